@@ -1,0 +1,12 @@
+# Warning and sanitizer flags shared by every target of the project.
+add_library(numerate_options INTERFACE)
+target_compile_options(numerate_options INTERFACE -Wall -Wextra)
+target_include_directories(numerate_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(NUMERATE_WARNINGS_AS_ERRORS)
+    target_compile_options(numerate_options INTERFACE -Werror)
+endif()
+if(NUMERATE_SANITIZE)
+    target_compile_options(numerate_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(numerate_options INTERFACE -fsanitize=address,undefined)
+endif()
