@@ -5,7 +5,10 @@
 
 #include <map>
 
+#include "tests/support/fake_environment.h"
+
 using namespace numerate::platform;
+using numerate::testing::FakeEnvironment;
 
 namespace {
 
@@ -93,16 +96,6 @@ TEST(SystemLanguage, EveryListedLanguageHasALocale) {
         EXPECT_EQ(static_cast<int32_t>(LanguageFromLocale(locales[i])), i) << locales[i];
     }
 }
-
-struct FakeEnvironment {
-    std::map<std::string, std::string> values;
-    EnvironmentGetter Getter() const {
-        return [this](const char* name) {
-            auto it = values.find(name);
-            return it == values.end() ? std::string() : it->second;
-        };
-    }
-};
 
 TEST(SystemLanguage, FirstNonEmptyVariableDecides) {
     struct Case {
