@@ -1,0 +1,84 @@
+// Font and string-table locations. The files come from Debian packages (fonts-inter,
+// fonts-noto-cjk, fonts-dejavu-core) and from the pinned npm icon font that
+// scripts/npm-assets.sh copies to build/npm-assets/fonts/icons-solid.ttf.
+#include "i18n/font_paths.h"
+
+#include "platform/log.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace numerate::i18n {
+namespace {
+
+// Faces of the Noto Sans CJK collection, in the order Debian ships them: JP, KR, SC, TC, HK.
+constexpr int kNotoCjkJapaneseFace = 0;
+constexpr int kNotoCjkSimplifiedChineseFace = 2;
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+FontSearch DefaultFontSearch() {
+    return {"/usr/share/fonts", std::string(NUMERATE_SOURCE_DIR) + "/build/npm-assets"};
+}
+
+std::vector<FontFile> FontCandidates(FontRole role, const FontSearch& search) {
+    const std::string& sys = search.systemFonts;
+    const FontFile dejavu{sys + "/truetype/dejavu/DejaVuSans.ttf", 0, true};
+    switch (role) {
+        case FontRole::Interface:
+            return {{sys + "/opentype/inter/Inter-Regular.otf", 0, false}, dejavu};
+        case FontRole::Japanese:
+            return {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc", kNotoCjkJapaneseFace, false},
+                    {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true}, dejavu};
+        case FontRole::Chinese:
+            return {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc", kNotoCjkSimplifiedChineseFace, false},
+                    {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true}, dejavu};
+        case FontRole::Icon:
+            return {{search.npmAssets + "/fonts/icons-solid.ttf", 0, false}, dejavu};
+    }
+    return {dejavu};
+}
+
+FontFile ResolveFont(FontRole role, const FontSearch& search) {
+    const std::vector<FontFile> candidates = FontCandidates(role, search);
+    for (const FontFile& candidate : candidates) {
+        if (!IsFile(candidate.path)) continue;
+        if (candidate.fallback) {
+            platform::Log::Warning(std::string("Font missing: ") + candidates.front().path + " (" +
+                                   FontRoleName(role) + " font); using " + candidate.path + " instead");
+        }
+        return candidate;
+    }
+    platform::Log::Error(std::string("Font missing: ") + candidates.front().path + " (" + FontRoleName(role) +
+                         " font) and every fallback; its labels show no glyphs");
+    return {"", 0, true};
+}
+
+FontRole FontRoleForTag(std::string_view tag) {
+    if (tag == "jp") return FontRole::Japanese;
+    if (tag == "cn") return FontRole::Chinese;
+    return FontRole::Interface;
+}
+
+const char* FontRoleName(FontRole role) {
+    switch (role) {
+        case FontRole::Interface: return "interface";
+        case FontRole::Japanese: return "Japanese";
+        case FontRole::Chinese: return "Chinese";
+        case FontRole::Icon: return "icon";
+    }
+    return "unknown";
+}
+
+std::string StringTableFolder() { return std::string(NUMERATE_SOURCE_DIR) + "/assets/strings"; }
+
+std::string StringTablePath(std::string_view tag) {
+    return StringTableFolder() + "/" + std::string(tag) + ".xml";
+}
+
+}  // namespace numerate::i18n

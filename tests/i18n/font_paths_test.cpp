@@ -1,0 +1,112 @@
+// Font resolution: the packaged fonts are found, and a missing one falls back with a log line.
+#include "i18n/font_paths.h"
+
+#include "platform/log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace numerate;
+using namespace numerate::i18n;
+using platform::LogLevel;
+using platform::LogLine;
+
+namespace {
+
+class ScratchFonts : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("numerate_fonts_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        search_ = {(root_ / "sys").string(), (root_ / "npm").string()};
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    void Touch(const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << "font";
+    }
+
+    std::filesystem::path root_;
+    FontSearch search_;
+};
+
+}  // namespace
+
+TEST(FontPaths, PackagedFontsResolveWithoutALogLine) {
+    platform::LogCapture capture;
+    EXPECT_EQ(ResolveFont(FontRole::Interface).path, "/usr/share/fonts/opentype/inter/Inter-Regular.otf");
+    const FontFile japanese = ResolveFont(FontRole::Japanese);
+    EXPECT_EQ(japanese.path, "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+    EXPECT_EQ(japanese.faceIndex, 0);
+    EXPECT_EQ(ResolveFont(FontRole::Chinese).faceIndex, 2);
+    const FontFile icon = ResolveFont(FontRole::Icon);
+    EXPECT_EQ(icon.path, std::string(NUMERATE_SOURCE_DIR) + "/build/npm-assets/fonts/icons-solid.ttf");
+    EXPECT_FALSE(icon.fallback);
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(ScratchFonts, OwnFontWinsWhenPresent) {
+    Touch(search_.systemFonts + "/opentype/inter/Inter-Regular.otf");
+    Touch(search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
+    platform::LogCapture capture;
+    const FontFile font = ResolveFont(FontRole::Interface, search_);
+    EXPECT_EQ(font.path, search_.systemFonts + "/opentype/inter/Inter-Regular.otf");
+    EXPECT_FALSE(font.fallback);
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(ScratchFonts, MissingFontFallsBackToDejaVuWithAWarning) {
+    Touch(search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
+    platform::LogCapture capture;
+    const FontFile icon = ResolveFont(FontRole::Icon, search_);
+    EXPECT_EQ(icon.path, search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_TRUE(icon.fallback);
+    EXPECT_EQ(capture.lines(),
+              (std::vector<LogLine>{{LogLevel::Warning, "Font missing: " + search_.npmAssets +
+                                                            "/fonts/icons-solid.ttf (icon font); using " +
+                                                            search_.systemFonts +
+                                                            "/truetype/dejavu/DejaVuSans.ttf instead"}}));
+}
+
+TEST_F(ScratchFonts, MissingCjkFontPrefersTheDroidFallback) {
+    Touch(search_.systemFonts + "/truetype/droid/DroidSansFallbackFull.ttf");
+    Touch(search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
+    platform::LogCapture capture;
+    const FontFile font = ResolveFont(FontRole::Chinese, search_);
+    EXPECT_EQ(font.path, search_.systemFonts + "/truetype/droid/DroidSansFallbackFull.ttf");
+    EXPECT_EQ(font.faceIndex, 0);
+    EXPECT_TRUE(font.fallback);
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST_F(ScratchFonts, NothingAtAllIsAnErrorAndAnEmptyPathNotACrash) {
+    platform::LogCapture capture;
+    const FontFile font = ResolveFont(FontRole::Japanese, search_);
+    EXPECT_TRUE(font.path.empty());
+    EXPECT_TRUE(font.fallback);
+    EXPECT_EQ(capture.lines(), (std::vector<LogLine>{{LogLevel::Error,
+                                                     "Font missing: " + search_.systemFonts +
+                                                         "/opentype/noto/NotoSansCJK-Regular.ttc (Japanese font) "
+                                                         "and every fallback; its labels show no glyphs"}}));
+}
+
+TEST_F(ScratchFonts, AFolderOfTheFontsNameIsNotAFont) {
+    std::filesystem::create_directories(search_.systemFonts + "/opentype/inter/Inter-Regular.otf");
+    Touch(search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
+    platform::LogCapture capture;
+    EXPECT_TRUE(ResolveFont(FontRole::Interface, search_).fallback);
+}
+
+TEST(FontPaths, LanguageTagsPickTheirFonts) {
+    EXPECT_EQ(FontRoleForTag("jp"), FontRole::Japanese);
+    EXPECT_EQ(FontRoleForTag("cn"), FontRole::Chinese);
+    for (const char* tag : {"en", "ru", "de", "fr", "es", "pt", "", "JP"})
+        EXPECT_EQ(FontRoleForTag(tag), FontRole::Interface) << tag;
+    EXPECT_EQ(StringTablePath("ru"), std::string(NUMERATE_SOURCE_DIR) + "/assets/strings/ru.xml");
+}
