@@ -34,9 +34,11 @@ std::string DefaultPersistentDataPath(const EnvironmentGetter& getenv) {
     if (!dataHome.empty() && dataHome.front() == '/') return WithoutTrailingSlashes(dataHome) + "/numerate";
     std::string home = getenv("HOME");
     if (home.empty()) home = UserDatabaseHome();
-    if (home.empty()) home = ".";
+    if (home.empty()) home.assign(1, '.');  // not = ".": a false -Wrestrict of g++ 12 at -O3
     home = WithoutTrailingSlashes(home);
-    return (home == "/" ? "" : home) + "/.local/share/numerate";
+    if (home == "/") home.clear();
+    home += "/.local/share/numerate";
+    return home;
 }
 
 std::string PersistentDataPath() {

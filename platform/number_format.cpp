@@ -37,7 +37,14 @@ Decimal ToDecimal(double value, int precision) {
     for (; p != end && *p != 'e'; ++p) {
         if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
     }
-    if (p != end) d.exponent = std::atoi(p + 1);
+    // The exponent reads "e+07" or "e-300"; to_chars writes no terminating zero.
+    if (p != end) {
+        ++p;
+        const bool negativeExponent = *p == '-';
+        if (*p == '+' || *p == '-') ++p;
+        std::from_chars(p, end, d.exponent);
+        if (negativeExponent) d.exponent = -d.exponent;
+    }
     return d;
 }
 
@@ -80,7 +87,7 @@ std::string General(double value, int precision) {
         out += 'E';
         out += e < 0 ? '-' : '+';
         std::string exp = std::to_string(std::abs(e));
-        if (exp.size() < 2) exp.insert(0, "0");
+        if (exp.size() < 2) exp.insert(0, 1, '0');
         out += exp;
     }
     return out;
@@ -100,7 +107,7 @@ std::string RoundedUnits(const Decimal& d, int decimals) {
         size_t i = units.size();
         while (i > 0 && units[i - 1] == '9') units[--i] = '0';
         if (i == 0) {
-            units.insert(0, "1");
+            units.insert(0, 1, '1');
         } else {
             ++units[i - 1];
         }
@@ -121,8 +128,11 @@ std::string Fixed(double value, int precision, int decimals, int minIntDigits) {
     }
     const size_t width = static_cast<size_t>(decimals + std::max(minIntDigits, 1));
     if (units.size() < width) units.insert(0, width - units.size(), '0');
-    if (decimals > 0) units.insert(units.size() - static_cast<size_t>(decimals), ".");
-    return negative ? "-" + units : units;
+    if (decimals > 0) units.insert(units.size() - static_cast<size_t>(decimals), 1, '.');
+    // Single characters are inserted as characters: g++ 12 at -O3 warns falsely
+    // (-Wrestrict) when a string literal is inserted or prepended.
+    if (negative) units.insert(0, 1, '-');
+    return units;
 }
 
 }  // namespace
@@ -188,7 +198,8 @@ std::string FormatArg::Format(std::string_view spec) const {
     if (const auto* i = std::get_if<int64_t>(&value_)) {
         std::string digits = std::to_string(*i < 0 ? -static_cast<uint64_t>(*i) : static_cast<uint64_t>(*i));
         if (digits.size() < spec.size()) digits.insert(0, spec.size() - digits.size(), '0');
-        return *i < 0 ? "-" + digits : digits;
+        if (*i < 0) digits.insert(0, 1, '-');
+        return digits;
     }
     if (const auto* f = std::get_if<float>(&value_)) return Fixed(*f, kFloatPrecision, 0, minDigits);
     return Fixed(std::get<double>(value_), kDoublePrecision, 0, minDigits);
