@@ -1,0 +1,32 @@
+// The save record: everything the store keeps between runs, member for member as the save
+// file holds it. It carries no behaviour; the codec writes and reads it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/statistic_unit.h"
+
+namespace numerate::persist {
+
+// The language code that means "follow the device's language".
+inline constexpr int32_t kLanguageUnknown = 43;
+
+struct DataFile {
+    bool sound = false;
+    bool rated = false;
+    bool tester = false;
+    int32_t best_score = 0;
+    int32_t best_level = 0;
+    int32_t games_played = 0;
+    std::optional<std::string> custom_language;  // nullopt is the format's null
+    int32_t language = kLanguageUnknown;         // a language code
+    // Records may be null, and two members may hold the same record.
+    std::shared_ptr<core::StatisticUnit> TotalAnswerTime;
+    std::shared_ptr<core::StatisticUnit> TotalSums;
+    std::shared_ptr<core::StatisticUnit> CorrectSums;
+};
+
+}  // namespace numerate::persist
