@@ -1,0 +1,209 @@
+// Save files exchanged with a real implementation of the format: a small C# program (built
+// here with Mono's compiler) writes files with BinaryFormatter that we read, and reads the
+// files we write. The C# side prints every member; we print ours the same way and compare.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "persist/data_file_codec.h"
+
+using namespace numerate;
+using namespace numerate::persist;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Hex(std::string_view bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+std::string Bits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", b);
+    return text;
+}
+
+// The same lines the C# program prints for what it read.
+std::string Lines(const DataFile& f) {
+    std::ostringstream o;
+    o << "sound=" << (f.sound ? "true" : "false") << "\n"
+      << "rated=" << (f.rated ? "true" : "false") << "\n"
+      << "tester=" << (f.tester ? "true" : "false") << "\n"
+      << "best_score=" << f.best_score << "\n"
+      << "best_level=" << f.best_level << "\n"
+      << "games_played=" << f.games_played << "\n"
+      << "custom_language=" << (f.custom_language ? "\"" + Hex(*f.custom_language) + "\"" : "null") << "\n"
+      << "language=" << f.language << "\n";
+    auto unit = [&](const std::shared_ptr<core::StatisticUnit>& u, const char* member) -> std::string {
+        if (!u) return "null";
+        if (std::strcmp(member, "TotalAnswerTime") != 0 && u == f.TotalAnswerTime) return "=TotalAnswerTime";
+        if (std::strcmp(member, "CorrectSums") == 0 && u == f.TotalSums) return "=TotalSums";
+        return Bits(u->add) + "," + Bits(u->sub) + "," + Bits(u->mult) + "," + Bits(u->div);
+    };
+    o << "TotalAnswerTime=" << unit(f.TotalAnswerTime, "TotalAnswerTime") << "\n"
+      << "TotalSums=" << unit(f.TotalSums, "TotalSums") << "\n"
+      << "CorrectSums=" << unit(f.CorrectSums, "CorrectSums") << "\n";
+    return o.str();
+}
+
+struct ShellRun {
+    int status = -1;
+    std::string out;
+};
+
+ShellRun Shell(const std::string& command) {
+    ShellRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::shared_ptr<core::StatisticUnit> Unit(float a, float s, float m, float d) {
+    return std::make_shared<core::StatisticUnit>(core::StatisticUnit{a, s, m, d});
+}
+
+}  // namespace
+
+class Interop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("numerate-interop-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        for (const char* tool : {"mcs", "mono"}) {
+            if (Shell(std::string("command -v ") + tool).status != 0) {
+                setupError_ = std::string(tool) + " is not installed: the interop tests need Debian's mono-mcs and "
+                              "mono-runtime (scripts/setup.sh installs them)";
+                return;
+            }
+        }
+        if (!fs::exists(kProgram)) {
+            setupError_ = std::string(kProgram) + " was not built: mcs was missing when the build was configured; "
+                          "install mono-mcs and configure again";
+        }
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+    void SetUp() override {
+        if (!setupError_.empty()) FAIL() << setupError_;
+    }
+
+    static ShellRun Mono(const std::string& args) { return Shell(std::string("mono ") + kProgram + " " + args); }
+
+    static constexpr const char* kProgram = NUMERATE_INTEROP_PROGRAM;
+
+    static inline fs::path dir_;
+    static inline std::string setupError_;
+};
+
+class CSharpWrites : public Interop, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CSharpWrites, WeReadEveryField) {
+    fs::path file = dir_ / (std::string(GetParam()) + ".dat");
+    ShellRun write = Mono(std::string("write ") + GetParam() + " " + file.string());
+    ASSERT_EQ(write.status, 0) << write.out;
+    ShellRun read = Mono("read " + file.string());
+    ASSERT_EQ(read.status, 0) << read.out;
+
+    std::string error;
+    auto ours = DecodeDataFile(ReadAll(file), &error);
+    ASSERT_TRUE(ours) << error;
+    EXPECT_EQ(Lines(*ours), read.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CSharpWrites, ::testing::Values("full", "shared", "nulls", "mixed"));
+
+TEST_F(Interop, CSharpFilesHoldWhatTheProgramSet) {
+    // Guards the comparison above against both sides agreeing on a wrong reading.
+    fs::path file = dir_ / "shared-check.dat";
+    ASSERT_EQ(Mono("write shared " + file.string()).status, 0);
+    std::string error;
+    auto f = DecodeDataFile(ReadAll(file), &error);
+    ASSERT_TRUE(f) << error;
+    EXPECT_TRUE(f->sound);
+    EXPECT_EQ(f->best_score, -5);
+    EXPECT_EQ(f->best_level, 2147483647);
+    EXPECT_EQ(f->language, 22);
+    ASSERT_TRUE(f->custom_language);
+    EXPECT_EQ(f->custom_language->size(), 3000u * 14u);
+    EXPECT_EQ(f->custom_language->substr(0, 14), "Жд日本語x");
+    EXPECT_EQ(*f->TotalSums, (core::StatisticUnit{5, 6, 7, 8}));
+    EXPECT_EQ(f->TotalSums.get(), f->CorrectSums.get());
+}
+
+TEST_F(Interop, CSharpReadsEveryFieldWeWrite) {
+    std::vector<DataFile> files(5);
+    files[0].sound = true;  // what Clear writes
+    files[0].custom_language = "";
+    files[0].TotalAnswerTime = Unit(0, 0, 0, 0);
+    files[0].TotalSums = Unit(0, 0, 0, 0);
+    files[0].CorrectSums = Unit(0, 0, 0, 0);
+
+    files[1].rated = files[1].tester = true;
+    files[1].best_score = 987654;
+    files[1].best_level = 31;
+    files[1].games_played = -1;
+    files[1].custom_language = "français";
+    files[1].language = 10;
+    files[1].TotalAnswerTime = Unit(0.1f, 123.456f, 1e-7f, 3.75f);
+    files[1].TotalSums = Unit(10, 20, 30, 40);
+    files[1].CorrectSums = Unit(9, 19, 29, 39);
+
+    files[2].language = 30;  // every nullable member null
+
+    files[3].custom_language = std::string(20000, 'y') + "ü";
+    files[3].TotalSums = Unit(1, 2, 3, 4);
+    files[3].TotalAnswerTime = files[3].TotalSums;
+    files[3].CorrectSums = Unit(4, 3, 2, 1);
+
+    files[4].TotalAnswerTime = Unit(5, 5, 5, 5);
+    files[4].CorrectSums = files[4].TotalAnswerTime;
+
+    for (size_t i = 0; i < files.size(); ++i) {
+        fs::path file = dir_ / ("ours-" + std::to_string(i) + ".dat");
+        WriteAll(file, EncodeDataFile(files[i]));
+        ShellRun read = Mono("read " + file.string());
+        ASSERT_EQ(read.status, 0) << i << ": " << read.out;
+        EXPECT_EQ(read.out, Lines(files[i])) << i;
+    }
+}
+
+TEST_F(Interop, OurFileIsByteForByteWhatBinaryFormatterWrites) {
+    fs::path file = dir_ / "full-bytes.dat";
+    ASSERT_EQ(Mono("write full " + file.string()).status, 0);
+    std::string theirs = ReadAll(file);
+    std::string error;
+    auto f = DecodeDataFile(theirs, &error);
+    ASSERT_TRUE(f) << error;
+    EXPECT_EQ(Hex(EncodeDataFile(*f)), Hex(theirs));
+}
