@@ -1,0 +1,23 @@
+// Private-use glyphs of the labels' icon font and the colour codes of the rich text, as
+// UTF-8 strings ready to be put into label texts.
+#pragma once
+
+namespace numerate::core {
+
+inline constexpr const char* kGlyphCheck = "\uF00C";      // check mark
+inline constexpr const char* kGlyphCross = "\uF00D";      // cross, also the multiplication sign
+inline constexpr const char* kGlyphDivision = "\uF529";   // division sign
+inline constexpr const char* kGlyphArrowUp = "\uF062";
+inline constexpr const char* kGlyphArrowDown = "\uF063";
+inline constexpr const char* kGlyphSoundOn = "\uF028";
+inline constexpr const char* kGlyphSoundOff = "\uF6A9";
+
+inline constexpr const char* kColorGood = "#00C336";      // good, green
+inline constexpr const char* kColorMiddling = "#B2B2B2";
+inline constexpr const char* kColorBad = "#FF5252";       // statistics
+inline constexpr const char* kColorRed = "#FF6363";       // result lines and progress marks
+
+// The answer value of a learn problem that ran out of time.
+inline constexpr int kMissingAnswer = 999999;
+
+}  // namespace numerate::core

@@ -1,0 +1,43 @@
+// What only a real device has: the clock, input events, drawing, audio output, screen
+// capture, the URL opener. The headless backend implements it for tests; the SDL backend
+// for the desktop window.
+#pragma once
+
+#include <string>
+
+namespace numerate::platform {
+
+struct AudioClip;
+struct DrawList;
+struct InputState;
+class FontMetrics;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Monotonic seconds.
+    virtual double Now() = 0;
+    // Collects this frame's events into `input` (keys, pointer in canvas coordinates).
+    virtual void BeginFrame(InputState& input) = 0;
+    // Draws the frame.
+    virtual void Render(const DrawList& list) { (void)list; }
+    // Paces the loop to the target frame rate (never busy-waits).
+    virtual void EndFrame(int targetFrameRate) { (void)targetFrameRate; }
+    virtual bool QuitRequested() const { return false; }
+
+    virtual void PlayClip(const AudioClip& clip, float volume) { (void)clip; (void)volume; }
+    virtual void SetListenerVolume(float volume) { (void)volume; }
+
+    // Writes the last rendered frame as a PNG file.
+    virtual bool CapturePng(const std::string& path, std::string* error) {
+        if (error) *error = "screen capture is not available";
+        (void)path;
+        return false;
+    }
+    virtual void OpenUrl(const std::string& url) { (void)url; }
+    // Glyph metrics of real fonts; null where the backend has none.
+    virtual FontMetrics* fontMetrics() { return nullptr; }
+};
+
+}  // namespace numerate::platform

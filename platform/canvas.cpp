@@ -1,0 +1,239 @@
+// Tree walks of the canvas: the draw list, hit tests and pointer dispatch.
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/canvas_group.h"
+#include "platform/draw_list.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/key_binding.h"
+#include "platform/label.h"
+#include "platform/scene.h"
+#include "platform/scroll_view.h"
+#include "platform/selectable.h"
+
+namespace numerate::platform {
+namespace {
+
+constexpr float kDragThreshold = 24;  // canvas units a press moves before it becomes a drag
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+const Rect kWholeCanvas{-1e9f, -1e9f, 2e9f, 2e9f};
+
+struct WalkState {
+    float alpha = 1;
+    bool raycasts = true;
+    Rect clip = kWholeCanvas;
+};
+
+template <class Visit>
+void Walk(GameObject& o, WalkState state, Visit& visit) {
+    if (!o.activeSelf()) return;
+    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>()) {
+        state.alpha *= g->alpha;
+        state.raycasts = state.raycasts && g->blocksRaycasts;
+    }
+    visit.Enter(o, state);
+    bool masked = o.GetComponent<RectMask>() != nullptr;
+    WalkState inner = state;
+    if (masked) {
+        inner.clip = Intersect(state.clip, o.rect().CanvasRect());
+        visit.PushClip(o, inner.clip);
+    }
+    for (size_t i = 0; i < o.children().size(); ++i) Walk(*o.children()[i], inner, visit);
+    if (masked) visit.PopClip(o);
+}
+
+template <class Visit>
+void WalkScene(Scene& scene, Visit& visit) {
+    const auto& objects = scene.objects();
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (!objects[i]->parent()) Walk(*objects[i], WalkState{}, visit);
+}
+
+struct DrawVisit {
+    DrawList& out;
+    void Enter(GameObject& o, const WalkState& s) {
+        if (s.alpha <= 0) return;
+        if (const Image* img = o.GetComponent<Image>()) {
+            Color c = img->DrawColor();
+            c.a *= s.alpha;
+            if (c.a > 0 && !(img->fillMethod != FillMethod::None && img->fillAmount <= 0)) {
+                Transform2D t = o.rect().LocalToCanvas();
+                DrawItem item;
+                item.kind = DrawItem::Kind::Rect;
+                item.object = &o;
+                item.rect = o.rect().CanvasRect();
+                item.color = c;
+                float scale = std::min(std::abs(t.scale.x), std::abs(t.scale.y));
+                item.cornerRadius = img->cornerRadius * scale;
+                item.ringThickness = img->ringThickness * scale;
+                item.fill = img->fillMethod;
+                item.fillAmount = std::clamp(img->fillAmount, 0.0f, 1.0f);
+                item.fillClockwise = img->fillClockwise;
+                out.items.push_back(item);
+            }
+        }
+        for (const auto& c : o.components()) {
+            auto* label = dynamic_cast<LabelBase*>(c.get());
+            if (!label || !label->enabled() || label->text().empty()) continue;
+            label->LayoutIfNeeded();
+            DrawItem item;
+            item.kind = DrawItem::Kind::Text;
+            item.object = &o;
+            item.label = label;
+            item.text = &label->mutableTextInfo();
+            item.transform = o.rect().LocalToCanvas();
+            item.rect = o.rect().CanvasRect();
+            item.alpha = s.alpha;
+            out.items.push_back(item);
+        }
+    }
+    void PushClip(GameObject& o, const Rect& clip) {
+        DrawItem item;
+        item.kind = DrawItem::Kind::PushClip;
+        item.object = &o;
+        item.rect = clip;
+        out.items.push_back(item);
+    }
+    void PopClip(GameObject& o) {
+        DrawItem item;
+        item.kind = DrawItem::Kind::PopClip;
+        item.object = &o;
+        out.items.push_back(item);
+    }
+};
+
+// The last raycast target drawn under the point is the topmost.
+struct HitVisit {
+    Vec2 at;
+    GameObject* top = nullptr;
+    void Enter(GameObject& o, const WalkState& s) {
+        if (!s.raycasts || !s.clip.Contains(at)) return;
+        bool target = false;
+        if (const Image* img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) target = true;
+        if (!target)
+            if (const LabelBase* l = o.GetComponent<LabelBase>(); l && l->enabled() && l->raycastTarget) target = true;
+        if (target && o.rect().CanvasRect().Contains(at)) top = &o;
+    }
+    void PushClip(GameObject&, const Rect&) {}
+    void PopClip(GameObject&) {}
+};
+
+template <class T>
+T* NearestUp(GameObject* o) {
+    for (; o; o = o->parent())
+        if (T* t = o->GetComponent<T>(); t && t->enabled()) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+void Canvas::BuildDrawList(Scene& scene, DrawList& out) {
+    DrawVisit visit{out};
+    WalkScene(scene, visit);
+}
+
+Component* Canvas::HitTest(Scene& scene, Vec2 at) {
+    HitVisit visit{at};
+    WalkScene(scene, visit);
+    if (!visit.top) return nullptr;
+    if (Selectable* s = NearestUp<Selectable>(visit.top)) return s;
+    return NearestUp<ScrollView>(visit.top);
+}
+
+bool Canvas::Click(Selectable& control) {
+    if (!control.IsInteractable()) return false;
+    control.OnClick();
+    return true;
+}
+
+bool Canvas::ClickAt(Scene& scene, Vec2 at) {
+    auto* s = dynamic_cast<Selectable*>(HitTest(scene, at));
+    return s && Click(*s);
+}
+
+void Canvas::ProcessInput(Scene& scene, const InputState& input) {
+    if (scene_ != &scene) {
+        presses_.clear();
+        scene_ = &scene;
+    }
+    for (const PointerEvent& e : input.pointer) {
+        switch (e.phase) {
+            case PointerPhase::Down: {
+                Component* hit = HitTest(scene, e.position);
+                auto* sel = dynamic_cast<Selectable*>(hit);
+                if (sel && !sel->IsInteractable()) hit = sel = nullptr;
+                if (sel) sel->OnPointerDown(e.position);
+                presses_[e.id] = {hit, false};
+                if (auto* sv = dynamic_cast<ScrollView*>(hit)) sv->BeginDrag(e.position);
+                break;
+            }
+            case PointerPhase::Move: {
+                auto it = presses_.find(e.id);
+                if (it == presses_.end() || !it->second.target) break;
+                Component* target = it->second.target;
+                if (auto* slider = dynamic_cast<Slider*>(target)) {
+                    if (slider->IsInteractable()) slider->OnDrag(e.position);
+                } else if (auto* sv = dynamic_cast<ScrollView*>(target)) {
+                    sv->Drag(e.position);
+                } else if (auto* sel = dynamic_cast<Selectable*>(target)) {
+                    // A button press that moves far inside a scroll view turns into a scroll.
+                    ScrollView* sv = NearestUp<ScrollView>(&sel->gameObject());
+                    Rect r = sel->rect().CanvasRect();
+                    float dy = std::abs(e.position.y - (r.y + r.h / 2));
+                    if (sv && dy > r.h / 2 + kDragThreshold) {
+                        sel->OnPointerUp(e.position);
+                        it->second.target = sv;
+                        sv->BeginDrag(e.position);
+                    }
+                }
+                break;
+            }
+            case PointerPhase::Up:
+            case PointerPhase::Cancel: {
+                auto it = presses_.find(e.id);
+                if (it == presses_.end()) break;
+                Component* target = it->second.target;
+                presses_.erase(it);
+                if (!target) break;
+                if (auto* sv = dynamic_cast<ScrollView*>(target)) {
+                    sv->EndDrag();
+                    break;
+                }
+                auto* sel = static_cast<Selectable*>(target);
+                sel->OnPointerUp(e.position);
+                // A click: released on the control it was pressed on, which still takes presses.
+                if (e.phase == PointerPhase::Up && HitTest(scene, e.position) == sel && sel->IsInteractable())
+                    sel->OnClick();
+                break;
+            }
+            case PointerPhase::Wheel: {
+                Component* hit = HitTest(scene, e.position);
+                GameObject* from = hit ? &hit->gameObject() : nullptr;
+                ScrollView* sv = dynamic_cast<ScrollView*>(hit);
+                if (!sv) sv = NearestUp<ScrollView>(from);
+                if (sv) sv->Scroll(e.wheel.y);
+                break;
+            }
+        }
+    }
+    if (input.keysDownOrdered.empty()) return;
+    for (Key key : input.keysDownOrdered) {
+        for (Component* c : scene.components()) {
+            auto* binding = dynamic_cast<KeyBinding*>(c);
+            if (!binding || binding->key != key || !binding->IsActiveAndEnabled()) continue;
+            Selectable* control = binding->control ? binding->control : binding->GetComponent<Selectable>();
+            if (control) Click(*control);
+        }
+    }
+}
+
+}  // namespace numerate::platform

@@ -1,0 +1,42 @@
+// The canvas pass of every frame: pointer presses and key bindings are dispatched to the
+// controls before the components' updates, and after the frame the active objects are
+// walked in tree order to lay out labels that changed and build the draw list.
+#pragma once
+
+#include <map>
+
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace numerate::platform {
+
+class Scene;
+class Selectable;
+class ScrollView;
+class Component;
+struct DrawList;
+
+class Canvas {
+public:
+    void ProcessInput(Scene& scene, const InputState& input);
+    void BuildDrawList(Scene& scene, DrawList& out);
+
+    // The control that takes a press at this canvas point: the topmost raycast target's
+    // nearest control, or null (also when something non-interactive covers the point).
+    Component* HitTest(Scene& scene, Vec2 at);
+    // Clicks a control as a pointer click would; false when it is hidden or not interactable.
+    static bool Click(Selectable& control);
+    // Clicks the centre of the object's rectangle through the pointer path; false when
+    // another control or nothing interactable is there.
+    bool ClickAt(Scene& scene, Vec2 at);
+
+private:
+    struct Press {
+        Component* target = nullptr;
+        bool drag = false;
+    };
+    std::map<int, Press> presses_;  // by pointer id
+    const Scene* scene_ = nullptr;   // presses belong to this scene
+};
+
+}  // namespace numerate::platform

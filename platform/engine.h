@@ -1,0 +1,104 @@
+// The engine: the frame loop around one scene. It owns the clock and the input state, asks
+// the backend for events and time, runs the scene's frame, hands the draw list to the
+// backend, and reloads scenes by index or by name (at the end of the frame when asked during
+// one). Components reach it through the static accessors of Time, Input, SceneManager and
+// Application.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/time.h"
+
+namespace numerate::platform {
+
+class Backend;
+class Canvas;
+class Scene;
+struct DrawList;
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    explicit Engine(Backend& backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    // Scenes are numbered in the order they are added (their build index).
+    void AddScene(std::string name, SceneBuilder build);
+    // Loads at once when called outside a frame, else at the end of the current frame.
+    bool LoadScene(int buildIndex);
+    bool LoadScene(std::string_view name);
+
+    Scene* scene() const { return scene_.get(); }
+    Backend& backend() const { return backend_; }
+    const Clock& clock() const { return clock_; }
+    InputState& input() { return input_; }
+
+    // Runs one frame.
+    void Step();
+    // Runs frames until the backend or the game asks to quit.
+    void Run();
+
+    // Seed of the random source of scenes built from now on; 0 means seeded from the clock.
+    void SetSceneSeed(uint64_t seed) { sceneSeed_ = seed; }
+    // Runs after a scene is built and loaded (tests use it to pin the random source).
+    void OnSceneLoaded(std::function<void(Scene&)> fn) { onSceneLoaded_ = std::move(fn); }
+
+    int targetFrameRate = -1;
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    Canvas& canvas() { return *canvas_; }
+    const DrawList& lastDrawList() const { return *drawList_; }
+
+private:
+    void LoadNow(int buildIndex);
+
+    struct SceneDef {
+        std::string name;
+        SceneBuilder build;
+    };
+    Backend& backend_;
+    Clock clock_;
+    InputState input_;
+    std::vector<SceneDef> scenes_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<int> pendingLoad_;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool firstFrame_ = true;
+    double lastNow_ = 0;
+    double startNow_ = 0;
+    uint64_t sceneSeed_ = 0;
+    std::function<void(Scene&)> onSceneLoaded_;
+    std::unique_ptr<DrawList> drawList_;
+    std::unique_ptr<Canvas> canvas_;
+    Engine* previous_ = nullptr;
+};
+
+class SceneManager {
+public:
+    static bool LoadScene(int buildIndex);
+    static bool LoadScene(std::string_view name);
+    // Name and build index of the active scene ("" and -1 when there is none).
+    static std::string ActiveSceneName();
+    static int ActiveSceneIndex();
+};
+
+class Application {
+public:
+    static void Quit();
+};
+
+}  // namespace numerate::platform

@@ -1,0 +1,66 @@
+// A backend that draws nothing: a manual clock (1/60 s a frame unless told otherwise),
+// scripted key and pointer input, and recorders of every sound, draw list, capture and URL.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/draw_list.h"
+#include "platform/input.h"
+
+namespace numerate::platform {
+
+class HeadlessBackend : public Backend {
+public:
+    struct PlayedSound {
+        std::string clip;
+        float volume;          // the source's volume
+        float listenerVolume;  // the global volume when it was played
+        uint64_t frame;
+    };
+
+    float frameDelta = 1.0f / 60.0f;  // duration of every frame unless NextFrameDelta is set
+
+    // The next frame lasts dt (once).
+    void NextFrameDelta(float dt) { nextDelta_ = dt; }
+    // Scripted input for the next frame.
+    void QueueKey(Key key) { keys_.push_back(key); }
+    void QueuePointer(const PointerEvent& e) { pointer_.push_back(e); }
+    // A press and release at one point (canvas coordinates) in the next frame.
+    void QueueClick(Vec2 at);
+    void RequestQuit() { quit_ = true; }
+
+    double Now() override { return now_; }
+    void BeginFrame(InputState& input) override;
+    void Render(const DrawList& list) override;
+    bool QuitRequested() const override { return quit_; }
+    void PlayClip(const AudioClip& clip, float volume) override;
+    void SetListenerVolume(float volume) override { listenerVolume_ = volume; }
+    bool CapturePng(const std::string& path, std::string* error) override;
+    void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
+    FontMetrics* fontMetrics() override { return fonts_; }
+    void SetFontMetrics(FontMetrics* fonts) { fonts_ = fonts; }
+
+    // Recorders.
+    std::vector<PlayedSound> sounds;
+    std::vector<std::string> openedUrls;
+    std::vector<std::string> captures;   // paths asked for
+    bool failCaptures = false;           // makes the next captures fail
+    int renders = 0;
+    float listenerVolume() const { return listenerVolume_; }
+    std::vector<std::string> SoundNames() const;
+
+private:
+    double now_ = 0;
+    float nextDelta_ = -1;
+    uint64_t frame_ = 0;
+    float listenerVolume_ = 1.0f;
+    bool quit_ = false;
+    std::deque<Key> keys_;
+    std::deque<PointerEvent> pointer_;
+    FontMetrics* fonts_ = nullptr;
+};
+
+}  // namespace numerate::platform

@@ -1,0 +1,19 @@
+// A key that stands for an on-screen control: pressing it goes through the same path as a
+// pointer click on the control, so it does nothing while the control is hidden or not
+// interactable.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/input.h"
+
+namespace numerate::platform {
+
+class Selectable;
+
+class KeyBinding : public Component {
+public:
+    Key key = Key::Unknown;
+    Selectable* control = nullptr;  // defaults to the control on this object
+};
+
+}  // namespace numerate::platform

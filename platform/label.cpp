@@ -1,0 +1,78 @@
+// Label state changes and lazy layout.
+#include "platform/label.h"
+
+#include "platform/rect_transform.h"
+#include "platform/tween_targets.h"
+
+namespace numerate::platform {
+
+LabelBase::~LabelBase() { TweenTargetDestroyed(this); }
+
+void LabelBase::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    dirty_ = true;
+}
+void LabelBase::SetFont(const FontAsset* font) {
+    if (font == font_) return;
+    font_ = font;
+    dirty_ = true;
+}
+void LabelBase::SetFontSize(float size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    dirty_ = true;
+}
+void LabelBase::SetColor(Color color) {
+    if (color == color_) return;
+    color_ = color;
+    dirty_ = true;
+}
+void LabelBase::SetAlignment(HorizontalAlignment h, VerticalAlignment v) {
+    if (h == horizontal_ && v == vertical_) return;
+    horizontal_ = h;
+    vertical_ = v;
+    dirty_ = true;
+}
+void LabelBase::SetWordWrap(bool wrap) {
+    if (wrap == wordWrap_) return;
+    wordWrap_ = wrap;
+    dirty_ = true;
+}
+
+const TextInfo& LabelBase::textInfo() {
+    LayoutIfNeeded();
+    return info_;
+}
+
+bool LabelBase::LayoutIfNeeded() {
+    Rect r = rect().LocalRect();
+    if (!dirty_ && r.w == laidOutSize_.x && r.h == laidOutSize_.y) return false;
+    ForceMeshUpdate();
+    return true;
+}
+
+void LabelBase::ForceMeshUpdate() {
+    Rect r = rect().LocalRect();
+    TextStyle style;
+    style.font = font();
+    style.iconFont = defaultIconFont;
+    style.fontSize = fontSize_;
+    style.color = color_;
+    style.horizontal = horizontal_;
+    style.vertical = vertical_;
+    style.wordWrap = wordWrap_;
+    style.richText = richText();
+    LayoutRichText(text_, style, r, info_);
+    laidOutSize_ = {r.w, r.h};
+    dirty_ = false;
+    ++geometryVersion_;
+    OnLaidOut();
+}
+
+Event<TextLabel*>& TextLabel::TextChanged() {
+    static Event<TextLabel*> event;
+    return event;
+}
+
+}  // namespace numerate::platform

@@ -1,0 +1,89 @@
+// Text labels. A rich-text label (TextLabel) interprets markup and icon glyphs; a plain-text
+// label (PlainLabel) shows its text as it stands. A label keeps its layout until its text,
+// font, size, colour or rectangle changes, so per-character animation can rewrite the
+// vertices of the last layout in place; every new layout of a rich-text label raises
+// TextLabel::TextChanged with that label.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/math.h"
+#include "platform/rich_text.h"
+
+namespace numerate::platform {
+
+class LabelBase : public Component {
+public:
+    ~LabelBase() override;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text);
+    const FontAsset* font() const { return font_ ? font_ : defaultFont; }
+    void SetFont(const FontAsset* font);
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size);
+    Color color() const { return color_; }
+    void SetColor(Color color);
+    HorizontalAlignment horizontalAlignment() const { return horizontal_; }
+    VerticalAlignment verticalAlignment() const { return vertical_; }
+    void SetAlignment(HorizontalAlignment h, VerticalAlignment v);
+    bool wordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wrap);
+
+    bool raycastTarget = false;
+
+    // The last layout, laid out first when something changed.
+    const TextInfo& textInfo();
+    // The last layout as it stands, for rewriting vertex positions and colours in place.
+    TextInfo& mutableTextInfo() { return info_; }
+    // Lays the label out now rather than at the next draw.
+    void ForceMeshUpdate();
+    // Lays out when the text, font, size, colour or rectangle changed since the last layout.
+    // Returns true when it laid out.
+    bool LayoutIfNeeded();
+    // After rewriting vertices or colours in place: the renderer draws the text information
+    // as it stands, so there is nothing to upload; kept for the callers' intent.
+    void UpdateGeometry() { ++geometryVersion_; }
+    uint64_t geometryVersion() const { return geometryVersion_; }
+
+    // Fonts used when a label has none of its own; set by the scene.
+    static inline const FontAsset* defaultFont = nullptr;
+    static inline const FontAsset* defaultIconFont = nullptr;
+
+protected:
+    virtual bool richText() const = 0;
+    virtual void OnLaidOut() {}
+    void MarkDirty() { dirty_ = true; }
+
+private:
+    std::string text_;
+    const FontAsset* font_ = nullptr;
+    float fontSize_ = 48;
+    Color color_;
+    HorizontalAlignment horizontal_ = HorizontalAlignment::Center;
+    VerticalAlignment vertical_ = VerticalAlignment::Middle;
+    bool wordWrap_ = true;
+    bool dirty_ = true;
+    Vec2 laidOutSize_{-1, -1};
+    TextInfo info_;
+    uint64_t geometryVersion_ = 0;
+};
+
+class TextLabel : public LabelBase {
+public:
+    // Raised with the label after each new layout of any rich-text label.
+    static Event<TextLabel*>& TextChanged();
+
+protected:
+    bool richText() const override { return true; }
+    void OnLaidOut() override { TextChanged().Invoke(this); }
+};
+
+class PlainLabel : public LabelBase {
+protected:
+    bool richText() const override { return false; }
+};
+
+}  // namespace numerate::platform

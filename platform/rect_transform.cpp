@@ -1,0 +1,59 @@
+// Layout of rectangle transforms against their parents.
+#include "platform/rect_transform.h"
+
+#include "platform/game_object.h"
+#include "platform/tween_targets.h"
+
+namespace numerate::platform {
+
+RectTransform::~RectTransform() { TweenTargetDestroyed(this); }
+
+RectTransform& RectTransform::Stretch(float left, float bottom, float right, float top) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = {-(left + right), -(bottom + top)};
+    anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+    return *this;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    GameObject* p = gameObject().parent();
+    return p ? &p->rect() : nullptr;
+}
+
+namespace {
+Rect ParentLocalRect(const RectTransform* parent) {
+    if (!parent) return {0, 0, RectTransform::kCanvasWidth, RectTransform::kCanvasHeight};
+    return parent->LocalRect();
+}
+}  // namespace
+
+Rect RectTransform::LocalRect() const {
+    Rect p = ParentLocalRect(parentRect());
+    float w = (anchorMax.x - anchorMin.x) * p.w + sizeDelta.x;
+    float h = (anchorMax.y - anchorMin.y) * p.h + sizeDelta.y;
+    return {-pivot.x * w, -pivot.y * h, w, h};
+}
+
+Transform2D RectTransform::LocalToCanvas() const {
+    const RectTransform* parent = parentRect();
+    Rect p = ParentLocalRect(parent);
+    Vec2 amin{p.x + anchorMin.x * p.w, p.y + anchorMin.y * p.h};
+    Vec2 amax{p.x + anchorMax.x * p.w, p.y + anchorMax.y * p.h};
+    Vec2 pivotInParent{Lerp(amin.x, amax.x, pivot.x) + anchoredPosition.x,
+                       Lerp(amin.y, amax.y, pivot.y) + anchoredPosition.y};
+    Transform2D local{{localScale.x, localScale.y}, pivotInParent};
+    if (!parent) return local;
+    return parent->LocalToCanvas().Then(local);
+}
+
+Rect RectTransform::CanvasRect() const {
+    Transform2D t = LocalToCanvas();
+    Rect r = LocalRect();
+    Vec2 a = t.Apply({r.x, r.y});
+    Vec2 b = t.Apply({r.x + r.w, r.y + r.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+}  // namespace numerate::platform

@@ -1,0 +1,197 @@
+// Scene lifecycle: steps of components, routines, timed calls and tweens in frame order.
+#include "platform/scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/rect_transform.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+
+namespace numerate::platform {
+namespace {
+Scene* g_current = nullptr;
+
+void LogRoutineFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A routine ended with an error: ") + e.what());
+    } catch (...) {
+        Log::Error("A routine ended with an unknown error");
+    }
+}
+}  // namespace
+
+void TweenTargetDestroyed(const void* target) {
+    if (g_current && g_current->loaded()) g_current->tweens().OnTargetDestroyed(target);
+}
+
+Scene* Scene::Current() { return g_current; }
+
+Scene::Scene(std::string name, int buildIndex, uint64_t randomSeed)
+    : name_(std::move(name)),
+      buildIndex_(buildIndex),
+      random_(std::make_unique<Random>(randomSeed ? randomSeed : Random::ClockSeed())),
+      tweens_(std::make_unique<TweenRunner>()) {
+    previousCurrent_ = g_current;
+    g_current = this;
+}
+
+Scene::~Scene() {
+    destroying_ = true;
+    for (auto& hook : destroyHooks_) hook();
+    // Routines and calls first: their frames may refer to components.
+    routines_.clear();
+    timedCalls_.clear();
+    for (Component* c : components_) {
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+    }
+    for (Component* c : components_)
+        if (c->created_) c->OnDestroy();
+    loaded_ = false;  // targets destroyed below must not reach the (gone) tween runner
+    tweens_.reset();
+    objects_.clear();
+    if (g_current == this) g_current = previousCurrent_;
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), parent)));
+    GameObject& obj = *objects_.back();
+    obj.AddComponent<RectTransform>();
+    return obj;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name() == name) return o.get();
+    return nullptr;
+}
+
+void Scene::SetRandom(std::unique_ptr<Random> random) { random_ = std::move(random); }
+
+void Scene::Register(Component* component) {
+    component->order_ = nextOrder_++;
+    components_.push_back(component);
+}
+
+void Scene::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    // Each component's creation step is followed at once by its enable step; a step may
+    // deactivate objects that come later, which then wait for their activation.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->created_ || !c->object_->activeInHierarchy()) continue;
+        RunCreate(c);
+        if (c->enabled_ && c->object_->activeInHierarchy()) RunEnable(c);
+    }
+}
+
+void Scene::RunCreate(Component* c) {
+    if (c->created_) return;
+    c->created_ = true;
+    c->OnCreate();
+}
+
+void Scene::RunEnable(Component* c) {
+    if (c->live_ || !c->created_) return;
+    c->live_ = true;
+    c->OnEnable();
+}
+
+void Scene::RunDisable(Component* c) {
+    if (!c->live_) return;
+    c->live_ = false;
+    c->OnDisable();
+}
+
+void Scene::RunStart(Component* c) {
+    if (c->started_) return;
+    c->started_ = true;
+    c->OnStart();
+}
+
+void Scene::Frame(float dt) {
+    // Start-up steps of everything enabled, before any update of this frame.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->live_ && !c->started_) RunStart(c);
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->live_) continue;
+        if (!c->started_) RunStart(c);
+        if (c->live_) c->OnUpdate();
+    }
+    RunRoutines();
+    RunTimedCalls();
+    tweens_->Advance(dt);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->live_ && c->started_) c->OnLateUpdate();
+    }
+}
+
+void Scene::StartRoutine(Component* owner, Routine routine) {
+    if (destroying_ || !routine.valid()) return;
+    auto entry = std::make_unique<RoutineEntry>(RoutineEntry{owner, std::move(routine)});
+    RoutineEntry* e = entry.get();
+    routines_.push_back(std::move(entry));
+    e->running = true;
+    std::exception_ptr error = e->routine.Resume();
+    e->running = false;
+    if (error) LogRoutineFailure(error);
+    if (error || e->routine.done()) e->dead = true;
+}
+
+void Scene::StopRoutines(Component* owner) {
+    for (auto& e : routines_)
+        if (e->owner == owner) e->dead = true;  // freed after the pass: it may be running now
+}
+
+void Scene::RunRoutines() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry* e = routines_[i].get();
+        if (e->dead || e->running || !e->routine.ReadyToResume()) continue;
+        e->running = true;
+        std::exception_ptr error = e->routine.Resume();
+        e->running = false;
+        if (error) LogRoutineFailure(error);
+        if (error || e->routine.done()) e->dead = true;
+    }
+    // A routine stopped while running is freed here, after its step returned.
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->dead && !e->running; });
+}
+
+void Scene::AddTimedCall(Component* owner, std::function<void()> fn, float delay) {
+    if (destroying_) return;
+    timedCalls_.push_back({owner, Time::timeAsDouble() + delay, Time::frameCount(), std::move(fn)});
+}
+
+void Scene::CancelTimedCalls(Component* owner) {
+    for (auto& t : timedCalls_)
+        if (t.owner == owner) t.dead = true;
+}
+
+void Scene::RunTimedCalls() {
+    const double now = Time::timeAsDouble();
+    const uint64_t frame = Time::frameCount();
+    const size_t count = timedCalls_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (timedCalls_[i].dead || timedCalls_[i].frameAdded >= frame || now + 1e-6 < timedCalls_[i].due) continue;
+        timedCalls_[i].dead = true;
+        auto fn = std::move(timedCalls_[i].fn);  // the call may add calls (and so move the vector)
+        fn();
+    }
+    std::erase_if(timedCalls_, [](const TimedCall& t) { return t.dead; });
+}
+
+}  // namespace numerate::platform
