@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/canvas.h"
 #include "platform/draw_list.h"
+#include "platform/font.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 
@@ -20,10 +21,12 @@ Engine::Engine(Backend& backend) : backend_(backend), drawList_(std::make_unique
     g_engine = this;
     startNow_ = lastNow_ = backend_.Now();
     AudioListener::SetVolume(1.0f);
+    previousFonts_ = FontMetrics::SetCurrent(backend_.fontMetrics());
 }
 
 Engine::~Engine() {
     scene_.reset();
+    FontMetrics::SetCurrent(previousFonts_);
     if (g_engine == this) g_engine = previous_;
 }
 

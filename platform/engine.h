@@ -20,6 +20,7 @@ namespace numerate::platform {
 
 class Backend;
 class Canvas;
+class FontMetrics;
 class Scene;
 struct DrawList;
 
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<DrawList> drawList_;
     std::unique_ptr<Canvas> canvas_;
     Engine* previous_ = nullptr;
+    FontMetrics* previousFonts_ = nullptr;
 };
 
 class SceneManager {

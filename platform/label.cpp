@@ -8,6 +8,12 @@ namespace numerate::platform {
 
 LabelBase::~LabelBase() { TweenTargetDestroyed(this); }
 
+const FontAsset* LabelBase::font() const {
+    static const FontAsset builtIn{"default", "", nullptr};
+    if (font_) return font_;
+    return defaultFont ? defaultFont : &builtIn;
+}
+
 void LabelBase::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);

@@ -20,7 +20,9 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);
-    const FontAsset* font() const { return font_ ? font_ : defaultFont; }
+    // The label's own font, else the scene's default, else an unnamed font the backend
+    // resolves to its own default.
+    const FontAsset* font() const;
     void SetFont(const FontAsset* font);
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size);

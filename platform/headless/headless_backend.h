@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/draw_list.h"
+#include "platform/headless/fixed_font_metrics.h"
 #include "platform/input.h"
 
 namespace numerate::platform {
@@ -40,8 +41,10 @@ public:
     void SetListenerVolume(float volume) override { listenerVolume_ = volume; }
     bool CapturePng(const std::string& path, std::string* error) override;
     void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
-    FontMetrics* fontMetrics() override { return fonts_; }
+    // Fixed glyph metrics unless a test sets others.
+    FontMetrics* fontMetrics() override { return fonts_ ? fonts_ : &fixedMetrics; }
     void SetFontMetrics(FontMetrics* fonts) { fonts_ = fonts; }
+    FixedFontMetrics fixedMetrics;
 
     // Recorders.
     std::vector<PlayedSound> sounds;
