@@ -1,0 +1,30 @@
+// What the view builders share while the scene is built: the roots they hang their objects
+// on and the components that other builders wire to. Each builder fills its own fields.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/view.h"
+#include "platform/font.h"
+#include "platform/game_object.h"
+
+namespace numerate::scene {
+
+struct SceneAssets;  // fonts, clips and tables, owned by the scene (scene/assets.h)
+
+struct SceneRefs {
+    platform::Scene* scene = nullptr;
+    platform::GameObject* systems = nullptr;  // always active: components that start at launch
+    platform::GameObject* canvas = nullptr;   // root of everything drawn
+    platform::GameObject* views = nullptr;    // parent of the view panels
+    // One panel per view, indexed by core::View.
+    std::array<platform::GameObject*, 8> panels{};
+    platform::GameObject* chrome = nullptr;   // top bar, back button and footer, over the views
+    platform::GameObject* overlays = nullptr; // dialogs and the tester overlay, over everything
+
+    platform::GameObject*& panel(core::View v) { return panels[static_cast<int>(v)]; }
+};
+
+}  // namespace numerate::scene

@@ -1,0 +1,23 @@
+// The builders of the scene's parts, one file each, called by BuildMainScene in this order.
+#pragma once
+
+#include "scene/scene_refs.h"
+
+namespace numerate::scene {
+
+void BuildSystems(SceneRefs& refs);         // systems.cpp: the components on the systems object
+void BuildBackground(SceneRefs& refs);      // background.cpp
+void BuildMainMenuView(SceneRefs& refs);    // main_menu_view.cpp
+void BuildGameMenuView(SceneRefs& refs);    // game_menu_view.cpp
+void BuildLearnMenuView(SceneRefs& refs);   // learn_menu_view.cpp
+void BuildMultitableView(SceneRefs& refs);  // multitable_view.cpp
+void BuildStatisticsView(SceneRefs& refs);  // statistics_view.cpp
+void BuildGameView(SceneRefs& refs);        // game_view.cpp
+void BuildLanguagesView(SceneRefs& refs);   // languages_view.cpp
+void BuildResultsView(SceneRefs& refs);     // results_view.cpp
+void BuildChrome(SceneRefs& refs);          // chrome.cpp: top bar, back button, footer
+void BuildDialogs(SceneRefs& refs);         // dialogs.cpp: quit and rate dialogs, tester overlay
+// After every part exists: each subsystem sets the fields that point into other parts.
+void WireScene(SceneRefs& refs);            // wiring.cpp
+
+}  // namespace numerate::scene

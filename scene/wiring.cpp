@@ -1,0 +1,11 @@
+// Fields that point from one part of the scene into another, set once every part exists.
+#include "scene/views.h"
+#include "scene/widgets.h"
+
+namespace numerate::scene {
+
+void WireScene(SceneRefs& refs) {
+    (void)refs;
+}
+
+}  // namespace numerate::scene
