@@ -1,11 +1,28 @@
-// The always-active systems object: the components that must start at launch.
+// The always-active systems object: the components that must start at launch. Their order
+// is the order of the creation steps and of the start-up steps:
+//   creation: the save store loads the save file; Service sets the frame rate; the rate
+//   dialog and the tester overlay (on their own objects, built later) hide themselves; the
+//   screenshot tool makes its folder; the effects component publishes its instance.
+//   start-up: Language selects the language; the menu controller opens the main menu; the
+//   drill controller publishes its instance; the sound switch is applied; Service turns
+//   tester mode on; the review handle and the app-services check start.
 #include "scene/views.h"
 #include "scene/widgets.h"
 
 namespace numerate::scene {
 
 void BuildSystems(SceneRefs& refs) {
-    (void)refs;
+    platform::GameObject& systems = *refs.systems;
+    (void)systems;
+    // 1. DataController (persist)
+    // 2. Language (i18n)
+    // 3. MenuController (ui)
+    // 4. GameController (drill), with the tick's AudioSource on its own object
+    // 5. SoundController (services)
+    // 6. Service (services)
+    // 7. TakeScreenshot (services)
+    // 8. MyAnimations (ui)
+    // 9. InAppReview, AppServicesController (services)
 }
 
 }  // namespace numerate::scene

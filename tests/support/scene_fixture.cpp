@@ -1,0 +1,46 @@
+// The real-scene fixture.
+#include "tests/support/scene_fixture.h"
+
+#include "platform/app_paths.h"
+#include "platform/prefs.h"
+#include "scene/main_scene.h"
+
+namespace numerate::testing {
+
+SceneFixture::SceneFixture()
+    : engine(std::make_unique<platform::Engine>(backend)), drive(*engine, backend) {
+    platform::Log::SetEcho(false);
+    platform::SetPersistentDataPath(dataDir.path());
+    platform::Prefs::Reload();
+    engine->AddScene(scene::kMainSceneName, scene::BuildMainScene);
+}
+
+SceneFixture::~SceneFixture() {
+    engine.reset();
+    platform::SetPersistentDataPath("");
+    platform::Prefs::Reload();
+}
+
+void SceneFixture::StartScene() {
+    engine->SetSceneSeed(seed);
+    engine->LoadScene(0);
+    drive.Frames(1);
+}
+
+platform::GameObject& SceneFixture::Object(std::string_view path) {
+    size_t slash = path.find('/');
+    std::string_view root = path.substr(0, slash);
+    platform::GameObject* o = nullptr;
+    for (const auto& obj : scene().objects())
+        if (!obj->parent() && obj->name() == root) { o = obj.get(); break; }
+    if (o && slash != std::string_view::npos) o = o->FindChild(path.substr(slash + 1));
+    if (!o) {
+        ADD_FAILURE() << "no object at " << path;
+        static platform::Scene dummyScene("dummy", -1, 1);
+        static platform::GameObject& dummy = dummyScene.CreateObject("missing");
+        return dummy;
+    }
+    return *o;
+}
+
+}  // namespace numerate::testing
