@@ -29,4 +29,18 @@ struct DataFile {
     std::shared_ptr<core::StatisticUnit> CorrectSums;
 };
 
+// The record a save of defaults holds: sound on, an empty (not null) custom_language, the
+// language left to the device, three new records of zeros, and the given best score (the
+// player preference "bestScore" when one is kept).
+inline DataFile DefaultDataFile(int32_t best_score) {
+    DataFile file;
+    file.sound = true;
+    file.best_score = best_score;
+    file.custom_language = "";
+    file.TotalAnswerTime = std::make_shared<core::StatisticUnit>();
+    file.TotalSums = std::make_shared<core::StatisticUnit>();
+    file.CorrectSums = std::make_shared<core::StatisticUnit>();
+    return file;
+}
+
 }  // namespace numerate::persist

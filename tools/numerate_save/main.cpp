@@ -1,0 +1,88 @@
+// numerate-save: the maintainer's command for a player's save file.
+//   numerate-save dump FILE               every member as name=value, in member order
+//   numerate-save defaults FILE           writes the save of defaults that a reset writes
+//   numerate-save set FILE name=value...  changes members and writes the file back
+// Exit status: 0 done, 1 bad usage, a bad assignment or a failed write, 2 a file that cannot
+// be read (the reader's message goes to standard error).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "persist/data_file_codec.h"
+#include "persist/data_file_text.h"
+#include "platform/app_paths.h"
+#include "platform/files.h"
+#include "platform/prefs.h"
+
+using namespace numerate;
+
+namespace {
+
+int Usage() {
+    std::fputs("usage: numerate-save dump FILE\n"
+               "       numerate-save defaults FILE\n"
+               "       numerate-save set FILE name=value...\n",
+               stderr);
+    return 1;
+}
+
+bool Load(const std::string& path, persist::DataFile& file) {
+    std::string error;
+    std::optional<std::string> bytes = platform::ReadFile(path, &error);
+    if (!bytes) {
+        std::fprintf(stderr, "%s\n", error.empty() ? ("cannot read " + path).c_str() : error.c_str());
+        return false;
+    }
+    std::optional<persist::DataFile> decoded = persist::DecodeDataFile(*bytes, &error);
+    if (!decoded) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    file = std::move(*decoded);
+    return true;
+}
+
+int Store(const std::string& path, const persist::DataFile& file) {
+    std::string error;
+    if (!platform::WriteFileAtomic(path, persist::EncodeDataFile(file), &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2) return Usage();
+    const std::string& command = args[0];
+    const std::string& path = args[1];
+
+    if (command == "dump" && args.size() == 2) {
+        persist::DataFile file;
+        if (!Load(path, file)) return 2;
+        for (const std::string& line : persist::DataFileLines(file)) std::printf("%s\n", line.c_str());
+        return 0;
+    }
+    if (command == "defaults" && args.size() == 2) {
+        // The best score of a reset comes from the player preferences kept beside the save.
+        std::filesystem::path dir = std::filesystem::absolute(path).parent_path();
+        platform::SetPersistentDataPath(dir.string());
+        return Store(path, persist::DefaultDataFile(platform::Prefs::GetInt("bestScore", 0)));
+    }
+    if (command == "set" && args.size() >= 3) {
+        persist::DataFile file;
+        if (!Load(path, file)) return 2;
+        for (size_t i = 2; i < args.size(); ++i) {
+            std::string error;
+            if (!persist::SetDataFileField(file, args[i], &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+        }
+        return Store(path, file);
+    }
+    return Usage();
+}
