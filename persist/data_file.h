@@ -7,12 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "core/language_code.h"
 #include "core/statistic_unit.h"
 
 namespace numerate::persist {
-
-// The language code that means "follow the device's language".
-inline constexpr int32_t kLanguageUnknown = 43;
 
 struct DataFile {
     bool sound = false;
@@ -22,7 +20,7 @@ struct DataFile {
     int32_t best_level = 0;
     int32_t games_played = 0;
     std::optional<std::string> custom_language;  // nullopt is the format's null
-    int32_t language = kLanguageUnknown;         // a language code
+    core::LanguageCode language = core::LanguageCode::Unknown;
     // Records may be null, and two members may hold the same record.
     std::shared_ptr<core::StatisticUnit> TotalAnswerTime;
     std::shared_ptr<core::StatisticUnit> TotalSums;

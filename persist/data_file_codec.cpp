@@ -60,7 +60,7 @@ std::string EncodeDataFile(const DataFile& file) {
     w.ClassWithMembersAndTypes(kLanguageValueId, kLanguageEnumName,
                                {{"value__", NrbfMemberType::Primitive(NrbfPrimitiveType::Int32)}},
                                kPlatformLibraryId);
-    w.Int32(file.language);
+    w.Int32(static_cast<int32_t>(file.language));
 
     // Each distinct record once, numbered in order of first reference.
     std::vector<const core::StatisticUnit*> records;
@@ -171,7 +171,7 @@ private:
     }
 
     // An enumeration value: a boxed object whose one member "value__" holds the code.
-    bool Language(int32_t& out, std::string* error) {
+    bool Language(core::LanguageCode& out, std::string* error) {
         const NrbfValue* v = Member(*root_, "language", error);
         if (!v) return false;
         const NrbfObject* e = graph_.Resolve(*v);
@@ -179,7 +179,7 @@ private:
         if (!code || !code->Is(NrbfPrimitiveType::Int32)) {
             return WrongType("language", "an enumeration of Int32", error);
         }
-        out = code->AsInt32();
+        out = static_cast<core::LanguageCode>(code->AsInt32());
         return true;
     }
 

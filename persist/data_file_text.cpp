@@ -98,7 +98,7 @@ std::vector<std::string> DataFileLines(const DataFile& f) {
         "best_level=" + std::to_string(f.best_level),
         "games_played=" + std::to_string(f.games_played),
         "custom_language=" + (f.custom_language ? Quote(*f.custom_language) : std::string("null")),
-        "language=" + std::to_string(f.language),
+        "language=" + std::to_string(static_cast<int32_t>(f.language)),
     };
     for (size_t r = 0; r < 3; ++r) {
         const Record& record = f.*kRecords[r].field;
@@ -133,7 +133,12 @@ bool SetDataFileField(DataFile& f, std::string_view assignment, std::string* err
     if (name == "best_score") return ParseNumber(value, f.best_score) || bad("a 32-bit integer");
     if (name == "best_level") return ParseNumber(value, f.best_level) || bad("a 32-bit integer");
     if (name == "games_played") return ParseNumber(value, f.games_played) || bad("a 32-bit integer");
-    if (name == "language") return ParseNumber(value, f.language) || bad("a language code");
+    if (name == "language") {
+        int32_t code;
+        if (!ParseNumber(value, code)) return bad("a language code");
+        f.language = static_cast<core::LanguageCode>(code);
+        return true;
+    }
     if (name == "custom_language") {
         if (value == "null") {
             f.custom_language.reset();

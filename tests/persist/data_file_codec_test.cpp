@@ -111,7 +111,7 @@ TEST(DataFileCodec, RoundTripsEveryField) {
     f.best_level = 2147483647;
     f.games_played = 12345;
     f.custom_language = std::string(300, 'x') + "русский 中文";
-    f.language = 10;
+    f.language = core::LanguageCode::English;
     f.TotalAnswerTime = Unit(0.1f, 1e-7f, 12345.678f, -0.0f);
     f.TotalSums = Unit(1, 2, 3, 4);
     f.CorrectSums = Unit(1, 1, 2, 0.5f);
@@ -126,7 +126,7 @@ TEST(DataFileCodec, RoundTripsEveryField) {
     EXPECT_EQ(back->best_level, f.best_level);
     EXPECT_EQ(back->games_played, 12345);
     EXPECT_EQ(back->custom_language, f.custom_language);
-    EXPECT_EQ(back->language, 10);
+    EXPECT_EQ(back->language, core::LanguageCode::English);
     EXPECT_EQ(*back->TotalAnswerTime, *f.TotalAnswerTime);
     EXPECT_TRUE(std::signbit(back->TotalAnswerTime->div));
     EXPECT_EQ(*back->TotalSums, *f.TotalSums);

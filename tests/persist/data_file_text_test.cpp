@@ -14,7 +14,7 @@ DataFile Sample() {
     f.best_level = 4;
     f.games_played = 2147483647;
     f.custom_language = "a\"b\\c\n日本";
-    f.language = 10;
+    f.language = core::LanguageCode::English;
     f.TotalAnswerTime = std::make_shared<core::StatisticUnit>(core::StatisticUnit{0.1f, 1e-7f, 3, 12345.5f});
     f.CorrectSums = f.TotalAnswerTime;
     f.TotalSums.reset();

@@ -13,7 +13,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "persist/data_controller.h"
 #include "persist/data_file_codec.h"
+#include "platform/app_paths.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
 
 using namespace numerate;
 using namespace numerate::persist;
@@ -49,7 +53,7 @@ std::string Lines(const DataFile& f) {
       << "best_level=" << f.best_level << "\n"
       << "games_played=" << f.games_played << "\n"
       << "custom_language=" << (f.custom_language ? "\"" + Hex(*f.custom_language) + "\"" : "null") << "\n"
-      << "language=" << f.language << "\n";
+      << "language=" << static_cast<int32_t>(f.language) << "\n";
     auto unit = [&](const std::shared_ptr<core::StatisticUnit>& u, const char* member) -> std::string {
         if (!u) return "null";
         if (std::strcmp(member, "TotalAnswerTime") != 0 && u == f.TotalAnswerTime) return "=TotalAnswerTime";
@@ -84,9 +88,34 @@ std::string ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+DataFile FromStore(const DataController& s) {
+    DataFile f;
+    f.sound = s.sound;
+    f.rated = s.rated;
+    f.tester = s.tester;
+    f.best_score = s.best_score;
+    f.best_level = s.best_level;
+    f.games_played = s.games_played;
+    f.custom_language = s.custom_language;
+    f.language = s.language;
+    f.TotalAnswerTime = s.TotalAnswerTime;
+    f.TotalSums = s.TotalSums;
+    f.CorrectSums = s.CorrectSums;
+    return f;
+}
+
+void ToStore(const DataFile& f, DataController& s) {
+    s.sound = f.sound;
+    s.rated = f.rated;
+    s.tester = f.tester;
+    s.best_score = f.best_score;
+    s.best_level = f.best_level;
+    s.games_played = f.games_played;
+    s.custom_language = f.custom_language;
+    s.language = f.language;
+    s.TotalAnswerTime = f.TotalAnswerTime;
+    s.TotalSums = f.TotalSums;
+    s.CorrectSums = f.CorrectSums;
 }
 
 std::shared_ptr<core::StatisticUnit> Unit(float a, float s, float m, float d) {
@@ -116,6 +145,12 @@ protected:
 
     void SetUp() override {
         if (!setupError_.empty()) FAIL() << setupError_;
+        platform::SetPersistentDataPath((dir_ / ("store-" + std::to_string(++stores_))).string());
+        platform::Prefs::Reload();
+    }
+    void TearDown() override {
+        platform::SetPersistentDataPath("");
+        platform::Prefs::Reload();
     }
 
     static ShellRun Mono(const std::string& args) { return Shell(std::string("mono ") + kProgram + " " + args); }
@@ -124,6 +159,7 @@ protected:
 
     static inline fs::path dir_;
     static inline std::string setupError_;
+    static inline int stores_ = 0;
 };
 
 class CSharpWrites : public Interop, public ::testing::WithParamInterface<const char*> {};
@@ -139,6 +175,20 @@ TEST_P(CSharpWrites, WeReadEveryField) {
     auto ours = DecodeDataFile(ReadAll(file), &error);
     ASSERT_TRUE(ours) << error;
     EXPECT_EQ(Lines(*ours), read.out);
+
+    // And through the store, as the game loads it: the language follows the device and a
+    // null record becomes a record of zeros.
+    fs::copy_file(file, DataController::FilePath());
+    platform::LogCapture log;
+    DataController store;
+    store.Load();
+    DataFile expected = *ours;
+    expected.language = core::LanguageCode::Unknown;
+    for (auto* r : {&expected.TotalAnswerTime, &expected.TotalSums, &expected.CorrectSums}) {
+        if (!*r) *r = std::make_shared<core::StatisticUnit>();
+    }
+    EXPECT_EQ(Lines(FromStore(store)), Lines(expected));
+    EXPECT_EQ(log.Count("Load!"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CSharpWrites, ::testing::Values("full", "shared", "nulls", "mixed"));
@@ -153,7 +203,7 @@ TEST_F(Interop, CSharpFilesHoldWhatTheProgramSet) {
     EXPECT_TRUE(f->sound);
     EXPECT_EQ(f->best_score, -5);
     EXPECT_EQ(f->best_level, 2147483647);
-    EXPECT_EQ(f->language, 22);
+    EXPECT_EQ(static_cast<int32_t>(f->language), 22);
     ASSERT_TRUE(f->custom_language);
     EXPECT_EQ(f->custom_language->size(), 3000u * 14u);
     EXPECT_EQ(f->custom_language->substr(0, 14), "Жд日本語x");
@@ -174,12 +224,12 @@ TEST_F(Interop, CSharpReadsEveryFieldWeWrite) {
     files[1].best_level = 31;
     files[1].games_played = -1;
     files[1].custom_language = "français";
-    files[1].language = 10;
+    files[1].language = core::LanguageCode::English;
     files[1].TotalAnswerTime = Unit(0.1f, 123.456f, 1e-7f, 3.75f);
     files[1].TotalSums = Unit(10, 20, 30, 40);
     files[1].CorrectSums = Unit(9, 19, 29, 39);
 
-    files[2].language = 30;  // every nullable member null
+    files[2].language = core::LanguageCode::Russian;  // every nullable member null
 
     files[3].custom_language = std::string(20000, 'y') + "ü";
     files[3].TotalSums = Unit(1, 2, 3, 4);
@@ -190,9 +240,10 @@ TEST_F(Interop, CSharpReadsEveryFieldWeWrite) {
     files[4].CorrectSums = files[4].TotalAnswerTime;
 
     for (size_t i = 0; i < files.size(); ++i) {
-        fs::path file = dir_ / ("ours-" + std::to_string(i) + ".dat");
-        WriteAll(file, EncodeDataFile(files[i]));
-        ShellRun read = Mono("read " + file.string());
+        DataController store;
+        ToStore(files[i], store);
+        store.Save();
+        ShellRun read = Mono("read " + DataController::FilePath());
         ASSERT_EQ(read.status, 0) << i << ": " << read.out;
         EXPECT_EQ(read.out, Lines(files[i])) << i;
     }

@@ -99,7 +99,7 @@ TEST(NrbfReader, AcceptsClassesWithoutMemberTypesAndLateLibraries) {
     EXPECT_TRUE(f.sound);
     EXPECT_EQ(f.best_score, 1234);
     EXPECT_EQ(f.custom_language, "pt");
-    EXPECT_EQ(f.language, 30);
+    EXPECT_EQ(f.language, numerate::core::LanguageCode::Russian);
     ASSERT_TRUE(f.TotalAnswerTime && f.TotalSums);
     EXPECT_EQ(*f.TotalAnswerTime, (numerate::core::StatisticUnit{1.5f, 0, 0, 4}));
     EXPECT_EQ(*f.TotalSums, (numerate::core::StatisticUnit{1, 1, 1, 1}));

@@ -1,0 +1,96 @@
+// The save store's load, save and reset.
+#include "persist/data_controller.h"
+
+#include "persist/data_file_codec.h"
+#include "platform/app_paths.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace numerate::persist {
+
+std::string DataController::FilePath() { return platform::PersistentDataPath() + "/gameData.dat"; }
+
+void DataController::Load() {
+    platform::Log::Info("Load!");
+    const std::string path = FilePath();
+    if (!platform::FileExists(path)) {
+        Recover();
+        return;
+    }
+    std::string error;
+    std::optional<std::string> bytes = platform::ReadFile(path, &error);
+    std::optional<DataFile> file = bytes ? DecodeDataFile(*bytes, &error) : std::nullopt;
+    if (!file) {
+        platform::Log::Info(error);
+        Recover();
+        return;
+    }
+    Take(std::move(*file));
+}
+
+void DataController::Recover() {
+    if (recovering_) {
+        platform::Log::Warning("The save file cannot be read back after a reset; keeping the defaults in memory");
+        Take(DefaultDataFile(platform::Prefs::GetInt("bestScore", 0)));
+        return;
+    }
+    recovering_ = true;
+    Clear();
+    recovering_ = false;
+}
+
+void DataController::Take(DataFile file) {
+    sound = file.sound;
+    rated = file.rated;
+    tester = file.tester;
+    best_score = file.best_score;
+    best_level = file.best_level;
+    games_played = file.games_played;
+    custom_language = std::move(file.custom_language);
+    language = core::LanguageCode::Unknown;  // the stored choice is written, never taken over
+    struct {
+        std::shared_ptr<core::StatisticUnit>& field;
+        std::shared_ptr<core::StatisticUnit>& read;
+        const char* name;
+    } records[] = {{TotalAnswerTime, file.TotalAnswerTime, "TotalAnswerTime"},
+                   {TotalSums, file.TotalSums, "TotalSums"},
+                   {CorrectSums, file.CorrectSums, "CorrectSums"}};
+    for (auto& r : records) {
+        if (!r.read) {
+            platform::Log::Warning(std::string("The save file holds no ") + r.name + " record; starting a new one");
+            r.read = std::make_shared<core::StatisticUnit>();
+        }
+        r.field = std::move(r.read);
+    }
+}
+
+bool DataController::Write(const DataFile& file) {
+    std::string error;
+    if (platform::WriteFileAtomic(FilePath(), EncodeDataFile(file), &error)) return true;
+    platform::Log::Error("The save file could not be written: " + error);
+    return false;
+}
+
+void DataController::Save() {
+    DataFile file;
+    file.sound = sound;
+    file.rated = rated;
+    file.tester = tester;
+    file.best_score = best_score;
+    file.best_level = best_level;
+    file.games_played = games_played;
+    file.custom_language = custom_language;
+    file.language = language;
+    file.TotalAnswerTime = TotalAnswerTime;
+    file.TotalSums = TotalSums;
+    file.CorrectSums = CorrectSums;
+    Write(file);
+}
+
+void DataController::Clear() {
+    Write(DefaultDataFile(platform::Prefs::GetInt("bestScore", 0)));
+    Load();
+}
+
+}  // namespace numerate::persist

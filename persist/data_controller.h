@@ -1,0 +1,63 @@
+// The save store: everything the app keeps between runs, loaded from the save file in the
+// store's creation step and written back by Save(), which every changer calls itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/language_code.h"
+#include "core/singleton.h"
+#include "core/statistic_unit.h"
+#include "persist/data_file.h"
+
+namespace numerate::persist {
+
+class DataController : public core::Singleton<DataController> {
+public:
+    using DataFile = persist::DataFile;
+
+    // In file order.
+    bool sound = false;
+    bool rated = false;
+    bool tester = false;
+    int32_t best_score = 0;
+    int32_t best_level = 0;
+    int32_t games_played = 0;
+    std::optional<std::string> custom_language;  // kept and written back; may be null
+    core::LanguageCode language = core::LanguageCode::Unknown;
+    // The lifetime totals. The store hands them out by reference (the statistics add to them
+    // in place) and they are replaced, never zeroed; Save writes whichever records they hold.
+    std::shared_ptr<core::StatisticUnit> TotalAnswerTime;
+    std::shared_ptr<core::StatisticUnit> TotalSums;
+    std::shared_ptr<core::StatisticUnit> CorrectSums;
+
+    // Fills the store from the save file. A missing file is replaced by a file of defaults;
+    // an unreadable one too, after its message is logged. `language` always comes back as
+    // Unknown, so each start follows the device. A record the file holds as null comes back
+    // as a new record of zeros (logged), so the statistics always have one to add to.
+    void Load();
+    // Writes the store's fields to the save file, atomically: a save that fails (read-only
+    // directory, full disk) leaves the old file whole and is logged; the game goes on.
+    void Save();
+    // Writes a save file of defaults (best_score from the preference "bestScore") and loads it.
+    void Clear();
+
+    // The persistent data directory + "/gameData.dat".
+    static std::string FilePath();
+
+protected:
+    void OnCreated() override { Load(); }
+
+private:
+    bool Write(const DataFile& file);
+    void Take(DataFile file);
+    void Recover();
+
+    // Set while a Clear made by Load runs: if the file it wrote does not read back, Load keeps
+    // the defaults in memory instead of clearing again without end.
+    bool recovering_ = false;
+};
+
+}  // namespace numerate::persist

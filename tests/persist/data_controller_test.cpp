@@ -1,0 +1,356 @@
+#include "persist/data_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "persist/data_file_codec.h"
+#include "platform/app_paths.h"
+#include "platform/engine.h"
+#include "platform/fault_injecting_file_system.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "tests/support/temp_dir.h"
+
+using namespace numerate;
+using namespace numerate::persist;
+using platform::LogLevel;
+using platform::LogLine;
+
+namespace {
+
+// The real file system, except that nothing can be opened for writing.
+class ReadOnlyFileSystem final : public platform::FileSystem {
+public:
+    bool OpenForWrite(const std::string& path, Handle&, std::string* error) override {
+        if (error) *error = "open " + path + ": Read-only file system";
+        return false;
+    }
+    bool Write(Handle h, std::string_view b, std::string* e) override { return real_.Write(h, b, e); }
+    bool Sync(Handle h, std::string* e) override { return real_.Sync(h, e); }
+    bool Close(Handle h, std::string* e) override { return real_.Close(h, e); }
+    bool Rename(const std::string& a, const std::string& b, std::string* e) override { return real_.Rename(a, b, e); }
+    bool Remove(const std::string& p, std::string* e) override { return real_.Remove(p, e); }
+    bool SyncDirectory(const std::string& p, std::string* e) override { return real_.SyncDirectory(p, e); }
+    std::optional<std::string> ReadAll(const std::string& p, std::string* e) override { return real_.ReadAll(p, e); }
+    bool Exists(const std::string& p) override { return real_.Exists(p); }
+    bool DirectoryExists(const std::string& p) override { return real_.DirectoryExists(p); }
+    bool CreateDirectories(const std::string& p, std::string* e) override { return real_.CreateDirectories(p, e); }
+
+private:
+    platform::FileSystem& real_ = platform::FileSystem::Real();
+};
+
+std::shared_ptr<core::StatisticUnit> Unit(float a, float s, float m, float d) {
+    return std::make_shared<core::StatisticUnit>(core::StatisticUnit{a, s, m, d});
+}
+
+}  // namespace
+
+class DataControllerTest : public ::testing::Test {
+protected:
+    DataControllerTest() {
+        platform::SetPersistentDataPath(dir.path());
+        platform::Prefs::Reload();
+    }
+    ~DataControllerTest() override {
+        platform::SetPersistentDataPath("");
+        platform::Prefs::Reload();
+    }
+
+    std::string path() const { return dir.File("gameData.dat"); }
+    std::string FileBytes() const { return platform::ReadFile(path()).value_or(""); }
+    DataFile OnDisk() const {
+        std::string error;
+        auto file = DecodeDataFile(FileBytes(), &error);
+        EXPECT_TRUE(file) << error;
+        return file.value_or(DataFile{});
+    }
+    void Put(const DataFile& file) { ASSERT_TRUE(platform::WriteFileAtomic(path(), EncodeDataFile(file))); }
+    static void ExpectDefaults(const DataController& s, int32_t bestScore) {
+        EXPECT_TRUE(s.sound);
+        EXPECT_FALSE(s.rated);
+        EXPECT_FALSE(s.tester);
+        EXPECT_EQ(s.best_score, bestScore);
+        EXPECT_EQ(s.best_level, 0);
+        EXPECT_EQ(s.games_played, 0);
+        EXPECT_EQ(s.custom_language, "");
+        EXPECT_EQ(s.language, core::LanguageCode::Unknown);
+        for (const auto* r : {&s.TotalAnswerTime, &s.TotalSums, &s.CorrectSums}) {
+            ASSERT_TRUE(*r);
+            EXPECT_EQ(**r, core::StatisticUnit{});
+        }
+    }
+
+    numerate::testing::TempDir dir;
+    platform::LogCapture log;
+    DataController store;
+};
+
+TEST_F(DataControllerTest, FirstRunWritesAndLoadsDefaults) {
+    store.Load();
+    ExpectDefaults(store, 0);
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Info, "Load!"}, {LogLevel::Info, "Load!"}}));
+    DataFile disk = OnDisk();
+    EXPECT_TRUE(disk.sound);
+    EXPECT_EQ(disk.custom_language, "");
+    EXPECT_EQ(EncodeDataFile(disk), EncodeDataFile(DefaultDataFile(0)));
+    EXPECT_NE(store.TotalSums, store.CorrectSums);  // three distinct records
+}
+
+TEST_F(DataControllerTest, FirstRunTakesTheBestScorePreference) {
+    platform::Prefs::SetInt("bestScore", 4711);
+    store.Load();
+    ExpectDefaults(store, 4711);
+    EXPECT_EQ(OnDisk().best_score, 4711);
+}
+
+TEST_F(DataControllerTest, LanguageComesBackUnknownWhateverTheFileHolds) {
+    DataFile file = DefaultDataFile(0);
+    file.language = core::LanguageCode::English;
+    Put(file);
+    store.Load();
+    EXPECT_EQ(store.language, core::LanguageCode::Unknown);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Load!"});
+    EXPECT_EQ(OnDisk().language, core::LanguageCode::English);  // not rewritten by loading
+}
+
+TEST_F(DataControllerTest, SaveThenLoadKeepsEveryFieldButLanguage) {
+    store.Load();
+    store.sound = false;
+    store.rated = true;
+    store.tester = true;
+    store.best_score = 812;
+    store.best_level = 14;
+    store.games_played = 33;
+    store.custom_language = "";
+    store.language = core::LanguageCode::Russian;
+    store.TotalAnswerTime = Unit(12.345f, 0.1f, 7.75f, 1e-3f);
+    store.TotalSums = Unit(10, 20, 30, 40);
+    store.CorrectSums = Unit(9, 18, 27, 36);
+    store.Save();
+    EXPECT_EQ(OnDisk().language, core::LanguageCode::Russian);  // written as held
+
+    DataController other;
+    other.Load();
+    EXPECT_FALSE(other.sound);
+    EXPECT_TRUE(other.rated);
+    EXPECT_TRUE(other.tester);
+    EXPECT_EQ(other.best_score, 812);
+    EXPECT_EQ(other.best_level, 14);
+    EXPECT_EQ(other.games_played, 33);
+    EXPECT_EQ(other.custom_language, "");
+    EXPECT_EQ(other.language, core::LanguageCode::Unknown);
+    EXPECT_EQ(*other.TotalAnswerTime, *store.TotalAnswerTime);
+    EXPECT_EQ(*other.TotalSums, *store.TotalSums);
+    EXPECT_EQ(*other.CorrectSums, *store.CorrectSums);
+}
+
+TEST_F(DataControllerTest, RecordsSharedInTheFileStayShared) {
+    DataFile file = DefaultDataFile(0);
+    file.CorrectSums = file.TotalSums;
+    Put(file);
+    store.Load();
+    EXPECT_EQ(store.TotalSums, store.CorrectSums);
+    store.TotalSums->add = 3;
+    store.Save();
+    DataFile disk = OnDisk();
+    EXPECT_EQ(disk.TotalSums, disk.CorrectSums);
+    EXPECT_EQ(disk.CorrectSums->add, 3);
+}
+
+TEST_F(DataControllerTest, NullRecordsBecomeNewRecordsOfZerosAndAreLogged) {
+    DataFile file = DefaultDataFile(0);
+    file.best_score = 5;
+    file.custom_language.reset();
+    file.TotalSums.reset();
+    file.CorrectSums.reset();
+    Put(file);
+    store.Load();
+    EXPECT_EQ(store.best_score, 5);
+    EXPECT_FALSE(store.custom_language);  // kept as read, and written back as null
+    ASSERT_TRUE(store.TotalSums && store.CorrectSums);
+    EXPECT_EQ(*store.TotalSums, core::StatisticUnit{});
+    EXPECT_NE(store.TotalSums, store.CorrectSums);
+    EXPECT_EQ(log.lines(),
+              (std::vector<LogLine>{{LogLevel::Info, "Load!"},
+                                    {LogLevel::Warning, "The save file holds no TotalSums record; starting a new one"},
+                                    {LogLevel::Warning, "The save file holds no CorrectSums record; starting a new one"}}));
+}
+
+TEST_F(DataControllerTest, UnreadableFilesAreLoggedAndReplacedByDefaults) {
+    std::string good = EncodeDataFile(DefaultDataFile(3));
+    const std::pair<std::string, std::string> cases[] = {
+        {"garbage", "Not a binary object-graph stream: it begins with record type 103, not a header (byte 0)"},
+        {good.substr(0, good.size() / 2), "The stream ends inside the member types (byte 318)"},
+        {good.substr(0, good.size() - 1), "The stream ends before its MessageEnd record (byte 636)"},
+        {std::string("\0\1\0\0\0\xff\xff\xff\xff\1\0\0\0\0\0\0\0\x06\1\0\0\0\2hi\x0b", 27),
+         "The root object is a string, not a DataController+DataFile"},
+        {"", "The stream is empty (byte 0)"},
+    };
+    platform::Prefs::SetInt("bestScore", 9);
+    for (const auto& [bytes, message] : cases) {
+        ASSERT_TRUE(platform::WriteFileAtomic(path(), bytes));
+        log.Clear();
+        store.Load();
+        EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", message, "Load!"}));
+        ExpectDefaults(store, 9);
+        EXPECT_EQ(FileBytes(), EncodeDataFile(DefaultDataFile(9)));
+    }
+}
+
+TEST_F(DataControllerTest, ClearWritesDefaultsAndLoadsThem) {
+    store.Load();
+    store.games_played = 40;
+    store.tester = true;
+    store.Save();
+    log.Clear();
+    store.Clear();
+    ExpectDefaults(store, 0);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Load!"});
+    EXPECT_EQ(OnDisk().games_played, 0);
+}
+
+TEST_F(DataControllerTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
+    store.Load();
+    std::string before = FileBytes();
+    ReadOnlyFileSystem readOnly;
+    platform::ScopedFileSystem scoped(readOnly);
+    store.games_played = 99;
+    log.Clear();
+    store.Save();
+    EXPECT_EQ(log.lines(),
+              (std::vector<LogLine>{{LogLevel::Error, "The save file could not be written: open " + path() +
+                                                          ".tmp: Read-only file system"}}));
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(store.games_played, 99);  // the game goes on with its state
+}
+
+TEST_F(DataControllerTest, AnUnwritableFirstRunKeepsDefaultsInMemoryWithoutLooping) {
+    platform::Prefs::SetInt("bestScore", 12);
+    ReadOnlyFileSystem readOnly;
+    platform::ScopedFileSystem scoped(readOnly);
+    log.Clear();
+    store.Load();
+    ExpectDefaults(store, 12);
+    std::string failed = "The save file could not be written: open " + path() + ".tmp: Read-only file system";
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", failed, "Load!",
+                                                     "The save file cannot be read back after a reset; keeping the "
+                                                     "defaults in memory"}));
+}
+
+TEST_F(DataControllerTest, ADamagedFileInAnUnwritableDirectoryStaysAsItIs) {
+    ASSERT_TRUE(platform::WriteFileAtomic(path(), "damaged"));
+    ReadOnlyFileSystem readOnly;
+    platform::ScopedFileSystem scoped(readOnly);
+    store.Load();
+    ExpectDefaults(store, 0);
+    const std::string message = "Not a binary object-graph stream: it begins with record type 100, not a header (byte 0)";
+    EXPECT_EQ(log.Count(message), 2u);
+    EXPECT_EQ(log.Count("Load!"), 2u);
+    EXPECT_EQ(log.Count("The save file cannot be read back after a reset; keeping the defaults in memory"), 1u);
+    EXPECT_EQ(FileBytes(), "damaged");
+}
+
+// A save interrupted at each file operation in turn leaves the old file or the new one, whole.
+TEST_F(DataControllerTest, ASaveInterruptedAtAnyStepLeavesAWholeFile) {
+    store.Load();
+    store.games_played = 1;
+    store.Save();
+    const std::string oldBytes = FileBytes();
+    store.games_played = 2;
+    store.custom_language = std::string(5000, 'n');
+    size_t steps;
+    {
+        platform::FaultInjectingFileSystem counting;
+        platform::ScopedFileSystem scoped(counting);
+        store.Save();
+        steps = counting.Calls().size();
+    }
+    const std::string newBytes = FileBytes();
+    ASSERT_GE(steps, 5u);
+
+    int failedSaves = 0;
+    for (size_t n = 1; n <= steps; ++n) {
+        ASSERT_TRUE(platform::WriteFileAtomic(path(), oldBytes));
+        platform::FaultInjectingFileSystem faults;
+        platform::ScopedFileSystem scoped(faults);
+        faults.FailCall(static_cast<int>(n));
+        log.Clear();
+        store.Save();
+        std::string now = FileBytes();
+        EXPECT_TRUE(now == oldBytes || now == newBytes) << "interrupted at call " << n;
+        if (now == oldBytes) {
+            ++failedSaves;
+            EXPECT_EQ(log.lines().size(), 1u) << n;
+            EXPECT_EQ(log.lines().at(0).level, LogLevel::Error) << n;
+        }
+        DataController reader;
+        reader.Load();
+        EXPECT_EQ(reader.games_played, now == oldBytes ? 1 : 2) << n;
+    }
+    EXPECT_GE(failedSaves, 4);
+}
+
+// Another process writing saves in a loop is killed at arbitrary moments; every time the
+// file on disk is one whole save.
+TEST_F(DataControllerTest, KillingAProcessInTheMiddleOfSavesLeavesAWholeFile) {
+    store.Load();
+    for (int round = 1; round <= 20; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            for (int i = 1;; ++i) {
+                store.games_played = i;
+                store.TotalSums = Unit(static_cast<float>(i), 0, 0, 0);
+                store.custom_language = std::string(static_cast<size_t>(i % 700), 'k');
+                store.Save();
+                if (write(pipeFds[1], "x", 1) != 1) _exit(1);
+            }
+        }
+        close(pipeFds[1]);
+        char buffer[64];
+        size_t seen = 0;
+        while (seen < static_cast<size_t>(round * 3)) {
+            ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            seen += static_cast<size_t>(n);
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(pipeFds[0]);
+
+        std::string error;
+        auto file = DecodeDataFile(FileBytes(), &error);
+        ASSERT_TRUE(file) << "round " << round << ": " << error;
+        EXPECT_GE(file->games_played, static_cast<int>(seen));
+        EXPECT_EQ(file->TotalSums->add, static_cast<float>(file->games_played));
+        EXPECT_EQ(file->custom_language->size(), static_cast<size_t>(file->games_played % 700));
+    }
+}
+
+TEST(DataControllerScene, TheCreationStepClaimsTheInstanceAndLoads) {
+    numerate::testing::TempDir dir;
+    platform::SetPersistentDataPath(dir.path());
+    platform::Prefs::Reload();
+    platform::HeadlessBackend backend;
+    platform::Engine engine(backend);
+    DataController* created = nullptr;
+    engine.AddScene("Main", [&](platform::Scene& s) { created = &s.CreateObject("Systems").AddComponent<DataController>(); });
+    platform::LogCapture log;
+    engine.LoadScene(0);
+    EXPECT_EQ(DataController::Instance(), created);
+    EXPECT_TRUE(created->sound);
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", "Load!"}));
+    EXPECT_TRUE(platform::FileExists(dir.File("gameData.dat")));
+    platform::SetPersistentDataPath("");
+    platform::Prefs::Reload();
+}
