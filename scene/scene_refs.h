@@ -10,6 +10,11 @@
 #include "platform/font.h"
 #include "platform/game_object.h"
 
+namespace numerate::services {
+class Service;
+class SoundController;
+}  // namespace numerate::services
+
 namespace numerate::scene {
 
 struct SceneAssets;  // fonts, clips and tables, owned by the scene (scene/assets.h)
@@ -23,6 +28,10 @@ struct SceneRefs {
     std::array<platform::GameObject*, 8> panels{};
     platform::GameObject* chrome = nullptr;   // top bar, back button and footer, over the views
     platform::GameObject* overlays = nullptr; // dialogs and the tester overlay, over everything
+
+    // Services.
+    services::SoundController* sound = nullptr;
+    services::Service* service = nullptr;
 
     platform::GameObject*& panel(core::View v) { return panels[static_cast<int>(v)]; }
 };

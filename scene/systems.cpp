@@ -6,6 +6,9 @@
 //   start-up: Language selects the language; the menu controller opens the main menu; the
 //   drill controller publishes its instance; the sound switch is applied; Service turns
 //   tester mode on; the review handle and the app-services check start.
+#include "services/service.h"
+#include "services/sound_bank.h"
+#include "services/sound_controller.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 
@@ -13,13 +16,26 @@ namespace numerate::scene {
 
 void BuildSystems(SceneRefs& refs) {
     platform::GameObject& systems = *refs.systems;
-    (void)systems;
     // 1. DataController (persist)
     // 2. Language (i18n)
     // 3. MenuController (ui)
     // 4. GameController (drill), with the tick's AudioSource on its own object
     // 5. SoundController (services)
+    {
+        platform::GameObject& audio = MakeObject(*refs.scene, &systems, "Sound");
+        audio.AddComponent<platform::AudioSource>();
+        auto& sound = audio.AddComponent<services::SoundController>();
+        const services::SoundBank& bank = services::SoundBank::Get();
+        sound.button = bank.button;
+        sound.correct = bank.correct;
+        sound.wrong = bank.wrong;
+        sound.levelUp = bank.levelUp;
+        sound.bestScore = bank.bestScore;
+        sound.gameover = bank.gameover;
+        refs.sound = &sound;
+    }
     // 6. Service (services)
+    refs.service = &systems.AddComponent<services::Service>();
     // 7. TakeScreenshot (services)
     // 8. MyAnimations (ui)
     // 9. InAppReview, AppServicesController (services)

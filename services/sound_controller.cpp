@@ -1,0 +1,51 @@
+// Sound effects as one-shots on the component's own audio source; the switch as the
+// listener volume and the icon glyph.
+#include "services/sound_controller.h"
+
+#include "core/glyphs.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
+namespace numerate::services {
+
+void SoundController::OnStart() {
+    sound = this;
+    scene().OnDestroyed([this] {
+        if (sound == this) sound = nullptr;
+    });
+    setVolume();
+}
+
+platform::AudioSource* SoundController::Source() {
+    auto* source = GetComponent<platform::AudioSource>();
+    if (!source) source = &gameObject().AddComponent<platform::AudioSource>();
+    return source;
+}
+
+void SoundController::PlayOnce(const std::shared_ptr<const platform::AudioClip>& clip) {
+    if (clip) Source()->PlayOneShot(*clip);
+}
+
+// The switch is kept here until the save store holds it.
+bool SoundController::SwitchIsOn() const { return switchOn_; }
+void SoundController::StoreSwitch(bool on) { switchOn_ = on; }
+
+void SoundController::PlayCorrect() { PlayOnce(correct); }
+void SoundController::PlayWrong() { PlayOnce(wrong); }
+void SoundController::PlaylevelUp() { PlayOnce(levelUp); }
+void SoundController::PlaybestScore() { PlayOnce(bestScore); }
+void SoundController::PlayGameOver() { PlayOnce(gameover); }
+void SoundController::PlayButton() { PlayOnce(button); }
+
+void SoundController::switchSound() {
+    StoreSwitch(!SwitchIsOn());
+    setVolume();
+}
+
+void SoundController::setVolume() {
+    const bool on = SwitchIsOn();
+    platform::AudioListener::SetVolume(on ? kOnVolume : 0.0f);
+    if (soundIcon) soundIcon->SetText(on ? core::kGlyphSoundOn : core::kGlyphSoundOff);
+}
+
+}  // namespace numerate::services
