@@ -170,7 +170,7 @@ void LineAndColumn(std::string_view text, size_t offset, int& line, int& column)
 
 // Checks, over the whole document, what pugixml does not: one document element and nothing
 // but comments, processing instructions and one declaration of each kind around it; unique
-// attribute names; well-formed references everywhere. The first fault in document order wins.
+// attribute names; well-formed references and comments everywhere. The first fault in document order wins.
 class Validator : public pugi::xml_tree_walker {
 public:
     explicit Validator(std::string_view text) : text_(text) {}
@@ -201,6 +201,9 @@ public:
                 case pugi::node_pcdata:
                 case pugi::node_cdata:
                     return Failure{"text outside the document element", start};
+                case pugi::node_comment:
+                    if (auto failure = CheckComment(node)) return failure;
+                    break;
                 default:
                     break;
             }
@@ -223,6 +226,9 @@ public:
                 }
                 break;
             }
+            case pugi::node_comment:
+                failure_ = CheckComment(node);
+                break;
             case pugi::node_declaration:
                 failure_ = Failure{"an XML declaration that is not at the start", NodeStart(text_, node)};
                 break;
@@ -236,6 +242,13 @@ public:
     }
 
 private:
+    std::optional<Failure> CheckComment(const pugi::xml_node& comment) const {
+        const std::string_view value = comment.value();
+        if (value.find("--") != std::string_view::npos || (!value.empty() && value.back() == '-'))
+            return Failure{"'--' inside a comment", NodeStart(text_, comment)};
+        return std::nullopt;
+    }
+
     std::optional<Failure> CheckElement(const pugi::xml_node& element) const {
         const size_t start = NodeStart(text_, element);
         for (pugi::xml_attribute attribute : element.attributes()) {
