@@ -5,7 +5,7 @@
 namespace numerate::scene {
 
 void BuildDialogs(SceneRefs& refs) {
-    (void)refs;
+    BuildQuitDialog(refs);
 }
 
 }  // namespace numerate::scene

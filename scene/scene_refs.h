@@ -15,6 +15,10 @@ class Service;
 class SoundController;
 }  // namespace numerate::services
 
+namespace numerate::ui {
+class MenuController;
+}
+
 namespace numerate::scene {
 
 struct SceneAssets;  // fonts, clips and tables, owned by the scene (scene/assets.h)
@@ -32,6 +36,13 @@ struct SceneRefs {
     // Services.
     services::SoundController* sound = nullptr;
     services::Service* service = nullptr;
+
+    // Menus and chrome (ui): the menu controller, the back button, the footer row and the
+    // quit dialog over the game view.
+    ui::MenuController* menuController = nullptr;
+    platform::GameObject* backButton = nullptr;
+    platform::GameObject* footer = nullptr;
+    platform::GameObject* quitDialog = nullptr;
 
     platform::GameObject*& panel(core::View v) { return panels[static_cast<int>(v)]; }
 };

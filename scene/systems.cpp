@@ -10,6 +10,8 @@
 #include "services/sound_bank.h"
 #include "services/sound_controller.h"
 #include "scene/views.h"
+#include "ui/menu_controller.h"
+#include "ui/my_animations.h"
 #include "scene/widgets.h"
 
 namespace numerate::scene {
@@ -19,6 +21,7 @@ void BuildSystems(SceneRefs& refs) {
     // 1. DataController (persist)
     // 2. Language (i18n)
     // 3. MenuController (ui)
+    refs.menuController = &systems.AddComponent<ui::MenuController>();
     // 4. GameController (drill), with the tick's AudioSource on its own object
     // 5. SoundController (services)
     {
@@ -38,6 +41,7 @@ void BuildSystems(SceneRefs& refs) {
     refs.service = &systems.AddComponent<services::Service>();
     // 7. TakeScreenshot (services)
     // 8. MyAnimations (ui)
+    systems.AddComponent<ui::MyAnimations>();
     // 9. InAppReview, AppServicesController (services)
 }
 

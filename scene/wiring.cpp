@@ -5,7 +5,7 @@
 namespace numerate::scene {
 
 void WireScene(SceneRefs& refs) {
-    (void)refs;
+    WireMenus(refs);
 }
 
 }  // namespace numerate::scene

@@ -1,0 +1,23 @@
+// Points the menu controller at the panels of every view, the back button, the footer and
+// the quit dialog.
+#include "platform/enum_names.h"
+#include "scene/views.h"
+#include "ui/menu_controller.h"
+
+namespace numerate::scene {
+
+void WireMenus(SceneRefs& refs) {
+    ui::MenuController& menus = *refs.menuController;
+    menus.Menus.clear();
+    for (size_t i = 0; i < refs.panels.size(); ++i) {
+        platform::GameObject* panel = refs.panels[i];
+        if (!panel) continue;
+        const auto view = static_cast<core::View>(i);
+        menus.Menus.push_back({platform::EnumName(view), view, &panel->rect(), nullptr, false});
+    }
+    menus.ButtonBack = refs.backButton ? &refs.backButton->rect() : nullptr;
+    menus.FooterButtons = refs.footer ? &refs.footer->rect() : nullptr;
+    menus.QuitDialog = refs.quitDialog;
+}
+
+}  // namespace numerate::scene

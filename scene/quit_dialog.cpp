@@ -1,0 +1,37 @@
+// The quit dialog over the game view: the first back press in a drill shows it; "Leave"
+// takes the back step, "Stay" closes it and the drill goes on.
+#include "scene/views.h"
+#include "scene/widgets.h"
+#include "ui/menu_controller.h"
+
+namespace numerate::scene {
+
+void BuildQuitDialog(SceneRefs& refs) {
+    Scene& s = *refs.scene;
+    GameObject& dialog = s.CreateObject("QuitDialog", refs.overlays);
+    dialog.rect().Stretch();
+    // The dim covers the whole canvas and takes the presses meant for the view below.
+    MakeImage(s, &dialog, "Dim", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, theme::kDim);
+    GameObject& card = MakeImage(s, &dialog, "Card", {0.5f, 0.5f}, {0, 0}, {840, 520}, theme::kSurface,
+                                 theme::kCornerRadius)
+                           .gameObject();
+    // key: quit_title
+    MakeLabel(s, &card, "Title", "Leave the drill?", {0.5f, 1}, {0, -130}, {760, 160}, theme::kTitleSize * 0.8f);
+
+    const float w = (840 - 3 * theme::kGap) / 2;
+    const float x = (w + theme::kGap) / 2;
+    // key: quit_leave
+    platform::Button& leave = MakeButton(s, &card, "Leave", "Leave", {0.5f, 0}, {-x, 130}, {w, theme::kTouchHeight},
+                                         theme::kSwitchOff);
+    // key: quit_stay
+    platform::Button& stay =
+        MakeButton(s, &card, "Stay", "Stay", {0.5f, 0}, {x, 130}, {w, theme::kTouchHeight}, theme::kAccent);
+
+    ui::MenuController* menus = refs.menuController;
+    leave.onClick.AddListener([menus] { menus->BackButton(); });
+    GameObject* self = &dialog;
+    stay.onClick.AddListener([self] { self->SetActive(false); });
+    refs.quitDialog = &dialog;
+}
+
+}  // namespace numerate::scene

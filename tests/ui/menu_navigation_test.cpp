@@ -1,0 +1,169 @@
+// View navigation in the real scene: transitions, history, the back button and the footer.
+#include <gtest/gtest.h>
+
+#include "core/view.h"
+#include "platform/canvas_group.h"
+#include "platform/tween.h"
+#include "platform/url_opener.h"
+#include "tests/support/scene_fixture.h"
+#include "ui/menu_controller.h"
+
+using numerate::core::View;
+using numerate::ui::MenuController;
+using numerate::ui::MenuItem;
+
+namespace {
+
+class MenuNavigation : public numerate::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        StartScene();
+        menus = MenuController::Instance();
+        ASSERT_NE(menus, nullptr);
+        Settle();
+    }
+    // Lets a transition finish.
+    void Settle() { Seconds(0.35f); }
+    MenuItem& Item(View v) { return *menus->ItemOf(v); }
+    // Idle state: exactly the panel of currentView shown, visible and interactable.
+    void ExpectShown(View v) {
+        EXPECT_FALSE(menus->inTransit);
+        EXPECT_EQ(menus->currentView, v);
+        for (MenuItem& item : menus->Menus) {
+            const bool shown = item.view == v;
+            SCOPED_TRACE(item.name);
+            EXPECT_EQ(item.active, shown);
+            EXPECT_EQ(item.rect->gameObject().activeSelf(), shown);
+            EXPECT_FLOAT_EQ(item.canvasGroup->alpha, shown ? 1.0f : 0.0f);
+            if (shown) {
+                EXPECT_TRUE(item.canvasGroup->interactable);
+            }
+            EXPECT_FLOAT_EQ(item.rect->localScale.x, shown ? 1.0f : menus->menu_scale_out_value);
+        }
+    }
+    std::vector<View> History() const { return menus->ViewHistory; }
+
+    MenuController* menus = nullptr;
+};
+
+TEST_F(MenuNavigation, EveryViewHasAPanel) {
+    ASSERT_EQ(menus->Menus.size(), 8u);
+    for (int v = 0; v < 8; ++v) EXPECT_NE(menus->ItemOf(static_cast<View>(v)), nullptr) << v;
+}
+
+TEST_F(MenuNavigation, StartsOnTheMainMenu) {
+    ExpectShown(View::MenuMain);
+    EXPECT_EQ(History(), std::vector<View>{View::MenuMain});
+    EXPECT_FLOAT_EQ(menus->ButtonBack->anchoredPosition.x, -160);
+    EXPECT_FLOAT_EQ(menus->FooterButtons->anchoredPosition.y, 0);
+    EXPECT_FALSE(menus->QuitDialog->activeSelf());
+}
+
+TEST_F(MenuNavigation, OpeningTheShownViewDoesNothing) {
+    const size_t tweens = scene().tweens().Count();
+    menus->OpenView(View::MenuMain, false);
+    EXPECT_FALSE(menus->inTransit);
+    EXPECT_EQ(scene().tweens().Count(), tweens);
+    EXPECT_EQ(History(), std::vector<View>{View::MenuMain});
+}
+
+TEST_F(MenuNavigation, ASecondOpenWithinTheTransitionIsDropped) {
+    menus->OpenView("MenuGame");
+    Seconds(0.2f);
+    menus->OpenView("MenuLearn");
+    Settle();
+    ExpectShown(View::MenuGame);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuGame}));
+    menus->OpenView("MenuLearn");
+    Settle();
+    ExpectShown(View::MenuLearn);
+}
+
+TEST_F(MenuNavigation, ParsesViewNamesExactly) {
+    log.Clear();
+    menus->OpenView(std::string("Statistics"));
+    EXPECT_FALSE(menus->inTransit);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, numerate::platform::LogLevel::Error);
+    EXPECT_EQ(log.lines()[0].text, "Parse: Can't convert Statistics to enum, please check the spell.");
+    Settle();
+    ExpectShown(View::MenuMain);
+
+    menus->OpenView(std::string("Statisctics"));
+    Settle();
+    ExpectShown(View::Statisctics);
+}
+
+TEST_F(MenuNavigation, AViewWithoutAPanelDoesNotLockTheMenus) {
+    menus->Menus.erase(menus->Menus.begin() + static_cast<int>(View::Results));
+    menus->OpenView(View::Results, false);
+    EXPECT_FALSE(menus->inTransit);
+    EXPECT_EQ(History(), std::vector<View>{View::MenuMain});
+    menus->OpenView(View::MenuGame, false);
+    Settle();
+    ExpectShown(View::MenuGame);
+}
+
+struct ChromePlace {
+    View view;
+    float backX;
+    float footerY;
+};
+
+class ChromePlaces : public MenuNavigation, public ::testing::WithParamInterface<ChromePlace> {};
+
+TEST_P(ChromePlaces, BackButtonAndFooterPerView) {
+    const ChromePlace p = GetParam();
+    if (p.view == View::MenuMain) {
+        menus->OpenView(View::MenuGame, false);
+        Settle();
+    }
+    menus->OpenView(p.view, false);
+    Settle();
+    EXPECT_FLOAT_EQ(menus->ButtonBack->anchoredPosition.x, p.backX);
+    EXPECT_FLOAT_EQ(menus->FooterButtons->anchoredPosition.y, p.footerY);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryView, ChromePlaces,
+                         ::testing::Values(ChromePlace{View::MenuMain, -160, 0}, ChromePlace{View::MenuGame, 0, 0},
+                                           ChromePlace{View::MenuLearn, 0, 0}, ChromePlace{View::Multitable, 0, 0},
+                                           ChromePlace{View::Statisctics, 0, -400}, ChromePlace{View::Game, 0, -400},
+                                           ChromePlace{View::Languages, 0, 0}, ChromePlace{View::Results, 0, 0}));
+
+TEST_F(MenuNavigation, TheBackButtonOnTheMainMenuIsIgnored) {
+    menus->BackButton();
+    EXPECT_FALSE(menus->inTransit);
+    EXPECT_EQ(History(), std::vector<View>{View::MenuMain});
+    ExpectShown(View::MenuMain);
+}
+
+TEST_F(MenuNavigation, TheLanguageButtonTogglesItsView) {
+    menus->OpenView(View::Multitable, false);
+    Settle();
+    Click("Canvas/Chrome/Footer/Languages");
+    Settle();
+    ExpectShown(View::Languages);
+    Click("Canvas/Chrome/Footer/Languages");
+    Settle();
+    ExpectShown(View::Multitable);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::Multitable}));
+}
+
+TEST_F(MenuNavigation, RestartForgetsTheEndViewAndTheDrill) {
+    for (View v : {View::MenuGame, View::Game, View::Statisctics}) {
+        menus->OpenView(v, false);
+        Settle();
+    }
+    menus->RestartButton();
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuGame}));
+}
+
+TEST_F(MenuNavigation, GoToUrlOpensTheLink) {
+    std::vector<std::string> opened;
+    numerate::platform::SetUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
+    menus->GoToUrl("https://example.org/help");
+    numerate::platform::SetUrlOpener({});
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/help"});
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// View navigation: transitions between panels, the back step and its history.
+#include "ui/menu_controller.h"
+
+#include "platform/ease.h"
+#include "platform/enum_names.h"
+#include "platform/log.h"
+#include "platform/tweens.h"
+#include "platform/url_opener.h"
+
+namespace numerate::ui {
+
+using core::View;
+using platform::Tweens;
+
+void MenuController::OnStart() {
+    PrepareMenus();
+    OpenView(View::MenuMain, false);
+}
+
+void MenuController::PrepareMenus() {
+    const float s = menu_scale_out_value;
+    for (MenuItem& item : Menus) {
+        if (!item.rect) continue;
+        item.canvasGroup = item.rect->GetComponent<platform::CanvasGroup>();
+        if (item.canvasGroup) item.canvasGroup->alpha = 0;
+        item.rect->localScale = {s, s, s};
+        item.rect->gameObject().SetActive(false);
+    }
+    if (ButtonBack) ButtonBack->anchoredPosition = {-160, 0};
+    if (QuitDialog) QuitDialog->SetActive(false);
+}
+
+MenuItem* MenuController::ItemOf(View view) {
+    for (MenuItem& item : Menus)
+        if (item.view == view && item.rect && item.canvasGroup) return &item;
+    return nullptr;
+}
+
+void MenuController::OpenView(View view, bool fromBack) {
+    if (inTransit) return;
+    for (const MenuItem& item : Menus)
+        if (item.active && item.view == view) return;
+    // Without a panel for the view no fade would ever end the transition, and the menus
+    // would stay locked; the request is refused instead.
+    if (!ItemOf(view)) {
+        platform::Log::Warning("MenuController: no panel for view " + platform::EnumName(view));
+        return;
+    }
+
+    for (MenuItem& item : Menus) {
+        if (!item.rect || !item.canvasGroup) continue;
+        if (item.active) AnimateMenu(item, false);
+        if (item.view == view) {
+            AnimateMenu(item, true);
+            currentView = item.view;
+        }
+    }
+    if (ButtonBack)
+        Tweens::MoveAnchoredX(*ButtonBack, view == View::MenuMain ? -160.0f : 0.0f, menu_fade_time)
+            .SetEase(platform::Ease::OutBack);
+    if (FooterButtons)
+        Tweens::MoveAnchoredY(*FooterButtons, view == View::Statisctics || view == View::Game ? -400.0f : 0.0f,
+                              menu_fade_time)
+            .SetEase(platform::Ease::OutBack);
+    if (!fromBack) ViewHistory.push_back(view);
+    inTransit = true;
+}
+
+void MenuController::OpenView(const std::string& view_string) {
+    View view;
+    if (!platform::TryParseEnum(view_string, view)) {
+        platform::Log::Error("Parse: Can't convert " + view_string + " to enum, please check the spell.");
+        return;
+    }
+    OpenView(view, false);
+}
+
+void MenuController::AnimateMenu(MenuItem& item, bool toActive) {
+    item.rect->gameObject().SetActive(true);
+    item.canvasGroup->interactable = false;
+    MenuItem* target = &item;
+    Tweens::Fade(*item.canvasGroup, toActive ? 1.0f : 0.0f, menu_fade_time).OnComplete([this, target, toActive] {
+        target->canvasGroup->interactable = toActive;
+        target->rect->gameObject().SetActive(toActive);
+        target->active = toActive;
+        inTransit = false;
+    });
+    Tweens::Scale(*item.rect, toActive ? 1.0f : menu_scale_out_value, menu_fade_time).SetEase(platform::Ease::OutBack);
+}
+
+void MenuController::BackButton() {
+    bool firstPass = true;
+    for (;;) {
+        if (inTransit) return;
+        const bool inGame = currentView == View::Game;
+        if (inGame && firstPass && QuitDialog && !QuitDialog->activeSelf()) {
+            QuitDialog->SetActive(true);
+            return;
+        }
+        if (QuitDialog) QuitDialog->SetActive(false);
+        // A back step with less than two entries has nowhere to go.
+        if (ViewHistory.size() < 2) return;
+        const View target = ViewHistory[ViewHistory.size() - 2];
+        ViewHistory.pop_back();
+        firstPass = false;
+        // A back step never returns into a drill.
+        if (target == View::Game) continue;
+        OpenView(target, true);
+        return;
+    }
+}
+
+void MenuController::RestartButton() {
+    for (int i = 0; i < 2 && !ViewHistory.empty(); ++i) ViewHistory.pop_back();
+}
+
+void MenuController::LanguagesButton() {
+    if (currentView == View::Languages)
+        BackButton();
+    else
+        OpenView(View::Languages, false);
+}
+
+void MenuController::GoToUrl(const std::string& url) { platform::OpenUrl(url); }
+
+}  // namespace numerate::ui

@@ -1,0 +1,35 @@
+// The shared short tweens of the interface.
+#include "ui/my_animations.h"
+
+#include "platform/scene.h"
+#include "platform/tweens.h"
+
+namespace numerate::ui {
+
+using platform::Tweens;
+
+void MyAnimations::OnCreate() {
+    instance = this;
+    MyAnimations* self = this;
+    scene().OnDestroyed([self] {
+        if (instance == self) instance = nullptr;
+    });
+}
+
+void MyAnimations::PunchScale(platform::RectTransform& target) {
+    Tweens::Kill(&target, false);
+    target.localScale = {1, 1, 1};
+    Tweens::PunchScale(target, {0.15f, 0.15f, 0.15f}, 0.5f, 1, 1.0f);
+}
+
+void MyAnimations::FadeScaleAppear(platform::RectTransform& target) {
+    Tweens::Kill(&target, false);
+    target.localScale = {0.8f, 0.8f, 0};
+    Tweens::Scale(target, platform::Vec3{1, 1, 1}, 0.3f);
+}
+
+void MyAnimations::ChangeColor(platform::Image& target, platform::Color color) {
+    Tweens::Colour(target, color, 0.3f);
+}
+
+}  // namespace numerate::ui
