@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/tweens.h"
 #include "platform/url_opener.h"
+#include "services/service.h"
 
 namespace numerate::ui {
 
@@ -100,6 +101,7 @@ void MenuController::BackButton() {
         if (QuitDialog) QuitDialog->SetActive(false);
         // A back step with less than two entries has nowhere to go.
         if (ViewHistory.size() < 2) return;
+        if (services::Service* service = services::Service::Instance()) service->RequestReview();
         const View target = ViewHistory[ViewHistory.size() - 2];
         ViewHistory.pop_back();
         firstPass = false;
