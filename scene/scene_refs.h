@@ -19,6 +19,10 @@ namespace numerate::ui {
 class MenuController;
 }
 
+namespace numerate::i18n {
+class Language;
+}
+
 namespace numerate::scene {
 
 struct SceneAssets;  // fonts, clips and tables, owned by the scene (scene/assets.h)
@@ -43,6 +47,8 @@ struct SceneRefs {
     platform::GameObject* backButton = nullptr;
     platform::GameObject* footer = nullptr;
     platform::GameObject* quitDialog = nullptr;
+
+    i18n::Language* language = nullptr;       // systems: the language units and the strings
 
     platform::GameObject*& panel(core::View v) { return panels[static_cast<int>(v)]; }
 };

@@ -6,6 +6,7 @@
 //   start-up: Language selects the language; the menu controller opens the main menu; the
 //   drill controller publishes its instance; the sound switch is applied; Service turns
 //   tester mode on; the review handle and the app-services check start.
+#include "scene/language_setup.h"
 #include "services/service.h"
 #include "services/sound_bank.h"
 #include "services/sound_controller.h"
@@ -20,6 +21,7 @@ void BuildSystems(SceneRefs& refs) {
     platform::GameObject& systems = *refs.systems;
     // 1. DataController (persist)
     // 2. Language (i18n)
+    refs.language = &BuildLanguage(systems);
     // 3. MenuController (ui)
     refs.menuController = &systems.AddComponent<ui::MenuController>();
     // 4. GameController (drill), with the tick's AudioSource on its own object

@@ -58,4 +58,12 @@ TextLabel* CaptionOf(const Button& button) {
     return label ? label->GetComponent<TextLabel>() : nullptr;
 }
 
+i18n::MultiText& Localize(LabelBase& label, std::string key, std::string before, std::string after) {
+    i18n::MultiText& text = label.gameObject().AddComponent<i18n::MultiText>();
+    text.text_key = std::move(key);
+    text.before_string = std::move(before);
+    text.after_string = std::move(after);
+    return text;
+}
+
 }  // namespace numerate::scene

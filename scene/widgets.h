@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "i18n/multi_text.h"
 #include "platform/canvas_group.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
@@ -40,5 +41,10 @@ platform::Button& MakeButton(Scene& s, GameObject* parent, std::string name, std
                              float fontSize = theme::kButtonSize);
 // The caption label of a button made by MakeButton.
 platform::TextLabel* CaptionOf(const platform::Button& button);
+// Makes a label localized: it shows the value of `key` in the language in use, between
+// `before` and `after`, in that language's font. Keep the English text in the label: it
+// stays when the key is missing. With an empty key the label only follows the font.
+i18n::MultiText& Localize(platform::LabelBase& label, std::string key, std::string before = "",
+                          std::string after = "");
 
 }  // namespace numerate::scene

@@ -1,0 +1,105 @@
+// The systems object's language component: the eight language units with their tables and
+// fonts, the scene's fonts, and the label defaults. The buttons come with the languages view.
+#include "scene/language_setup.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "i18n/font_paths.h"
+#include "i18n/language.h"
+#include "platform/label.h"
+#include "platform/log.h"
+
+namespace numerate::scene {
+
+using core::LanguageCode;
+using platform::FontAsset;
+
+platform::FontAsset& LanguageAssets::AddFont(std::unique_ptr<platform::FontAsset> font) {
+    fonts_.push_back(std::move(font));
+    return *fonts_.back();
+}
+
+const i18n::TextAsset* LanguageAssets::LoadTable(const std::string& tag) {
+    const std::string path = i18n::StringTablePath(tag);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        platform::Log::Warning("String table missing: " + path + "; the language \"" + tag + "\" has no table");
+        return nullptr;
+    }
+    tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{tag + ".xml", text.str()}));
+    return tables_.back().get();
+}
+
+void LanguageAssets::OnDestroy() {
+    for (const auto& font : fonts_) {
+        if (platform::LabelBase::defaultFont == font.get()) platform::LabelBase::defaultFont = nullptr;
+        if (platform::LabelBase::defaultIconFont == font.get()) platform::LabelBase::defaultIconFont = nullptr;
+    }
+}
+
+namespace {
+
+// A font of a role: its own file or a fallback (ResolveFont logs which). With no file at all
+// the asset keeps an empty path and the backend draws with its own default.
+std::unique_ptr<FontAsset> MakeFont(const char* name, i18n::FontRole role) {
+    auto font = std::make_unique<FontAsset>();
+    font->name = name;
+    font->path = i18n::ResolveFont(role).path;
+    return font;
+}
+
+struct UnitDef {
+    const char* tag;
+    LanguageCode code;
+    const char* ownName;  // the button caption: the language's name in itself
+};
+
+constexpr UnitDef kUnits[] = {
+    {"en", LanguageCode::English, "English"},      {"ru", LanguageCode::Russian, "Русский"},
+    {"de", LanguageCode::German, "Deutsch"},       {"fr", LanguageCode::French, "Français"},
+    {"es", LanguageCode::Spanish, "Español"},      {"pt", LanguageCode::Portuguese, "Português"},
+    {"jp", LanguageCode::Japanese, "日本語"},       {"cn", LanguageCode::Chinese, "中文"},
+};
+
+}  // namespace
+
+const char* LanguageOwnName(const std::string& tag) {
+    for (const UnitDef& def : kUnits)
+        if (tag == def.tag) return def.ownName;
+    return "";
+}
+
+i18n::Language& BuildLanguage(platform::GameObject& systems) {
+    LanguageAssets& assets = systems.AddComponent<LanguageAssets>();
+    // The CJK faces cover Latin too, but the interface font is the one designed for it.
+    assets.interfaceFont = &assets.AddFont(MakeFont("Interface", i18n::FontRole::Interface));
+    assets.japaneseFont = &assets.AddFont(MakeFont("Japanese", i18n::FontRole::Japanese));
+    assets.chineseFont = &assets.AddFont(MakeFont("Chinese", i18n::FontRole::Chinese));
+    assets.iconFont = &assets.AddFont(MakeFont("Icons", i18n::FontRole::Icon));
+    assets.japaneseFont->fallback = assets.interfaceFont;
+    assets.chineseFont->fallback = assets.interfaceFont;
+    platform::LabelBase::defaultFont = assets.interfaceFont;
+    platform::LabelBase::defaultIconFont = assets.iconFont;
+
+    i18n::Language& language = systems.AddComponent<i18n::Language>();
+    for (const UnitDef& def : kUnits) {
+        i18n::LanguageUnit unit;
+        unit.name = def.tag;
+        unit.language = def.code;
+        unit.xml_file = assets.LoadTable(def.tag);
+        const i18n::FontRole role = i18n::FontRoleForTag(def.tag);
+        unit.font_asset = role == i18n::FontRole::Japanese  ? assets.japaneseFont
+                          : role == i18n::FontRole::Chinese ? assets.chineseFont
+                                                            : assets.interfaceFont;
+        language.LanguageUnits.push_back(unit);
+    }
+    // The preset before the first selection: no table, so a device language without a unit
+    // falls back to English; the interface font meanwhile.
+    language.currentLanguageUnit.font_asset = assets.interfaceFont;
+    return language;
+}
+
+}  // namespace numerate::scene
