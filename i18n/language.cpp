@@ -2,6 +2,7 @@
 #include "i18n/language.h"
 
 #include "i18n/text_case.h"
+#include "persist/data_controller.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/system_language.h"
@@ -11,11 +12,20 @@ namespace {
 
 using core::LanguageCode;
 
-// The language the save store holds at start-up (Unknown at every start: follow the device).
-LanguageCode StoredLanguage() { return LanguageCode::Unknown; }
+// The language the save store holds at start-up: Unknown at every start, since the store's
+// load resets it, so the device's language is followed. Without a store, likewise.
+LanguageCode StoredLanguage() {
+    persist::DataController* store = persist::DataController::Instance();
+    return store ? store->language : LanguageCode::Unknown;
+}
 
 // Writes a language chosen with a button into the save store and the save file.
-void StoreLanguage(LanguageCode) {}
+void StoreLanguage(LanguageCode code) {
+    persist::DataController* store = persist::DataController::Instance();
+    if (!store) return;
+    store->language = code;
+    store->Save();
+}
 
 // A code served by another unit's code: Ukrainian by Russian, both Chinese variants by Chinese.
 LanguageCode ServedCode(LanguageCode code) {
