@@ -84,6 +84,19 @@ bool EndsWithIgnoreCase(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && EqualsIgnoreCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
+// Whether `s` starts with `prefix` (lower-case letters in it match either case); sets
+// `length` to the prefix's length when it does.
+bool HasPrefix(std::string_view s, std::string_view prefix, size_t& length) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (prefix[i] >= 'a' && prefix[i] <= 'z') c = static_cast<char>(c | 0x20);
+        if (c != prefix[i]) return false;
+    }
+    length = prefix.size();
+    return true;
+}
+
 std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
     return v;
@@ -228,18 +241,41 @@ struct RichTextLayouter {
     float metricsSize = -1;
     float ascent = 0, descent = 0, lineGap = 0;
 
+    size_t count = 0; // characters stored so far
+
     void Run(std::string_view text) {
-        out.Clear();
+        // Records, vertices and colours are overwritten in place and trimmed at the end
+        // rather than cleared, so a layout of the same shape touches each of them once.
+        out.characterCount = 0;
+        for (MeshInfo& mesh : out.meshInfo) {
+            mesh.font = nullptr;
+            mesh.glyphs.clear();
+        }
+        out.underlines.clear();
+        out.lineInfo.clear();
+        out.preferredWidth = 0;
+        out.preferredHeight = 0;
         if (out.meshInfo.empty()) out.meshInfo.emplace_back();
         out.meshInfo[0].font = style.font;
         if (style.font == nullptr) {
+            out.characterInfo.clear();
+            out.measure_.clear();
             out.meshInfo.resize(1);
+            out.meshInfo[0].vertices.clear();
+            out.meshInfo[0].colors32.clear();
             return;
         }
         Parse(text);
+        out.characterInfo.resize(count);
+        out.measure_.resize(count);
         BreakLines();
         Place();
         out.meshInfo.resize(static_cast<size_t>(meshCount));
+        for (MeshInfo& mesh : out.meshInfo) {
+            // Without lines (an empty text) Place() sized nothing.
+            mesh.vertices.resize(4 * static_cast<size_t>(mesh.QuadCount()));
+            mesh.colors32.resize(mesh.vertices.size());
+        }
         out.characterCount = static_cast<int>(out.characterInfo.size());
     }
 
@@ -264,51 +300,78 @@ struct RichTextLayouter {
     }
 
     // Applies the tag at text[pos] (a '<') and returns its length, or returns 0 when it is
-    // not a well-formed tag that we know.
+    // not a well-formed tag that we know. Tag names are matched in place, so only a value is
+    // ever scanned for its closing '>'.
     size_t ParseTag(std::string_view text, size_t pos) {
-        size_t end = pos + 1;
-        const size_t limit = std::min(text.size(), pos + kMaxTagLength);
-        while (end < limit && text[end] != '>' && text[end] != '<' && text[end] != '\n') ++end;
-        if (end >= limit || text[end] != '>') return 0;
-        const std::string_view body = text.substr(pos + 1, end - pos - 1);
-        const size_t eq = body.find('=');
-        const std::string_view name = body.substr(0, eq);
-        const bool hasValue = eq != std::string_view::npos;
-        const std::string_view value = hasValue ? body.substr(eq + 1) : std::string_view();
-        const size_t length = end - pos + 1;
-
-        if (!hasValue) {
-            if (EqualsIgnoreCase(name, "/color")) colors.Pop();
-            else if (EqualsIgnoreCase(name, "/size")) sizes.Pop();
-            else if (EqualsIgnoreCase(name, "/voffset")) voffsets.Pop();
-            else if (EqualsIgnoreCase(name, "u")) ++underlineDepth;
-            else if (EqualsIgnoreCase(name, "/u")) underlineDepth = std::max(0, underlineDepth - 1);
+        const std::string_view rest = text.substr(pos + 1, kMaxTagLength);
+        if (rest.empty()) return 0;
+        size_t n = 0;
+        if (rest[0] == '/') {
+            if (HasPrefix(rest, "/color>", n)) colors.Pop();
+            else if (HasPrefix(rest, "/u>", n)) underlineDepth = std::max(0, underlineDepth - 1);
+            else if (HasPrefix(rest, "/size>", n)) sizes.Pop();
+            else if (HasPrefix(rest, "/voffset>", n)) voffsets.Pop();
             else return 0;
-            return length;
+        } else if (HasPrefix(rest, "u>", n)) {
+            ++underlineDepth;
+        } else {
+            return ParseValueTag(rest);
         }
+        return 1 + n;
+    }
+
+    // "name=value>" after the '<'.
+    size_t ParseValueTag(std::string_view rest) {
+        enum class Tag { Color, Size, Voffset, Space } tag;
+        size_t n = 0;
+        switch (rest[0] | 0x20) {
+        case 'c':
+            if (!HasPrefix(rest, "color=", n)) return 0;
+            tag = Tag::Color;
+            break;
+        case 's':
+            if (HasPrefix(rest, "space=", n)) tag = Tag::Space;
+            else if (HasPrefix(rest, "size=", n)) tag = Tag::Size;
+            else return 0;
+            break;
+        case 'v':
+            if (!HasPrefix(rest, "voffset=", n)) return 0;
+            tag = Tag::Voffset;
+            break;
+        default:
+            return 0;
+        }
+        size_t end = n;
+        while (end < rest.size() && rest[end] != '>' && rest[end] != '<' && rest[end] != '\n') ++end;
+        if (end >= rest.size() || rest[end] != '>') return 0;
+        const std::string_view value = rest.substr(n, end - n);
 
         const float em = sizes.Top();
         float number = 0;
         Unit unit = Unit::None;
-        if (EqualsIgnoreCase(name, "color")) {
+        switch (tag) {
+        case Tag::Color: {
             Color32 parsed;
             if (!ParseHexColor(Unquote(value), parsed)) return 0;
             colors.Push(parsed);
-        } else if (EqualsIgnoreCase(name, "size")) {
+            break;
+        }
+        case Tag::Size:
             if (!ParseLength(value, true, number, unit) || number < 0) return 0;
             sizes.Push(unit == Unit::Percent ? style.fontSize * number / 100.0f
                        : unit == Unit::Em    ? em * number
                                              : number);
-        } else if (EqualsIgnoreCase(name, "voffset")) {
+            break;
+        case Tag::Voffset:
             if (!ParseLength(value, false, number, unit)) return 0;
             voffsets.Push(unit == Unit::Em ? em * number : number);
-        } else if (EqualsIgnoreCase(name, "space")) {
+            break;
+        case Tag::Space:
             if (!ParseLength(value, false, number, unit)) return 0;
             pendingSpace += unit == Unit::Em ? em * number : number;
-        } else {
-            return 0;
+            break;
         }
-        return length;
+        return 1 + end + 1;
     }
 
     const FontAsset* FindFont(const FontAsset* first, char32_t cp) const {
@@ -393,14 +456,22 @@ struct RichTextLayouter {
             lineGap = std::max(0.0f, metrics.LineHeight(*style.font, size) - ascent - descent);
         }
         const Shape& shape = ShapeOf(cp, size);
-        CharacterInfo& ch = out.characterInfo.emplace_back();
+        // Every field is written: the record may hold a previous layout's character.
+        CharacterInfo& ch = Slot(out.characterInfo);
         ch.codePoint = cp;
         ch.isVisible = shape.visible;
+        ch.materialReferenceIndex = 0;
+        ch.vertexIndex = 0;
         ch.font = shape.font;
         ch.pointSize = size;
         ch.color = colors.Top();
         ch.underline = underlineDepth > 0;
+        ch.lineNumber = 0;
+        ch.origin = {};
+        ch.xAdvance = 0;
         ch.verticalOffset = voffsets.Top();
+        ch.bottomLeft = {};
+        ch.topRight = {};
         if (shape.visible) {
             // Quads are numbered now, in character order; Place() writes them.
             MeshInfo& mesh = out.meshInfo[static_cast<size_t>(shape.mesh)];
@@ -408,8 +479,24 @@ struct RichTextLayouter {
             ch.vertexIndex = 4 * mesh.QuadCount();
             mesh.glyphs.push_back({cp, size});
         }
-        out.measure_.push_back({pendingSpace, ascent, descent, lineGap, shape.glyph, shape.white, shape.breakable});
+        TextInfo::Measure& m = Slot(out.measure_);
+        m.spaceBefore = pendingSpace;
+        m.ascent = ascent;
+        m.descent = descent;
+        m.lineGap = lineGap;
+        m.glyph = shape.glyph;
+        m.white = shape.white;
+        m.breakable = shape.breakable;
+        ++count;
         pendingSpace = 0;
+    }
+
+    // The record of character `count`: the one a previous layout left there, or a new one.
+    // Overwriting instead of constructing anew writes each record once.
+    template <typename T>
+    T& Slot(std::vector<T>& records) {
+        if (count < records.size()) return records[count];
+        return records.emplace_back();
     }
 
     // ---- pass 2: lines ----
@@ -555,20 +642,25 @@ struct RichTextLayouter {
         int lastInk = first - 1;
         for (int i = first; i < end; ++i) {
             CharacterInfo& ch = out.characterInfo[static_cast<size_t>(i)];
-            ch.origin = {line.x + ch.origin.x, line.baseline};
+            const Vec2 origin{line.x + ch.origin.x, line.baseline};
+            ch.origin = origin;
             ch.xAdvance += line.x;
             if (!out.measure_[static_cast<size_t>(i)].white) lastInk = i;
             if (!ch.isVisible) continue;
             const GlyphMetrics& g = out.measure_[static_cast<size_t>(i)].glyph;
+            // Corners go through locals: reading them back from `ch` right after writing
+            // them field by field stalls the store buffer.
             const float y = line.baseline + ch.verticalOffset;
-            ch.bottomLeft = {ch.origin.x + g.min.x, y + g.min.y, 0};
-            ch.topRight = {ch.origin.x + g.max.x, y + g.max.y, 0};
+            const float left = origin.x + g.min.x, right = origin.x + g.max.x;
+            const float bottom = y + g.min.y, top = y + g.max.y;
+            ch.bottomLeft = {left, bottom, 0};
+            ch.topRight = {right, top, 0};
             MeshInfo& mesh = out.meshInfo[static_cast<size_t>(ch.materialReferenceIndex)];
             Vec3* v = mesh.vertices.data() + ch.vertexIndex;
-            v[0] = ch.bottomLeft;
-            v[1] = {ch.bottomLeft.x, ch.topRight.y, 0};
-            v[2] = ch.topRight;
-            v[3] = {ch.topRight.x, ch.bottomLeft.y, 0};
+            v[0] = {left, bottom, 0};
+            v[1] = {left, top, 0};
+            v[2] = {right, top, 0};
+            v[3] = {right, bottom, 0};
             Color32* c = mesh.colors32.data() + ch.vertexIndex;
             c[0] = c[1] = c[2] = c[3] = ch.color;
         }
