@@ -57,12 +57,14 @@ struct CharacterInfo {
     float xAdvance = 0;  // pen x after the character
     float verticalOffset = 0;
     Vec3 bottomLeft, topRight; // corners of the quad (visible characters)
+    bool operator==(const CharacterInfo&) const = default;
 };
 
 // Which glyph a quad shows, so a renderer can find it in its atlas.
 struct QuadGlyph {
     char32_t codePoint = 0;
     float pixelSize = 0; // the character's pointSize; a renderer scales it to screen pixels
+    bool operator==(const QuadGlyph&) const = default;
 };
 
 // One sub-mesh: the quads of one font. Four vertices per quad in the order bottom-left,
@@ -80,6 +82,7 @@ struct UnderlineInfo {
     Vec3 vertices[4];
     Color32 color;
     int lineNumber = 0;
+    bool operator==(const UnderlineInfo&) const = default;
 };
 
 struct LineInfo {
@@ -90,6 +93,7 @@ struct LineInfo {
     float baseline = 0;
     float ascender = 0;     // highest ascent on the line above its baseline
     float descender = 0;    // deepest descent on the line below its baseline (> 0)
+    bool operator==(const LineInfo&) const = default;
 };
 
 // The result of a layout. meshInfo[0] always exists and belongs to the label's font (it may

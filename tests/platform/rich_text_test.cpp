@@ -484,36 +484,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- buffers and odd inputs ----
 
+void ExpectSameLayout(const TextInfo& reused, const TextInfo& fresh, const std::string& text) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(reused.characterCount, fresh.characterCount);
+    EXPECT_TRUE(reused.characterInfo == fresh.characterInfo);
+    ASSERT_EQ(reused.meshInfo.size(), fresh.meshInfo.size());
+    for (size_t m = 0; m < fresh.meshInfo.size(); ++m) {
+        EXPECT_EQ(reused.meshInfo[m].font, fresh.meshInfo[m].font);
+        EXPECT_EQ(reused.meshInfo[m].vertices, fresh.meshInfo[m].vertices);
+        EXPECT_EQ(reused.meshInfo[m].colors32, fresh.meshInfo[m].colors32);
+        EXPECT_EQ(reused.meshInfo[m].glyphs, fresh.meshInfo[m].glyphs);
+    }
+    EXPECT_TRUE(reused.underlines == fresh.underlines);
+    EXPECT_TRUE(reused.lineInfo == fresh.lineInfo);
+    EXPECT_EQ(reused.preferredWidth, fresh.preferredWidth);
+    EXPECT_EQ(reused.preferredHeight, fresh.preferredHeight);
+}
+
 TEST_F(RichTextTest, LayingOutAgainReusesTheBuffersAndMatchesAFreshLayout) {
-    std::string text;
-    for (int i = 0; i < 20; ++i) text += "<color=#FF6363>" + Utf8(0xF00D) + "</color> 12 + 7 = <u>19</u>\n";
+    std::string results;
+    for (int i = 0; i < 20; ++i) results += "<color=#FF6363>" + Utf8(0xF00D) + "</color> 12 + 7 = <u>19</u>\n";
     TextInfo info;
-    LayoutRichText(text, style, rect, info);
+    LayoutRichText(results, style, rect, info);
     const CharacterInfo* characters = info.characterInfo.data();
     const Vec3* vertices = info.meshInfo[0].vertices.data();
-    const Vec3* iconVertices = info.meshInfo[1].vertices.data();
 
-    LayoutRichText("x", style, rect, info);
-    EXPECT_EQ(info.characterCount, 1);
-    EXPECT_EQ(info.meshInfo.size(), 1u);
-    EXPECT_EQ(info.underlines.size(), 0u);
-
-    LayoutRichText(text, style, rect, info);
+    // Each text over the leftovers of the one before: shorter, without icons, without
+    // underlines, with spaces where glyphs were, empty, and the long one again.
+    const std::string texts[] = {"x", "a b\n<u>c</u>", "  \n ", "", results, "<size=50%>ab", results};
+    for (const std::string& text : texts) {
+        LayoutRichText(text, style, rect, info);
+        ExpectSameLayout(info, LayoutRichText(text, style, rect), text);
+    }
     EXPECT_EQ(info.characterInfo.data(), characters);
     EXPECT_EQ(info.meshInfo[0].vertices.data(), vertices);
-    EXPECT_NE(iconVertices, nullptr);
-
-    TextInfo fresh = LayoutRichText(text, style, rect);
-    ASSERT_EQ(info.characterCount, fresh.characterCount);
-    for (int i = 0; i < fresh.characterCount; ++i) {
-        EXPECT_EQ(Char(info, i).vertexIndex, Char(fresh, i).vertexIndex);
-        EXPECT_EQ(Char(info, i).bottomLeft, Char(fresh, i).bottomLeft);
-    }
-    ASSERT_EQ(info.meshInfo.size(), fresh.meshInfo.size());
-    for (size_t m = 0; m < fresh.meshInfo.size(); ++m) {
-        EXPECT_EQ(info.meshInfo[m].vertices, fresh.meshInfo[m].vertices);
-        EXPECT_EQ(info.meshInfo[m].colors32, fresh.meshInfo[m].colors32);
-    }
     EXPECT_EQ(info.underlines.size(), 20u);
     EXPECT_EQ(info.LineCount(), 21);
 }
