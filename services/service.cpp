@@ -3,18 +3,36 @@
 
 #include <string>
 
+#include "persist/data_controller.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/number_format.h"
 #include "platform/time.h"
+#include "services/debug_controller.h"
+#include "services/in_app_review.h"
+#include "services/rate_app_controller.h"
 
 namespace numerate::services {
+namespace {
+// The stored flags read as false while there is no save store (a scene built without one).
+bool Rated() {
+    persist::DataController* d = persist::DataController::Instance();
+    return d && d->rated;
+}
+bool Tester() {
+    persist::DataController* d = persist::DataController::Instance();
+    return d && d->tester;
+}
+}  // namespace
 
 void Service::OnCreated() { platform::Time::SetTargetFrameRate(60); }
 
 void Service::OnStart() {
-    if (Tester()) SetTesterModeActive(true);
+    // By now every creation step has run: the save file is loaded and the overlay hidden.
+    DebugController* overlay = DebugController::Instance();
+    if (Tester() || (overlay && overlay->forceDebugMode)) SetTesterModeActive(true);
 }
 
 void Service::OnUpdate() {
@@ -35,10 +53,14 @@ void Service::RequestReview() {
         return;
     }
     if (iap_review_enabled) {
+        // This path neither reads nor sets `rated`: the store decides whether to ask again.
         ResetRateTimer();
+        if (InAppReview* review = InAppReview::Instance()) review->RequestReview();
         return;
     }
     if (!Rated()) {
+        // The timer restarts when the dialog is answered, not here.
+        if (RateAppController* dialog = RateAppController::Instance()) dialog->ShowRateAppDialog();
     }
 }
 
@@ -58,11 +80,15 @@ void Service::DebugUnlockButton() {
     debug_unlock_timer = 0;
 }
 
-void Service::SetTesterModeActive(bool state) { StoreTester(state); }
-
-// Kept here until the save store holds the flags.
-bool Service::Rated() const { return false; }
-bool Service::Tester() const { return tester_; }
-void Service::StoreTester(bool state) { tester_ = state; }
+void Service::SetTesterModeActive(bool state) {
+    if (DebugController* overlay = DebugController::Instance()) {
+        overlay->SetEnabled(state);
+        overlay->SetCanvasEnable(state);
+    }
+    if (persist::DataController* d = persist::DataController::Instance()) {
+        d->tester = state;
+        d->Save();
+    }
+}
 
 }  // namespace numerate::services

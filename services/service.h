@@ -13,8 +13,8 @@ public:
     static constexpr float kDebugTapInterval = 0.5f;
 
     // Scene settings of the review prompt.
-    float rate_trigger_period = 0;  // seconds of running time before a review may be asked
-    float rate_timer = 0;           // seconds counted towards it; not saved
+    float rate_trigger_period = 0;    // seconds of running time before a review may be asked
+    float rate_timer = 0;             // seconds counted towards it; not saved
     bool iap_review_enabled = false;  // true: the in-app review flow; false: the rate dialog
 
     // Tester unlock state.
@@ -38,12 +38,7 @@ protected:
     void OnUpdate() override;
 
 private:
-    bool Rated() const;
-    bool Tester() const;
-    void StoreTester(bool state);
-
     bool ready_rate_ = false;
-    bool tester_ = false;
 };
 
 }  // namespace numerate::services

@@ -3,6 +3,7 @@
 #include "services/sound_controller.h"
 
 #include "core/glyphs.h"
+#include "persist/data_controller.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 
@@ -26,10 +27,6 @@ void SoundController::PlayOnce(const std::shared_ptr<const platform::AudioClip>&
     if (clip) Source()->PlayOneShot(*clip);
 }
 
-// The switch is kept here until the save store holds it.
-bool SoundController::SwitchIsOn() const { return switchOn_; }
-void SoundController::StoreSwitch(bool on) { switchOn_ = on; }
-
 void SoundController::PlayCorrect() { PlayOnce(correct); }
 void SoundController::PlayWrong() { PlayOnce(wrong); }
 void SoundController::PlaylevelUp() { PlayOnce(levelUp); }
@@ -38,12 +35,17 @@ void SoundController::PlayGameOver() { PlayOnce(gameover); }
 void SoundController::PlayButton() { PlayOnce(button); }
 
 void SoundController::switchSound() {
-    StoreSwitch(!SwitchIsOn());
+    persist::DataController* data = persist::DataController::Instance();
+    if (!data) return;
+    data->sound = !data->sound;
+    data->Save();
     setVolume();
 }
 
 void SoundController::setVolume() {
-    const bool on = SwitchIsOn();
+    // Without a save store there is no switch to read: stay silent rather than guess.
+    persist::DataController* data = persist::DataController::Instance();
+    const bool on = data && data->sound;
     platform::AudioListener::SetVolume(on ? kOnVolume : 0.0f);
     if (soundIcon) soundIcon->SetText(on ? core::kGlyphSoundOn : core::kGlyphSoundOff);
 }

@@ -47,9 +47,6 @@ protected:
 private:
     void PlayOnce(const std::shared_ptr<const platform::AudioClip>& clip);
     platform::AudioSource* Source();
-    bool SwitchIsOn() const;
-    void StoreSwitch(bool on);
-    bool switchOn_ = true;
 };
 
 }  // namespace numerate::services

@@ -1,0 +1,53 @@
+// The rate dialog over everything: a dimmed overlay, a card with a title, a line of text
+// and three answers (rate now, later, never).
+#include "platform/canvas_group.h"
+#include "services/rate_app_controller.h"
+#include "services/sound_controller.h"
+#include "scene/services_parts.h"
+#include "scene/widgets.h"
+
+namespace numerate::scene {
+
+using platform::HorizontalAlignment;
+
+void BuildRateDialog(SceneRefs& refs) {
+    Scene& s = *refs.scene;
+    // The controller stays active; its child is the dialog it shows and hides.
+    GameObject& holder = s.CreateObject("RateApp", refs.overlays);
+    holder.rect().Stretch();
+    auto& controller = holder.AddComponent<services::RateAppController>();
+    GameObject& ui = MakePanel(s, &holder, "RateAppUI");
+    controller.RateAppUI = &ui;
+
+    GameObject& dim = MakeObject(s, &ui, "Dim");
+    dim.rect().Stretch();
+    dim.AddComponent<platform::Image>().color = theme::kDim;  // takes the presses under the card
+
+    const Vec2 centre{0.5f, 0.5f};
+    platform::Image& card = MakeImage(s, &ui, "Card", centre, {0, 0}, {900, 980}, theme::kSurface, theme::kCornerRadius);
+    GameObject& c = card.gameObject();
+    MakeLabel(s, &c, "Title", "Enjoying Numerate?",  // key: rate_title
+              {0.5f, 1}, {0, -130}, {800, 140}, theme::kTitleSize * 0.7f);
+    MakeLabel(s, &c, "Text", "If the app helps you practise, please rate it. It only takes a moment.",  // key: rate_text
+              {0.5f, 1}, {0, -330}, {780, 240}, theme::kBodySize, theme::kTextSecondary);
+
+    struct Answer {
+        const char* name;
+        const char* caption;
+        const char* code;
+        platform::Color face;
+        float y;
+    };
+    const Answer answers[] = {
+        {"RateNow", "Rate now", "yes", theme::kAccent, 360},          // key: rate_now
+        {"Later", "Later", "later", theme::kSurfacePressed, 210},      // key: rate_later
+        {"Never", "No, thanks", "no", theme::kSurfacePressed, 60 + 10}, // key: rate_never
+    };
+    for (const Answer& a : answers) {
+        platform::Button& b = MakeButton(s, &c, a.name, a.caption, {0.5f, 0}, {0, a.y}, {780, theme::kTouchHeight}, a.face);
+        const std::string code = a.code;
+        b.onClick.AddListener([&controller, code] { controller.RateDialogButton(code); });
+    }
+}
+
+}  // namespace numerate::scene

@@ -1,0 +1,50 @@
+// Screenshots on the L key.
+#include "services/take_screenshot.h"
+
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/log.h"
+
+namespace numerate::services {
+
+void TakeScreenshot::OnCreate() {
+    if (customPath.empty() || platform::DirectoryExists(customPath)) return;
+    std::string error;
+    // A folder that cannot be made must not stop the app from starting; captures into it
+    // then fail and say so.
+    if (!platform::CreateDirectories(customPath, &error))
+        platform::Log::Error("Screenshot folder " + customPath + " could not be created: " + error);
+}
+
+void TakeScreenshot::OnLateUpdate() {
+    if (platform::Input::GetKeyDown(platform::Key::L)) ScreenshotCapture();
+}
+
+void TakeScreenshot::ScreenshotCapture() {
+    const std::string path = ScreenShotName();
+    platform::Log::Info("Screenshot saved: " + path);
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return;
+    std::string error;
+    if (!engine->backend().CapturePng(path, &error))
+        platform::Log::Error("Screenshot " + path + " could not be written: " + error);
+}
+
+namespace {
+// Characters, not bytes: a one-letter prefix outside ASCII is still one character.
+size_t CharacterCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+}  // namespace
+
+std::string TakeScreenshot::ScreenShotName() const {
+    const std::string middle = CharacterCount(prefix) > 1 ? prefix : platform::SceneManager::ActiveSceneName();
+    return customPath + "/" + platform::EnumName(currSize) + "_" + middle + "_" + platform::EnumName(currLang) + ".png";
+}
+
+}  // namespace numerate::services
