@@ -2,13 +2,10 @@
 // and three answers (rate now, later, never).
 #include "platform/canvas_group.h"
 #include "services/rate_app_controller.h"
-#include "services/sound_controller.h"
 #include "scene/services_parts.h"
 #include "scene/widgets.h"
 
 namespace numerate::scene {
-
-using platform::HorizontalAlignment;
 
 void BuildRateDialog(SceneRefs& refs) {
     Scene& s = *refs.scene;
@@ -26,25 +23,29 @@ void BuildRateDialog(SceneRefs& refs) {
     const Vec2 centre{0.5f, 0.5f};
     platform::Image& card = MakeImage(s, &ui, "Card", centre, {0, 0}, {900, 980}, theme::kSurface, theme::kCornerRadius);
     GameObject& c = card.gameObject();
-    MakeLabel(s, &c, "Title", "Enjoying Numerate?",  // key: rate_title
-              {0.5f, 1}, {0, -130}, {800, 140}, theme::kTitleSize * 0.7f);
-    MakeLabel(s, &c, "Text", "If the app helps you practise, please rate it. It only takes a moment.",  // key: rate_text
-              {0.5f, 1}, {0, -330}, {780, 240}, theme::kBodySize, theme::kTextSecondary);
+    Localize(MakeLabel(s, &c, "Title", "Enjoying Numerate?", {0.5f, 1}, {0, -130}, {800, 140},
+                       theme::kTitleSize * 0.7f),
+             "rate_title");
+    Localize(MakeLabel(s, &c, "Text", "If the app helps you practise, please rate it. It only takes a moment.",
+                       {0.5f, 1}, {0, -330}, {780, 240}, theme::kBodySize, theme::kTextSecondary),
+             "rate_text");
 
     struct Answer {
         const char* name;
         const char* caption;
+        const char* key;
         const char* code;
         platform::Color face;
         float y;
     };
     const Answer answers[] = {
-        {"RateNow", "Rate now", "yes", theme::kAccent, 360},          // key: rate_now
-        {"Later", "Later", "later", theme::kSurfacePressed, 210},      // key: rate_later
-        {"Never", "No, thanks", "no", theme::kSurfacePressed, 60 + 10}, // key: rate_never
+        {"RateNow", "Rate now", "rate_now", "yes", theme::kAccent, 370},
+        {"Later", "Later", "rate_later", "later", theme::kSurfacePressed, 220},
+        {"Never", "No, thanks", "rate_never", "no", theme::kSurfacePressed, 70},
     };
     for (const Answer& a : answers) {
         platform::Button& b = MakeButton(s, &c, a.name, a.caption, {0.5f, 0}, {0, a.y}, {780, theme::kTouchHeight}, a.face);
+        Localize(*CaptionOf(b), a.key);
         const std::string code = a.code;
         b.onClick.AddListener([&controller, code] { controller.RateDialogButton(code); });
     }

@@ -11,6 +11,7 @@
 #include "platform/game_object.h"
 
 namespace numerate::services {
+class DebugController;
 class Service;
 class SoundController;
 }  // namespace numerate::services
@@ -40,6 +41,7 @@ struct SceneRefs {
     // Services.
     services::SoundController* sound = nullptr;
     services::Service* service = nullptr;
+    services::DebugController* debug = nullptr;
 
     // Menus and chrome (ui): the menu controller, the back button, the footer row and the
     // quit dialog over the game view.

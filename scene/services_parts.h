@@ -7,13 +7,15 @@
 
 namespace numerate::scene {
 
-void BuildDebugUnlock(SceneRefs& refs);   // rate_dialog.cpp's neighbour: under the dialogs
+// Seconds of running time in one launch before the review prompt is ready.
+inline constexpr float kRateTriggerPeriod = 300;
+
+void BuildDebugUnlock(SceneRefs& refs);   // debug_overlay.cpp: under the dialogs
 void BuildRateDialog(SceneRefs& refs);    // rate_dialog.cpp
 void BuildDebugOverlay(SceneRefs& refs);  // debug_overlay.cpp
-// The footer's sound switch under `parent`, centred at `position` from its bottom-left.
-platform::GameObject& BuildSoundSwitch(SceneRefs& refs, platform::GameObject& parent, platform::Vec2 anchor,
-                                       platform::Vec2 position);
-// Every interface button clicks (outside the game view, whose answers have their own sounds).
+// The sound switch (the footer's "Sound" button gets the icon and the switch), and the
+// click of every interface button (outside the game view, whose answers have their own
+// sounds, and the hidden unlock control).
 void WireServices(SceneRefs& refs);
 
 }  // namespace numerate::scene

@@ -7,9 +7,14 @@
 //   drill controller publishes its instance; the sound switch is applied; Service turns
 //   tester mode on; the review handle and the app-services check start.
 #include "scene/language_setup.h"
+#include "persist/data_controller.h"
+#include "services/app_services_controller.h"
+#include "services/in_app_review.h"
 #include "services/service.h"
+#include "services/take_screenshot.h"
 #include "services/sound_bank.h"
 #include "services/sound_controller.h"
+#include "scene/services_parts.h"
 #include "scene/views.h"
 #include "ui/menu_controller.h"
 #include "ui/my_animations.h"
@@ -20,6 +25,7 @@ namespace numerate::scene {
 void BuildSystems(SceneRefs& refs) {
     platform::GameObject& systems = *refs.systems;
     // 1. DataController (persist)
+    systems.AddComponent<persist::DataController>();
     // 2. Language (i18n)
     refs.language = &BuildLanguage(systems);
     // 3. MenuController (ui)
@@ -40,11 +46,24 @@ void BuildSystems(SceneRefs& refs) {
         refs.sound = &sound;
     }
     // 6. Service (services)
-    refs.service = &systems.AddComponent<services::Service>();
-    // 7. TakeScreenshot (services)
+    {
+        auto& service = systems.AddComponent<services::Service>();
+        // A prompt after five minutes of play in one run: long enough not to greet a new
+        // player with it, short enough for one evening's session on a desktop.
+        service.rate_trigger_period = kRateTriggerPeriod;
+        service.rate_timer = 0;
+        // No desktop store shows an in-app review sheet, so the app's own dialog asks.
+        service.iap_review_enabled = false;
+        refs.service = &service;
+    }
+    // 7. TakeScreenshot (services): Screenshots/ under the working directory, the scene's
+    // name in the file name.
+    systems.AddComponent<services::TakeScreenshot>();
     // 8. MyAnimations (ui)
     systems.AddComponent<ui::MyAnimations>();
     // 9. InAppReview, AppServicesController (services)
+    systems.AddComponent<services::InAppReview>();
+    systems.AddComponent<services::AppServicesController>();
 }
 
 }  // namespace numerate::scene

@@ -1,4 +1,5 @@
 // Fields that point from one part of the scene into another, set once every part exists.
+#include "scene/services_parts.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 
@@ -6,6 +7,7 @@ namespace numerate::scene {
 
 void WireScene(SceneRefs& refs) {
     WireMenus(refs);
+    WireServices(refs);
 }
 
 }  // namespace numerate::scene
