@@ -1,0 +1,146 @@
+// A small scene for the language tests: a Language component with units built from inline
+// tables, a button per unit and localized labels, on the headless engine, with the device's
+// language set through the locale and the language event counted.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "i18n/language.h"
+#include "i18n/multi_text.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/label.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/selectable.h"
+#include "tests/i18n/locale_guard.h"
+
+namespace numerate::i18n::test {
+
+using core::LanguageCode;
+
+// The text of a table: each pair becomes <string name="key">value</string>; a pair whose key
+// is null has no name attribute.
+inline std::string Table(const std::vector<std::pair<std::optional<std::string>, std::string>>& pairs) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n  <Translation>\n";
+    for (const auto& [key, value] : pairs) {
+        xml += key ? "    <string name=\"" + *key + "\">" : std::string("    <string>");
+        xml += value + "</string>\n";
+    }
+    return xml + "  </Translation>\n</resources>\n";
+}
+
+inline const std::string kEnglish = Table({{"hello", "Hello"}, {"bye", "Goodbye"}, {std::nullopt, "unnamed"}});
+inline const std::string kRussian = Table({{"hello", "Привет"}, {"bye", "Пока"}, {std::nullopt, "безымянный"}});
+
+struct UnitSpec {
+    std::string tag;
+    LanguageCode code;
+    std::optional<std::string> table;  // none: the unit has no table
+};
+
+inline std::vector<UnitSpec> EnglishAndRussian() {
+    return {{"en", LanguageCode::English, kEnglish}, {"ru", LanguageCode::Russian, kRussian}};
+}
+
+struct LabelSpec {
+    std::string name;
+    std::string sceneText;
+    std::string key;
+    std::string before;
+    std::string after;
+};
+
+class LanguageFixture : public ::testing::Test {
+protected:
+    LanguageFixture() : engine(backend) {
+        platform::Log::SetEcho(false);
+        token = Language::OnChangeLanguage.AddListener([this] { ++events; });
+    }
+    ~LanguageFixture() override { Language::OnChangeLanguage.RemoveListener(token); }
+
+    // Builds the scene (not yet loaded): units in order, then the labels on their own object.
+    void Build(std::vector<UnitSpec> units, std::vector<LabelSpec> labels = {}) {
+        unitSpecs = std::move(units);
+        labelSpecs = std::move(labels);
+        engine.AddScene("Test", [this](platform::Scene& s) { Populate(s); });
+    }
+    // Loads the scene and runs its first frame: the language starts.
+    void Start() {
+        engine.LoadScene(0);
+        engine.Step();
+    }
+    void BuildAndStart(std::vector<UnitSpec> units, std::vector<LabelSpec> labels = {}) {
+        Build(std::move(units), std::move(labels));
+        Start();
+    }
+
+    Language& language() { return *languageComponent; }
+    platform::TextLabel& label(const std::string& name) {
+        return *engine.scene()->Find(name)->GetComponent<platform::TextLabel>();
+    }
+    MultiText& multiText(const std::string& name) { return *engine.scene()->Find(name)->GetComponent<MultiText>(); }
+    platform::Button& button(size_t unit) { return *buttons.at(unit); }
+    const platform::FontAsset* font(size_t unit) { return fonts.at(unit).get(); }
+    std::vector<bool> Interactable() const {
+        std::vector<bool> out;
+        for (const platform::Button* b : buttons) out.push_back(b->interactable);
+        return out;
+    }
+
+    LocaleGuard locale{"en_US.UTF-8"};
+    platform::LogCapture log;
+    platform::HeadlessBackend backend;
+    platform::Engine engine;
+    int events = 0;
+
+    std::vector<UnitSpec> unitSpecs;
+    std::vector<LabelSpec> labelSpecs;
+    std::vector<std::unique_ptr<TextAsset>> tables;
+    std::vector<std::unique_ptr<platform::FontAsset>> fonts;
+    std::vector<platform::Button*> buttons;
+    Language* languageComponent = nullptr;
+
+private:
+    void Populate(platform::Scene& s) {
+        tables.clear();
+        fonts.clear();
+        buttons.clear();
+        platform::GameObject& systems = s.CreateObject("Systems");
+        Language& lang = systems.AddComponent<Language>();
+        languageComponent = &lang;
+        for (const UnitSpec& spec : unitSpecs) {
+            LanguageUnit unit;
+            unit.name = spec.tag;
+            unit.language = spec.code;
+            if (spec.table) {
+                tables.push_back(std::make_unique<TextAsset>(TextAsset{spec.tag + ".xml", *spec.table}));
+                unit.xml_file = tables.back().get();
+            }
+            fonts.push_back(std::make_unique<platform::FontAsset>(platform::FontAsset{spec.tag + " font", "", nullptr}));
+            unit.font_asset = fonts.back().get();
+            platform::GameObject& b = s.CreateObject("Button_" + spec.tag);
+            unit.button = &b.AddComponent<platform::Button>();
+            buttons.push_back(unit.button);
+            lang.LanguageUnits.push_back(unit);
+        }
+        for (const LabelSpec& spec : labelSpecs) {
+            platform::GameObject& o = s.CreateObject(spec.name);
+            o.AddComponent<platform::TextLabel>().SetText(spec.sceneText);
+            MultiText& text = o.AddComponent<MultiText>();
+            text.text_key = spec.key;
+            text.before_string = spec.before;
+            text.after_string = spec.after;
+        }
+    }
+
+    platform::Event<>::Token token = 0;
+};
+
+}  // namespace numerate::i18n::test
