@@ -10,3 +10,8 @@ if(NUMERATE_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(numerate_options INTERFACE -fsanitize=address,undefined)
 endif()
+# g++ 12 at -O3 reports false -Wrestrict overlaps inside std::string's inlined copies (GCC bug
+# 105329); with -Werror that breaks the release build, so that warning is off for g++.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(numerate_options INTERFACE -Wno-restrict)
+endif()
