@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "persist/data_file_codec.h"
@@ -365,4 +367,18 @@ TEST(NrbfReader, RejectsStreamsThatAreNotObjectGraphs) {
     EXPECT_EQ(error, "Unsupported format version 2.0 (byte 9)");
     EXPECT_FALSE(ReadNrbf(std::string("\0\1\0", 3), &error));
     EXPECT_EQ(error, "The stream ends inside the header (byte 1)");
+}
+
+// The fuzzer's seeds are real save files (ours and BinaryFormatter's) and a stream of mixed
+// records; each must read as a save.
+TEST(NrbfReader, ReadsEveryFuzzSeed) {
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NUMERATE_FUZZ_CORPUS_DIR)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::string error;
+        EXPECT_TRUE(DecodeDataFile(bytes, &error)) << entry.path() << ": " << error;
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5);
 }
