@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "persist/data_file_codec.h"
+#include "persist/nrbf_writer.h"
 #include "platform/app_paths.h"
 #include "platform/engine.h"
 #include "platform/fault_injecting_file_system.h"
@@ -184,6 +185,12 @@ TEST_F(DataControllerTest, NullRecordsBecomeNewRecordsOfZerosAndAreLogged) {
 
 TEST_F(DataControllerTest, UnreadableFilesAreLoggedAndReplacedByDefaults) {
     std::string good = EncodeDataFile(DefaultDataFile(3));
+    NrbfWriter other;
+    other.Header(1);
+    other.Library(2, "Numerate, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
+    other.ClassWithMembersAndTypes(1, "Highscores", {{"best", NrbfMemberType::Primitive(NrbfPrimitiveType::Int32)}}, 2);
+    other.Int32(50);
+    other.MessageEnd();
     const std::pair<std::string, std::string> cases[] = {
         {"garbage", "Not a binary object-graph stream: it begins with record type 103, not a header (byte 0)"},
         {good.substr(0, good.size() / 2), "The stream ends inside the member types (byte 318)"},
@@ -191,6 +198,7 @@ TEST_F(DataControllerTest, UnreadableFilesAreLoggedAndReplacedByDefaults) {
         {std::string("\0\1\0\0\0\xff\xff\xff\xff\1\0\0\0\0\0\0\0\x06\1\0\0\0\2hi\x0b", 27),
          "The root object is a string, not a DataController+DataFile"},
         {"", "The stream is empty (byte 0)"},
+        {other.bytes(), "The root object is a Highscores, not a DataController+DataFile"},
     };
     platform::Prefs::SetInt("bestScore", 9);
     for (const auto& [bytes, message] : cases) {
