@@ -1,11 +1,30 @@
 // Layout time of the longest label the game shows: the 40 result lines of a learn drill,
-// laid out again into the same TextInfo as a label does when its text changes.
+// laid out again into the same TextInfo as a label does when its text changes, and into a
+// new one for comparison. The counter "allocs" is heap allocations per layout.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "platform/headless/fixed_font_metrics.h"
 #include "platform/rich_text.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Counting replacements of the global allocation functions. g++ sees the malloc/free pair
+// behind new/delete once these are inlined and warns of a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace numerate::platform;
 
@@ -21,29 +40,57 @@ std::string ResultsText() {
     return text;
 }
 
-void BM_LayoutResultsText(benchmark::State& state) {
+struct Setup {
     FixedFontMetrics metrics;
     FontAsset font{"Main", "", nullptr};
     FontAsset icons{"Icons", "", nullptr};
     TextStyle style;
-    style.font = &font;
-    style.iconFont = &icons;
-    style.fontSize = 36;
-    style.horizontal = HorizontalAlignment::Center;
-    style.vertical = VerticalAlignment::Middle;
-    const Rect rect{-300, -1000, 600, 2000};
-    const std::string text = ResultsText();
+    Rect rect{-300, -1000, 600, 2000};
+    std::string text = ResultsText();
+
+    Setup() {
+        style.font = &font;
+        style.iconFont = &icons;
+        style.fontSize = 36;
+        style.horizontal = HorizontalAlignment::Center;
+        style.vertical = VerticalAlignment::Middle;
+    }
+};
+
+void Report(benchmark::State& state, const Setup& setup, long allocs, const TextInfo& info) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(setup.text.size()));
+    state.counters["characters"] = static_cast<double>(info.characterCount);
+    state.counters["allocs"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+
+void BM_LayoutResultsTextReusingBuffers(benchmark::State& state) {
+    Setup setup;
     TextInfo info;
-    LayoutRichText(text, style, rect, metrics, info);
+    LayoutRichText(setup.text, setup.style, setup.rect, setup.metrics, info);
+    const long before = allocations.load();
     for (auto _ : state) {
-        LayoutRichText(text, style, rect, metrics, info);
+        LayoutRichText(setup.text, setup.style, setup.rect, setup.metrics, info);
         benchmark::DoNotOptimize(info.meshInfo[0].vertices.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-    state.counters["characters"] = static_cast<double>(info.characterCount);
+    Report(state, setup, allocations.load() - before, info);
 }
-BENCHMARK(BM_LayoutResultsText);
+BENCHMARK(BM_LayoutResultsTextReusingBuffers);
+
+void BM_LayoutResultsTextFresh(benchmark::State& state) {
+    Setup setup;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        TextInfo info;
+        LayoutRichText(setup.text, setup.style, setup.rect, setup.metrics, info);
+        benchmark::DoNotOptimize(info.meshInfo[0].vertices.data());
+    }
+    const long allocs = allocations.load() - before;
+    TextInfo info;
+    LayoutRichText(setup.text, setup.style, setup.rect, setup.metrics, info);
+    Report(state, setup, allocs, info);
+}
+BENCHMARK(BM_LayoutResultsTextFresh);
 
 }  // namespace
 
