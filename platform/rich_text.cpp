@@ -3,6 +3,7 @@
 // a label out again reuses them.
 #include "platform/rich_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,11 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kMaxFallbackHops = 16; // guards against a fallback chain that loops
 constexpr int kStackDepth = 32;      // deeper nesting overwrites the innermost entry
 constexpr size_t kMaxTagLength = 64; // a '<' with no '>' within this is plain text
+// Tag values are held to this many canvas units, so markup can never drive a vertex to
+// infinity (sizes multiply through nested em values).
+constexpr float kMaxLength = 1e5f;
+
+float Clamped(float v) { return std::clamp(v, -kMaxLength, kMaxLength); }
 
 // Decodes one code point at s[i] and advances i. An invalid sequence gives U+FFFD and
 // consumes its longest valid prefix (at least one byte), so decoding always makes progress
@@ -358,17 +364,17 @@ struct RichTextLayouter {
         }
         case Tag::Size:
             if (!ParseLength(value, true, number, unit) || number < 0) return 0;
-            sizes.Push(unit == Unit::Percent ? style.fontSize * number / 100.0f
-                       : unit == Unit::Em    ? em * number
-                                             : number);
+            sizes.Push(Clamped(unit == Unit::Percent ? style.fontSize * number / 100.0f
+                               : unit == Unit::Em    ? em * number
+                                                     : number));
             break;
         case Tag::Voffset:
             if (!ParseLength(value, false, number, unit)) return 0;
-            voffsets.Push(unit == Unit::Em ? em * number : number);
+            voffsets.Push(Clamped(unit == Unit::Em ? em * number : number));
             break;
         case Tag::Space:
             if (!ParseLength(value, false, number, unit)) return 0;
-            pendingSpace += unit == Unit::Em ? em * number : number;
+            pendingSpace = Clamped(pendingSpace + Clamped(unit == Unit::Em ? em * number : number));
             break;
         }
         return 1 + end + 1;

@@ -20,7 +20,8 @@ namespace numerate::platform {
 //   <space=Nem> <space=N>                        move the pen right by N em or N units
 //   <u> </u>                                     underline
 // A tag that is unknown or malformed ("<foo>", "<color=#12>") is shown as plain text. A
-// closing tag with nothing open does nothing. Tags produce no characters.
+// closing tag with nothing open does nothing. Tags produce no characters. Lengths from tags
+// are held to ±100000 units.
 //
 // Characters U+F000..U+F8FF come from TextStyle::iconFont (then its fallbacks, then the
 // label's font chain); all others from TextStyle::font and its fallbacks. A character that

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/headless/fixed_font_metrics.h"
@@ -546,6 +547,19 @@ TEST_F(RichTextTest, WithoutFontMetricsTheLayoutIsEmptyAndLogged) {
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0],
               (LogLine{LogLevel::Error, "Text layout without font metrics: no backend installed them"}));
+}
+
+TEST_F(RichTextTest, HugeTagValuesKeepTheVerticesFinite) {
+    std::string text = "<size=3e38>";
+    for (int i = 0; i < 10; ++i) text += "<size=1000em><voffset=1e30em><space=-1e30em>x";
+    TextInfo info = Layout(text);
+    ASSERT_EQ(info.characterCount, 10);
+    for (const Vec3& v : info.meshInfo[0].vertices) {
+        EXPECT_TRUE(std::isfinite(v.x));
+        EXPECT_TRUE(std::isfinite(v.y));
+    }
+    EXPECT_TRUE(std::isfinite(info.preferredWidth));
+    EXPECT_TRUE(std::isfinite(info.preferredHeight));
 }
 
 TEST_F(RichTextTest, DeepNestingKeepsWorking) {
