@@ -27,7 +27,13 @@ namespace numerate::platform {
 // label's font chain); all others from TextStyle::font and its fallbacks. A character that
 // no font has is shown as the label font's missing-glyph box. Invalid UTF-8 bytes become
 // U+FFFD. White space and control characters are characters without a quad; "\n" breaks the
-// line.
+// line; a tab advances four spaces.
+//
+// Lines: with wrapping on (and a rectangle wider than 0) a line breaks at its last space
+// before the first glyph that would cross the right edge, or before that glyph when the line
+// has no space (a word longer than the line). Spaces at a break stay at the end of the line
+// before and count neither to its width nor to its underline. Line heights come from the
+// label's font at the sizes used on the line, so a fallback or icon glyph does not move lines.
 
 enum class HorizontalAlignment { Left, Center, Right };
 enum class VerticalAlignment { Top, Middle, Bottom };
