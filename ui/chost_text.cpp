@@ -1,0 +1,78 @@
+// The drifting background expressions.
+#include "ui/chost_text.h"
+
+#include "platform/random.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "platform/tweens.h"
+
+namespace numerate::ui {
+
+using platform::Tweens;
+
+void ChostText::OnStart() {
+    PlainText = GetComponent<platform::PlainLabel>();
+    Text = GetComponentInChildren<platform::TextLabel>();
+    GenerateNewText();
+}
+
+void ChostText::GenerateNewText() {
+    platform::Random& random = scene().random();
+    // Integer draws include both bounds: Range(a, b + 1).
+    const int k = random.Range(1, 5);
+    int a = random.Range(2, 100);
+    int b = 0;
+    const char* sign = "+";
+    switch (k) {
+        case 1:
+            b = random.Range(1, 100);
+            sign = "+";
+            break;
+        case 2:
+            // Never more than a, so the difference is never negative.
+            b = random.Range(1, a + 1);
+            sign = "-";
+            break;
+        case 3:
+            b = random.Range(1, 9);
+            sign = "\u00D7";
+            break;
+        default: {
+            // Built from the quotient so the division is always exact.
+            const int c = random.Range(1, 9);
+            const int d = random.Range(1, 9);
+            a = c * d;
+            b = d;
+            sign = "\u00F7";
+            break;
+        }
+    }
+    StartAnimateNewText(std::to_string(a) + sign + std::to_string(b) + " = ?");
+}
+
+void ChostText::StartAnimateNewText(std::string newText) {
+    if (!PlainText || !Text) return;
+    platform::Random& random = scene().random();
+    PlainText->SetText("");
+    const float typing = random.Range(2.0f, 4.0f);
+    Tweens::TypeText(*PlainText, std::move(newText), typing)
+        .OnUpdate([this] { OnUpdateAnimation(); })
+        .OnComplete([this] { OnAnimationComplete(); });
+
+    platform::RectTransform& rect = Text->rect();
+    Tweens::Kill(&rect, false);
+    // Not reset between expressions: the size drifts within 1 to 1.5.
+    const float scale = random.Range(1.0f, 1.5f);
+    const float duration = random.Range(3.0f, 4.0f);
+    Tweens::Scale(rect, scale, duration);
+}
+
+void ChostText::OnUpdateAnimation() {
+    if (Text && PlainText) Text->SetText(PlainText->text());
+}
+
+void ChostText::OnAnimationComplete() {
+    Invoke([this] { GenerateNewText(); }, 2.0f);
+}
+
+}  // namespace numerate::ui

@@ -1,0 +1,151 @@
+// Per-character animation of a rich-text label.
+#include "ui/text_pro_animate.h"
+
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+namespace numerate::ui {
+
+using platform::CharacterInfo;
+using platform::Vec3;
+
+void TextProAnimate::OnCreate() {
+    m_TextComponent = GetComponent<platform::TextLabel>();
+    if (m_TextComponent) m_TextComponent->ForceMeshUpdate();
+}
+
+void TextProAnimate::OnEnable() {
+    if (!listening_) {
+        listener_ = platform::TextLabel::TextChanged().AddListener(
+            [this](platform::TextLabel* label) { ON_TEXT_CHANGED(label); });
+        listening_ = true;
+    }
+    // The label may have been laid out while nobody listened: the copy would not match.
+    hasTextChanged = true;
+}
+
+void TextProAnimate::OnDisable() {
+    if (listening_) platform::TextLabel::TextChanged().RemoveListener(listener_);
+    listening_ = false;
+}
+
+void TextProAnimate::ON_TEXT_CHANGED(platform::TextLabel* obj) {
+    if (obj == m_TextComponent) hasTextChanged = true;
+}
+
+void TextProAnimate::OnStart() { StartAnimation(); }
+
+void TextProAnimate::StartAnimation() {
+    if (m_TextComponent) {
+        m_TextComponent->ForceMeshUpdate();
+        textInfo = &m_TextComponent->mutableTextInfo();
+    }
+    loopCount = 0;
+    hasTextChanged = true;
+    if (MeshAnimationMode == AnimationMode::Jitter) {
+        update_interval = 0.25f;
+    } else {
+        VertexCurve.preWrapMode = platform::WrapMode::Loop;
+        VertexCurve.postWrapMode = platform::WrapMode::Loop;
+        update_interval = 0;
+    }
+}
+
+void TextProAnimate::OnUpdate() {
+    if (!textInfo) return;
+    timer += platform::Time::deltaTime();
+    if (timer < update_interval) return;
+    timer = 0;
+    if (MeshAnimationMode == AnimationMode::Jitter)
+        UpdateJitter();
+    else
+        UpdateWave();
+    if (animateColors) UpdateColors();
+}
+
+bool TextProAnimate::BeginVertexStep() {
+    if (!textInfo) return false;
+    if (hasTextChanged) {
+        // The only allocation of the animation: the copy grows to the new layout's size.
+        const auto& meshes = textInfo->meshInfo;
+        cachedMeshInfo.resize(meshes.size());
+        for (size_t m = 0; m < meshes.size(); ++m) cachedMeshInfo[m].assign(meshes[m].vertices.begin(), meshes[m].vertices.end());
+        hasTextChanged = false;
+    }
+    return true;
+}
+
+void TextProAnimate::EndVertexStep() {
+    // The renderer draws the label's arrays as they stand; this marks every sub-mesh redrawn.
+    if (m_TextComponent) m_TextComponent->UpdateGeometry();
+    ++loopCount;
+}
+
+bool TextProAnimate::Movable(const CharacterInfo& c) const {
+    if (!c.isVisible) return false;
+    const size_t m = static_cast<size_t>(c.materialReferenceIndex);
+    if (c.materialReferenceIndex < 0 || m >= cachedMeshInfo.size() || m >= textInfo->meshInfo.size()) return false;
+    const size_t last = static_cast<size_t>(c.vertexIndex) + 3;
+    return c.vertexIndex >= 0 && last < cachedMeshInfo[m].size() && last < textInfo->meshInfo[m].vertices.size();
+}
+
+void TextProAnimate::UpdateWave() {
+    if (!BeginVertexStep()) return;
+    const int count = textInfo->characterCount;
+    for (int i = 0; i < count && i < static_cast<int>(textInfo->characterInfo.size()); ++i) {
+        const CharacterInfo& c = textInfo->characterInfo[i];
+        if (!Movable(c)) continue;
+        const std::vector<Vec3>& s = cachedMeshInfo[c.materialReferenceIndex];
+        std::vector<Vec3>& d = textInfo->meshInfo[c.materialReferenceIndex].vertices;
+        const float t = static_cast<float>(i) / static_cast<float>(count) + static_cast<float>(loopCount) / 50.0f;
+        const float h = VertexCurve.Evaluate(t) * CurveScale;
+        for (int j = 0; j < 4; ++j) d[c.vertexIndex + j] = s[c.vertexIndex + j] + Vec3{0, h, 0};
+    }
+    EndVertexStep();
+}
+
+void TextProAnimate::UpdateJitter() {
+    if (!BeginVertexStep()) return;
+    platform::Random& random = scene().random();
+    const int count = textInfo->characterCount;
+    for (int i = 0; i < count && i < static_cast<int>(textInfo->characterInfo.size()); ++i) {
+        const CharacterInfo& c = textInfo->characterInfo[i];
+        if (!Movable(c)) continue;
+        const std::vector<Vec3>& s = cachedMeshInfo[c.materialReferenceIndex];
+        std::vector<Vec3>& d = textInfo->meshInfo[c.materialReferenceIndex].vertices;
+        const int v = c.vertexIndex;
+        const Vec3 centre{(s[v].x + s[v + 2].x) / 2, (s[v].y + s[v + 2].y) / 2, 0};
+        const float a = random.Range(-0.25f, 0.25f);
+        const float b = random.Range(-0.25f, 0.25f);
+        const float r = random.Range(-5.0f, 5.0f);
+        matrix = platform::Matrix4x4::TRS({a * CurveScale, b * CurveScale, 0}, r * AngleMultiplier, {1, 1, 1});
+        for (int j = 0; j < 4; ++j) d[v + j] = matrix.MultiplyPoint3x4(s[v + j] - centre) + centre;
+    }
+    EndVertexStep();
+}
+
+void TextProAnimate::UpdateColors() {
+    if (!textInfo) return;
+    const int count = std::min(textInfo->characterCount, static_cast<int>(textInfo->characterInfo.size()));
+    // Nothing to colour in an empty text; after the text got shorter the cursor starts over.
+    if (count <= 0) return;
+    if (currentCharacter >= count || currentCharacter < 0) currentCharacter = 0;
+    const CharacterInfo& c = textInfo->characterInfo[currentCharacter];
+    const size_t m = static_cast<size_t>(c.materialReferenceIndex);
+    if (c.isVisible && c.materialReferenceIndex >= 0 && m < textInfo->meshInfo.size()) {
+        newVertexColors = &textInfo->meshInfo[m].colors32;
+        if (c.vertexIndex >= 0 && static_cast<size_t>(c.vertexIndex) + 3 < newVertexColors->size()) {
+            platform::Random& random = scene().random();
+            const auto r = static_cast<uint8_t>(random.Range(0, 255));
+            const auto g = static_cast<uint8_t>(random.Range(0, 255));
+            const auto b = static_cast<uint8_t>(random.Range(0, 255));
+            c0 = {r, g, b, 255};
+            for (int j = 0; j < 4; ++j) (*newVertexColors)[c.vertexIndex + j] = c0;
+            if (m_TextComponent) m_TextComponent->UpdateGeometry();
+        }
+    }
+    currentCharacter = (currentCharacter + 1) % count;
+}
+
+}  // namespace numerate::ui
