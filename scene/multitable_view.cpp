@@ -1,11 +1,87 @@
-// The multiplication-table view.
+// The multiplication-table view: the shaking title, a row of round digit push buttons 1 to
+// 9, and the ten rows of the table of the chosen digit.
+#include <string>
+
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/button_push.h"
+#include "ui/multitable.h"
+#include "ui/text_pro_animate.h"
 
 namespace numerate::scene {
 
+namespace {
+
+constexpr int kDigits = 9;
+constexpr int kRows = 10;
+constexpr float kDigitSize = 100;   // the round face
+constexpr float kDigitHit = 140;    // the touch target around it
+constexpr float kFaceRise = 4;      // the face sits this high over its base until pressed
+
+ui::ButtonPush& MakeDigitButton(Scene& s, GameObject* row, int digit, float x) {
+    // The root takes the presses (an invisible touch target); the base is the face's shadow.
+    platform::Image& hit = MakeImage(s, row, "Digit" + std::to_string(digit), {0.5f, 0.5f}, {x, 0},
+                                     {kDigitSize + 4, kDigitHit}, Color(0, 0, 0, 0));
+    GameObject& root = hit.gameObject();
+    MakeImage(s, &root, "Base", {0.5f, 0.5f}, {0, -kFaceRise}, {kDigitSize, kDigitSize}, theme::kBackground,
+              kDigitSize / 2)
+        .raycastTarget = false;
+    platform::Image& face = MakeImage(s, &root, "Content", {0.5f, 0.5f}, {0, kFaceRise}, {kDigitSize, kDigitSize},
+                                      theme::kSurface, kDigitSize / 2);
+    face.raycastTarget = false;
+    MakeLabel(s, &face.gameObject(), "Label", std::to_string(digit), {0.5f, 0.5f}, {0, 0}, {kDigitSize, kDigitSize},
+              theme::kButtonSize);
+
+    platform::Button& button = root.AddComponent<platform::Button>();
+    // The push button shows its own state; no dimming while it is pressed.
+    button.targetGraphic = nullptr;
+    ui::ButtonPush& push = root.AddComponent<ui::ButtonPush>();
+    push.content = &face.rect();
+    push.thisImg = &face;
+    push.pressedColor = theme::kAccent;
+    push.pressedTextcolor = theme::kText;
+    return push;
+}
+
+}  // namespace
+
 void BuildMultitableView(SceneRefs& refs) {
-    refs.panel(core::View::Multitable) = &MakePanel(*refs.scene, refs.views, "Multitable");
+    Scene& s = *refs.scene;
+    GameObject& panel = MakePanel(s, refs.views, "Multitable");
+    refs.panel(core::View::Multitable) = &panel;
+    ui::Multitable& table = panel.AddComponent<ui::Multitable>();
+
+    platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Multiplication table", {0.5f, 1},
+                                           {0, -theme::kTopBarHeight / 2}, {1080 - 2 * 200, theme::kTopBarHeight},
+                                           theme::kTitleSize * 0.8f);
+    Localize(title, "multitable_title");
+    ui::TextProAnimate& jitter = title.gameObject().AddComponent<ui::TextProAnimate>();
+    jitter.MeshAnimationMode = ui::AnimationMode::Jitter;
+    jitter.CurveScale = 8;  // shifts of up to 2 units
+
+    Localize(MakeLabel(s, &panel, "Hint", "Choose a number", {0.5f, 1}, {0, -240}, {1080 - 2 * theme::kMargin, 80},
+                       theme::kBodySize, theme::kTextSecondary),
+             "multitable_hint");
+
+    GameObject& digits = MakeObject(s, &panel, "Digits", {0.5f, 1}, {0, -360}, {1080 - 2 * theme::kMargin, kDigitHit});
+    const float step = (1080 - 2 * theme::kMargin - kDigitSize) / (kDigits - 1);
+    for (int d = 1; d <= kDigits; ++d) {
+        ui::ButtonPush& push = MakeDigitButton(s, &digits, d, (d - 1 - (kDigits - 1) / 2.0f) * step);
+        table.DigBtns.push_back(&push);
+        ui::Multitable* view = &table;
+        push.gameObject().GetComponent<platform::Button>()->onClick.AddListener([view, d] { view->UpdateTable(d); });
+    }
+
+    // The rows fill the space between the digit buttons and the footer.
+    const float top = 480;
+    const float rowHeight = (1920 - top - theme::kFooterHeight) / kRows;
+    for (int i = 0; i < kRows; ++i) {
+        platform::TextLabel& row =
+            MakeLabel(s, &panel, "Row" + std::to_string(i + 1), "", {0.5f, 1},
+                      {0, -top - rowHeight * (i + 0.5f)}, {560, rowHeight}, 84, theme::kText,
+                      platform::HorizontalAlignment::Left);
+        table.ExpressionTxts.push_back(&row);
+    }
 }
 
 }  // namespace numerate::scene

@@ -15,17 +15,18 @@ void BuildQuitDialog(SceneRefs& refs) {
     GameObject& card = MakeImage(s, &dialog, "Card", {0.5f, 0.5f}, {0, 0}, {840, 520}, theme::kSurface,
                                  theme::kCornerRadius)
                            .gameObject();
-    // key: quit_title
-    MakeLabel(s, &card, "Title", "Leave the drill?", {0.5f, 1}, {0, -130}, {760, 160}, theme::kTitleSize * 0.8f);
+    Localize(MakeLabel(s, &card, "Title", "Leave the drill?", {0.5f, 1}, {0, -130}, {760, 160}, theme::kTitleSize * 0.8f),
+             "quit_title");
 
     const float w = (840 - 3 * theme::kGap) / 2;
     const float x = (w + theme::kGap) / 2;
-    // key: quit_leave
     platform::Button& leave = MakeButton(s, &card, "Leave", "Leave", {0.5f, 0}, {-x, 130}, {w, theme::kTouchHeight},
                                          theme::kSwitchOff);
-    // key: quit_stay
     platform::Button& stay =
         MakeButton(s, &card, "Stay", "Stay", {0.5f, 0}, {x, 130}, {w, theme::kTouchHeight}, theme::kAccent);
+
+    Localize(*CaptionOf(leave), "quit_leave");
+    Localize(*CaptionOf(stay), "quit_stay");
 
     ui::MenuController* menus = refs.menuController;
     leave.onClick.AddListener([menus] { menus->BackButton(); });
