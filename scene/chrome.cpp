@@ -1,11 +1,9 @@
 // The chrome over every view: the top bar with the back button at its left, and the footer
 // row of buttons at the bottom. The menu controller slides the back button out of sight on
 // the main menu and the footer out of sight on the statistics and game views.
-#include "core/glyphs.h"
 #include "platform/key_binding.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
-#include "services/sound_controller.h"
 #include "ui/menu_controller.h"
 
 namespace numerate::scene {
@@ -49,17 +47,8 @@ void BuildFooter(SceneRefs& refs) {
 
     const float w = (platform::RectTransform::kCanvasWidth - 2 * theme::kMargin - theme::kGap) / 2;
     const float x = (w + theme::kGap) / 2;
-    // The sound switch: its icon shows the state the sound component applies.
-    platform::Button& sound =
-        MakeButton(s, &footer, "Sound", "Sound", {0.5f, 0.5f}, {-x, 0}, {w, theme::kTouchHeight}, theme::kSurface);
-    Localize(*CaptionOf(sound), "main_sound");
-    CaptionOf(sound)->rect().Stretch(130, 8, 24, 8);
-    platform::TextLabel& icon = MakeLabel(s, &sound.gameObject(), "Icon", core::kGlyphSoundOn, {0, 0.5f}, {80, 0},
-                                          {100, 100}, theme::kButtonSize);
-    if (services::SoundController* controller = refs.sound) {
-        controller->soundIcon = &icon;
-        sound.onClick.AddListener([controller] { controller->switchSound(); });
-    }
+    // The sound switch; the services wiring adds its icon and binds it.
+    MakeButton(s, &footer, "Sound", "Sound", {0.5f, 0.5f}, {-x, 0}, {w, theme::kTouchHeight}, theme::kSurface);
     platform::Button& languages = MakeButton(s, &footer, "Languages", "Languages", {0.5f, 0.5f}, {x, 0},
                                              {w, theme::kTouchHeight}, theme::kSurface);
     Localize(*CaptionOf(languages), "main_languages");
