@@ -43,12 +43,13 @@ void BuildDebugOverlay(SceneRefs& refs) {
     Localize(*CaptionOf(tools), "debug_show_buttons");
     tools.onClick.AddListener([&debug] { debug.D_SwitchPanelButtons(); });
 
-    GameObject& panel = MakeImage(s, &canvas, "PanelButtons", {0.5f, 0.5f}, {0, -40}, {900, 1420}, theme::kSurface,
+    // The panel sits below the tools button (bottom 60 to 1320), so the button stays reachable.
+    GameObject& panel = MakeImage(s, &canvas, "PanelButtons", {0.5f, 0}, {0, 60 + 630}, {900, 1260}, theme::kSurface,
                                   theme::kCornerRadius)
                             .gameObject();
     debug.PanelButtons = &panel;
     panel.SetActive(false);  // opened by the tools button
-    Localize(MakeLabel(s, &panel, "Title", "Tester tools", {0.5f, 1}, {0, -80}, {800, 100}, theme::kTitleSize * 0.6f),
+    Localize(MakeLabel(s, &panel, "Title", "Tester tools", {0.5f, 1}, {0, -70}, {800, 100}, theme::kTitleSize * 0.6f),
              "debug_title");
 
     services::Service* service = refs.service;
@@ -69,13 +70,13 @@ void BuildDebugOverlay(SceneRefs& refs) {
         {"TesterOff", "Leave tester mode", "debug_tester_off",
          [service] { if (service) service->SetTesterModeActive(false); }},
     };
-    float y = -210;
+    float y = -180;
     for (const Action& a : actions) {
         platform::Button& b =
-            MakeButton(s, &panel, a.name, a.caption, {0.5f, 1}, {0, y}, {800, 130}, theme::kSurfacePressed, 44);
+            MakeButton(s, &panel, a.name, a.caption, {0.5f, 1}, {0, y}, {800, 120}, theme::kSurfacePressed, 44);
         Localize(*CaptionOf(b), a.key);
         b.onClick.AddListener(a.run);
-        y -= 150;
+        y -= 135;
     }
 }
 
