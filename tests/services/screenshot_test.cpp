@@ -1,0 +1,138 @@
+// The screenshot tool: its folder, its file names, the L key, and a failed capture.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "services/take_screenshot.h"
+#include "tests/support/scene_fixture.h"
+#include "tests/support/temp_dir.h"
+
+using namespace numerate::platform;
+using numerate::services::TakeScreenshot;
+using numerate::testing::TempDir;
+
+namespace {
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    ScreenshotTest() : engine(backend), drive(engine, backend) { Log::SetEcho(false); }
+    TakeScreenshot& Start(std::string folder, std::string sceneName = "Main") {
+        TakeScreenshot* made = nullptr;
+        engine.AddScene(sceneName, [&made, folder](Scene& s) {
+            made = &s.CreateObject("Tools").AddComponent<TakeScreenshot>(folder);
+        });
+        engine.LoadScene(0);
+        drive.Frames(1);
+        return *made;
+    }
+    TempDir dir;
+    LogCapture log;
+    HeadlessBackend backend;
+    Engine engine;
+    HeadlessDriver drive;
+};
+
+TEST_F(ScreenshotTest, TheCreationStepMakesAMissingFolder) {
+    const std::string folder = dir.File("shots/deeper");
+    ASSERT_FALSE(DirectoryExists(folder));
+    Start(folder);
+    EXPECT_TRUE(DirectoryExists(folder));
+    EXPECT_TRUE(log.texts().empty());
+}
+
+TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsALoggedErrorNotAFailedStart) {
+    { std::ofstream(dir.File("file")) << "x"; }
+    const std::string folder = dir.File("file/shots");
+    Start(folder);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(log.lines()[0].text.rfind("Screenshot folder " + folder + " could not be created: ", 0), 0u);
+    drive.Frames(3);  // the scene runs on
+    EXPECT_EQ(engine.scene()->name(), "Main");
+}
+
+struct NameCase {
+    const char* prefix;
+    TakeScreenshot::Size size;
+    TakeScreenshot::Lang lang;
+    const char* file;
+};
+
+class ScreenshotName : public ScreenshotTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(ScreenshotName, FollowsSizePrefixOrSceneAndLanguage) {
+    const NameCase c = GetParam();
+    TakeScreenshot& tool = Start(dir.File("shots"), "Main");
+    tool.prefix = c.prefix;
+    tool.currSize = c.size;
+    tool.currLang = c.lang;
+    EXPECT_EQ(tool.ScreenShotName(), dir.File("shots") + "/" + c.file);
+}
+
+using S = TakeScreenshot::Size;
+using L = TakeScreenshot::Lang;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenshotName,
+    ::testing::Values(NameCase{"store", S::iPhone65, L::DE, "iPhone65_store_DE.png"},
+                      NameCase{"", S::iPhone65, L::EN, "iPhone65_Main_EN.png"},
+                      NameCase{"x", S::iPad, L::KO, "iPad_Main_KO.png"},
+                      NameCase{"\xC3\xA9", S::iPhone55, L::RU, "iPhone55_Main_RU.png"},  // one character, two bytes
+                      NameCase{"ab", S::iPhone55, L::IN, "iPhone55_ab_IN.png"}));
+
+TEST_F(ScreenshotTest, TheLKeyLogsThePathThenThePlatformWritesAValidPng) {
+    const std::string folder = dir.File("shots");
+    TakeScreenshot& tool = Start(folder);
+    tool.prefix = "store";
+    tool.currLang = L::DE;
+    log.Clear();
+    drive.Key(Key::L);
+    const std::string path = folder + "/iPhone65_store_DE.png";
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Screenshot saved: " + path});
+    EXPECT_EQ(backend.captures, std::vector<std::string>{path});
+    std::optional<std::string> png = ReadFile(path);
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    // The same settings overwrite the file.
+    drive.Key(Key::L);
+    EXPECT_EQ(backend.captures.size(), 2u);
+    EXPECT_EQ(log.Count("Screenshot saved: " + path), 2u);
+}
+
+TEST_F(ScreenshotTest, AFailedCaptureIsAnErrorLineAfterTheSavedLine) {
+    const std::string folder = dir.File("shots");
+    Start(folder);
+    backend.failCaptures = true;
+    log.Clear();
+    drive.Key(Key::L);
+    const std::string path = folder + "/iPhone65_Main_EN.png";
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], (LogLine{LogLevel::Info, "Screenshot saved: " + path}));
+    EXPECT_EQ(log.lines()[1], (LogLine{LogLevel::Error, "Screenshot " + path + " could not be written: capture failed"}));
+    EXPECT_FALSE(FileExists(path));
+}
+
+TEST_F(ScreenshotTest, NoKeyNoCapture) {
+    Start(dir.File("shots"));
+    drive.Frames(5);
+    drive.Key(Key::R);
+    EXPECT_TRUE(backend.captures.empty());
+}
+
+// The real scene carries the tool with its folder under the working directory.
+class SceneScreenshot : public numerate::testing::SceneFixture {};
+
+TEST_F(SceneScreenshot, TheSceneNamesFilesAfterItselfInTheScreenshotsFolder) {
+    StartScene();
+    backend.failCaptures = true;  // nothing is written into the working directory
+    drive.Key(Key::L);
+    EXPECT_EQ(backend.captures, std::vector<std::string>{"Screenshots/iPhone65_Main_EN.png"});
+    EXPECT_TRUE(log.Contains("Screenshot saved: Screenshots/iPhone65_Main_EN.png"));
+}
+
+}  // namespace
