@@ -2,11 +2,11 @@
 // fonts, the scene's fonts, and the label defaults. The buttons come with the languages view.
 #include "scene/language_setup.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "i18n/font_paths.h"
 #include "i18n/language.h"
+#include "platform/files.h"
 #include "platform/label.h"
 #include "platform/log.h"
 
@@ -22,14 +22,14 @@ platform::FontAsset& LanguageAssets::AddFont(std::unique_ptr<platform::FontAsset
 
 const i18n::TextAsset* LanguageAssets::LoadTable(const std::string& tag) {
     const std::string path = i18n::StringTablePath(tag);
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        platform::Log::Warning("String table missing: " + path + "; the language \"" + tag + "\" has no table");
+    std::string error;
+    std::optional<std::string> text = platform::ReadFile(path, &error);
+    if (!text) {
+        platform::Log::Warning("String table missing: " + path + " (" + error + "); the language \"" + tag +
+                               "\" has no table");
         return nullptr;
     }
-    tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{tag + ".xml", text.str()}));
+    tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{tag + ".xml", std::move(*text)}));
     return tables_.back().get();
 }
 
