@@ -25,7 +25,7 @@ void BuildDebugOverlay(SceneRefs& refs) {
     // The counter and the panel switch sit under the top bar at the right, out of the way
     // of the back button and the view titles.
     const Vec2 topRight{1, 1};
-    platform::Image& badge = MakeImage(s, &canvas, "Fps", topRight, {-150, -250}, {240, 110}, theme::kDim, 24);
+    platform::Image& badge = MakeImage(s, &canvas, "Fps", topRight, {-170, -250}, {300, 110}, theme::kDim, 24);
     badge.raycastTarget = false;
     GameObject& fpsObject = MakeObject(s, &badge.gameObject(), "FpsText");
     fpsObject.rect().Stretch(8, 50, 8, 4);
@@ -34,12 +34,12 @@ void BuildDebugOverlay(SceneRefs& refs) {
     fps.SetFontSize(theme::kBodySize);
     fps.SetColor(theme::kGood);
     debug.fpsText = &fps;
-    Localize(MakeLabel(s, &badge.gameObject(), "Caption", "Frames per second", {0.5f, 0}, {0, 26}, {230, 40}, 24,
+    Localize(MakeLabel(s, &badge.gameObject(), "Caption", "Frames per second", {0.5f, 0}, {0, 26}, {290, 40}, 24,
                        theme::kTextSecondary),
              "debug_fps");
 
-    platform::Button& tools = MakeButton(s, &canvas, "Tools", "Show or hide tools", topRight, {-150, -390},
-                                         {260, 120}, theme::kSurfacePressed, 30);
+    platform::Button& tools = MakeButton(s, &canvas, "Tools", "Show or hide tools", topRight, {-170, -390},
+                                         {300, 120}, theme::kSurfacePressed, 30);
     Localize(*CaptionOf(tools), "debug_show_buttons");
     tools.onClick.AddListener([&debug] { debug.D_SwitchPanelButtons(); });
 

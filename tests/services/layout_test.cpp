@@ -1,0 +1,102 @@
+// The services' scene parts stay on the canvas, inside their cards, apart from one another,
+// and reachable: every control is the topmost target at its own centre while shown.
+#include "platform/rect_transform.h"
+#include "services/service.h"
+#include "tests/services/services_fixture.h"
+
+using numerate::platform::Rect;
+
+namespace {
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.w <= outer.x + outer.w + 0.5f &&
+           inner.y + inner.h <= outer.y + outer.h + 0.5f;
+}
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class ServicesLayout : public numerate::testing::ServicesFixture {
+protected:
+    Rect R(const std::string& path) { return Object(path).rect().CanvasRect(); }
+    void ExpectApart(const std::vector<std::string>& paths, const std::string& within) {
+        const Rect outer = R(within);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_TRUE(Inside(R(paths[i]), outer)) << paths[i];
+            for (size_t j = i + 1; j < paths.size(); ++j)
+                EXPECT_FALSE(Overlap(R(paths[i]), R(paths[j]))) << paths[i] << " / " << paths[j];
+        }
+    }
+};
+
+TEST_F(ServicesLayout, TheRateDialogsPartsSitApartInsideTheCard) {
+    StartScene();
+    const std::string card = "Canvas/Overlays/RateApp/RateAppUI/Card";
+    ExpectApart({card + "/Title", card + "/Text", card + "/RateNow", card + "/Later", card + "/Never"}, card);
+    EXPECT_TRUE(Inside(R(card), R("Canvas")));
+    for (const char* b : {"/RateNow", "/Later", "/Never"}) EXPECT_GE(R(card + b).h, 140.0f) << b;
+}
+
+TEST_F(ServicesLayout, TheOverlaysPartsSitApartOnTheCanvasAndBelowTheTopBar) {
+    StartScene();
+    const std::string c = "Canvas/Overlays/Debug/DebugCanvas";
+    const std::string p = c + "/PanelButtons";
+    std::vector<std::string> inPanel = {p + "/Title"};
+    for (const char* n : {"QuitApp", "ClearData", "ClearAll", "ClearPlayerPrefs", "ReloadScene", "FireComplete",
+                          "ClearStats", "TesterOff"})
+        inPanel.push_back(p + "/" + n);
+    ExpectApart(inPanel, p);
+    ExpectApart({c + "/Fps", c + "/Tools", p}, "Canvas");
+    const Rect topBar = R("Canvas/Chrome/TopBar");
+    for (const std::string& part : {c + "/Fps", c + "/Tools", p}) EXPECT_FALSE(Overlap(R(part), topBar)) << part;
+}
+
+TEST_F(ServicesLayout, TheHiddenUnlockControlStaysClearOfTheBackButton) {
+    StartScene();
+    const Rect unlock = R("Canvas/Overlays/DebugUnlock");
+    EXPECT_TRUE(Inside(unlock, R("Canvas")));
+    EXPECT_FALSE(Overlap(unlock, R("Canvas/Chrome/TopBar/BackSlot")));
+    EXPECT_GE(unlock.w, 140.0f);
+    EXPECT_GE(unlock.h, 140.0f);
+}
+
+}  // namespace
+
+#include "i18n/language.h"
+#include "i18n/multi_text.h"
+#include "platform/label.h"
+
+namespace {
+
+// In every language every localized label of the rate dialog, the overlay and the sound
+// switch fits its rectangle: no line wider than it, the lines no taller than it.
+TEST_F(ServicesLayout, EveryServicesLabelFitsInEveryLanguage) {
+    StartScene();
+    numerate::services::Service::Instance()->SetTesterModeActive(true);
+    Object("Canvas/Overlays/Debug/DebugCanvas/PanelButtons").SetActive(true);
+    Object("Canvas/Overlays/RateApp/RateAppUI").SetActive(true);
+    std::vector<numerate::i18n::MultiText*> labels;
+    for (const char* root : {"Canvas/Overlays/RateApp", "Canvas/Overlays/Debug", "Canvas/Chrome/Footer/Sound"})
+        for (numerate::platform::Component* c : scene().components())
+            if (auto* t = dynamic_cast<numerate::i18n::MultiText*>(c)) {
+                for (auto* o = &t->gameObject(); o; o = o->parent())
+                    if (o == &Object(root)) labels.push_back(t);
+            }
+    ASSERT_GE(labels.size(), 15u);
+    numerate::i18n::Language& language = *numerate::i18n::Language::instance;
+    for (const numerate::i18n::LanguageUnit& unit : language.LanguageUnits) {
+        language.SetLanguage(unit.language);
+        for (numerate::i18n::MultiText* t : labels) {
+            t->RefreshText();
+            auto* label = t->gameObject().GetComponent<numerate::platform::LabelBase>();
+            label->ForceMeshUpdate();
+            const auto& info = label->textInfo();
+            const Rect r = label->rect().CanvasRect();
+            SCOPED_TRACE(unit.name + ": " + t->text_key + " \"" + label->text() + "\"");
+            for (const auto& line : info.lineInfo) EXPECT_LE(line.width, r.w + 0.5f);
+            EXPECT_LE(info.preferredHeight, r.h + 0.5f);
+        }
+    }
+}
+
+}  // namespace
