@@ -130,6 +130,43 @@ INSTANTIATE_TEST_SUITE_P(EveryView, ChromePlaces,
                                            ChromePlace{View::Statisctics, 0, -400}, ChromePlace{View::Game, 0, -400},
                                            ChromePlace{View::Languages, 0, 0}, ChromePlace{View::Results, 0, 0}));
 
+struct MenuButton {
+    const char* object;
+    View view;
+};
+
+class MainMenuButtons : public MenuNavigation, public ::testing::WithParamInterface<MenuButton> {};
+
+TEST_P(MainMenuButtons, OpenTheirViewAndTheBackButtonReturns) {
+    const MenuButton p = GetParam();
+    Click(std::string("Canvas/Views/MenuMain/") + p.object);
+    EXPECT_TRUE(menus->inTransit);
+    Settle();
+    ExpectShown(p.view);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, p.view}));
+    Click("Canvas/Chrome/TopBar/BackSlot/Back");
+    Settle();
+    ExpectShown(View::MenuMain);
+    EXPECT_EQ(History(), std::vector<View>{View::MenuMain});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryButton, MainMenuButtons,
+                         ::testing::Values(MenuButton{"TimedGame", View::MenuGame}, MenuButton{"Learn", View::MenuLearn},
+                                           MenuButton{"Multitable", View::Multitable},
+                                           MenuButton{"Statistics", View::Statisctics}));
+
+TEST_F(MenuNavigation, PanelsOfATransitionTakeNoPresses) {
+    Click("Canvas/Views/MenuMain/Learn");
+    Seconds(0.1f);
+    // The leaving panel is still drawn but no longer takes presses.
+    EXPECT_TRUE(Item(View::MenuMain).rect->gameObject().activeSelf());
+    EXPECT_FALSE(Item(View::MenuMain).canvasGroup->interactable);
+    EXPECT_FALSE(Item(View::MenuLearn).canvasGroup->interactable);
+    Click("Canvas/Views/MenuMain/TimedGame");
+    Settle();
+    ExpectShown(View::MenuLearn);
+}
+
 TEST_F(MenuNavigation, TheBackButtonOnTheMainMenuIsIgnored) {
     menus->BackButton();
     EXPECT_FALSE(menus->inTransit);
