@@ -19,6 +19,9 @@ namespace numerate::testing {
 size_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 }  // namespace numerate::testing
 
+// g++ sees the malloc/free pair behind new/delete once these are inlined and warns of a
+// mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
