@@ -1,11 +1,25 @@
-// The menu of the timed game.
+// The menu of the timed game: the four operation switches and the start button.
+#include "drill/game_controller.h"
+#include "scene/drill_scene.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 
 namespace numerate::scene {
 
 void BuildGameMenuView(SceneRefs& refs) {
-    refs.panel(core::View::MenuGame) = &MakePanel(*refs.scene, refs.views, "MenuGame");
+    platform::Scene& s = *refs.scene;
+    platform::GameObject& panel = MakePanel(s, refs.views, "MenuGame");
+    refs.panel(core::View::MenuGame) = &panel;
+    drill::GameController& gc = *refs.gameController;
+
+    // key: operations
+    MakeLabel(s, &panel, "OperationsCaption", "Operations", {0.5f, 1}, {0, -330}, {960, 80}, theme::kBodySize,
+              theme::kTextSecondary);
+    BuildOperationSwitches(refs, panel, 1, 400);
+    // key: start_game
+    platform::Button& start = MakeButton(s, &panel, "Start", "Start", {0.5f, 0}, {0, 420}, {960, 180});
+    start.onClick.AddListener([&gc] { gc.StartGame(); });
+    gc.StartGameButton = &start;
 }
 
 }  // namespace numerate::scene

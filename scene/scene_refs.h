@@ -24,6 +24,10 @@ namespace numerate::i18n {
 class Language;
 }
 
+namespace numerate::drill {
+class GameController;
+}
+
 namespace numerate::scene {
 
 struct SceneAssets;  // fonts, clips and tables, owned by the scene (scene/assets.h)
@@ -51,6 +55,9 @@ struct SceneRefs {
     platform::GameObject* quitDialog = nullptr;
 
     i18n::Language* language = nullptr;       // systems: the language units and the strings
+
+    // The drill controller (systems slot 4); the drill's views set its scene fields.
+    drill::GameController* gameController = nullptr;
 
     platform::GameObject*& panel(core::View v) { return panels[static_cast<int>(v)]; }
 };

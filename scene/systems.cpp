@@ -6,6 +6,7 @@
 //   start-up: Language selects the language; the menu controller opens the main menu; the
 //   drill controller publishes its instance; the sound switch is applied; Service turns
 //   tester mode on; the review handle and the app-services check start.
+#include "scene/drill_scene.h"
 #include "scene/language_setup.h"
 #include "persist/data_controller.h"
 #include "services/app_services_controller.h"
@@ -31,6 +32,7 @@ void BuildSystems(SceneRefs& refs) {
     // 3. MenuController (ui)
     refs.menuController = &systems.AddComponent<ui::MenuController>();
     // 4. GameController (drill), with the tick's AudioSource on its own object
+    BuildDrillSystem(refs);
     // 5. SoundController (services)
     {
         platform::GameObject& audio = MakeObject(*refs.scene, &systems, "Sound");

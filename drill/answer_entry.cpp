@@ -1,0 +1,159 @@
+// Answer entry and checking: the choice between keypad and answer buttons, typed digits and
+// backspace, and the check routine that judges one answer and moves the drill on.
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "core/glyphs.h"
+#include "core/operation_id.h"
+#include "drill/game_controller.h"
+#include "platform/number_format.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+namespace numerate::drill {
+
+namespace {
+
+// Learn checks show the answer this long before the drill moves on.
+constexpr float kLearnCheckPause = 0.5f;
+
+std::string Repeat(const std::string& symbol, int32_t times) {
+    std::string out;
+    for (int32_t i = 0; i < times; ++i) out += symbol;
+    return out;
+}
+
+}  // namespace
+
+void GameController::SetInputActive(bool isActive) {
+    isInput = isActive;
+    if (inputTxt) inputTxt->SetText(isActive ? "" : "?");
+    if (Answers) Answers->SetActive(!isActive);
+    if (DigInput) DigInput->SetActive(isActive);
+}
+
+void GameController::ChooseInputStyle() {
+    platform::Random& random = scene().random();
+    if (multTrain) {
+        SetInputActive(random.Value() > 0.5f);
+        return;
+    }
+    switch (inputMode) {
+        case InputMode::Manual: SetInputActive(true); break;
+        case InputMode::Test: SetInputActive(false); break;
+        case InputMode::Random: SetInputActive(random.Value() > 0.5f); break;
+    }
+}
+
+void GameController::PrepareTypedAnswer() {
+    answerDigitsCount = static_cast<int32_t>(platform::FormatInt(result_value).size());
+    if (inputTxt) inputTxt->SetText(Repeat(inputEmptySymbol, answerDigitsCount));
+    digsInputed = 0;
+    isInputInteractable = true;
+}
+
+void GameController::InputAnswerDigit(int32_t dig) {
+    if (!isInputInteractable) return;
+    // No typed problem is prepared, or a check (of a time out) is showing its answer.
+    if (digsInputed >= answerDigitsCount || checkPending_ || !inputTxt) return;
+    const std::string& shown = inputTxt->text();
+    std::string text = shown.substr(0, std::min<size_t>(shown.size(), static_cast<size_t>(digsInputed)));
+    text += platform::FormatInt(dig);
+    text += Repeat(inputEmptySymbol, answerDigitsCount - digsInputed - 1);
+    inputTxt->SetText(text);
+    ++digsInputed;
+    if (digsInputed == answerDigitsCount) {
+        isInputInteractable = false;
+        int value = 0;
+        const std::string& typed = inputTxt->text();
+        auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
+        (void)end;
+        if (error != std::errc{}) return;  // not a number (an odd empty symbol): nothing to judge
+        StartCheck(value);
+    }
+}
+
+void GameController::InputBackspace() {
+    if (digsInputed == 0 || digsInputed >= answerDigitsCount || !inputTxt) return;
+    --digsInputed;
+    const std::string& shown = inputTxt->text();
+    std::string text = shown.substr(0, std::min<size_t>(shown.size(), static_cast<size_t>(digsInputed)));
+    text += Repeat(inputEmptySymbol, answerDigitsCount - digsInputed);
+    inputTxt->SetText(text);
+}
+
+void GameController::AnswerButtonAction(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(tempAnswers.size())) return;
+    // During a learn check's pause the options on screen are already judged.
+    if (checkPending_) return;
+    StartCheck(tempAnswers[static_cast<size_t>(index)]);
+}
+
+void GameController::StartCheck(int32_t answer_value) { StartRoutine(CheckAnswer(answer_value)); }
+
+platform::Routine GameController::CheckAnswer(int32_t answer_value) {
+    if (!isPlaying) co_return;
+    if (gameMode) {
+        JudgeGameAnswer(answer_value);
+        co_return;
+    }
+    const uint64_t drill = drill_;
+    checkPending_ = true;
+    const bool timedOut = answer_value == core::kMissingAnswer;
+    if (inputTxt) inputTxt->SetText(timedOut ? "---" : platform::FormatInt(answer_value));
+    co_await platform::WaitForSeconds(kLearnCheckPause);
+
+    // The check belongs to its drill: one that ended or was replaced meanwhile is left alone.
+    if (drill != drill_) co_return;
+    checkPending_ = false;
+    if (!isPlaying || gameMode) co_return;
+
+    const bool right = answer_value == result_value;
+    if (currentPrimer == primerCount) co_return;
+    if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(LearnResults.size())) {
+        std::string& line = LearnResults[static_cast<size_t>(currentPrimer)];
+        // The pending line is "<space=1.6em>" + expression + " = ?".
+        const std::string e = line.size() >= 17 ? line.substr(13, line.size() - 17) : std::string();
+        const std::string correct = platform::FormatInt(result_value);
+        if (right) {
+            line = std::string("<color=#00C336>") + core::kGlyphCheck + "</color><space=0.6em>" + e +
+                   " = <color=#00C336><u>" + platform::FormatInt(answer_value) + "</u></color>";
+        } else {
+            const std::string given = timedOut ? std::string("---") : platform::FormatInt(answer_value);
+            line = std::string("<space=0.1em><color=#FF6363>") + core::kGlyphCross + "</color><space=0.8em>" + e +
+                   " = <color=#FF6363>" + given + "</color>     <color=#00C336><u>" + correct + "</u></color>";
+        }
+    }
+    if (right) {
+        GotRight();
+    } else {
+        GotWrong();
+    }
+    ++currentPrimer;
+    if (currentPrimer == primerCount) {
+        GameOver();
+    } else {
+        Generate();
+    }
+}
+
+void GameController::JudgeGameAnswer(int32_t answer_value) {
+    const bool right = answer_value == result_value;
+    const float now = platform::Time::time();
+    const float sinceLast = now - lastTime;
+    if (right && sinceLast > 0.15f) {
+        GotRight();
+    } else {
+        GotWrong();
+    }
+    if (currentOperationID >= core::kAddition && currentOperationID <= core::kDivision) {
+        TotalAnswerTime[currentOperationID] += answer_time;
+        CorrectSums[currentOperationID] += right ? 1.0f : 0.0f;
+    }
+    lastTime = now;
+    Generate();
+}
+
+}  // namespace numerate::drill

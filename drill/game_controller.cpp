@@ -1,0 +1,207 @@
+// The drill lifecycle: starting a game or a learn drill, the per-frame time bar and time
+// limit, what right and wrong answers do to score, level, bar and marks, and the end.
+#include "drill/game_controller.h"
+
+#include <limits>
+
+#include "core/glyphs.h"
+#include "core/operation_id.h"
+#include "platform/audio.h"
+#include "platform/number_format.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+namespace numerate::drill {
+
+using platform::Color;
+
+namespace {
+
+// The score at which a level is left for the next one.
+int32_t LevelThreshold(int32_t level) {
+    switch (level) {
+        case 1: return 50;
+        case 2: return 300;
+        case 3: return 500;
+        default: return level * (level - 2) * 100;
+    }
+}
+
+constexpr Color kMarkRight{0, 195 / 255.0f, 54 / 255.0f, 1};   // #00C336
+constexpr Color kMarkWrong{1, 99 / 255.0f, 99 / 255.0f, 1};    // #FF6363
+
+void SetBar(platform::Slider* slider, float value) {
+    if (slider) slider->SetValue(value);
+}
+
+}  // namespace
+
+void GameController::OnStart() {
+    instance = this;
+    scene().OnDestroyed([] { instance = nullptr; });
+    ConnectNeighbours();
+    primerCount = static_cast<int32_t>(LearnResultsTxts.size());
+}
+
+void GameController::StartGame() {
+    gameMode = true;
+    multTrain = false;
+    SetInputActive(false);
+    StartPlay();
+    // After the first problem: its count goes to the records replaced here.
+    ClearLGStatistics();
+    if (slider) {
+        slider->gameObject().SetActive(true);
+        slider->SetValue(1);
+    }
+    if (Counter) Counter->SetActive(false);
+}
+
+void GameController::StartLearn(bool isMultTrain) {
+    gameMode = false;
+    multTrain = isMultTrain;
+    SetInputActive(true);
+    ClearResults();
+    StartPlay();
+    if (slider) slider->gameObject().SetActive(false);
+    if (Counter) Counter->SetActive(true);
+    currentPrimer = 0;
+    const bool oneTableOperation = (currentOperationID == core::kMultiplication ||
+                                    currentOperationID == core::kDivision) &&
+                                   available_operations.size() == 1 && currentRangeLevel == 0;
+    primerCount = oneTableOperation ? 20 : 40;
+}
+
+void GameController::Restart() {
+    if (gameMode) {
+        StartGame();
+    } else {
+        StartLearn(multTrain);
+    }
+}
+
+void GameController::QuitGame() { isPlaying = false; }
+
+void GameController::StartPlay() {
+    OpenView(core::View::Game);
+    isPlaying = true;
+    ++drill_;               // checks of an earlier drill now finish without effect
+    checkPending_ = false;
+    gameCounted_ = false;
+    score = 0;
+    if (scoreTxt) scoreTxt->SetText("0");
+    currentLevel = 1;
+    if (levelTxt) levelTxt->SetText("1");
+    previousExpressions = {};
+    UpdateAvailableOperations();
+    Generate();
+    if (ScoreBlock) ScoreBlock->SetActive(gameMode);
+}
+
+void GameController::OnUpdate() {
+    if (!isPlaying) return;
+    const float dt = platform::Time::deltaTime();
+    if (gameMode) {
+        answer_time += dt;
+        const float bar = slider ? slider->value() - dt / 10.0f : 0.0f;
+        SetBar(slider, bar);
+        const float shown = slider ? slider->value() : bar;
+        if (shown <= 0) GameOver();
+        timer += dt;
+        if (timer > shown + 0.06f) {
+            PlayTick();
+            timer = 0;
+        }
+        return;
+    }
+    if (_answerTimeLimit == std::numeric_limits<float>::infinity()) return;
+    // While a check shows its answer the problem's clock stands still, so a time out can
+    // never judge the same problem a second time.
+    if (!checkPending_) {
+        answer_time += dt;
+        if (answer_time >= _answerTimeLimit) {
+            StartCheck(core::kMissingAnswer);
+            answer_time = 0;
+        }
+    }
+    timer += dt;
+    if (timer >= 1.0f) {
+        PlayTick();
+        timer = 0;
+    }
+}
+
+void GameController::PlayTick() {
+    if (auto* source = GetComponent<platform::AudioSource>()) source->Play();
+}
+
+void GameController::GotRight() {
+    if (gameMode) {
+        if (slider) SetBar(slider, slider->value() + 0.17f - 0.007f * static_cast<float>(currentLevel - 1));
+    } else {
+        if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(Marks.size()) && Marks[currentPrimer])
+            Marks[currentPrimer]->color = kMarkRight;
+        ++correctAnswers;
+    }
+    score += 10 * currentLevel;
+    if (scoreTxt) {
+        scoreTxt->SetText(platform::FormatInt(score));
+        PunchScale(*scoreTxt);
+    }
+    if (score >= LevelThreshold(currentLevel)) LevelUp();
+    PlayCorrect();
+}
+
+void GameController::LevelUp() {
+    ++currentLevel;
+    if (levelTxt) {
+        levelTxt->SetText(platform::FormatInt(currentLevel));
+        PunchScale(*levelTxt);
+    }
+    if (gameMode) PlayLevelUpSound();
+}
+
+void GameController::GotWrong() {
+    if (gameMode) {
+        if (slider) SetBar(slider, slider->value() - 0.075f);
+    } else {
+        if (currentPrimer < 0) currentPrimer = 0;
+        if (currentPrimer > 39) currentPrimer = 39;
+        if (currentPrimer < static_cast<int32_t>(Marks.size()) && Marks[currentPrimer])
+            Marks[currentPrimer]->color = kMarkWrong;
+    }
+    PlayWrong();
+}
+
+void GameController::GameOver() {
+    HideQuitDialog();
+    isPlaying = false;
+    checkPending_ = false;
+    if (gameMode) {
+        // A second call for the same game shows its end again but counts and folds nothing:
+        // the game is in the saved totals once.
+        if (!gameCounted_) {
+            gameCounted_ = true;
+            if (currentOperationID >= core::kAddition && currentOperationID <= core::kDivision)
+                TotalAnswerTime[currentOperationID] += answer_time;
+            const int32_t bestBefore = StoredBestScore();
+            CountGamePlayed();
+            if (score >= bestBefore) PlayBestScore();
+            PlayGameOver();
+            ShowStatisctics(true);
+        }
+        OpenView(core::View::Statisctics);
+        return;
+    }
+    UpdateLearnStats();
+    for (size_t i = 0; i < LearnResults.size() && i < LearnResultsTxts.size(); ++i) {
+        platform::TextLabel* label = LearnResultsTxts[i];
+        if (!label) continue;
+        label->gameObject().SetActive(true);
+        label->SetText(LearnResults[i]);
+    }
+    OpenView(core::View::Results);
+    if (resultsContent) resultsContent->anchoredPosition = {0, -1500};
+}
+
+}  // namespace numerate::drill

@@ -1,0 +1,244 @@
+// The drill controller: runs one timed game or learn drill at a time, makes its problems,
+// takes and checks the answers, keeps the menu choices and the last-game records. One class,
+// its sources split by concern over drill/ and stats/.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/statistic_unit.h"
+#include "core/view.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/math.h"
+#include "platform/rect_transform.h"
+#include "platform/routine.h"
+#include "platform/selectable.h"
+
+namespace numerate::ui {
+class MyAnimations;
+}
+
+namespace numerate::drill {
+
+class GameController : public platform::Component {
+public:
+    // How learn problems are answered.
+    enum class InputMode : int32_t { Random = 0, Manual = 1, Test = 2 };
+
+    // One number range of the learn menu; draws take min .. max - 1.
+    struct RangeSet {
+        int32_t min = 0;
+        int32_t max = 0;
+        bool operator==(const RangeSet&) const = default;
+    };
+
+    // One operation switch of the menus: two images tinted by state, two check marks shown
+    // while on. Operations[i] is the operation with id i + 1.
+    struct Operation {
+        std::string name;
+        platform::Image* image1 = nullptr;
+        platform::Image* image2 = nullptr;
+        platform::GameObject* checkmark1 = nullptr;
+        platform::GameObject* checkmark2 = nullptr;
+        bool enabled = false;
+    };
+
+    // ---- Scene fields (set by the scene builder) -------------------------------------------
+    platform::Slider* slider = nullptr;           // time bar of a game, 0 (empty) .. 1 (full)
+    platform::GameObject* ScoreBlock = nullptr;   // score and level, games only
+    platform::GameObject* Counter = nullptr;      // progress marks, learn drills only
+    platform::GameObject* Answers = nullptr;      // the four answer buttons
+    platform::GameObject* DigInput = nullptr;     // the keypad
+    platform::Image* MarkOutline = nullptr;       // results view: outline around the mark
+    platform::TextLabel* MarkValue = nullptr;     // results view: the mark
+    std::vector<platform::Image*> Marks;          // one progress mark per learn problem (40)
+    platform::TextLabel* answerTimeText = nullptr;        // learn menu: the time limit
+    platform::GameObject* answerInfinityValue = nullptr;  // learn menu: the no-limit symbol
+    platform::TextLabel* scoreTxt = nullptr;
+    platform::TextLabel* levelTxt = nullptr;
+    platform::TextLabel* question = nullptr;
+    platform::TextLabel* inputTxt = nullptr;      // answer slot after the question
+    std::vector<platform::TextLabel*> answers;    // texts of the 4 answer buttons; each label's
+                                                  // object has the button, its parent the image
+    std::vector<platform::Color> randomColors;    // answer-button backgrounds, at least 4
+    platform::Button* StartGameButton = nullptr;
+    platform::Button* StartLearnButton = nullptr;
+    std::vector<Operation> Operations;            // addition, substraction, multiplication, division
+    platform::Color enabledColor;
+    platform::Color disabledColor;
+
+    // Records of the running or last game: seconds spent, problems drawn, right answers.
+    // Made zeroed with the controller, so a learn drill before any game has records too.
+    core::StatisticUnit TotalAnswerTime;
+    core::StatisticUnit TotalSums;
+    core::StatisticUnit CorrectSums;
+
+    // Statistics screen, last game.
+    platform::TextLabel* lg_score = nullptr;
+    platform::TextLabel* lg_level = nullptr;
+    platform::TextLabel* lg_sums = nullptr;
+    platform::TextLabel* lg_a_time = nullptr;
+    platform::TextLabel* lg_time = nullptr;
+    platform::TextLabel* lg_addition_sums = nullptr;
+    platform::TextLabel* lg_substraction_sums = nullptr;
+    platform::TextLabel* lg_multiplication_sums = nullptr;
+    platform::TextLabel* lg_division_sums = nullptr;
+    platform::TextLabel* lg_addition_time = nullptr;
+    platform::TextLabel* lg_substraction_time = nullptr;
+    platform::TextLabel* lg_multiplication_time = nullptr;
+    platform::TextLabel* lg_division_time = nullptr;
+    // Statistics screen, all games.
+    platform::TextLabel* t_score = nullptr;
+    platform::TextLabel* t_level = nullptr;
+    platform::TextLabel* t_sums = nullptr;
+    platform::TextLabel* t_a_time = nullptr;
+    platform::TextLabel* t_time = nullptr;
+    platform::TextLabel* t_addition_sums = nullptr;
+    platform::TextLabel* t_substraction_sums = nullptr;
+    platform::TextLabel* t_multiplication_sums = nullptr;
+    platform::TextLabel* t_division_sums = nullptr;
+    platform::TextLabel* t_addition_time = nullptr;
+    platform::TextLabel* t_substraction_time = nullptr;
+    platform::TextLabel* t_multiplication_time = nullptr;
+    platform::TextLabel* t_division_time = nullptr;
+    platform::TextLabel* t_games_played = nullptr;
+
+    platform::RectTransform* resultsContent = nullptr;     // scrolled content of the results view
+    std::vector<platform::TextLabel*> LearnResultsTxts;   // result lines (40)
+    platform::TextLabel* LearnStats = nullptr;             // results summary
+
+    // ---- Shared instance ---------------------------------------------------------------------
+    static inline GameController* instance = nullptr;  // set at start-up, cleared with the scene
+
+    // ---- Drill state -------------------------------------------------------------------------
+    bool isPlaying = false;
+    bool gameMode = false;             // true: timed game; false: learn drill
+    bool multTrain = false;            // the learn drill practises the multiplication table
+    bool isInput = false;              // the problem on screen is typed, not answered by buttons
+    bool isInputInteractable = true;   // the keypad accepts digits
+    std::string inputEmptySymbol = "?";
+    int32_t currentLevel = 1;
+    int32_t score = 0;
+    int32_t currentOperationID = 0;
+    int32_t result_value = 0;
+    int32_t primerCount = 0;           // problems of the learn drill
+    int32_t currentPrimer = 0;         // learn problem on screen = problems answered so far
+    int32_t correctAnswers = 0;
+    int32_t digsInputed = 0;
+    int32_t answerDigitsCount = 0;
+    std::vector<int32_t> tempAnswers;          // options of the problem on screen, button order
+    std::vector<int32_t> available_operations; // operation ids the drill draws from
+    float timer = 1.0f;                // seconds since the last tick sound
+    float lastTime = 0;                // game time at the end of the previous game check
+    float answer_time = 0;             // seconds spent on the problem on screen
+    std::vector<std::string> previousExpressions;  // keys "left_id_right" of the drill's problems
+    std::string good_color_code = "#00C336";
+    std::string normal_color_code = "#B2B2B2";
+    std::string bad_color_code = "#FF5252";
+    ui::MyAnimations* animations = nullptr;
+    std::vector<std::string> LearnResults;     // one result line per learn problem
+    InputMode inputMode = InputMode::Random;
+    int32_t currentRangeLevel = 2;
+    std::vector<RangeSet> RangeLevels;
+
+    // ---- Drill lifecycle (game_controller.cpp) ------------------------------------------------
+    void StartGame();
+    void StartLearn(bool isMultTrain);
+    void Restart();
+    void QuitGame();
+    void StartPlay();
+    void GotRight();
+    void GotWrong();
+    void LevelUp();
+    void GameOver();
+
+    // ---- Problems (problem_generator.cpp) ----------------------------------------------------
+    void Generate();
+    static int32_t GetFontSize(const std::string& answer);
+    void ChangeBackground();
+
+    // ---- Answers (answer_entry.cpp) ----------------------------------------------------------
+    void SetInputActive(bool isActive);
+    void InputAnswerDigit(int32_t dig);
+    void InputBackspace();
+    void AnswerButtonAction(int32_t index);
+    // The routine that checks one answer; it does nothing until started.
+    platform::Routine CheckAnswer(int32_t answer_value);
+
+    // ---- Menu choices (drill_settings.cpp) ---------------------------------------------------
+    void SwitchOperationEnabled(const std::string& operation_name);
+    void UpdateAvailableOperations();
+    void SetRange(int32_t range);
+    void SetInputMode(InputMode mode);
+    void ToggleRandom(bool isActive);
+    void ToggleTest(bool isActive);
+    void ToggleManual(bool isActive);
+    void AnswerTimeSliderChange(float value);
+    float answerTimeLimit() const { return _answerTimeLimit; }  // +infinity: no limit
+
+    // ---- Statistics and results (stats/) -----------------------------------------------------
+    void ClearLGStatistics();                 // stats/statistic_records.cpp
+    void ShowStatisctics(bool update);        // stats/statistics_screen.cpp
+    static std::string ResultText(const std::string& left, const std::string& right,
+                                  int32_t oper_id);  // stats/learn_results.cpp
+    void ClearResults();                      // stats/learn_results.cpp
+    void UpdateLearnStats();                  // stats/learn_results.cpp
+
+    // A learn check is pausing to show its answer; answers and the time limit wait for it.
+    bool checkPending() const { return checkPending_; }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    // Problem generation helpers (problem_generator.cpp).
+    struct Pair {
+        int32_t left = 0;    // factor, or dividend
+        int32_t right = 0;   // factor, or divisor
+        int32_t result = 0;
+        bool repeat = false; // every pair of the range has been asked: a used one comes again
+    };
+    Pair DrawLearnPair(int32_t operationId);
+    const std::vector<std::pair<int32_t, int32_t>>& PairList(int32_t operationId, int32_t bound);
+    bool WasAsked(const std::string& key) const;
+    void ChooseInputStyle();
+    void PrepareTypedAnswer();
+    void FillAnswerButtons();
+    void StartCheck(int32_t answer_value);
+    void JudgeGameAnswer(int32_t answer_value);
+    void PlayTick();
+
+    // Calls into neighbouring components (drill/neighbours.cpp).
+    void ConnectNeighbours();  // start-up: copies the shared effects component
+    void OpenView(core::View view);
+    void HideQuitDialog();
+    void PunchScale(platform::LabelBase& label);
+    void FadeScaleAppear(platform::LabelBase& label);
+    void PlayCorrect();
+    void PlayWrong();
+    void PlayLevelUpSound();
+    void PlayBestScore();
+    void PlayGameOver();
+    int32_t StoredBestScore();
+    void CountGamePlayed();
+    void FoldGameIntoStore();  // adds the records to the totals, raises the bests, saves
+    std::string LocalizedString(const std::string& key);
+
+    float _answerTimeLimit = std::numeric_limits<float>::infinity();
+
+    uint64_t drill_ = 0;          // number of the running (or last) drill; a check belongs to one
+    bool checkPending_ = false;   // a learn check is in its pause
+    bool gameCounted_ = false;    // the last game's end has been counted and folded
+    // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
+    std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;
+};
+
+}  // namespace numerate::drill

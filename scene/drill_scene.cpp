@@ -1,0 +1,103 @@
+// The drill controller's object and settings, and the operation switches of the menus.
+#include "scene/drill_scene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "core/glyphs.h"
+#include "drill/game_controller.h"
+#include "platform/audio.h"
+#include "scene/widgets.h"
+
+namespace numerate::scene {
+
+using drill::GameController;
+using platform::Vec2;
+
+namespace {
+
+// A short soft click for the time bar's tick.
+std::shared_ptr<const platform::AudioClip> MakeTickClip() {
+    auto clip = std::make_shared<platform::AudioClip>();
+    clip->name = "tick";
+    clip->sampleRate = 44100;
+    const int n = clip->sampleRate / 40;  // 25 ms
+    clip->samples.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(clip->sampleRate);
+        clip->samples[static_cast<size_t>(i)] = 0.4f * std::sin(2.0f * 3.14159265f * 1800.0f * t) *
+                                               std::exp(-t * 180.0f);
+    }
+    return clip;
+}
+
+struct OperationLook {
+    const char* name;   // passed to SwitchOperationEnabled
+    const char* glyph;  // shown on the switch
+    const char* object; // object name in the menus
+};
+constexpr OperationLook kOperations[] = {
+    {"addition", "+", "Addition"},
+    {"substraction", "-", "Substraction"},
+    {"multiplication", core::kGlyphCross, "Multiplication"},
+    {"division", core::kGlyphDivision, "Division"},
+};
+
+}  // namespace
+
+void BuildDrillSystem(SceneRefs& refs) {
+    platform::Scene& s = *refs.scene;
+    platform::GameObject& object = s.CreateObject("GameController", refs.systems);
+    platform::AudioSource& tick = object.AddComponent<platform::AudioSource>();
+    tick.clip = MakeTickClip();
+    tick.volume = 0.6f;
+    GameController& gc = object.AddComponent<GameController>();
+    refs.gameController = &gc;
+
+    // Range levels of the learn menu; max is never drawn, and from level 2 on it also bounds
+    // learn multiplication and division.
+    gc.RangeLevels = {{1, 10}, {1, 21}, {10, 100}, {100, 1000}};
+    gc.randomColors.assign(std::begin(theme::kAnswerColors), std::end(theme::kAnswerColors));
+    gc.enabledColor = theme::kAccent;
+    gc.disabledColor = theme::kSwitchOff;
+    gc.Operations.clear();
+    for (const OperationLook& look : kOperations) {
+        GameController::Operation op;
+        op.name = look.name;
+        op.enabled = true;
+        gc.Operations.push_back(op);
+    }
+}
+
+void BuildOperationSwitches(SceneRefs& refs, platform::GameObject& parent, int which, float y) {
+    platform::Scene& s = *refs.scene;
+    GameController& gc = *refs.gameController;
+    platform::GameObject& row = MakeObject(s, &parent, "Operations", {0.5f, 0.5f}, {0, y}, {960, 220});
+    const float size = 210;
+    const float step = 250;
+    for (int i = 0; i < 4; ++i) {
+        GameController::Operation& op = gc.Operations[static_cast<size_t>(i)];
+        const OperationLook& look = kOperations[i];
+        platform::Button& button =
+            MakeButton(s, &row, look.object, look.glyph, {0.5f, 0.5f}, {(static_cast<float>(i) - 1.5f) * step, 0},
+                       {size, size}, op.enabled ? gc.enabledColor : gc.disabledColor, 110);
+        platform::Image* face = button.gameObject().GetComponent<platform::Image>();
+        platform::Image& check = MakeImage(s, &button.gameObject(), "Check", {1, 1}, {-34, -34}, {44, 44}, theme::kText, 22);
+        check.raycastTarget = false;
+        platform::TextLabel& mark = MakeLabel(s, &check.gameObject(), "Glyph", core::kGlyphCheck, {0.5f, 0.5f}, {0, 0},
+                                              {44, 44}, 30, theme::kAccent);
+        (void)mark;
+        check.gameObject().SetActive(op.enabled);
+        if (which == 1) {
+            op.image1 = face;
+            op.checkmark1 = &check.gameObject();
+        } else {
+            op.image2 = face;
+            op.checkmark2 = &check.gameObject();
+        }
+        const std::string name = look.name;
+        button.onClick.AddListener([&gc, name] { gc.SwitchOperationEnabled(name); });
+    }
+}
+
+}  // namespace numerate::scene
