@@ -1,31 +1,80 @@
 // The drill controller's calls into its neighbours: view navigation, effects, sounds, the
-// save store and the string table, gathered here so each call site is one line.
+// save store and the string table, gathered here so each call site is one line. Every call
+// tolerates a missing neighbour (a scene built without it, as some tests build).
 #include "drill/game_controller.h"
+#include "i18n/language.h"
+#include "persist/data_controller.h"
+#include "services/sound_controller.h"
+#include "ui/menu_controller.h"
+#include "ui/my_animations.h"
 
 namespace numerate::drill {
 
-void GameController::ConnectNeighbours() {}
+void GameController::ConnectNeighbours() { animations = ui::MyAnimations::instance; }
 
-void GameController::OpenView(core::View view) { (void)view; }
+void GameController::OpenView(core::View view) {
+    if (auto* menus = ui::MenuController::Instance()) menus->OpenView(view, false);
+}
 
-void GameController::HideQuitDialog() {}
+void GameController::HideQuitDialog() {
+    if (auto* menus = ui::MenuController::Instance())
+        if (menus->QuitDialog) menus->QuitDialog->SetActive(false);
+}
 
-void GameController::PunchScale(platform::LabelBase& label) { (void)label; }
+void GameController::PunchScale(platform::LabelBase& label) {
+    if (ui::MyAnimations::instance) ui::MyAnimations::instance->PunchScale(label.rect());
+}
 
-void GameController::FadeScaleAppear(platform::LabelBase& label) { (void)label; }
+void GameController::FadeScaleAppear(platform::LabelBase& label) {
+    if (ui::MyAnimations::instance) ui::MyAnimations::instance->FadeScaleAppear(label.rect());
+}
 
-void GameController::PlayCorrect() {}
-void GameController::PlayWrong() {}
-void GameController::PlayLevelUpSound() {}
-void GameController::PlayBestScore() {}
-void GameController::PlayGameOver() {}
+void GameController::PlayCorrect() {
+    if (services::SoundController::sound) services::SoundController::sound->PlayCorrect();
+}
+void GameController::PlayWrong() {
+    if (services::SoundController::sound) services::SoundController::sound->PlayWrong();
+}
+void GameController::PlayLevelUpSound() {
+    if (services::SoundController::sound) services::SoundController::sound->PlaylevelUp();
+}
+void GameController::PlayBestScore() {
+    if (services::SoundController::sound) services::SoundController::sound->PlaybestScore();
+}
+void GameController::PlayGameOver() {
+    if (services::SoundController::sound) services::SoundController::sound->PlayGameOver();
+}
 
-int32_t GameController::StoredBestScore() { return 0; }
+int32_t GameController::StoredBestScore() {
+    auto* store = persist::DataController::Instance();
+    return store ? store->best_score : 0;
+}
 
-void GameController::CountGamePlayed() {}
+void GameController::CountGamePlayed() {
+    if (auto* store = persist::DataController::Instance()) store->games_played += 1;
+}
 
-void GameController::FoldGameIntoStore() {}
+void GameController::FoldGameIntoStore() {
+    auto* store = persist::DataController::Instance();
+    if (!store) return;
+    auto fold = [](std::shared_ptr<core::StatisticUnit>& total, const core::StatisticUnit& game) {
+        if (!total) total = std::make_shared<core::StatisticUnit>();
+        total->add += game.add;
+        total->sub += game.sub;
+        total->mult += game.mult;
+        total->div += game.div;
+    };
+    fold(store->TotalSums, TotalSums);
+    fold(store->CorrectSums, CorrectSums);
+    fold(store->TotalAnswerTime, TotalAnswerTime);
+    if (score > store->best_score) store->best_score = score;
+    if (currentLevel > store->best_level) store->best_level = currentLevel;
+    store->Save();
+}
 
-std::string GameController::LocalizedString(const std::string& key) { return key == "results" ? "Correct answers" : ""; }
+std::string GameController::LocalizedString(const std::string& key) {
+    if (!i18n::Language::instance) return "";
+    return i18n::Language::instance->GetString(key).value_or("");
+}
 
 }  // namespace numerate::drill

@@ -1,13 +1,11 @@
 // The drill controller's object and settings, and the operation switches of the menus.
 #include "scene/drill_scene.h"
 
-#include <cmath>
-#include <memory>
-
 #include "core/glyphs.h"
 #include "drill/game_controller.h"
 #include "platform/audio.h"
 #include "scene/widgets.h"
+#include "services/sound_bank.h"
 
 namespace numerate::scene {
 
@@ -15,21 +13,6 @@ using drill::GameController;
 using platform::Vec2;
 
 namespace {
-
-// A short soft click for the time bar's tick.
-std::shared_ptr<const platform::AudioClip> MakeTickClip() {
-    auto clip = std::make_shared<platform::AudioClip>();
-    clip->name = "tick";
-    clip->sampleRate = 44100;
-    const int n = clip->sampleRate / 40;  // 25 ms
-    clip->samples.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(clip->sampleRate);
-        clip->samples[static_cast<size_t>(i)] = 0.4f * std::sin(2.0f * 3.14159265f * 1800.0f * t) *
-                                               std::exp(-t * 180.0f);
-    }
-    return clip;
-}
 
 struct OperationLook {
     const char* name;   // passed to SwitchOperationEnabled
@@ -49,8 +32,7 @@ void BuildDrillSystem(SceneRefs& refs) {
     platform::Scene& s = *refs.scene;
     platform::GameObject& object = s.CreateObject("GameController", refs.systems);
     platform::AudioSource& tick = object.AddComponent<platform::AudioSource>();
-    tick.clip = MakeTickClip();
-    tick.volume = 0.6f;
+    tick.clip = services::SoundBank::Get().tick;
     GameController& gc = object.AddComponent<GameController>();
     refs.gameController = &gc;
 

@@ -1,0 +1,196 @@
+// Timed games from the game menu to the statistics view, driven by the scene's own buttons
+// and the headless clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "persist/data_controller.h"
+#include "tests/drill/drill_fixture.h"
+
+using numerate::core::View;
+using numerate::persist::DataController;
+using numerate::testing::DrillFixture;
+
+namespace {
+
+class GameScenario : public DrillFixture {
+protected:
+    float Bar() { return gc().slider->value(); }
+    numerate::ui::MenuController& menus() { return *numerate::ui::MenuController::Instance(); }
+    // Names of the sounds played since `from`, ticks left out.
+    std::vector<std::string> SoundsSince(size_t from) {
+        std::vector<std::string> out;
+        auto names = backend.SoundNames();
+        for (size_t i = from; i < names.size(); ++i)
+            if (names[i] != "tick") out.push_back(names[i]);
+        return out;
+    }
+    // Waits long enough that the next right answer is not judged too quick.
+    void Pause() { Seconds(0.2f); }
+};
+
+TEST_F(GameScenario, WithoutAnswersEndsTenSecondsAfterItsStartWithBestScoreThenGameOverSounds) {
+    Open(View::MenuGame);
+    Click("Canvas/Views/MenuGame/Start");  // the start frame drains its own 1/60 s
+    ASSERT_TRUE(gc().isPlaying);
+    EXPECT_TRUE(gc().gameMode);
+    EXPECT_NEAR(Bar(), 1.0f, 0.002f);
+    EXPECT_TRUE(gc().ScoreBlock->activeSelf());
+    EXPECT_FALSE(gc().Counter->activeSelf());
+    EXPECT_FALSE(gc().isInput);
+    EXPECT_TRUE(gc().Answers->activeSelf());
+    const size_t soundsBefore = backend.sounds.size();
+
+    Seconds(9.88f);
+    EXPECT_TRUE(gc().isPlaying);
+    EXPECT_NEAR(Bar(), 0.01f, 0.002f);
+    Seconds(0.2f);
+    EXPECT_FALSE(gc().isPlaying);
+    EXPECT_EQ(DataController::Instance()->games_played, 1);
+    // Score 0 equals the stored best of 0: the best-score sound comes before the game-over sound.
+    EXPECT_EQ(SoundsSince(soundsBefore), (std::vector<std::string>{"bestScore", "gameover"}));
+    Seconds(0.5f);
+    EXPECT_EQ(menus().currentView, View::Statisctics);
+}
+
+TEST_F(GameScenario, TicksComeAboutEveryBarValuePlusSixHundredthsOfASecond) {
+    Open(View::MenuGame);
+    Click("Canvas/Views/MenuGame/Start");
+    const size_t from = backend.sounds.size();
+    Seconds(3.0f);
+    int ticks = 0;
+    for (size_t i = from; i < backend.sounds.size(); ++i) ticks += backend.sounds[i].clip == "tick";
+    // The timer carries 1.0 over from creation: a tick at once, then about 1 s apart.
+    EXPECT_GE(ticks, 3);
+    EXPECT_LE(ticks, 4);
+}
+
+TEST_F(GameScenario, FifthRightAnswerReachesLevelTwoThenEachRightAnswerAddsTwenty) {
+    StartGameFromMenu();
+    for (int i = 1; i <= 4; ++i) {
+        Pause();
+        PressAnswer(RightButton());
+        EXPECT_EQ(gc().score, 10 * i);
+        EXPECT_EQ(gc().currentLevel, 1);
+    }
+    // A right answer with a nearly full bar leaves it within its range.
+    EXPECT_LE(Bar(), 1.0f);
+    Pause();
+    const size_t from = backend.sounds.size();
+    PressAnswer(RightButton());
+    EXPECT_EQ(gc().score, 50);
+    EXPECT_EQ(gc().currentLevel, 2);
+    EXPECT_EQ(gc().levelTxt->text(), "2");
+    EXPECT_EQ(gc().scoreTxt->text(), "50");
+    // The level-up sound plays before the right-answer sound of the same answer.
+    EXPECT_EQ(SoundsSince(from), (std::vector<std::string>{"levelUp", "correct"}));
+    Pause();
+    PressAnswer(RightButton());
+    EXPECT_EQ(gc().score, 70);
+}
+
+TEST_F(GameScenario, RightAnswerWithinATenthOfASecondOfTheLastCheckCountsWrongButAddsToCorrectSums) {
+    StartGameFromMenu();
+    Pause();
+    PressAnswer(RightButton());
+    ASSERT_EQ(gc().score, 10);
+    Seconds(0.1f);
+    const int op = gc().currentOperationID;
+    const float correctBefore = gc().CorrectSums[op];
+    const float barBefore = Bar();
+    const size_t from = backend.sounds.size();
+    PressAnswer(RightButton());
+    EXPECT_EQ(gc().score, 10);
+    EXPECT_NEAR(Bar(), barBefore - 0.075f, 1e-5f);
+    EXPECT_EQ(SoundsSince(from), (std::vector<std::string>{"wrong"}));
+    EXPECT_FLOAT_EQ(gc().CorrectSums[op], correctBefore + 1);
+}
+
+TEST_F(GameScenario, WrongAnswerCutsTheBarAndAnEmptyBarEndsTheGameNextFrame) {
+    StartGameFromMenu();
+    Seconds(9.0f);  // about 0.07 left, after the 0.3 s of the view's transition
+    ASSERT_LT(Bar(), 0.075f);
+    PressAnswer(WrongButton());
+    EXPECT_LE(Bar(), 0.0f);
+    EXPECT_TRUE(gc().isPlaying);
+    Frames(1);
+    EXPECT_FALSE(gc().isPlaying);
+}
+
+TEST_F(GameScenario, FirstProblemIsCountedInTheRecordsThatTheStartReplaces) {
+    StartGameFromMenu();
+    auto sum = [](const numerate::core::StatisticUnit& u) { return u.add + u.sub + u.mult + u.div; };
+    EXPECT_EQ(sum(gc().TotalSums), 0.0f);
+    Pause();
+    PressAnswer(RightButton());
+    EXPECT_EQ(sum(gc().TotalSums), 1.0f);  // the problem now on screen
+    EXPECT_EQ(sum(gc().CorrectSums), 1.0f);
+    EXPECT_GT(sum(gc().TotalAnswerTime), 0.15f);
+}
+
+TEST_F(GameScenario, GameOverAgainAfterTheEndShowsTheEndButCountsAndFoldsNothingTwice) {
+    StartGameFromMenu();
+    Pause();
+    PressAnswer(RightButton());
+    Seconds(12);
+    ASSERT_FALSE(gc().isPlaying);
+    DataController& store = *DataController::Instance();
+    ASSERT_EQ(store.games_played, 1);
+    const numerate::core::StatisticUnit sums = *store.TotalSums;
+    const numerate::core::StatisticUnit times = *store.TotalAnswerTime;
+    const numerate::core::StatisticUnit lastTimes = gc().TotalAnswerTime;
+    const size_t from = backend.sounds.size();
+
+    Open(View::MenuMain);
+    gc().GameOver();
+    Seconds(0.5f);
+    EXPECT_EQ(menus().currentView, View::Statisctics);
+    EXPECT_EQ(store.games_played, 1);
+    EXPECT_EQ(*store.TotalSums, sums);
+    EXPECT_EQ(*store.TotalAnswerTime, times);
+    EXPECT_EQ(gc().TotalAnswerTime, lastTimes);
+    EXPECT_TRUE(SoundsSince(from).empty());
+}
+
+TEST_F(GameScenario, GameOverBeforeAnyDrillShowsAnEmptyResultsView) {
+    Settle();  // the main menu's opening
+    gc().GameOver();
+    Seconds(0.5f);
+    EXPECT_FALSE(gc().isPlaying);
+    EXPECT_EQ(menus().currentView, View::Results);
+    for (auto* label : gc().LearnResultsTxts) EXPECT_FALSE(label->gameObject().activeSelf());
+    EXPECT_TRUE(gc().LearnResults.empty());
+}
+
+TEST_F(GameScenario, QuitGameStopsTheClockAndLeavesScoreAsItWas) {
+    StartGameFromMenu();
+    Pause();
+    PressAnswer(RightButton());
+    gc().QuitGame();
+    const float bar = Bar();
+    Seconds(15);
+    EXPECT_FLOAT_EQ(Bar(), bar);
+    EXPECT_EQ(gc().score, 10);
+    EXPECT_EQ(DataController::Instance()->games_played, 0);
+    // A check started afterwards does nothing.
+    PressAnswer(RightButton());
+    EXPECT_EQ(gc().score, 10);
+}
+
+TEST_F(GameScenario, RestartFromTheStatisticsStartsAFreshGame) {
+    StartGameFromMenu();
+    Pause();
+    PressAnswer(RightButton());
+    Seconds(12);
+    ASSERT_FALSE(gc().isPlaying);
+    gc().Restart();
+    EXPECT_TRUE(gc().isPlaying);
+    EXPECT_TRUE(gc().gameMode);
+    EXPECT_EQ(gc().score, 0);
+    EXPECT_EQ(gc().scoreTxt->text(), "0");
+    EXPECT_FLOAT_EQ(Bar(), 1.0f);
+    EXPECT_EQ(gc().currentLevel, 1);
+    EXPECT_EQ(gc().previousExpressions.size(), 1u);
+}
+
+}  // namespace

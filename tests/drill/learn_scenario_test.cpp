@@ -1,0 +1,310 @@
+// Learn drills from the learn menu to the results view: typed and button answers, the time
+// limit, the check's pause, drill lengths, the pair draw's fallbacks and the results.
+#include <gtest/gtest.h>
+
+#include "core/glyphs.h"
+#include "platform/selectable.h"
+#include "tests/drill/drill_fixture.h"
+
+using numerate::core::View;
+using numerate::testing::DrillFixture;
+
+namespace {
+
+class LearnScenario : public DrillFixture {
+protected:
+    numerate::ui::MenuController& menus() { return *numerate::ui::MenuController::Instance(); }
+    // Sets the learn menu's choices through its own controls.
+    void ChooseInput(const std::string& mode) { Press("Canvas/Views/MenuLearn/InputMode/" + mode); }
+    void ChooseLevel(int level) { Press("Canvas/Views/MenuLearn/Range/Level" + std::to_string(level)); }
+    void SwitchOperation(const std::string& object) { Press("Canvas/Views/MenuLearn/Operations/" + object); }
+    void OnlyOperations(std::initializer_list<const char*> on) {
+        static const char* const kAll[] = {"Addition", "Substraction", "Multiplication", "Division"};
+        for (int i = 0; i < 4; ++i) {
+            bool wanted = false;
+            for (const char* o : on) wanted |= std::string(o) == kAll[i];
+            if (gc().Operations[static_cast<size_t>(i)].enabled != wanted) SwitchOperation(kAll[i]);
+        }
+    }
+    void SetTimeLimit(float v) { Get<numerate::platform::Slider>("Canvas/Views/MenuLearn/TimeLimit").SetValue(v); }
+    int Red(int i) { return gc().Marks[static_cast<size_t>(i)]->color == numerate::platform::Color(1, 99 / 255.0f, 99 / 255.0f, 1); }
+    int Green(int i) { return gc().Marks[static_cast<size_t>(i)]->color == numerate::platform::Color(0, 195 / 255.0f, 54 / 255.0f, 1); }
+};
+
+const std::string kCross = numerate::core::kGlyphCross;
+const std::string kCheck = numerate::core::kGlyphCheck;
+
+TEST_F(LearnScenario, TypedAnswerWithBackspaceAndALeadingZeroIsCheckedAsItsValue) {
+    Open(View::MenuLearn);
+    ChooseInput("Manual");
+    OnlyOperations({"Addition"});
+    random->PushInts({0, 5, 7});  // operation, left, right: 5 + 7
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    ASSERT_TRUE(gc().isPlaying);
+    EXPECT_EQ(gc().question->text(), "5+7 = ");
+    EXPECT_EQ(gc().LearnResults, (std::vector<std::string>{"<space=1.6em>5 + 7 = ?"}));
+    EXPECT_TRUE(gc().DigInput->activeSelf());
+    EXPECT_FALSE(gc().Answers->activeSelf());
+    EXPECT_EQ(InputText(), "??");
+
+    PressKey(4);
+    EXPECT_EQ(InputText(), "4?");
+    PressBackspace();
+    EXPECT_EQ(InputText(), "??");
+    PressBackspace();  // nothing typed: nothing happens
+    EXPECT_EQ(InputText(), "??");
+    PressKey(0);
+    EXPECT_EQ(InputText(), "0?");
+    PressKey(7);
+    // The check shows the value it judges during its pause: the leading zero is gone.
+    EXPECT_EQ(InputText(), "7");
+    EXPECT_FALSE(gc().isInputInteractable);
+    PressKey(9);
+    PressBackspace();
+    EXPECT_EQ(InputText(), "7");
+    Seconds(0.6f);
+    EXPECT_EQ(gc().LearnResults[0], "<space=0.1em><color=#FF6363>" + kCross +
+                                        "</color><space=0.8em>5 + 7 = <color=#FF6363>7</color>     "
+                                        "<color=#00C336><u>12</u></color>");
+    EXPECT_TRUE(Red(0));
+    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().LearnResults.size(), 2u);
+}
+
+TEST_F(LearnScenario, RightTypedAnswerGetsTheCheckLineAndAGreenMark) {
+    Open(View::MenuLearn);
+    ChooseInput("Manual");
+    OnlyOperations({"Addition"});
+    random->PushInts({0, 5, 7});
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    PressKey(1);
+    PressKey(2);
+    Seconds(0.6f);
+    EXPECT_EQ(gc().LearnResults[0], "<color=#00C336>" + kCheck +
+                                        "</color><space=0.6em>5 + 7 = <color=#00C336><u>12</u></color>");
+    EXPECT_TRUE(Green(0));
+    EXPECT_EQ(gc().correctAnswers, 1);
+}
+
+TEST_F(LearnScenario, TimeOutShowsDashesInTheSlotAndTheLineThenTheNextProblemFollows) {
+    Open(View::MenuLearn);
+    ChooseInput("Manual");
+    OnlyOperations({"Addition"});
+    SetTimeLimit(3);
+    random->PushInts({0, 5, 7});
+    Click("Canvas/Views/MenuLearn/Start");  // the problem's clock starts here
+    Seconds(2.9f);
+    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(InputText(), "??");
+    Seconds(0.2f);
+    // Not the internal value 999999.
+    EXPECT_EQ(InputText(), "---");
+    EXPECT_TRUE(gc().checkPending());
+    PressKey(1);  // held off during the pause
+    EXPECT_EQ(InputText(), "---");
+    Seconds(0.6f);
+    EXPECT_EQ(gc().LearnResults[0], "<space=0.1em><color=#FF6363>" + kCross +
+                                        "</color><space=0.8em>5 + 7 = <color=#FF6363>---</color>     "
+                                        "<color=#00C336><u>12</u></color>");
+    EXPECT_TRUE(Red(0));
+    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().LearnResults.size(), 2u);
+    // The next problem's clock started afresh after the pause.
+    EXPECT_GT(gc().answer_time, 0.0f);
+    EXPECT_LT(gc().answer_time, 0.5f);
+}
+
+TEST_F(LearnScenario, WithoutATimeLimitNoTickPlaysAndNothingTimesOut) {
+    Open(View::MenuLearn);
+    const size_t from = backend.sounds.size();
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    Seconds(20);
+    EXPECT_EQ(gc().currentPrimer, 0);
+    for (size_t i = from; i < backend.sounds.size(); ++i) EXPECT_NE(backend.sounds[i].clip, "tick");
+}
+
+TEST_F(LearnScenario, AnswerButtonsAreHeldOffDuringTheCheckPauseSoAProblemIsJudgedOnce) {
+    Open(View::MenuLearn);
+    ChooseInput("Test");
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    ASSERT_FALSE(gc().isInput);
+    const int right = RightButton();
+    const int wrong = WrongButton();
+    PressAnswer(right);
+    PressAnswer(wrong);
+    Frames(5);
+    PressAnswer(wrong);
+    Seconds(0.6f);
+    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().correctAnswers, 1);
+    EXPECT_TRUE(Green(0));
+    Seconds(0.6f);
+    EXPECT_EQ(gc().currentPrimer, 1);
+}
+
+TEST_F(LearnScenario, ACheckWhoseDrillWasReplacedDuringItsPauseFinishesWithoutEffect) {
+    Open(View::MenuLearn);
+    ChooseInput("Test");
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    PressAnswer(RightButton());
+    gc().QuitGame();
+    gc().StartLearn(false);
+    ASSERT_EQ(gc().LearnResults.size(), 1u);
+    Seconds(0.6f);
+    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().correctAnswers, 0);
+    EXPECT_EQ(gc().LearnResults.size(), 1u);
+    EXPECT_TRUE(gc().LearnResults[0].ends_with(" = ?"));
+    EXPECT_TRUE(gc().Marks[0]->color == numerate::platform::Color(1, 1, 1, 1));
+}
+
+TEST_F(LearnScenario, ACheckWhoseDrillEndedDuringItsPauseFinishesWithoutEffectEvenIfAGameRuns) {
+    Open(View::MenuLearn);
+    ChooseInput("Test");
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    PressAnswer(RightButton());
+    gc().GameOver();  // the back step ends the drill
+    gc().StartGame();
+    const int score = gc().score;
+    const size_t asked = gc().previousExpressions.size();
+    Seconds(0.6f);
+    EXPECT_EQ(gc().score, score);
+    EXPECT_EQ(gc().previousExpressions.size(), asked);
+}
+
+struct LengthCase {
+    std::vector<const char*> operations;
+    int level;
+    int problems;
+};
+
+class LearnLength : public LearnScenario, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(LearnLength, DrillHasTwentyOrFortyProblems) {
+    Open(View::MenuLearn);
+    const LengthCase& c = GetParam();
+    static const char* const kAll[] = {"Addition", "Substraction", "Multiplication", "Division"};
+    for (int i = 0; i < 4; ++i) {
+        bool wanted = false;
+        for (const char* o : c.operations) wanted |= std::string(o) == kAll[i];
+        if (gc().Operations[static_cast<size_t>(i)].enabled != wanted) SwitchOperation(kAll[i]);
+    }
+    ChooseLevel(c.level);
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    EXPECT_EQ(gc().primerCount, c.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LearnLength,
+                         ::testing::Values(LengthCase{{"Multiplication"}, 0, 20}, LengthCase{{"Division"}, 0, 20},
+                                           LengthCase{{"Multiplication", "Division"}, 0, 40},
+                                           LengthCase{{"Multiplication"}, 1, 40}, LengthCase{{"Addition"}, 0, 40}));
+
+TEST_F(LearnScenario, TableDrillHasFortyProblemsOfBothOperationsEvenWithTheirSwitchesOff) {
+    Open(View::MenuLearn);
+    OnlyOperations({"Addition"});
+    ChooseLevel(0);
+    ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
+    EXPECT_TRUE(gc().multTrain);
+    EXPECT_EQ(gc().available_operations, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(gc().primerCount, 40);
+}
+
+TEST_F(LearnScenario, TwentyProblemDrillEndsWithItsResultsAndNoMark) {
+    Open(View::MenuLearn);
+    OnlyOperations({"Multiplication"});
+    ChooseLevel(0);
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    ASSERT_EQ(gc().primerCount, 20);
+    for (int i = 0; i < 20; ++i) AnswerAndWait(true);
+    EXPECT_FALSE(gc().isPlaying);
+    EXPECT_EQ(gc().currentPrimer, 20);
+    EXPECT_EQ(gc().LearnResults.size(), 20u);  // no problem after the last
+    // 24 pairs for 20 problems: every problem is new.
+    EXPECT_FALSE(log.Contains("[MyLog] Every pair of the range has been asked; one is asked again"));
+    Seconds(0.5f);
+    EXPECT_EQ(menus().currentView, View::Results);
+    EXPECT_TRUE(gc().LearnStats->text().ends_with(": 20/20"));
+    EXPECT_FALSE(gc().MarkValue->gameObject().activeSelf());
+    EXPECT_TRUE(gc().LearnResultsTxts[19]->gameObject().activeSelf());
+    EXPECT_FALSE(gc().LearnResultsTxts[20]->gameObject().activeSelf());
+    EXPECT_EQ(gc().LearnResultsTxts[0]->text(), gc().LearnResults[0]);
+}
+
+TEST_F(LearnScenario, FortyProblemDrillEndsWithTheMarkAndRestartRunsItAgain) {
+    Open(View::MenuLearn);
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    ASSERT_EQ(gc().primerCount, 40);
+    for (int i = 0; i < 40; ++i) AnswerAndWait(i != 3);
+    EXPECT_FALSE(gc().isPlaying);
+    EXPECT_EQ(gc().correctAnswers, 39);
+    EXPECT_TRUE(gc().LearnStats->text().ends_with(": 39/40"));
+    EXPECT_TRUE(gc().MarkValue->gameObject().activeSelf());
+    EXPECT_TRUE(gc().MarkOutline->gameObject().activeSelf());
+    EXPECT_EQ(gc().MarkValue->text(), "A");
+    EXPECT_TRUE(Red(3));
+    EXPECT_TRUE(Green(39));
+    Seconds(0.5f);
+    ClickAndSettle("Canvas/Views/Results/Restart");
+    EXPECT_TRUE(gc().isPlaying);
+    EXPECT_FALSE(gc().gameMode);
+    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().correctAnswers, 0);
+    EXPECT_TRUE(gc().Marks[3]->color == numerate::platform::Color(1, 1, 1, 1));
+    EXPECT_FALSE(gc().LearnResultsTxts[0]->gameObject().activeSelf());
+}
+
+TEST_F(LearnScenario, RestartAfterATableDrillStartsAnotherTableDrill) {
+    Open(View::MenuLearn);
+    ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
+    gc().GameOver();
+    Seconds(0.5f);
+    ClickAndSettle("Canvas/Views/Results/Restart");
+    EXPECT_TRUE(gc().isPlaying);
+    EXPECT_TRUE(gc().multTrain);
+    EXPECT_EQ(gc().available_operations, (std::vector<int32_t>{3, 4}));
+}
+
+TEST_F(LearnScenario, MoreMultiplicationsThanPairsAtLevelZeroFallBackToAUsedPairAndTheDrillEnds) {
+    Open(View::MenuLearn);
+    OnlyOperations({"Multiplication", "Division"});
+    ChooseLevel(0);
+    ChooseInput("Test");
+    // Every problem's operation draw picks multiplication (index 0): 40 multiplications from
+    // 24 pairs. Each problem then draws its pair, shuffle and colours from the seeded source.
+    random->PushInts({0});
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    ASSERT_EQ(gc().primerCount, 40);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(gc().isPlaying) << i;
+        ASSERT_EQ(gc().currentOperationID, 3);
+        // The next problem's operation draw comes first after the pause.
+        random->PushInts({0});
+        AnswerAndWait(true);
+    }
+    EXPECT_FALSE(gc().isPlaying);
+    EXPECT_EQ(gc().currentPrimer, 40);
+    EXPECT_GE(log.Count("[MyLog] Every pair of the range has been asked; one is asked again"), 15u);
+    EXPECT_FALSE(log.Contains("Maximum reached!"));
+}
+
+TEST_F(LearnScenario, RangeWithMaximumFourRelaxesThePairRuleAndTheDrillEnds) {
+    gc().RangeLevels[2] = {1, 4};
+    Open(View::MenuLearn);
+    OnlyOperations({"Multiplication", "Division"});
+    ChooseInput("Test");
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    ASSERT_EQ(gc().primerCount, 40);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(gc().isPlaying) << i;
+        if (gc().currentOperationID == 3) {
+            EXPECT_LE(gc().result_value, 4);
+        } else {
+            EXPECT_GE(gc().result_value, 1);
+        }
+        AnswerAndWait(true);
+    }
+    EXPECT_FALSE(gc().isPlaying);
+    EXPECT_TRUE(log.Contains("[MyLog] The range has no pair of numbers from 2; numbers from 1 are asked"));
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The problem generator on the scene's controller, with its draws pinned: options before the
+// shuffle, operand ranges, the repeat cap, the records, font sizes, shuffle and colours.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/glyphs.h"
+#include "drill/extensions.h"
+#include "platform/tweens.h"
+#include "tests/drill/drill_fixture.h"
+
+using numerate::drill::Extensions;
+using numerate::drill::GameController;
+using numerate::testing::DrillFixture;
+
+namespace {
+
+enum class Mode { Game, Learn, Table };
+
+struct OptionCase {
+    const char* name;
+    Mode mode;
+    int operation;                    // the one operation drawn from
+    std::vector<int> draws;           // integer draws of the candidate, in order
+    std::vector<int32_t> options;     // before the shuffle, correct answer last
+    const char* question;
+};
+
+class GeneratorOptions : public DrillFixture, public ::testing::WithParamInterface<OptionCase> {};
+
+// Sets the controller up as a drill start would, without drawing a first problem.
+void Prepare(GameController& gc, Mode mode, int operation) {
+    gc.isPlaying = true;
+    gc.gameMode = mode == Mode::Game;
+    gc.multTrain = mode == Mode::Table;
+    gc.currentLevel = 1;
+    gc.currentRangeLevel = 2;
+    gc.inputMode = GameController::InputMode::Test;
+    gc.previousExpressions.clear();
+    gc.available_operations = mode == Mode::Table ? std::vector<int32_t>{3, 4} : std::vector<int32_t>{operation};
+}
+
+TEST_P(GeneratorOptions, OptionsComeInOrderWithTheCorrectAnswerLast) {
+    const OptionCase& c = GetParam();
+    Prepare(gc(), c.mode, c.operation);
+    for (int d : c.draws) random->PushInts({d});
+    if (c.mode == Mode::Table) random->PushFloats({0.0f});  // answered by buttons
+    random->PushInts({0, 1, 2});                             // a shuffle that swaps nothing
+    gc().Generate();
+    EXPECT_EQ(gc().tempAnswers, c.options);
+    EXPECT_EQ(gc().result_value, c.options.back());
+    EXPECT_EQ(gc().question->text(), c.question);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(gc().answers[static_cast<size_t>(i)]->text(), std::to_string(c.options[static_cast<size_t>(i)]));
+}
+
+const std::string kTimes = std::string(" <voffset=0.1em><size=50%>") + numerate::core::kGlyphCross + "</size></voffset> ";
+const std::string kDiv = std::string(" <voffset=0.1em><size=50%>") + numerate::core::kGlyphDivision + "</size></voffset> ";
+const std::string q7x2 = "7" + kTimes + "2 = ";
+const std::string q8x1 = "8" + kTimes + "1 = ";
+const std::string q6d3 = "6" + kDiv + "3 = ";
+const std::string q1d1 = "1" + kDiv + "1 = ";
+const std::string q12d4 = "12" + kDiv + "4 = ";
+const std::string q5d5 = "5" + kDiv + "5 = ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeneratorOptions,
+    ::testing::Values(
+        // operation index, left, right (division: default left, quotient, divisor; learn:
+        // default left, then the pair draw p, b; table: default left, table left, q, b)
+        OptionCase{"add_7_5", Mode::Game, 1, {0, 7, 5}, {2, 13, 11, 12}, "7+5 = "},
+        OptionCase{"add_5_9", Mode::Game, 1, {0, 5, 9}, {4, 15, 13, 14}, "5+9 = "},
+        OptionCase{"sub_9_4", Mode::Game, 2, {0, 9, 4}, {6, 4, 13, 5}, "9-4 = "},
+        OptionCase{"sub_6_6", Mode::Game, 2, {0, 6, 6}, {1, 6, 12, 0}, "6-6 = "},
+        OptionCase{"mult_7_2", Mode::Game, 3, {0, 7, 2}, {16, 13, 15, 14}, q7x2.c_str()},
+        OptionCase{"mult_8_1", Mode::Game, 3, {0, 8, 1}, {9, 7, 10, 8}, q8x1.c_str()},
+        OptionCase{"game_div_6_3", Mode::Game, 4, {0, 5, 2, 3}, {3, 9, 18, 2}, q6d3.c_str()},
+        OptionCase{"game_div_1_1", Mode::Game, 4, {0, 5, 1, 1}, {0, 2, 2, 1}, q1d1.c_str()},
+        OptionCase{"learn_div_12_4", Mode::Learn, 4, {0, 50, 3, 4}, {4, 5, 2, 3}, q12d4.c_str()},
+        OptionCase{"table_div_5_5", Mode::Table, 4, {1, 50, 5, 1, 5}, {2, 3, 4, 1}, q5d5.c_str()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Generator : public DrillFixture {};
+
+TEST_F(Generator, HundredRejectedRepeatsThenTheHundredAndFirstIsAcceptedAndLogged) {
+    Prepare(gc(), Mode::Game, 1);
+    gc().previousExpressions = {"7_1_5"};
+    for (int i = 0; i < 101; ++i) random->PushInts({0, 7, 5});
+    const float before = gc().TotalSums.add;
+    gc().Generate();
+    EXPECT_EQ(log.Count("Maximum reached!"), 1u);
+    EXPECT_EQ(gc().TotalSums.add, before + 101);  // every candidate counts
+    EXPECT_EQ(gc().previousExpressions, (std::vector<std::string>{"7_1_5", "7_1_5"}));
+    EXPECT_EQ(gc().result_value, 12);
+}
+
+TEST_F(Generator, RejectedRepeatStillCountsInTotalSums) {
+    Prepare(gc(), Mode::Game, 2);
+    gc().previousExpressions = {"9_2_4"};
+    random->PushInts({0, 9, 4, 0, 8, 3});
+    const float before = gc().TotalSums.sub;
+    gc().Generate();
+    EXPECT_EQ(gc().TotalSums.sub, before + 2);
+    EXPECT_EQ(gc().previousExpressions.back(), "8_2_3");
+    EXPECT_FALSE(log.Contains("Maximum reached!"));
+}
+
+TEST_F(Generator, NothingHappensWhileNoDrillRuns) {
+    Prepare(gc(), Mode::Game, 1);
+    gc().isPlaying = false;
+    gc().Generate();
+    EXPECT_TRUE(gc().previousExpressions.empty());
+    EXPECT_EQ(random->PendingInts(), 0u);
+}
+
+TEST_F(Generator, NoOperationToDrawFromLeavesTheProblemAsItWas) {
+    Prepare(gc(), Mode::Game, 1);
+    gc().available_operations.clear();
+    gc().Generate();
+    EXPECT_TRUE(gc().previousExpressions.empty());
+    EXPECT_TRUE(log.Contains("[MyLog] No operation to draw a problem from"));
+}
+
+TEST_F(Generator, GameOperandsStayInTheLevelsRanges) {
+    for (int op = 1; op <= 4; ++op) {
+        Prepare(gc(), Mode::Game, op);
+        for (int i = 0; i < 200; ++i) {
+            gc().Generate();
+            const std::string& key = gc().previousExpressions.back();
+            const int a = std::stoi(key.substr(0, key.find('_')));
+            const int b = std::stoi(key.substr(key.rfind('_') + 1));
+            switch (op) {
+                case 1: EXPECT_TRUE(a >= 5 && a <= 9 && b >= 1 && b <= 9) << key; break;
+                case 2: EXPECT_TRUE(a >= 5 && a <= 9 && b >= 1 && b <= a) << key; break;
+                case 3: EXPECT_TRUE(a >= 5 && a <= 9 && b >= 1 && b <= 2) << key; break;
+                case 4:
+                    EXPECT_TRUE(b >= 1 && b <= 3 && gc().result_value >= 1 && gc().result_value <= 3 &&
+                                a == b * gc().result_value)
+                        << key;
+                    break;
+            }
+        }
+    }
+}
+
+TEST_F(Generator, LearnPairsFollowTheRule) {
+    for (int op : {3, 4}) {
+        Prepare(gc(), Mode::Learn, op);
+        gc().currentRangeLevel = 1;  // bound 60
+        for (int i = 0; i < 100; ++i) {
+            gc().Generate();
+            const std::string& key = gc().previousExpressions.back();
+            const int a = std::stoi(key.substr(0, key.find('_')));
+            const int b = std::stoi(key.substr(key.rfind('_') + 1));
+            if (op == 3) {
+                EXPECT_TRUE(a >= 2 && b >= 2 && a != b && a * b <= 60) << key;
+            } else {
+                EXPECT_TRUE(gc().result_value >= 2 && b >= 2 && a <= 60 && a == b * gc().result_value) << key;
+            }
+        }
+        // 136 multiplication and 142 division pairs: the first hundred are all new.
+        std::set<std::string> distinct(gc().previousExpressions.begin(), gc().previousExpressions.end());
+        EXPECT_EQ(distinct.size(), 100u);
+    }
+}
+
+TEST_F(Generator, LearnSubtractionAboveLevelZeroIsZeroOnlyAtTheRangesMinimum) {
+    Prepare(gc(), Mode::Learn, 2);
+    random->PushInts({0, 10, 10, 0, 1, 2});  // a = min: the draw of b is empty and gives min
+    gc().Generate();
+    EXPECT_EQ(gc().result_value, 0);
+    for (int i = 0; i < 300; ++i) {
+        gc().previousExpressions.clear();
+        gc().Generate();
+        const std::string& key = gc().previousExpressions.back();
+        const int a = std::stoi(key.substr(0, key.find('_')));
+        if (a != 10) {
+            EXPECT_GT(gc().result_value, 0) << key;
+        }
+    }
+}
+
+TEST_F(Generator, LearnProblemAppendsItsPendingLine) {
+    Prepare(gc(), Mode::Learn, 1);
+    gc().LearnResults.clear();
+    random->PushInts({0, 12, 7});
+    gc().Generate();
+    EXPECT_EQ(gc().LearnResults, (std::vector<std::string>{"<space=1.6em>12 + 7 = ?"}));
+    EXPECT_EQ(gc().question->text(), "12+7 = ");
+}
+
+TEST(GetFontSize, ByNumberOfCharacters) {
+    const std::pair<const char*, int> cases[] = {{"7", 250}, {"42", 200}, {"-1", 200}, {"144", 140},
+                                                 {"1000", 100}, {"12345", 75}, {"", 75}};
+    for (const auto& [text, size] : cases) EXPECT_EQ(GameController::GetFontSize(text), size) << text;
+}
+
+TEST(Shuffle, SwapsEachEntryWithADrawnLaterOne) {
+    numerate::platform::ScriptedRandom random;
+    std::vector<int> list{1, 2, 3, 4};
+    random.PushInts({3, 3, 3});
+    Extensions::Shuffle(list, random);
+    EXPECT_EQ(list, (std::vector<int>{4, 1, 2, 3}));
+    std::vector<std::string> one{"a"};
+    random.PushInts({5});
+    Extensions::Shuffle(one, random);
+    EXPECT_EQ(random.PendingInts(), 1u);  // nothing drawn for a single entry
+    std::vector<int> bad{1, 2};
+    random.Range(0, 1);
+    random.PushInts({9});  // out of range from a substituted source: no swap, no fault
+    Extensions::Shuffle(bad, random);
+    EXPECT_EQ(bad, (std::vector<int>{1, 2}));
+}
+
+TEST_F(Generator, ChangeBackgroundGivesTheFirstFourColoursInADrawnOrder) {
+    Prepare(gc(), Mode::Game, 1);
+    random->PushInts({3, 0, 1, 0});
+    gc().ChangeBackground();
+    Seconds(0.4f);
+    auto background = [&](int i) {
+        return gc().answers[static_cast<size_t>(i)]->gameObject().parent()->GetComponent<numerate::platform::Image>()->color;
+    };
+    // Drawn order: button 3, 0, 2, 1.
+    EXPECT_EQ(background(3), gc().randomColors[0]);
+    EXPECT_EQ(background(0), gc().randomColors[1]);
+    EXPECT_EQ(background(2), gc().randomColors[2]);
+    EXPECT_EQ(background(1), gc().randomColors[3]);
+}
+
+}  // namespace
