@@ -269,16 +269,21 @@ TEST_F(LearnScenario, MoreMultiplicationsThanPairsAtLevelZeroFallBackToAUsedPair
     OnlyOperations({"Multiplication", "Division"});
     ChooseLevel(0);
     ChooseInput("Test");
-    // Every problem's operation draw picks multiplication (index 0): 40 multiplications from
-    // 24 pairs. Each problem then draws its pair, shuffle and colours from the seeded source.
-    random->PushInts({0});
+    // Every two-way draw picks its first side, so every problem's operation draw picks
+    // multiplication: 40 multiplications from 24 pairs. The other draws (pairs, shuffles,
+    // colours, and the animated texts of other views) come from the seeded generator.
+    struct FirstOfTwo : numerate::platform::Random {
+        FirstOfTwo() : Random(99) {}
+        int Range(int a, int b) override { return a == 0 && b == 2 ? 0 : Random::Range(a, b); }
+        using Random::Range;
+    };
+    scene().SetRandom(std::make_unique<FirstOfTwo>());
+    random = nullptr;
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
     ASSERT_EQ(gc().primerCount, 40);
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(gc().isPlaying) << i;
         ASSERT_EQ(gc().currentOperationID, 3);
-        // The next problem's operation draw comes first after the pause.
-        random->PushInts({0});
         AnswerAndWait(true);
     }
     EXPECT_FALSE(gc().isPlaying);
