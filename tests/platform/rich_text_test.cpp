@@ -315,6 +315,22 @@ TEST_F(RichTextTest, UnderlineRunsSplitAtColourChangesAndLineEnds) {
     EXPECT_FLOAT_EQ(info.underlines[1].vertices[0].y, 42 - 12 - 1.5f);
 }
 
+TEST_F(RichTextTest, AProblemLineWithAHalfSizeRaisedIcon) {
+    TextInfo info = Layout("<space=1.6em>7 <size=50%><voffset=0.3em>\uF00D</voffset></size> 8 = ?");
+    ASSERT_EQ(Characters(info), U"7 \uF00D 8 = ?");
+    EXPECT_FLOAT_EQ(Char(info, 0).origin.x, 16);
+    const CharacterInfo& icon = Char(info, 2);
+    EXPECT_EQ(icon.font, &icons);
+    EXPECT_FLOAT_EQ(icon.pointSize, 5);
+    EXPECT_FLOAT_EQ(icon.origin.x, 26);
+    EXPECT_FLOAT_EQ(icon.bottomLeft.y, 42 + 1.5f - 1); // raised by 0.3 em of the half size
+    EXPECT_FLOAT_EQ(icon.topRight.x, 26 + 2.25f);
+    EXPECT_FLOAT_EQ(Char(info, 4).origin.x, 26 + 2.5f + 5);
+    EXPECT_FLOAT_EQ(Char(info, 4).bottomLeft.y, 40);
+    EXPECT_EQ(info.meshInfo[1].glyphs[0], (QuadGlyph{0xF00D, 5}));
+    EXPECT_EQ(info.meshInfo[0].QuadCount(), 4);
+}
+
 // ---- lines ----
 
 TEST_F(RichTextTest, WrapsAtSpacesWhenTheLineIsTooWide) {
