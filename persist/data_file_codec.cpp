@@ -38,6 +38,24 @@ std::vector<NrbfMemberDecl> DataFileMembers() {
     };
 }
 
+// What a writer may leave out of typeless class records of the save.
+const NrbfSchema& SaveSchema() {
+    static const NrbfSchema schema = [] {
+        NrbfSchema s;
+        for (const auto& member : DataFileMembers()) {
+            s.classes[std::string(kDataFileClassName)][member.name] = member.type;
+        }
+        for (const char* name : kStatisticMembers) {
+            s.classes[std::string(kStatisticUnitClassName)][name] =
+                NrbfMemberType::Primitive(NrbfPrimitiveType::Single);
+        }
+        s.classes[std::string(kLanguageEnumName)]["value__"] =
+            NrbfMemberType::Primitive(NrbfPrimitiveType::Int32);
+        return s;
+    }();
+    return schema;
+}
+
 }  // namespace
 
 std::string EncodeDataFile(const DataFile& file) {
@@ -222,7 +240,7 @@ private:
 }  // namespace
 
 std::optional<DataFile> DecodeDataFile(std::string_view bytes, std::string* error) {
-    std::optional<NrbfGraph> graph = ReadNrbf(bytes, error);
+    std::optional<NrbfGraph> graph = ReadNrbf(bytes, error, &SaveSchema());
     if (!graph) return std::nullopt;
     DataFile file;
     if (!Decoder(*graph).Decode(file, error)) return std::nullopt;

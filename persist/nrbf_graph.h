@@ -41,9 +41,11 @@ struct NrbfClassInfo {
     std::string name;
     int32_t libraryId = 0;  // 0 for the system classes, which name no library
     bool systemClass = false;
-    bool hasMemberTypes = false;
+    bool hasMemberTypes = false;  // the stream carried them
     std::vector<std::string> memberNames;
-    std::vector<NrbfMemberType> memberTypes;  // empty without member types
+    // From the stream, or else from the reader's schema (members it does not know are
+    // Object, each value a record); empty when neither has them.
+    std::vector<NrbfMemberType> memberTypes;
 
     // Index of the member with this name, or -1.
     int Find(const std::string& member) const;

@@ -24,7 +24,8 @@ struct Failure {
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : data_(bytes), slotBudget_(bytes.size() + kSlotMargin) {}
+    Reader(std::string_view bytes, const NrbfSchema* schema)
+        : data_(bytes), schema_(schema), slotBudget_(bytes.size() + kSlotMargin) {}
 
     NrbfGraph Run() {
         if (data_.empty()) Fail("The stream is empty", 0);
@@ -243,7 +244,15 @@ private:
             for (size_t i = 0; i < count; ++i) ci->memberNames.push_back(Text("a member name"));
             ci->systemClass = type == 2 || type == 4;
             ci->hasMemberTypes = type == 4 || type == 5;
-            if (ci->hasMemberTypes) ci->memberTypes = ReadMemberTypes(count, ci->name);
+            if (ci->hasMemberTypes) {
+                ci->memberTypes = ReadMemberTypes(count, ci->name);
+            } else if (schema_ && schema_->classes.contains(ci->name)) {
+                ci->memberTypes.reserve(count);
+                for (const std::string& member : ci->memberNames) {
+                    const NrbfMemberType* known = schema_->Find(ci->name, member);
+                    ci->memberTypes.push_back(known ? *known : NrbfMemberType{});
+                }
+            }
             if (!ci->systemClass) {
                 size_t libAt = pos_;
                 ci->libraryId = I32("a class record's library id");
@@ -256,7 +265,7 @@ private:
         object.classInfo = info;
         Charge(info->memberNames.size(), at);
         object.values.resize(info->memberNames.size());
-        ReadSlots(object.values, info->hasMemberTypes ? &info->memberTypes : nullptr, depth);
+        ReadSlots(object.values, info->memberTypes.empty() ? nullptr : &info->memberTypes, depth);
         return id;
     }
 
@@ -429,6 +438,7 @@ private:
     }
 
     std::string_view data_;
+    const NrbfSchema* schema_;
     size_t pos_ = 0;
     size_t slotBudget_;
     NrbfGraph graph_;
@@ -438,9 +448,10 @@ private:
 
 }  // namespace
 
-std::optional<NrbfGraph> ReadNrbf(std::string_view bytes, std::string* error) {
+std::optional<NrbfGraph> ReadNrbf(std::string_view bytes, std::string* error,
+                                  const NrbfSchema* schema) {
     try {
-        return Reader(bytes).Run();
+        return Reader(bytes, schema).Run();
     } catch (const Failure& failure) {
         if (error) *error = failure.message;
         return std::nullopt;

@@ -12,11 +12,15 @@
 #include <string_view>
 
 #include "persist/nrbf_graph.h"
+#include "persist/nrbf_schema.h"
 
 namespace numerate::persist {
 
 // Reads the stream's first graph (bytes after its MessageEnd record are not looked at).
-// On failure returns nullopt and puts a one-line message into *error.
-std::optional<NrbfGraph> ReadNrbf(std::string_view bytes, std::string* error);
+// On failure returns nullopt and puts a one-line message into *error. Class records without
+// member types take the types of their primitive members from `schema`; the members of
+// classes it does not know must then each be a record.
+std::optional<NrbfGraph> ReadNrbf(std::string_view bytes, std::string* error,
+                                  const NrbfSchema* schema = nullptr);
 
 }  // namespace numerate::persist

@@ -162,11 +162,17 @@ protected:
     static inline int stores_ = 0;
 };
 
-class CSharpWrites : public Interop, public ::testing::WithParamInterface<const char*> {};
+struct WrittenCase {
+    const char* name;   // a case of the C# program
+    const char* style;  // "" (BinaryFormatter's defaults), "typeless" or "simple"
+};
+void PrintTo(const WrittenCase& c, std::ostream* os) { *os << c.name << " " << c.style; }
+
+class CSharpWrites : public Interop, public ::testing::WithParamInterface<WrittenCase> {};
 
 TEST_P(CSharpWrites, WeReadEveryField) {
-    fs::path file = dir_ / (std::string(GetParam()) + ".dat");
-    ShellRun write = Mono(std::string("write ") + GetParam() + " " + file.string());
+    fs::path file = dir_ / (std::string(GetParam().name) + "-" + GetParam().style + ".dat");
+    ShellRun write = Mono(std::string("write ") + GetParam().name + " " + file.string() + " " + GetParam().style);
     ASSERT_EQ(write.status, 0) << write.out;
     ShellRun read = Mono("read " + file.string());
     ASSERT_EQ(read.status, 0) << read.out;
@@ -191,7 +197,18 @@ TEST_P(CSharpWrites, WeReadEveryField) {
     EXPECT_EQ(log.Count("Load!"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CSharpWrites, ::testing::Values("full", "shared", "nulls", "mixed"));
+// "typeless" leaves out member types, so primitive members stand bare and the reader must
+// know the save's classes; "simple" names the libraries without version.
+INSTANTIATE_TEST_SUITE_P(Cases, CSharpWrites,
+                         ::testing::Values(WrittenCase{"full", ""}, WrittenCase{"shared", ""},
+                                           WrittenCase{"nulls", ""}, WrittenCase{"mixed", ""},
+                                           WrittenCase{"full", "typeless"}, WrittenCase{"shared", "typeless"},
+                                           WrittenCase{"nulls", "typeless"}, WrittenCase{"mixed", "typeless"},
+                                           WrittenCase{"full", "simple"}),
+                         [](const auto& info) {
+                             return std::string(info.param.name) + (*info.param.style ? "_" : "") +
+                                    info.param.style;
+                         });
 
 TEST_F(Interop, CSharpFilesHoldWhatTheProgramSet) {
     // Guards the comparison above against both sides agreeing on a wrong reading.

@@ -70,31 +70,37 @@ DataFile MustDecode(const std::string& bytes) {
 
 }  // namespace
 
-// Member types absent: every value is a record, primitives as MemberPrimitiveTyped; the
-// libraries appear just before the first record that needs them, one inside the members.
+// Member types absent, as a writer leaves them out when the reader knows the classes: the
+// save's primitive members stand bare, while a class the reader does not know carries each
+// value as a record. The libraries appear just before the first record that needs them, one
+// inside the members.
 TEST(NrbfReader, AcceptsClassesWithoutMemberTypesAndLateLibraries) {
     NrbfWriter w;
     w.Header(1);
     w.Library(2, "App");
     w.ClassWithMembers(1, "DataController+DataFile", kMemberNames, 2);
-    w.MemberPrimitiveTyped(P::Boolean, 1);
-    w.MemberPrimitiveTyped(P::Boolean, 0);
-    w.MemberPrimitiveTyped(P::Boolean, 0);
-    w.MemberPrimitiveTyped(P::Int32, 1234);
-    w.MemberPrimitiveTyped(P::Int32, 5);
-    w.MemberPrimitiveTyped(P::Int32, 6);
+    w.Boolean(true);
+    w.Boolean(false);
+    w.Boolean(false);
+    w.Int32(1234);
+    w.Int32(5);
+    w.Int32(6);
     w.ObjectString(3, "pt");
     w.Library(4, "Platform");
-    w.ClassWithMembers(-5, "Lang", {"value__"}, 4);
-    w.MemberPrimitiveTyped(P::Int32, 30);
+    w.ClassWithMembers(-5, "Numerate.Platform.LanguageCode", {"value__"}, 4);
+    w.Int32(30);
     w.MemberReference(7);
     w.MemberReference(8);
     w.MemberReference(7);
     w.Library(9, "Stats");
     w.ClassWithMembers(7, "StatisticUnit", {"add", "sub", "mult", "div"}, 9);
-    for (uint32_t bits : {0x3fc00000u, 0u, 0u, 0x40800000u}) w.MemberPrimitiveTyped(P::Single, bits);  // 1.5, 0, 0, 4
+    for (float v : {1.5f, 0.f, 0.f, 4.f}) w.Single(v);
     w.ClassWithId(8, 7);
-    for (int i = 0; i < 4; ++i) w.MemberPrimitiveTyped(P::Single, 0x3f800000u);  // 1
+    for (int i = 0; i < 4; ++i) w.Single(1);
+    w.ClassWithMembers(10, "Notes", {"count", "when", "title"}, 2);
+    w.MemberPrimitiveTyped(P::Int32, 3);
+    w.MemberPrimitiveTyped(P::DateTime, 0x08d0000000000000ull);
+    w.ObjectString(11, "n");
     w.MessageEnd();
 
     DataFile f = MustDecode(w.bytes());

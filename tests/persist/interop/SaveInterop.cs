@@ -1,11 +1,14 @@
 // The save record classes with the game's class and member names, and a small command:
-//   Numerate.exe write CASE FILE   writes one of the fixed cases below with BinaryFormatter
+//   Numerate.exe write CASE FILE [STYLE]  writes one of the fixed cases below with
+//       BinaryFormatter; STYLE "typeless" leaves out member types where the format allows,
+//       "simple" names libraries by their short names
 //   Numerate.exe read FILE         reads FILE and prints every member, one "name=value" a line
 // Floats print as their IEEE bits in hex and strings as their UTF-8 bytes in hex, so the
 // test compares exact values; a record that an earlier member shares prints "=Member".
 using System;
 using System.IO;
 using System.Reflection;
+using System.Runtime.Serialization.Formatters;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
 using Numerate.Platform;
@@ -97,7 +100,10 @@ public static class SaveInterop {
 
     static int Main(string[] args) {
         var formatter = new BinaryFormatter();
-        if (args.Length == 3 && args[0] == "write") {
+        if ((args.Length == 3 || args.Length == 4) && args[0] == "write") {
+            string style = args.Length == 4 ? args[3] : "";
+            if (style == "typeless") formatter.TypeFormat = FormatterTypeStyle.TypesWhenNeeded;
+            if (style == "simple") formatter.AssemblyFormat = FormatterAssemblyStyle.Simple;
             using (var stream = File.Create(args[2])) formatter.Serialize(stream, Case(args[1]));
             return 0;
         }
@@ -118,7 +124,7 @@ public static class SaveInterop {
             o.Write("CorrectSums=" + Unit(f.CorrectSums, f, "CorrectSums") + "\n");
             return 0;
         }
-        Console.Error.WriteLine("usage: Numerate.exe write CASE FILE | read FILE");
+        Console.Error.WriteLine("usage: Numerate.exe write CASE FILE [typeless|simple] | read FILE");
         return 64;
     }
 }
