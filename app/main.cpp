@@ -1,33 +1,58 @@
-// The numerate program. Until the desktop window is built it runs the scene on the headless
-// backend for a few seconds and tells what it did.
+// The numerate program: the game in a desktop window.
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "platform/engine.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/scene.h"
+#include "platform/sdl/sdl_backend.h"
 #include "scene/main_scene.h"
 
 using namespace numerate;
+
+namespace {
+constexpr const char* kVersion = "0.1.0";
+
+void PrintHelp() {
+    std::printf(
+        "Usage: numerate [--help] [--version]\n"
+        "\n"
+        "Numerate, a mental-arithmetic trainer: timed games and learn drills of the four\n"
+        "operations, a multiplication table, statistics and school marks.\n"
+        "\n"
+        "Keys: digits type an answer, 1-4 pick an answer button, Backspace deletes a digit,\n"
+        "Enter starts the drill of the menu shown, Escape goes back, F11 toggles full screen.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help     show this help and exit\n"
+        "  -V, --version  show the version and exit\n");
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::puts("usage: numerate\nA mental-arithmetic trainer.");
+            PrintHelp();
             return 0;
         }
+        if (arg == "--version" || arg == "-V") {
+            std::printf("numerate %s\n", kVersion);
+            return 0;
+        }
+        std::fprintf(stderr, "numerate: unknown option '%s' (try --help)\n", argv[i]);
+        return 2;
     }
-    platform::HeadlessBackend backend;
-    platform::Engine engine(backend);
+
+    std::string error;
+    auto backend = platform::sdl::SdlBackend::Create({}, &error);
+    if (!backend) {
+        std::fprintf(stderr, "numerate: cannot open a window (%s); it needs a graphical desktop session.\n",
+                     error.c_str());
+        return 1;
+    }
+    platform::Engine engine(*backend);
     engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
     engine.LoadScene(0);
-    const int frames = 180;
-    for (int i = 0; i < frames; ++i) engine.Step();
-    std::printf("numerate: ran the scene \"%s\" headless for %d frames (%.1f s of game time): %zu objects, "
-                "%zu components, %zu draw items in the last frame\n",
-                engine.scene()->name().c_str(), frames, platform::Time::timeAsDouble(),
-                engine.scene()->objects().size(), engine.scene()->components().size(),
-                engine.lastDrawList().items.size());
+    engine.Run();
     return 0;
 }

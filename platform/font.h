@@ -12,8 +12,9 @@ namespace numerate::platform {
 // A character the font lacks is looked up along `fallback`, then its fallback, and so on.
 struct FontAsset {
     std::string name;              // shown in logs and used by backends as a cache key
-    std::string path;              // TTF or OTF file
+    std::string path;              // TTF or OTF file, or a collection (.ttc)
     FontAsset* fallback = nullptr; // next font to try; the chain must not loop
+    int faceIndex = 0;             // face of a collection
 };
 
 // One glyph at one size, relative to the pen position on the baseline (y-up).

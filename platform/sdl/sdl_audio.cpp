@@ -1,0 +1,84 @@
+// Mixing of one-shot voices.
+#include "platform/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/log.h"
+
+namespace numerate::platform::sdl {
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info(std::string("No sound: ") + SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &SdlAudio::Callback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        Log::Info(std::string("No sound device: ") + SDL_GetError());
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudio::~SdlAudio() {
+    if (device_) SDL_CloseAudioDevice(device_);
+}
+
+void SdlAudio::Play(const AudioClip& clip, float volume) {
+    if (!device_ || clip.samples.empty() || clip.sampleRate <= 0) return;
+    auto samples = std::make_shared<std::vector<float>>();
+    if (clip.sampleRate == kRate) {
+        *samples = clip.samples;
+    } else {  // linear resampling; the clips are short
+        const double step = static_cast<double>(clip.sampleRate) / kRate;
+        const size_t n = static_cast<size_t>(clip.samples.size() / step);
+        samples->resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            double at = i * step;
+            size_t k = static_cast<size_t>(at);
+            float f = static_cast<float>(at - k);
+            float a = clip.samples[std::min(k, clip.samples.size() - 1)];
+            float b = clip.samples[std::min(k + 1, clip.samples.size() - 1)];
+            (*samples)[i] = a + (b - a) * f;
+        }
+    }
+    SDL_LockAudioDevice(device_);
+    voices_.push_back({std::move(samples), 0, volume});
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::SetVolume(float volume) {
+    if (!device_) {
+        volume_ = volume;
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    volume_ = volume;
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::Callback(void* self, Uint8* stream, int len) {
+    static_cast<SdlAudio*>(self)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+}
+
+void SdlAudio::Mix(float* out, int frames) {
+    std::memset(out, 0, sizeof(float) * frames);
+    for (Voice& v : voices_) {
+        const std::vector<float>& s = *v.samples;
+        const size_t n = std::min<size_t>(frames, s.size() - v.position);
+        for (size_t i = 0; i < n; ++i) out[i] += s[v.position + i] * v.volume * volume_;
+        v.position += n;
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.samples->size(); });
+    for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace numerate::platform::sdl

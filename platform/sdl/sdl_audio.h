@@ -1,0 +1,41 @@
+// Audio output through SDL: one-shots mixed in the device callback, scaled by the listener
+// volume. Without a sound device everything is silently dropped.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/audio.h"
+
+namespace numerate::platform::sdl {
+
+class SdlAudio {
+public:
+    static constexpr int kRate = 44100;
+
+    SdlAudio();
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool available() const { return device_ != 0; }
+    void Play(const AudioClip& clip, float volume);
+    void SetVolume(float volume);
+
+private:
+    struct Voice {
+        std::shared_ptr<const std::vector<float>> samples;  // resampled to kRate
+        size_t position = 0;
+        float volume = 1;
+    };
+    static void Callback(void* self, Uint8* stream, int len);
+    void Mix(float* out, int frames);
+
+    SDL_AudioDeviceID device_ = 0;
+    std::vector<Voice> voices_;
+    float volume_ = 1;
+};
+
+}  // namespace numerate::platform::sdl

@@ -1,0 +1,300 @@
+// The SDL window, its events and its frames.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+
+#include "platform/label.h"
+#include "platform/log.h"
+#include "platform/rect_transform.h"
+
+namespace numerate::platform::sdl {
+namespace {
+
+Key MapKey(SDL_Keycode k) {
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
+    if (k == SDLK_KP_0) return Key::Digit0;
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    switch (k) {
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_F11: return Key::F11;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        default: return Key::Unknown;
+    }
+}
+
+void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 1099511628211ull; }
+void MixF(uint64_t& h, float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Mix(h, bits);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::string* error) {
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    if (!b->Init(options, error)) return nullptr;
+    return b;
+}
+
+bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (options.software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        if (error) *error = "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    // SDL falls back to an invisible driver when there is no display; that is only wanted
+    // when asked for by name (tests use the offscreen driver).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        if (error) *error = "no display found";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        if (error) *error = std::string("font engine: ") + TTF_GetError();
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 270, 480);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, options.software ? SDL_RENDERER_SOFTWARE : 0);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdlRenderer_) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    UpdateTargetSize();
+    audio_ = std::make_unique<SdlAudio>();
+    frameStart_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    renderer_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info{};
+    if (sdlRenderer_ && SDL_GetRendererInfo(sdlRenderer_, &info) == 0) return info.name;
+    return "none";
+}
+
+double SdlBackend::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::UpdateTargetSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    SDL_GetWindowSize(window_, &pointW_, &pointH_);
+    if (w == pixelW_ && h == pixelH_ && frame_) return;
+    pixelW_ = std::max(1, w);
+    pixelH_ = std::max(1, h);
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelW_, pixelH_);
+    renderer_->SetTargetSize(pixelW_, pixelH_);
+    renderer_->atlas().Clear();  // glyphs are drawn at the size on screen
+    dirty_ = true;
+}
+
+Vec2 SdlBackend::WindowToCanvas(float x, float y) const {
+    const float kx = static_cast<float>(pixelW_) / std::max(1, pointW_);
+    const float ky = static_cast<float>(pixelH_) / std::max(1, pointH_);
+    return renderer_->ToCanvas(x * kx, y * ky);
+}
+
+SDL_FPoint SdlBackend::CanvasToWindow(Vec2 canvas) const {
+    SDL_FPoint p = renderer_->ToPixels(canvas);
+    return {p.x * pointW_ / std::max(1, pixelW_), p.y * pointH_ / std::max(1, pixelH_)};
+}
+
+void SdlBackend::HandleKey(const SDL_KeyboardEvent& e, InputState& input) {
+    Key k = MapKey(e.keysym.sym);
+    if (e.type == SDL_KEYUP) {
+        if (k != Key::Unknown) input.ReleaseKey(k);
+        return;
+    }
+    if (e.repeat) return;
+    if (k == Key::F11) {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    if (k != Key::Unknown) input.PressKey(k);
+}
+
+void SdlBackend::BeginFrame(InputState& input) {
+    frameStart_ = SDL_GetPerformanceCounter();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    UpdateTargetSize();
+                dirty_ = true;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: HandleKey(e.key, input); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    input.pointer.push_back({PointerPhase::Down, 0, WindowToCanvas(e.button.x, e.button.y), {}});
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    input.pointer.push_back({PointerPhase::Up, 0, WindowToCanvas(e.button.x, e.button.y), {}});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) input.pointer.push_back({PointerPhase::Move, 0, WindowToCanvas(e.motion.x, e.motion.y), {}});
+                break;
+            case SDL_MOUSEWHEEL: {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+                input.pointer.push_back({PointerPhase::Wheel, 0, WindowToCanvas(mx, my), {0, dy}});
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                     : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                              : PointerPhase::Move;
+                Vec2 at = WindowToCanvas(e.tfinger.x * pointW_, e.tfinger.y * pointH_);
+                input.pointer.push_back({phase, 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF), at, {}});
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+uint64_t SdlBackend::Fingerprint(const DrawList& list) const {
+    uint64_t h = 1469598103934665603ull;
+    for (const DrawItem& it : list.items) {
+        Mix(h, static_cast<uint64_t>(it.kind));
+        MixF(h, it.rect.x); MixF(h, it.rect.y); MixF(h, it.rect.w); MixF(h, it.rect.h);
+        if (it.kind == DrawItem::Kind::Rect) {
+            MixF(h, it.color.r); MixF(h, it.color.g); MixF(h, it.color.b); MixF(h, it.color.a);
+            MixF(h, it.cornerRadius); MixF(h, it.ringThickness); MixF(h, it.fillAmount);
+            Mix(h, static_cast<uint64_t>(it.fill));
+        } else if (it.kind == DrawItem::Kind::Text) {
+            Mix(h, reinterpret_cast<uintptr_t>(it.label));
+            Mix(h, it.label ? it.label->geometryVersion() : 0);
+            MixF(h, it.alpha);
+            MixF(h, it.transform.scale.x); MixF(h, it.transform.scale.y);
+            MixF(h, it.transform.offset.x); MixF(h, it.transform.offset.y);
+        }
+    }
+    return h;
+}
+
+void SdlBackend::Render(const DrawList& list) {
+    const uint64_t fp = Fingerprint(list);
+    if (!dirty_ && fp == lastFingerprint_) {
+        ++framesSkipped_;
+        return;  // nothing changed: the window keeps the last frame
+    }
+    lastFingerprint_ = fp;
+    dirty_ = false;
+    ++framesDrawn_;
+    SDL_SetRenderTarget(sdlRenderer_, frame_);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0x0E, 0x12, 0x20, 255);  // letterbox
+    SDL_RenderClear(sdlRenderer_);
+    renderer_->Draw(list);
+    SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    SDL_RenderCopy(sdlRenderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+void SdlBackend::EndFrame(int targetFrameRate) {
+    if (targetFrameRate <= 0) targetFrameRate = 60;
+    const double period = 1.0 / targetFrameRate;
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    if (elapsed < period) SDL_Delay(static_cast<Uint32>((period - elapsed) * 1000.0));
+}
+
+bool SdlBackend::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    width = pixelW_;
+    height = pixelH_;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    SDL_SetRenderTarget(sdlRenderer_, frame_);
+    int rc = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
+    SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    return rc == 0;
+}
+
+bool SdlBackend::CapturePng(const std::string& path, std::string* error) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadFrame(rgba, w, h)) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        if (error) *error = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::PlayClip(const AudioClip& clip, float volume) {
+    if (audio_) audio_->Play(clip, volume);
+}
+
+void SdlBackend::SetListenerVolume(float volume) {
+    if (audio_) audio_->SetVolume(volume);
+}
+
+void SdlBackend::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Info("The desktop did not open " + url + ": " + SDL_GetError());
+}
+
+}  // namespace numerate::platform::sdl

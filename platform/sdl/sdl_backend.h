@@ -1,0 +1,78 @@
+// The desktop backend on SDL2: a resizable portrait window with the reference canvas scaled
+// to fit and letterboxed, drawing with SDL_RenderGeometry into a frame texture (kept for
+// screen capture), SDL_ttf glyphs, SDL audio, mouse, touch and keyboard, the URL opener and
+// frame pacing without busy waiting. A frame whose draw list did not change is not drawn.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/backend.h"
+#include "platform/input.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_font_metrics.h"
+#include "platform/sdl/sdl_renderer.h"
+
+namespace numerate::platform::sdl {
+
+struct SdlOptions {
+    int width = 540;   // window size in screen points
+    int height = 960;
+    bool hidden = false;       // no visible window (tests)
+    bool software = true;      // the software renderer on the window's framebuffer
+    std::string title = "Numerate";
+};
+
+class SdlBackend : public Backend {
+public:
+    // Null, with the reason in `error`, when no window can be opened (no display).
+    static std::unique_ptr<SdlBackend> Create(const SdlOptions& options, std::string* error);
+    ~SdlBackend() override;
+
+    double Now() override;
+    void BeginFrame(InputState& input) override;
+    void Render(const DrawList& list) override;
+    void EndFrame(int targetFrameRate) override;
+    bool QuitRequested() const override { return quit_; }
+    void PlayClip(const AudioClip& clip, float volume) override;
+    void SetListenerVolume(float volume) override;
+    bool CapturePng(const std::string& path, std::string* error) override;
+    void OpenUrl(const std::string& url) override;
+    FontMetrics* fontMetrics() override { return &fonts_; }
+
+    // The last drawn frame as RGBA rows, top row first.
+    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Canvas point -> window point (for injected pointer events in tests).
+    SDL_FPoint CanvasToWindow(Vec2 canvas) const;
+    SDL_Window* window() const { return window_; }
+    int framesDrawn() const { return framesDrawn_; }
+    int framesSkipped() const { return framesSkipped_; }
+    std::string rendererName() const;
+
+private:
+    SdlBackend() = default;
+    bool Init(const SdlOptions& options, std::string* error);
+    void UpdateTargetSize();
+    Vec2 WindowToCanvas(float x, float y) const;
+    void HandleKey(const SDL_KeyboardEvent& e, InputState& input);
+    uint64_t Fingerprint(const DrawList& list) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;  // the last frame, drawn at the window's pixel size
+    std::unique_ptr<SdlRenderer> renderer_;
+    SdlFontMetrics fonts_;
+    std::unique_ptr<SdlAudio> audio_;  // opened once the window is up
+    int pixelW_ = 0, pixelH_ = 0, pointW_ = 1, pointH_ = 1;
+    bool quit_ = false;
+    bool dirty_ = true;
+    bool mouseDown_ = false;
+    uint64_t lastFingerprint_ = 0;
+    uint64_t frameStart_ = 0;
+    int framesDrawn_ = 0, framesSkipped_ = 0;
+};
+
+}  // namespace numerate::platform::sdl

@@ -1,0 +1,215 @@
+// Geometry of rectangles and text quads.
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/label.h"
+#include "platform/rich_text.h"
+
+namespace numerate::platform::sdl {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+SDL_Color ToSdl(Color c) {
+    auto q = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+// Points around a rounded rectangle (pixels, y down), clockwise from the top centre.
+void RoundedOutline(float x, float y, float w, float h, float r, std::vector<SDL_FPoint>& out) {
+    out.clear();
+    r = std::clamp(r, 0.0f, std::min(w, h) / 2);
+    const int seg = r > 0 ? std::clamp(static_cast<int>(r / 3), 4, 16) : 0;
+    struct Corner { float cx, cy, a0; } corners[4] = {
+        {x + w - r, y + r, -kPi / 2}, {x + w - r, y + h - r, 0}, {x + r, y + h - r, kPi / 2}, {x + r, y + r, kPi}};
+    out.push_back({x + w / 2, y});
+    for (const Corner& c : corners) {
+        if (seg == 0) {  // a sharp corner
+            out.push_back({c.a0 == kPi || c.a0 == kPi / 2 ? x : x + w, c.a0 == -kPi / 2 || c.a0 == kPi ? y : y + h});
+            continue;
+        }
+        for (int i = 0; i <= seg; ++i) {
+            float a = c.a0 + (kPi / 2) * i / seg;
+            out.push_back({c.cx + std::cos(a) * r, c.cy + std::sin(a) * r});
+        }
+    }
+    out.push_back({x + w / 2, y});
+}
+}  // namespace
+
+void SdlRenderer::SetTargetSize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    scale_ = std::min(width_ / RectTransform::kCanvasWidth, height_ / RectTransform::kCanvasHeight);
+    offsetX_ = (width_ - RectTransform::kCanvasWidth * scale_) / 2;
+    offsetY_ = (height_ - RectTransform::kCanvasHeight * scale_) / 2;
+}
+
+void SdlRenderer::Use(SDL_Texture* texture) {
+    if (texture != texture_) Flush();
+    texture_ = texture;
+}
+
+void SdlRenderer::Flush() {
+    if (!indices_.empty())
+        SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::AddQuad(const SDL_FPoint p[4], const SDL_Color c[4], const SDL_FRect* uv) {
+    const int base = static_cast<int>(vertices_.size());
+    SDL_FPoint t[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
+    for (int i = 0; i < 4; ++i) {
+        SDL_FPoint tc = uv ? SDL_FPoint{uv->x + t[i].x * uv->w, uv->y + t[i].y * uv->h} : SDL_FPoint{0, 0};
+        vertices_.push_back({p[i], c[i], tc});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::AddPolygonFan(SDL_FPoint centre, const std::vector<SDL_FPoint>& ring, SDL_Color colour) {
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({centre, colour, {0, 0}});
+    for (const SDL_FPoint& p : ring) vertices_.push_back({p, colour, {0, 0}});
+    for (int i = 0; i + 1 < static_cast<int>(ring.size()); ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + 1 + i);
+        indices_.push_back(base + 2 + i);
+    }
+}
+
+void SdlRenderer::AddStrip(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, SDL_Color colour) {
+    const int base = static_cast<int>(vertices_.size());
+    const int n = static_cast<int>(std::min(outer.size(), inner.size()));
+    for (int i = 0; i < n; ++i) {
+        vertices_.push_back({outer[i], colour, {0, 0}});
+        vertices_.push_back({inner[i], colour, {0, 0}});
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        int a = base + 2 * i;
+        for (int k : {0, 1, 2, 1, 3, 2}) indices_.push_back(a + k);
+    }
+}
+
+void SdlRenderer::AddRect(const DrawItem& item) {
+    Use(nullptr);
+    Rect r = item.rect;
+    SDL_FPoint tl = ToPixels({r.x, r.y + r.h});
+    float x = tl.x, y = tl.y, w = r.w * scale_, h = r.h * scale_;
+    const SDL_Color colour = ToSdl(item.color);
+    float fill = item.fillAmount;
+    if (item.fill == FillMethod::Horizontal) w *= fill;
+    if (item.fill == FillMethod::Vertical) {  // from the bottom up
+        y += h * (1 - fill);
+        h *= fill;
+    }
+    if (w <= 0 || h <= 0) return;
+    const float cr = item.cornerRadius * scale_;
+    const float ring = item.ringThickness * scale_;
+
+    if (item.fill == FillMethod::Radial360) {
+        // An arc of an ellipse from the top, clockwise (or not), over fill x 360 degrees.
+        const int seg = std::max(8, static_cast<int>(96 * fill));
+        const float cx = x + w / 2, cy = y + h / 2, rx = w / 2, ry = h / 2;
+        outer_.clear();
+        inner_.clear();
+        for (int i = 0; i <= seg; ++i) {
+            float a = -kPi / 2 + (item.fillClockwise ? 1 : -1) * 2 * kPi * fill * i / seg;
+            outer_.push_back({cx + std::cos(a) * rx, cy + std::sin(a) * ry});
+            if (ring > 0) inner_.push_back({cx + std::cos(a) * (rx - ring), cy + std::sin(a) * (ry - ring)});
+        }
+        if (ring > 0) AddStrip(outer_, inner_, colour);
+        else AddPolygonFan({cx, cy}, outer_, colour);
+        return;
+    }
+    if (cr <= 0.5f && ring <= 0) {
+        SDL_FPoint p[4] = {{x, y + h}, {x, y}, {x + w, y}, {x + w, y + h}};
+        SDL_Color c[4] = {colour, colour, colour, colour};
+        AddQuad(p, c, nullptr);
+        return;
+    }
+    RoundedOutline(x, y, w, h, cr, outer_);
+    if (ring > 0) {
+        RoundedOutline(x + ring, y + ring, w - 2 * ring, h - 2 * ring, std::max(0.0f, cr - ring), inner_);
+        if (inner_.size() == outer_.size()) {
+            AddStrip(outer_, inner_, colour);
+            return;
+        }
+    }
+    AddPolygonFan({x + w / 2, y + h / 2}, outer_, colour);
+}
+
+void SdlRenderer::AddText(const DrawItem& item) {
+    const TextInfo& info = *item.text;
+    const Transform2D& t = item.transform;
+    const float pxScale = scale_ * std::abs(t.scale.y);
+    auto toPx = [&](const Vec3& v) { return ToPixels(t.Apply({v.x, v.y})); };
+    auto tint = [&](Color32 c) {
+        return SDL_Color{c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * std::clamp(item.alpha, 0.0f, 1.0f)))};
+    };
+    for (const MeshInfo& mesh : info.meshInfo) {
+        if (!mesh.font) continue;
+        for (int q = 0; q < mesh.QuadCount(); ++q) {
+            const QuadGlyph& g = mesh.glyphs[q];
+            const int px = static_cast<int>(std::lround(g.pixelSize * pxScale));
+            if (px < 1) continue;
+            const AtlasGlyph& ag = atlas_.Get(mesh.font->path, mesh.font->faceIndex, px, g.codePoint);
+            if (!ag.texture) continue;
+            Use(ag.texture);
+            SDL_FPoint p[4];
+            SDL_Color c[4];
+            for (int i = 0; i < 4; ++i) {
+                p[i] = toPx(mesh.vertices[4 * q + i]);
+                c[i] = tint(mesh.colors32[4 * q + i]);
+            }
+            AddQuad(p, c, &ag.uv);
+        }
+    }
+    if (!info.underlines.empty()) {
+        Use(nullptr);
+        for (const UnderlineInfo& u : info.underlines) {
+            SDL_FPoint p[4];
+            SDL_Color c[4];
+            for (int i = 0; i < 4; ++i) {
+                p[i] = toPx(u.vertices[i]);
+                c[i] = tint(u.color);
+            }
+            AddQuad(p, c, nullptr);
+        }
+    }
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (const DrawItem& item : list.items) {
+        switch (item.kind) {
+            case DrawItem::Kind::Rect:
+                AddRect(item);
+                break;
+            case DrawItem::Kind::Text:
+                if (item.text) AddText(item);
+                break;
+            case DrawItem::Kind::PushClip: {
+                Flush();
+                SDL_FPoint a = ToPixels({item.rect.x, item.rect.y + item.rect.h});
+                SDL_Rect clip{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                              static_cast<int>(std::ceil(item.rect.w * scale_)), static_cast<int>(std::ceil(item.rect.h * scale_))};
+                clips_.push_back(clip);
+                SDL_RenderSetClipRect(renderer_, &clip);
+                break;
+            }
+            case DrawItem::Kind::PopClip:
+                Flush();
+                if (!clips_.empty()) clips_.pop_back();
+                SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+                break;
+        }
+    }
+    Flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+}  // namespace numerate::platform::sdl

@@ -1,0 +1,52 @@
+// Draws a frame's draw list with SDL_RenderGeometry: rectangles (rounded, filled, rings,
+// radial fills) as triangles without texture, text as textured quads from the glyph atlas,
+// batched per texture. The reference canvas is scaled to fit the target and letterboxed.
+#pragma once
+
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/draw_list.h"
+#include "platform/sdl/glyph_atlas.h"
+
+namespace numerate::platform::sdl {
+
+class SdlRenderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), atlas_(renderer) {}
+
+    // Maps the canvas into a target of this many pixels.
+    void SetTargetSize(int width, int height);
+    float scale() const { return scale_; }
+    SDL_FPoint ToPixels(Vec2 canvas) const {
+        return {offsetX_ + canvas.x * scale_, offsetY_ + (RectTransform::kCanvasHeight - canvas.y) * scale_};
+    }
+    Vec2 ToCanvas(float px, float py) const {
+        return {(px - offsetX_) / scale_, RectTransform::kCanvasHeight - (py - offsetY_) / scale_};
+    }
+
+    void Draw(const DrawList& list);
+    GlyphAtlas& atlas() { return atlas_; }
+
+private:
+    void Flush();
+    void Use(SDL_Texture* texture);
+    void AddRect(const DrawItem& item);
+    void AddText(const DrawItem& item);
+    void AddQuad(const SDL_FPoint p[4], const SDL_Color c[4], const SDL_FRect* uv);
+    void AddPolygonFan(SDL_FPoint centre, const std::vector<SDL_FPoint>& ring, SDL_Color colour);
+    void AddStrip(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, SDL_Color colour);
+
+    SDL_Renderer* renderer_;
+    GlyphAtlas atlas_;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<SDL_Rect> clips_;
+    std::vector<SDL_FPoint> outer_, inner_;
+    float scale_ = 0.5f, offsetX_ = 0, offsetY_ = 0;
+    int width_ = 540, height_ = 960;
+};
+
+}  // namespace numerate::platform::sdl

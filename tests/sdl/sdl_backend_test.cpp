@@ -1,0 +1,135 @@
+// The SDL backend on SDL's offscreen video driver: drawing, text, capture and input mapping.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/engine.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/scene.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/selectable.h"
+
+using namespace numerate::platform;
+
+namespace {
+const FontAsset kInter{"Inter", "/usr/share/fonts/opentype/inter/Inter-Regular.otf", nullptr};
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        backend = sdl::SdlBackend::Create({540, 960, true}, &error);
+        ASSERT_TRUE(backend) << error;
+        engine = std::make_unique<Engine>(*backend);
+    }
+    void TearDown() override { engine.reset(); backend.reset(); }
+
+    // Average colour of a canvas rectangle in the last frame.
+    Color Average(Rect r) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(backend->ReadFrame(rgba, w, h));
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        float k = w / 1080.0f;
+        for (int y = int((1920 - r.y - r.h) * k); y < int((1920 - r.y) * k); ++y)
+            for (int x = int(r.x * k); x < int((r.x + r.w) * k); ++x) {
+                const uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+                for (int c = 0; c < 3; ++c) sum[c] += p[c];
+                ++n;
+            }
+        return {float(sum[0] / n / 255), float(sum[1] / n / 255), float(sum[2] / n / 255)};
+    }
+
+    std::unique_ptr<sdl::SdlBackend> backend;
+    std::unique_ptr<Engine> engine;
+};
+}  // namespace
+
+TEST_F(SdlBackendTest, DrawsRectanglesAndTextAndSkipsUnchangedFrames) {
+    TextLabel* label = nullptr;
+    engine->AddScene("Main", [&](Scene& s) {
+        GameObject& back = s.CreateObject("back");
+        back.rect().Stretch();
+        back.AddComponent<Image>().color = Color::Rgb8(0x14, 0x1A, 0x2E);
+        GameObject& card = s.CreateObject("card");
+        card.rect().Place({0.5f, 0.5f}, {0, 300}, {800, 300});
+        Image& img = card.AddComponent<Image>();
+        img.color = Color::Rgb8(0x4F, 0x7C, 0xFF);
+        img.cornerRadius = 36;
+        GameObject& text = s.CreateObject("text");
+        text.rect().Place({0.5f, 0.5f}, {0, -200}, {1000, 300});
+        label = &text.AddComponent<TextLabel>();
+        label->SetFont(&kInter);
+        label->SetFontSize(170);
+        label->SetText("12+7 = ?");
+        GameObject& ring = s.CreateObject("ring");
+        ring.rect().Place({0.5f, 0.5f}, {0, -650}, {300, 300});
+        Image& r = ring.AddComponent<Image>();
+        r.color = Color::Rgb8(0x00, 0xC3, 0x36);
+        r.fillMethod = FillMethod::Radial360;
+        r.fillAmount = 0.75f;
+        r.ringThickness = 24;
+    });
+    engine->LoadScene(0);
+    engine->Step();
+    Color card = Average({240, 1200, 400, 100});
+    EXPECT_NEAR(card.b, 1.0f, 0.02f);
+    Color text = Average({40, 610, 1000, 300});
+    Color empty = Average({40, 1500, 1000, 100});
+    EXPECT_GT(text.r, empty.r + 0.02f) << "glyphs lighten the text's rectangle";
+    EXPECT_EQ(backend->framesDrawn(), 1);
+    engine->Step();
+    EXPECT_EQ(backend->framesSkipped(), 1) << "an unchanged frame is not drawn";
+    label->SetText("12+7 = 19");
+    engine->Step();
+    EXPECT_EQ(backend->framesDrawn(), 2);
+    if (const char* out = std::getenv("NUMERATE_SDL_TEST_SHOT")) {
+        std::string error;
+        EXPECT_TRUE(backend->CapturePng(out, &error)) << error;
+    }
+}
+
+TEST_F(SdlBackendTest, ClicksInTheWindowReachControlsAtTheirCanvasPosition) {
+    int clicks = 0;
+    engine->AddScene("Main", [&](Scene& s) {
+        GameObject& b = s.CreateObject("button");
+        b.rect().Place({0.5f, 0.5f}, {200, -400}, {300, 160});
+        b.AddComponent<Image>();
+        b.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    });
+    engine->LoadScene(0);
+    engine->Step();
+    SDL_FPoint p = backend->CanvasToWindow({540 + 200, 960 - 400});
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(p.x);
+    e.button.y = int(p.y);
+    e.button.windowID = SDL_GetWindowID(backend->window());
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    engine->Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SdlBackendTest, CapturesThePngOfTheLastFrame) {
+    engine->AddScene("Main", [](Scene& s) { s.CreateObject("img").AddComponent<Image>(); });
+    engine->LoadScene(0);
+    engine->Step();
+    std::string path = ::testing::TempDir() + "numerate-capture.png";
+    std::string error;
+    ASSERT_TRUE(backend->CapturePng(path, &error)) << error;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_FALSE(backend->CapturePng("/nonexistent-dir/x.png", &error));
+}
