@@ -47,7 +47,10 @@ namespace {
 std::unique_ptr<FontAsset> MakeFont(const char* name, i18n::FontRole role) {
     auto font = std::make_unique<FontAsset>();
     font->name = name;
-    font->path = i18n::ResolveFont(role).path;
+    const i18n::FontFile file = i18n::ResolveFont(role);
+    font->path = file.path;
+    // Japanese and Chinese are two faces of one collection file.
+    font->faceIndex = file.faceIndex;
     return font;
 }
 

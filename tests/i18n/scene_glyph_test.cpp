@@ -25,7 +25,7 @@ using numerate::testing::SceneFixture;
 
 namespace {
 
-// The fonts of the scene opened with FreeType (face 0 of each file), by asset.
+// The fonts of the scene opened with FreeType (the face each asset names), by asset.
 class Faces {
 public:
     Faces() { FT_Init_FreeType(&library_); }
@@ -51,7 +51,7 @@ private:
         auto it = faces_.find(font);
         if (it != faces_.end()) return it->second;
         FT_Face face = nullptr;
-        if (library_ && FT_New_Face(library_, font->path.c_str(), 0, &face) != 0) face = nullptr;
+        if (library_ && FT_New_Face(library_, font->path.c_str(), font->faceIndex, &face) != 0) face = nullptr;
         faces_[font] = face;
         return face;
     }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "i18n/font_paths.h"
 #include "i18n/language.h"
 #include "i18n/multi_text.h"
 #include "persist/data_controller.h"
@@ -112,6 +113,12 @@ TEST_F(SceneLanguage, EveryUnitHasItsTableFontAndButton) {
         EXPECT_EQ(unit.button, &LanguageButton(unit.name));
     }
     EXPECT_EQ(platform::LabelBase::defaultFont, language().LanguageUnits[0].font_asset);
+    // Japanese and Chinese share the CJK collection file, each with its own face.
+    const platform::FontAsset* japanese = language().LanguageUnits[6].font_asset;
+    const platform::FontAsset* chinese = language().LanguageUnits[7].font_asset;
+    EXPECT_NE(japanese, chinese);
+    EXPECT_EQ(japanese->faceIndex, i18n::ResolveFont(i18n::FontRole::Japanese).faceIndex);
+    EXPECT_EQ(chinese->faceIndex, i18n::ResolveFont(i18n::FontRole::Chinese).faceIndex);
     EXPECT_NE(platform::LabelBase::defaultIconFont, nullptr);
 }
 
