@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/tweens.h"
 #include "platform/url_opener.h"
+#include "drill/game_controller.h"
 #include "services/service.h"
 
 namespace numerate::ui {
@@ -99,6 +100,17 @@ void MenuController::BackButton() {
             return;
         }
         if (QuitDialog) QuitDialog->SetActive(false);
+        drill::GameController* game = drill::GameController::instance;
+        if (inGame && game) {
+            // Leaving a learn drill ends it into its results.
+            if (!game->gameMode) {
+                game->GameOver();
+                return;
+            }
+            // A timed game left running behind the menu would run out on its own and then
+            // count an abandoned game and open the statistics over the menu: stop it first.
+            if (game->isPlaying) game->QuitGame();
+        }
         // A back step with less than two entries has nowhere to go.
         if (ViewHistory.size() < 2) return;
         if (services::Service* service = services::Service::Instance()) service->RequestReview();

@@ -1,0 +1,158 @@
+// The back step around the drills in the real scene: the quit dialog, leaving a timed game
+// (which stops it), ending a learn drill into its results, the way back from the results
+// and the statistics, and the restart's history.
+#include <gtest/gtest.h>
+
+#include "core/view.h"
+#include "drill/game_controller.h"
+#include "persist/data_controller.h"
+#include "platform/input.h"
+#include "tests/support/scene_fixture.h"
+#include "ui/menu_controller.h"
+
+using numerate::core::View;
+using numerate::drill::GameController;
+using numerate::ui::MenuController;
+
+namespace {
+
+constexpr const char* kBack = "Canvas/Chrome/TopBar/BackSlot/Back";
+constexpr const char* kLeave = "Canvas/Overlays/QuitDialog/Card/Leave";
+constexpr const char* kStay = "Canvas/Overlays/QuitDialog/Card/Stay";
+constexpr const char* kReviewLine = "Rate is not ready";
+
+class DrillNavigation : public numerate::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        StartScene();
+        menus = MenuController::Instance();
+        ASSERT_NE(menus, nullptr);
+        Settle();
+    }
+    void Settle() {
+        Frames(1);
+        while (menus->inTransit) Frames(1);
+    }
+    void Press(const char* path) {
+        Click(path);
+        Settle();
+    }
+    void StartTimedGame() {
+        Press("Canvas/Views/MenuMain/TimedGame");
+        Press("Canvas/Views/MenuGame/Start");
+        ASSERT_EQ(menus->currentView, View::Game);
+        ASSERT_TRUE(game().isPlaying);
+        ASSERT_TRUE(game().gameMode);
+    }
+    void StartLearnDrill() {
+        Press("Canvas/Views/MenuMain/Learn");
+        Press("Canvas/Views/MenuLearn/Start");
+        ASSERT_EQ(menus->currentView, View::Game);
+        ASSERT_TRUE(game().isPlaying);
+        ASSERT_FALSE(game().gameMode);
+    }
+    size_t ReviewRequests() const {
+        size_t n = 0;
+        for (const auto& line : log.lines()) n += line.text.rfind(kReviewLine, 0) == 0;
+        return n;
+    }
+    bool DialogShown() { return menus->QuitDialog->activeSelf(); }
+    GameController& game() { return *GameController::instance; }
+    std::vector<View> History() const { return menus->ViewHistory; }
+
+    MenuController* menus = nullptr;
+};
+
+TEST_F(DrillNavigation, TheFirstBackInATimedGameOnlyAsksAndStayCarriesOn) {
+    StartTimedGame();
+    Press(kBack);
+    EXPECT_TRUE(DialogShown());
+    EXPECT_EQ(menus->currentView, View::Game);
+    EXPECT_TRUE(game().isPlaying);
+    Press(kStay);
+    EXPECT_FALSE(DialogShown());
+    EXPECT_EQ(menus->currentView, View::Game);
+    EXPECT_TRUE(game().isPlaying);
+}
+
+TEST_F(DrillNavigation, LeavingATimedGameStopsItAndGoesBackToItsMenu) {
+    StartTimedGame();
+    Press(kBack);
+    log.Clear();
+    Press(kLeave);
+    EXPECT_FALSE(DialogShown());
+    EXPECT_FALSE(game().isPlaying);
+    EXPECT_EQ(menus->currentView, View::MenuGame);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuGame}));
+    EXPECT_EQ(ReviewRequests(), 1u);
+    // The stopped game never runs out behind the menu: nothing is counted or shown.
+    const size_t sounds = backend.sounds.size();
+    Seconds(12);
+    EXPECT_EQ(menus->currentView, View::MenuGame);
+    EXPECT_EQ(numerate::persist::DataController::Instance()->games_played, 0);
+    EXPECT_EQ(backend.sounds.size(), sounds);
+}
+
+TEST_F(DrillNavigation, TheBackKeyWorksLikeTheButtonInTheGameView) {
+    StartTimedGame();
+    drive.Key(numerate::platform::Key::Escape);
+    Settle();
+    EXPECT_TRUE(DialogShown());
+    drive.Key(numerate::platform::Key::Escape);
+    Settle();
+    EXPECT_FALSE(DialogShown());
+    EXPECT_FALSE(game().isPlaying);
+    EXPECT_EQ(menus->currentView, View::MenuGame);
+}
+
+TEST_F(DrillNavigation, ATimedGameGivesTheTypicalHistoryAndBackSkipsTheGame) {
+    StartTimedGame();
+    Seconds(10.5f);
+    Settle();
+    EXPECT_EQ(menus->currentView, View::Statisctics);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuGame, View::Game, View::Statisctics}));
+    log.Clear();
+    Press(kBack);
+    EXPECT_EQ(menus->currentView, View::MenuGame);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuGame}));
+    EXPECT_EQ(ReviewRequests(), 2u);  // once per pass: the pass over Game asks again
+}
+
+TEST_F(DrillNavigation, LeavingALearnDrillEndsItIntoItsResults) {
+    StartLearnDrill();
+    Press(kBack);
+    EXPECT_TRUE(DialogShown());
+    EXPECT_TRUE(game().isPlaying);
+    log.Clear();
+    Press(kLeave);
+    EXPECT_FALSE(DialogShown());
+    EXPECT_FALSE(game().isPlaying);
+    EXPECT_EQ(menus->currentView, View::Results);
+    EXPECT_EQ(ReviewRequests(), 0u);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuLearn, View::Game, View::Results}));
+}
+
+TEST_F(DrillNavigation, BackFromTheResultsReturnsToTheLearnMenuAskingForAReviewTwice) {
+    StartLearnDrill();
+    Press(kBack);
+    Press(kLeave);
+    ASSERT_EQ(menus->currentView, View::Results);
+    log.Clear();
+    Press(kBack);
+    EXPECT_EQ(menus->currentView, View::MenuLearn);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuLearn}));
+    EXPECT_EQ(ReviewRequests(), 2u);
+}
+
+TEST_F(DrillNavigation, ARestartReadsAsOneStartFromTheMenu) {
+    StartLearnDrill();
+    Press(kBack);
+    Press(kLeave);
+    ASSERT_EQ(menus->currentView, View::Results);
+    Press("Canvas/Views/Results/Restart");
+    EXPECT_EQ(menus->currentView, View::Game);
+    EXPECT_TRUE(game().isPlaying);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuLearn, View::Game}));
+}
+
+}  // namespace
