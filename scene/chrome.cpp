@@ -27,6 +27,8 @@ void BuildTopBar(SceneRefs& refs) {
     slot.rect().pivot = {0, 0.5f};
     platform::Button& back =
         MakeButton(s, &slot, "Back", "Back", {0, 0.5f}, {0, 0}, kBackSize, theme::kSurface, theme::kCaptionSize);
+    // Narrow padding: the button must stay within the 160 units it slides out of sight.
+    CaptionOf(back)->rect().Stretch(8, 8, 8, 8);
     Localize(*CaptionOf(back), "back");
     back.gameObject().rect().pivot = {0, 0.5f};
     // The device's back key works like the button.

@@ -52,8 +52,8 @@ void BuildMultitableView(SceneRefs& refs) {
     ui::Multitable& table = panel.AddComponent<ui::Multitable>();
 
     platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Multiplication table", {0.5f, 1},
-                                           {0, -theme::kTopBarHeight / 2}, {1080 - 2 * 200, theme::kTopBarHeight},
-                                           theme::kTitleSize * 0.8f);
+                                           {0, -theme::kTopBarHeight / 2}, {1080 - 2 * 170, theme::kTopBarHeight},
+                                           60);
     Localize(title, "multitable_title");
     ui::TextProAnimate& jitter = title.gameObject().AddComponent<ui::TextProAnimate>();
     jitter.MeshAnimationMode = ui::AnimationMode::Jitter;

@@ -6,19 +6,23 @@
 
 namespace numerate::scene {
 
+namespace {
+constexpr float kCardWidth = 960;  // two buttons wide enough for the longest captions
+}  // namespace
+
 void BuildQuitDialog(SceneRefs& refs) {
     Scene& s = *refs.scene;
     GameObject& dialog = s.CreateObject("QuitDialog", refs.overlays);
     dialog.rect().Stretch();
     // The dim covers the whole canvas and takes the presses meant for the view below.
     MakeImage(s, &dialog, "Dim", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, theme::kDim);
-    GameObject& card = MakeImage(s, &dialog, "Card", {0.5f, 0.5f}, {0, 0}, {840, 520}, theme::kSurface,
+    GameObject& card = MakeImage(s, &dialog, "Card", {0.5f, 0.5f}, {0, 0}, {kCardWidth, 520}, theme::kSurface,
                                  theme::kCornerRadius)
                            .gameObject();
-    Localize(MakeLabel(s, &card, "Title", "Leave the drill?", {0.5f, 1}, {0, -130}, {760, 160}, theme::kTitleSize * 0.8f),
+    Localize(MakeLabel(s, &card, "Title", "Leave the drill?", {0.5f, 1}, {0, -130}, {kCardWidth - 80, 160}, theme::kTitleSize * 0.8f),
              "quit_title");
 
-    const float w = (840 - 3 * theme::kGap) / 2;
+    const float w = (kCardWidth - 3 * theme::kGap) / 2;
     const float x = (w + theme::kGap) / 2;
     platform::Button& leave = MakeButton(s, &card, "Leave", "Leave", {0.5f, 0}, {-x, 130}, {w, theme::kTouchHeight},
                                          theme::kSwitchOff);

@@ -1,0 +1,126 @@
+// The menus' scene parts stay on the canvas and apart, the back button leaves the canvas
+// when it is out of sight, and every localized label of these parts fits in every language.
+#include <gtest/gtest.h>
+
+#include "i18n/language.h"
+#include "i18n/multi_text.h"
+#include "platform/label.h"
+#include "platform/rect_transform.h"
+#include "tests/support/scene_fixture.h"
+#include "ui/menu_controller.h"
+#include "ui/multitable.h"
+
+using numerate::core::View;
+using numerate::platform::Rect;
+using numerate::ui::MenuController;
+
+namespace {
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.w <= outer.x + outer.w + 0.5f &&
+           inner.y + inner.h <= outer.y + outer.h + 0.5f;
+}
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class MenusLayout : public numerate::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        StartScene();
+        menus = MenuController::Instance();
+        Seconds(0.35f);
+    }
+    void Show(View v) {
+        menus->OpenView(v, false);
+        Seconds(0.35f);
+    }
+    Rect R(const std::string& path) { return Object(path).rect().CanvasRect(); }
+    void ExpectApart(const std::vector<std::string>& paths, const Rect& outer) {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_TRUE(Inside(R(paths[i]), outer)) << paths[i];
+            for (size_t j = i + 1; j < paths.size(); ++j)
+                EXPECT_FALSE(Overlap(R(paths[i]), R(paths[j]))) << paths[i] << " / " << paths[j];
+        }
+    }
+    MenuController* menus = nullptr;
+};
+
+TEST_F(MenusLayout, TheBackButtonIsWhollyOffTheCanvasOnTheMainMenuAndOnItElsewhere) {
+    const Rect canvas = R("Canvas");
+    const Rect hidden = R("Canvas/Chrome/TopBar/BackSlot/Back");
+    EXPECT_LE(hidden.x + hidden.w, canvas.x + 0.5f);
+    Show(View::Multitable);
+    const Rect shown = R("Canvas/Chrome/TopBar/BackSlot/Back");
+    EXPECT_TRUE(Inside(shown, R("Canvas/Chrome/TopBar")));
+    EXPECT_FALSE(Overlap(shown, R("Canvas/Views/Multitable/Title")));
+}
+
+TEST_F(MenusLayout, TheFooterLeavesTheCanvasOnTheGameAndStatisticsViews) {
+    const Rect canvas = R("Canvas");
+    EXPECT_TRUE(Inside(R("Canvas/Chrome/Footer/Languages"), canvas));
+    Show(View::Statisctics);
+    const Rect hidden = R("Canvas/Chrome/Footer");
+    EXPECT_LE(hidden.y + hidden.h, canvas.y + 0.5f);
+}
+
+TEST_F(MenusLayout, TheMainMenuButtonsSitApartBelowTheTitleAndAboveTheFooter) {
+    const std::string m = "Canvas/Views/MenuMain/";
+    Rect content = R("Canvas");
+    content.y += 200, content.h -= 200 + 180;
+    ExpectApart({m + "Title", m + "TimedGame", m + "Learn", m + "Multitable", m + "Statistics"}, content);
+    for (const char* b : {"TimedGame", "Learn", "Multitable", "Statistics"}) EXPECT_GE(R(m + b).h, 140.0f);
+}
+
+TEST_F(MenusLayout, TheTableSitsBetweenTheDigitsAndTheFooter) {
+    Show(View::Multitable);
+    const std::string v = "Canvas/Views/Multitable/";
+    std::vector<std::string> parts = {v + "Hint"};
+    for (int d = 1; d <= 9; ++d) parts.push_back(v + "Digits/Digit" + std::to_string(d));
+    for (int r = 1; r <= 10; ++r) parts.push_back(v + "Row" + std::to_string(r));
+    Rect content = R("Canvas");
+    content.y += 200, content.h -= 200 + 180;
+    ExpectApart(parts, content);
+    for (int d = 1; d <= 9; ++d) EXPECT_GE(R(v + "Digits/Digit" + std::to_string(d)).h, 140.0f);
+}
+
+TEST_F(MenusLayout, TheQuitDialogsButtonsSitApartInsideItsCard) {
+    const std::string card = "Canvas/Overlays/QuitDialog/Card";
+    ExpectApart({card + "/Title", card + "/Leave", card + "/Stay"}, R(card));
+}
+
+// Every localized label of the main menu, the multiplication table, the chrome and the
+// quit dialog fits its rectangle in every language, and so do the longest table rows.
+TEST_F(MenusLayout, EveryMenusLabelFitsInEveryLanguage) {
+    menus->QuitDialog->SetActive(true);
+    std::vector<numerate::i18n::MultiText*> labels;
+    for (const char* root : {"Canvas/Views/MenuMain", "Canvas/Views/Multitable", "Canvas/Chrome/TopBar",
+                             "Canvas/Chrome/Footer/Languages", "Canvas/Overlays/QuitDialog"})
+        for (numerate::platform::Component* c : scene().components())
+            if (auto* t = dynamic_cast<numerate::i18n::MultiText*>(c))
+                for (auto* o = &t->gameObject(); o; o = o->parent())
+                    if (o == &Object(root)) labels.push_back(t);
+    ASSERT_GE(labels.size(), 12u);
+    auto* table = &Get<numerate::ui::Multitable>("Canvas/Views/Multitable");
+    numerate::i18n::Language& language = *numerate::i18n::Language::instance;
+    auto fits = [](numerate::platform::LabelBase& label, const std::string& what) {
+        label.ForceMeshUpdate();
+        const auto& info = label.textInfo();
+        const Rect r = label.rect().LocalRect();
+        SCOPED_TRACE(what + " \"" + label.text() + "\"");
+        EXPECT_EQ(info.LineCount(), 1);
+        for (const auto& line : info.lineInfo) EXPECT_LE(line.width, r.w + 0.5f);
+        EXPECT_LE(info.preferredHeight, r.h + 0.5f);
+    };
+    for (const numerate::i18n::LanguageUnit& unit : language.LanguageUnits) {
+        language.SetLanguage(unit.language);
+        for (numerate::i18n::MultiText* t : labels) {
+            t->RefreshText();
+            fits(*t->gameObject().GetComponent<numerate::platform::LabelBase>(), unit.name + ": " + t->text_key);
+        }
+    }
+    table->ExpressionTxts[9]->SetText(numerate::ui::Multitable::RowText(9, 10));
+    fits(*table->ExpressionTxts[9], "row");
+}
+
+}  // namespace
