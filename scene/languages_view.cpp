@@ -7,6 +7,23 @@
 
 namespace numerate::scene {
 
+namespace {
+
+// The button of the language in use is the one not interactable: it shows in the accent
+// colour, at full strength, rather than dimmed like a disabled control.
+class SelectedLanguageFace : public platform::Component {
+public:
+    platform::Button* button = nullptr;
+
+protected:
+    void OnLateUpdate() override {
+        if (!button || !button->targetGraphic) return;
+        button->targetGraphic->color = button->interactable ? theme::kSurface : theme::kAccent;
+    }
+};
+
+}  // namespace
+
 void BuildLanguagesView(SceneRefs& refs) {
     Scene& s = *refs.scene;
     GameObject& panel = MakePanel(s, refs.views, "Languages");
@@ -27,6 +44,8 @@ void BuildLanguagesView(SceneRefs& refs) {
                                               {0.5f, 1}, {0, y}, {width, theme::kTouchHeight}, theme::kSurface);
         // The caption is the same in every language: its own font, never the one in use.
         CaptionOf(button)->SetFont(unit.font_asset);
+        button.disabledTint = {1, 1, 1, 1};
+        button.gameObject().AddComponent<SelectedLanguageFace>().button = &button;
         unit.button = &button;
         y -= step;
     }

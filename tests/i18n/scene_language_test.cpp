@@ -16,7 +16,9 @@
 #include "persist/data_controller.h"
 #include "persist/data_file_codec.h"
 #include "platform/label.h"
+#include "platform/image.h"
 #include "platform/selectable.h"
+#include "scene/theme.h"
 
 using namespace numerate;
 using numerate::testing::SceneFixture;
@@ -138,6 +140,9 @@ TEST_F(SceneLanguage, AButtonSwitchesSavesAndHiddenPanelsCatchUp) {
     EXPECT_EQ(Title(), "Язык");
     EXPECT_FALSE(LanguageButton("ru").interactable);
     EXPECT_TRUE(LanguageButton("en").interactable);
+    Frames(1);  // the chosen button shows in the accent colour, the others on the surface
+    EXPECT_EQ(LanguageButton("ru").targetGraphic->color, scene::theme::kAccent);
+    EXPECT_EQ(LanguageButton("en").targetGraphic->color, scene::theme::kSurface);
     EXPECT_EQ(StoredLanguage(), core::LanguageCode::Russian);
     EXPECT_EQ(Misses(), 0u);
 
