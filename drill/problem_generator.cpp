@@ -19,8 +19,10 @@ namespace numerate::drill {
 namespace {
 
 constexpr int kMaxRejected = 100;
-// Random tries of the learn pair draw before it turns to the list of every pair of the range.
-constexpr int kPairDrawAttempts = 64;
+// Random tries of the learn pair draw before it turns to the list of the range's pairs. The
+// rule admits few draws at a large bound (division at 1000: about one in 140), so the cap is
+// high enough that only a range whose pairs are all used reaches the list.
+constexpr int kPairDrawAttempts = 4096;
 
 // Uniform over lo .. hi, both included; an empty range yields lo.
 int DrawInclusive(platform::Random& random, int lo, int hi) { return random.Range(lo, hi + 1); }
