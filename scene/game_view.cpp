@@ -36,8 +36,11 @@ void BuildTimeBar(SceneRefs& refs, platform::GameObject& panel, GameController& 
 
     platform::GameObject& block = MakeObject(s, &panel, "ScoreBlock", {1, 1}, {-150, -260}, {240, 160});
     gc.scoreTxt = &MakeLabel(s, &block, "Score", "0", {0.5f, 1}, {0, -40}, {240, 80}, 72);
-    gc.levelTxt = &MakeLabel(s, &block, "Level", "1", {0.5f, 0}, {0, 30}, {240, 60}, theme::kCaptionSize,
-                             theme::kTextSecondary);
+    Localize(MakeLabel(s, &block, "LevelCaption", "Level", {0.5f, 0}, {-30, 30}, {180, 60}, theme::kCaptionSize,
+                       theme::kTextSecondary, platform::HorizontalAlignment::Right),
+             "level");
+    gc.levelTxt = &MakeLabel(s, &block, "Level", "1", {0.5f, 0}, {90, 30}, {60, 60}, theme::kCaptionSize,
+                             theme::kText, platform::HorizontalAlignment::Left);
     gc.ScoreBlock = &block;
 }
 

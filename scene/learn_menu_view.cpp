@@ -17,15 +17,16 @@ namespace {
 // A toggle in a group: the face image with a caption; its graphic (an accent underline) is
 // shown while on.
 platform::Toggle& MakeChoice(platform::Scene& s, platform::GameObject* parent, const std::string& name,
-                             const std::string& caption, Vec2 position, Vec2 size, platform::ToggleGroup& group,
+                             const std::string& caption, const std::string& key, Vec2 position, Vec2 size, platform::ToggleGroup& group,
                              bool on) {
     platform::Image& face = MakeImage(s, parent, name, {0.5f, 0.5f}, position, size, theme::kSurface,
                                       theme::kCornerRadius);
     platform::Image& selected = MakeImage(s, &face.gameObject(), "Selected", {0.5f, 0}, {0, 14}, {size.x - 60, 10},
                                           theme::kAccent, 5);
     selected.raycastTarget = false;
-    MakeLabel(s, &face.gameObject(), "Label", caption, {0.5f, 0.5f}, {0, 6}, {size.x - 20, size.y - 30},
-              theme::kCaptionSize);
+    Localize(MakeLabel(s, &face.gameObject(), "Label", caption, {0.5f, 0.5f}, {0, 6}, {size.x - 20, size.y - 30},
+                       theme::kCaptionSize),
+             key);
     platform::Toggle& toggle = face.gameObject().AddComponent<platform::Toggle>();
     toggle.targetGraphic = &face;
     toggle.graphic = &selected.gameObject();
@@ -37,17 +38,16 @@ platform::Toggle& MakeChoice(platform::Scene& s, platform::GameObject* parent, c
 
 void BuildRangeChoice(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
-    // key: range
-    MakeLabel(s, &panel, "RangeCaption", "Number range", {0.5f, 1}, {0, -560}, {960, 70}, theme::kBodySize,
-              theme::kTextSecondary);
+    Localize(MakeLabel(s, &panel, "RangeCaption", "Number range", {0.5f, 1}, {0, -560}, {960, 70}, theme::kBodySize,
+                       theme::kTextSecondary),
+             "range");
     platform::GameObject& row = MakeObject(s, &panel, "Range", {0.5f, 1}, {0, -670}, {960, 140});
     platform::ToggleGroup& group = row.AddComponent<platform::ToggleGroup>();
-    // key: range_level_0 .. range_level_3
     static const char* const kCaptions[] = {"Very easy", "Easy", "Medium", "Hard"};
     const int levels = static_cast<int>(gc.RangeLevels.size());
     for (int i = 0; i < levels && i < 4; ++i) {
         platform::Toggle& toggle = MakeChoice(s, &row, "Level" + std::to_string(i), kCaptions[i],
-                                              {(static_cast<float>(i) - 1.5f) * 240, 0}, {225, 140}, group,
+                                              "range_level_" + std::to_string(i), {(static_cast<float>(i) - 1.5f) * 240, 0}, {225, 140}, group,
                                               i == gc.currentRangeLevel);
         toggle.onValueChanged.AddListener([&gc, i](bool on) {
             if (on) gc.SetRange(i);
@@ -57,30 +57,27 @@ void BuildRangeChoice(SceneRefs& refs, platform::GameObject& panel, GameControll
 
 void BuildInputModeChoice(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
-    // key: input_mode
-    MakeLabel(s, &panel, "InputCaption", "Answer with", {0.5f, 1}, {0, -790}, {960, 70}, theme::kBodySize,
-              theme::kTextSecondary);
+    Localize(MakeLabel(s, &panel, "InputCaption", "Answer with", {0.5f, 1}, {0, -790}, {960, 70}, theme::kBodySize,
+                       theme::kTextSecondary),
+             "input_mode");
     platform::GameObject& row = MakeObject(s, &panel, "InputMode", {0.5f, 1}, {0, -900}, {960, 140});
     platform::ToggleGroup& group = row.AddComponent<platform::ToggleGroup>();
     const bool random = gc.inputMode == GameController::InputMode::Random;
-    // key: input_random
-    platform::Toggle& r = MakeChoice(s, &row, "Random", "Random", {-320, 0}, {300, 140}, group, random);
+    platform::Toggle& r = MakeChoice(s, &row, "Random", "Random", "input_random", {-320, 0}, {300, 140}, group, random);
     r.onValueChanged.AddListener([&gc](bool on) { gc.ToggleRandom(on); });
-    // key: input_typing
-    platform::Toggle& m = MakeChoice(s, &row, "Manual", "Typing", {0, 0}, {300, 140}, group,
+    platform::Toggle& m = MakeChoice(s, &row, "Manual", "Typing", "input_typing", {0, 0}, {300, 140}, group,
                                      gc.inputMode == GameController::InputMode::Manual);
     m.onValueChanged.AddListener([&gc](bool on) { gc.ToggleManual(on); });
-    // key: input_buttons
-    platform::Toggle& t = MakeChoice(s, &row, "Test", "Buttons", {320, 0}, {300, 140}, group,
+    platform::Toggle& t = MakeChoice(s, &row, "Test", "Buttons", "input_buttons", {320, 0}, {300, 140}, group,
                                      gc.inputMode == GameController::InputMode::Test);
     t.onValueChanged.AddListener([&gc](bool on) { gc.ToggleTest(on); });
 }
 
 void BuildTimeLimit(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
-    // key: time_limit
-    MakeLabel(s, &panel, "TimeCaption", "Time per problem", {0.5f, 1}, {0, -1020}, {960, 70}, theme::kBodySize,
-              theme::kTextSecondary);
+    Localize(MakeLabel(s, &panel, "TimeCaption", "Time per problem", {0.5f, 1}, {0, -1020}, {960, 70},
+                       theme::kBodySize, theme::kTextSecondary),
+             "time_limit");
     platform::Image& track = MakeImage(s, &panel, "TimeLimit", {0.5f, 1}, {-90, -1130}, {700, 24}, theme::kSurface, 12);
     platform::Slider& slider = track.gameObject().AddComponent<platform::Slider>();
     slider.minValue = 1;
@@ -101,7 +98,7 @@ void BuildTimeLimit(SceneRefs& refs, platform::GameObject& panel, GameController
 
     gc.answerTimeText = &MakeLabel(s, &panel, "TimeValue", "10s", {0.5f, 1}, {390, -1130}, {200, 100}, theme::kBodySize);
     gc.answerTimeText->gameObject().SetActive(false);
-    // key: no_time_limit (the symbol needs no text)
+    // The no-limit symbol is an icon, the same in every language.
     gc.answerInfinityValue = &MakeLabel(s, &panel, "NoLimit", "\uF534" /* infinity icon */, {0.5f, 1}, {390, -1130}, {200, 100}, 80)
                                   .gameObject();
 }
@@ -114,21 +111,21 @@ void BuildLearnMenuView(SceneRefs& refs) {
     refs.panel(core::View::MenuLearn) = &panel;
     GameController& gc = *refs.gameController;
 
-    // key: operations
-    MakeLabel(s, &panel, "OperationsCaption", "Operations", {0.5f, 1}, {0, -230}, {960, 70}, theme::kBodySize,
-              theme::kTextSecondary);
+    Localize(MakeLabel(s, &panel, "OperationsCaption", "Operations", {0.5f, 1}, {0, -230}, {960, 70},
+                       theme::kBodySize, theme::kTextSecondary),
+             "operations");
     BuildOperationSwitches(refs, panel, 2, 560);
     BuildRangeChoice(refs, panel, gc);
     BuildInputModeChoice(refs, panel, gc);
     BuildTimeLimit(refs, panel, gc);
 
-    // key: start_learn
     platform::Button& start = MakeButton(s, &panel, "Start", "Start", {0.5f, 0}, {0, 460}, {960, 160});
+    Localize(*CaptionOf(start), "start_learn");
     start.onClick.AddListener([&gc] { gc.StartLearn(false); });
     gc.StartLearnButton = &start;
-    // key: learn_multitable
     platform::Button& table = MakeButton(s, &panel, "StartTable", "Times table drill", {0.5f, 0}, {0, 270},
                                          {960, 150}, theme::kSurface);
+    Localize(*CaptionOf(table), "learn_multitable");
     table.onClick.AddListener([&gc] { gc.StartLearn(true); });
 }
 

@@ -50,8 +50,8 @@ void BuildResultsView(SceneRefs& refs) {
         gc.LearnResultsTxts.push_back(&line);
     }
 
-    // key: restart_learn
     platform::Button& restart = MakeButton(s, &panel, "Restart", "Try again", {0.5f, 0}, {0, 160}, {960, 160});
+    Localize(*CaptionOf(restart), "restart_learn");
     restart.onClick.AddListener([&gc] { gc.Restart(); });
 }
 
