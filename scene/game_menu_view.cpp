@@ -1,5 +1,6 @@
 // The menu of the timed game: the four operation switches and the start button.
 #include "drill/game_controller.h"
+#include "platform/key_binding.h"
 #include "scene/drill_scene.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
@@ -22,6 +23,7 @@ void BuildGameMenuView(SceneRefs& refs) {
     platform::Button& start = MakeButton(s, &panel, "Start", "Start", {0.5f, 0}, {0, 420}, {960, 180});
     Localize(*CaptionOf(start), "start_game");
     start.onClick.AddListener([&gc] { gc.StartGame(); });
+    start.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Enter;
     gc.StartGameButton = &start;
 }
 

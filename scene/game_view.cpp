@@ -4,6 +4,8 @@
 #include <string>
 
 #include "drill/game_controller.h"
+#include "platform/input.h"
+#include "platform/key_binding.h"
 #include "platform/rect_transform.h"
 #include "platform/selectable.h"
 #include "scene/views.h"
@@ -82,6 +84,9 @@ void BuildAnswerButtons(SceneRefs& refs, platform::GameObject& panel, GameContro
         platform::Button& button = labelObject.AddComponent<platform::Button>();
         button.targetGraphic = &face;
         button.onClick.AddListener([&gc, i] { gc.AnswerButtonAction(i); });
+        // Keys 1 to 4 pick the buttons in reading order (on a keyboard, while they are shown).
+        labelObject.AddComponent<platform::KeyBinding>().key = static_cast<platform::Key>(
+            static_cast<int>(platform::Key::Digit1) + i);
         gc.answers.push_back(&label);
     }
     gc.Answers = &group;
@@ -99,12 +104,16 @@ void BuildKeypad(SceneRefs& refs, platform::GameObject& panel, GameController& g
         platform::Button& key = MakeButton(s, &pad, "Key" + std::to_string(d), std::to_string(d), {0.5f, 0.5f},
                                            position(row, col), keySize, theme::kSurface, 110);
         key.onClick.AddListener([&gc, d] { gc.InputAnswerDigit(d); });
+        key.gameObject().AddComponent<platform::KeyBinding>().key =
+            static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) + d);
     }
     platform::Button& back = MakeButton(s, &pad, "Backspace", "\uF55A" /* delete-left icon */, {0.5f, 0.5f}, position(3, 0), keySize,
                                         theme::kSurface, 90);
     back.onClick.AddListener([&gc] { gc.InputBackspace(); });
+    back.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Backspace;
     platform::Button& zero = MakeButton(s, &pad, "Key0", "0", {0.5f, 0.5f}, position(3, 1), keySize, theme::kSurface, 110);
     zero.onClick.AddListener([&gc] { gc.InputAnswerDigit(0); });
+    zero.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Digit0;
     pad.SetActive(false);
     gc.DigInput = &pad;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drill/game_controller.h"
+#include "platform/key_binding.h"
 #include "scene/drill_scene.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
@@ -122,6 +123,7 @@ void BuildLearnMenuView(SceneRefs& refs) {
     platform::Button& start = MakeButton(s, &panel, "Start", "Start", {0.5f, 0}, {0, 460}, {960, 160});
     Localize(*CaptionOf(start), "start_learn");
     start.onClick.AddListener([&gc] { gc.StartLearn(false); });
+    start.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Enter;
     gc.StartLearnButton = &start;
     platform::Button& table = MakeButton(s, &panel, "StartTable", "Times table drill", {0.5f, 0}, {0, 270},
                                          {960, 150}, theme::kSurface);

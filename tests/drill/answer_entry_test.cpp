@@ -61,3 +61,38 @@ TEST_F(AnswerEntry, InputStyleFollowsTheModeAndTheTableDrillDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+class KeyboardEntry : public DrillFixture {};
+
+TEST_F(KeyboardEntry, EnterStartsTheMenusDrillAndDigitKeysPressTheShownControls) {
+    Open(View::MenuLearn);
+    gc().inputMode = GameController::InputMode::Manual;
+    random->PushInts({0, 5, 7});
+    gc().Operations[1].enabled = gc().Operations[2].enabled = gc().Operations[3].enabled = false;
+    drive.Key(numerate::platform::Key::Enter);
+    ASSERT_TRUE(gc().isPlaying);
+    EXPECT_FALSE(gc().gameMode);
+    Settle();
+    drive.Key(numerate::platform::Key::Digit4);
+    EXPECT_EQ(InputText(), "4?");
+    drive.Key(numerate::platform::Key::Backspace);
+    EXPECT_EQ(InputText(), "??");
+    drive.Key(numerate::platform::Key::Digit1);
+    drive.Key(numerate::platform::Key::Digit2);
+    Seconds(0.6f);
+    EXPECT_EQ(gc().correctAnswers, 1);
+
+    gc().QuitGame();
+    Open(View::MenuGame);
+    drive.Key(numerate::platform::Key::Enter);
+    ASSERT_TRUE(gc().gameMode);
+    Settle();
+    Seconds(0.2f);
+    const int right = RightButton();
+    drive.Key(static_cast<numerate::platform::Key>(static_cast<int>(numerate::platform::Key::Digit1) + right));
+    EXPECT_EQ(gc().score, 10);
+}
+
+}  // namespace
