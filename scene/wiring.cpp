@@ -6,6 +6,7 @@
 namespace numerate::scene {
 
 void WireScene(SceneRefs& refs) {
+    BindKeys(refs);
     WireMenus(refs);
     WireServices(refs);
 }

@@ -13,10 +13,21 @@ SdlFontMetrics::~SdlFontMetrics() {
 }
 
 SdlFontMetrics::Entry& SdlFontMetrics::Get(const FontAsset& font) const {
-    const std::string key = font.path + "#" + std::to_string(font.faceIndex);
+    if (lastEntry_ && lastAsset_ == &font && lastFace_ == font.faceIndex && lastPath_ == font.path) return *lastEntry_;
+    auto key = std::make_pair(font.path, font.faceIndex);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) {
+        lastAsset_ = &font;
+        lastPath_ = font.path;
+        lastFace_ = font.faceIndex;
+        lastEntry_ = &it->second;
+        return it->second;
+    }
     Entry& e = fonts_[key];
+    lastAsset_ = &font;
+    lastPath_ = font.path;
+    lastFace_ = font.faceIndex;
+    lastEntry_ = &e;
     if (!font.path.empty()) {
         e.font = TTF_OpenFontIndex(font.path.c_str(), kReferenceSize, font.faceIndex);
         if (!e.font) Log::Warning("Font " + font.name + " cannot be opened from " + font.path + ": " + TTF_GetError());

@@ -33,7 +33,13 @@ private:
         std::map<char32_t, GlyphMetrics> glyphs;  // at the reference size
     };
     Entry& Get(const FontAsset& font) const;
-    mutable std::map<std::string, Entry> fonts_;
+    // Opened fonts by file and face; the layout asks many times per label, so the last
+    // asset asked for is remembered without building a key.
+    mutable std::map<std::pair<std::string, int>, Entry> fonts_;
+    mutable const FontAsset* lastAsset_ = nullptr;
+    mutable std::string lastPath_;
+    mutable int lastFace_ = 0;
+    mutable Entry* lastEntry_ = nullptr;
 };
 
 }  // namespace numerate::platform::sdl
