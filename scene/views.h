@@ -20,7 +20,6 @@ void BuildDialogs(SceneRefs& refs);         // dialogs.cpp: quit and rate dialog
 void BuildQuitDialog(SceneRefs& refs);      // quit_dialog.cpp, called by BuildDialogs
 // After every part exists: each subsystem sets the fields that point into other parts.
 void WireScene(SceneRefs& refs);            // wiring.cpp
-void BindKeys(SceneRefs& refs);             // keyboard.cpp: keys that stand for controls
 void WireMenus(SceneRefs& refs);            // menu_wiring.cpp: panels, back button, footer, quit dialog
 
 }  // namespace numerate::scene

@@ -6,7 +6,6 @@
 namespace numerate::scene {
 
 void WireScene(SceneRefs& refs) {
-    BindKeys(refs);
     WireMenus(refs);
     WireServices(refs);
 }
