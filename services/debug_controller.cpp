@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/statistic_unit.h"
+#include "drill/game_controller.h"
 #include "persist/data_controller.h"
 #include "platform/engine.h"
 #include "platform/number_format.h"
@@ -50,7 +51,9 @@ void DebugController::D_ReloadScene() {
     platform::SceneManager::LoadScene(platform::SceneManager::ActiveSceneName());
 }
 
-void DebugController::D_FireComplete() {}
+void DebugController::D_FireComplete() {
+    if (drill::GameController* game = drill::GameController::instance) game->GameOver();
+}
 
 void DebugController::D_ClearStats() {
     persist::DataController* d = persist::DataController::Instance();
