@@ -41,7 +41,7 @@ void BuildTimeBar(SceneRefs& refs, platform::GameObject& panel, GameController& 
     Localize(MakeLabel(s, &block, "LevelCaption", "Level", {0.5f, 0}, {-30, 30}, {180, 60}, theme::kCaptionSize,
                        theme::kTextSecondary, platform::HorizontalAlignment::Right),
              "level");
-    gc.levelTxt = &MakeLabel(s, &block, "Level", "1", {0.5f, 0}, {90, 30}, {60, 60}, theme::kCaptionSize,
+    gc.levelTxt = &MakeLabel(s, &block, "Level", "1", {0.5f, 0}, {100, 30}, {60, 60}, theme::kCaptionSize,
                              theme::kText, platform::HorizontalAlignment::Left);
     gc.ScoreBlock = &block;
 }

@@ -120,12 +120,12 @@ void BuildLearnMenuView(SceneRefs& refs) {
     BuildInputModeChoice(refs, panel, gc);
     BuildTimeLimit(refs, panel, gc);
 
-    platform::Button& start = MakeButton(s, &panel, "Start", "Start", {0.5f, 0}, {0, 460}, {960, 160});
+    platform::Button& start = MakeButton(s, &panel, "Start", "Start", {0.5f, 0}, {0, 560}, {960, 160});
     Localize(*CaptionOf(start), "start_learn");
     start.onClick.AddListener([&gc] { gc.StartLearn(false); });
     start.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Enter;
     gc.StartLearnButton = &start;
-    platform::Button& table = MakeButton(s, &panel, "StartTable", "Times table drill", {0.5f, 0}, {0, 270},
+    platform::Button& table = MakeButton(s, &panel, "StartTable", "Times table drill", {0.5f, 0}, {0, 380},
                                          {960, 150}, theme::kSurface);
     Localize(*CaptionOf(table), "learn_multitable");
     table.onClick.AddListener([&gc] { gc.StartLearn(true); });

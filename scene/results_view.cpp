@@ -27,7 +27,7 @@ void BuildResultsView(SceneRefs& refs) {
     gc.MarkValue = &MakeLabel(s, &panel, "MarkValue", "", {0.5f, 1}, {340, -300}, {200, 200}, theme::kTitleSize);
     gc.MarkValue->gameObject().SetActive(false);
 
-    platform::Image& card = MakeImage(s, &panel, "Scroll", {0.5f, 0.5f}, {0, -60}, {960, 1180}, theme::kSurface,
+    platform::Image& card = MakeImage(s, &panel, "Scroll", {0.5f, 0.5f}, {0, 10}, {960, 1040}, theme::kSurface,
                                       theme::kCornerRadius);
     card.gameObject().AddComponent<platform::RectMask>();
     platform::ScrollView& scroll = card.gameObject().AddComponent<platform::ScrollView>();
@@ -50,7 +50,7 @@ void BuildResultsView(SceneRefs& refs) {
         gc.LearnResultsTxts.push_back(&line);
     }
 
-    platform::Button& restart = MakeButton(s, &panel, "Restart", "Try again", {0.5f, 0}, {0, 160}, {960, 160});
+    platform::Button& restart = MakeButton(s, &panel, "Restart", "Try again", {0.5f, 0}, {0, 330}, {960, 160});
     Localize(*CaptionOf(restart), "restart_learn");
     restart.onClick.AddListener([&gc] { gc.Restart(); });
 }
