@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/random.h"
+#include "platform/scene.h"
 
 namespace numerate::drill {
 
@@ -23,6 +24,11 @@ struct Extensions {
             if (j < static_cast<int>(i) || j >= static_cast<int>(n)) j = static_cast<int>(i);
             std::swap(list[i], list[static_cast<std::size_t>(j)]);
         }
+    }
+    // With the random source of the scene that runs.
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        if (platform::Scene* scene = platform::Scene::Current()) Shuffle(list, scene->random());
     }
 };
 

@@ -229,8 +229,6 @@ private:
     void PlayGameOver();
     int32_t StoredBestScore();
     void CountGamePlayed();
-    void FoldGameIntoStore();  // adds the records to the totals, raises the bests, saves
-    std::string LocalizedString(const std::string& key);
 
     float _answerTimeLimit = std::numeric_limits<float>::infinity();
 

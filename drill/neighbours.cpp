@@ -1,8 +1,7 @@
 // The drill controller's calls into its neighbours: view navigation, effects, sounds, the
-// save store and the string table, gathered here so each call site is one line. Every call
+// and the save store, gathered here so each call site is one line. Every call
 // tolerates a missing neighbour (a scene built without it, as some tests build).
 #include "drill/game_controller.h"
-#include "i18n/language.h"
 #include "persist/data_controller.h"
 #include "services/sound_controller.h"
 #include "ui/menu_controller.h"
@@ -52,29 +51,6 @@ int32_t GameController::StoredBestScore() {
 
 void GameController::CountGamePlayed() {
     if (auto* store = persist::DataController::Instance()) store->games_played += 1;
-}
-
-void GameController::FoldGameIntoStore() {
-    auto* store = persist::DataController::Instance();
-    if (!store) return;
-    auto fold = [](std::shared_ptr<core::StatisticUnit>& total, const core::StatisticUnit& game) {
-        if (!total) total = std::make_shared<core::StatisticUnit>();
-        total->add += game.add;
-        total->sub += game.sub;
-        total->mult += game.mult;
-        total->div += game.div;
-    };
-    fold(store->TotalSums, TotalSums);
-    fold(store->CorrectSums, CorrectSums);
-    fold(store->TotalAnswerTime, TotalAnswerTime);
-    if (score > store->best_score) store->best_score = score;
-    if (currentLevel > store->best_level) store->best_level = currentLevel;
-    store->Save();
-}
-
-std::string GameController::LocalizedString(const std::string& key) {
-    if (!i18n::Language::instance) return "";
-    return i18n::Language::instance->GetString(key).value_or("");
 }
 
 }  // namespace numerate::drill

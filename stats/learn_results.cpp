@@ -2,6 +2,7 @@
 // and the summary and mark of the results view.
 #include "core/glyphs.h"
 #include "drill/game_controller.h"
+#include "i18n/language.h"
 #include "platform/number_format.h"
 #include "platform/tweens.h"
 
@@ -57,7 +58,8 @@ void GameController::ClearResults() {
 
 void GameController::UpdateLearnStats() {
     if (LearnStats)
-        LearnStats->SetText(LocalizedString("results") + ": " + platform::FormatInt(correctAnswers) + "/" +
+        LearnStats->SetText((i18n::Language::instance ? i18n::Language::instance->GetString("results").value_or("") : "") +
+                            ": " + platform::FormatInt(correctAnswers) + "/" +
                             platform::FormatInt(primerCount));
     if (MarkValue) MarkValue->gameObject().SetActive(false);
     if (MarkOutline) {

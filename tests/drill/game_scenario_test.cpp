@@ -136,6 +136,10 @@ TEST_F(GameScenario, GameOverAgainAfterTheEndShowsTheEndButCountsAndFoldsNothing
     ASSERT_FALSE(gc().isPlaying);
     DataController& store = *DataController::Instance();
     ASSERT_EQ(store.games_played, 1);
+    // The first game's records are the fresh store's totals, and the best score is raised.
+    EXPECT_EQ(*store.TotalSums, gc().TotalSums);
+    EXPECT_EQ(*store.CorrectSums, gc().CorrectSums);
+    EXPECT_EQ(store.best_score, 10);
     const numerate::core::StatisticUnit sums = *store.TotalSums;
     const numerate::core::StatisticUnit times = *store.TotalAnswerTime;
     const numerate::core::StatisticUnit lastTimes = gc().TotalAnswerTime;

@@ -230,3 +230,23 @@ TEST_F(Generator, ChangeBackgroundGivesTheFirstFourColoursInADrawnOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResultText, PendingLinesByOperation) {
+    using numerate::drill::GameController;
+    const std::string cross = numerate::core::kGlyphCross;
+    const std::string division = numerate::core::kGlyphDivision;
+    const std::pair<std::string, std::string> cases[] = {
+        {GameController::ResultText("7", "8", 3), "<space=1.6em>7 <size=50%><voffset=0.3em>" + cross + "</voffset></size> 8 = ?"},
+        {GameController::ResultText("12", "5", 2), "<space=1.6em>12 - 5 = ?"},
+        {GameController::ResultText("3", "4", 1), "<space=1.6em>3 + 4 = ?"},
+        {GameController::ResultText("12", "4", 4), "<space=1.6em>12 <size=70%>" + division + "</size> 4 = ?"},
+        {GameController::ResultText("1", "2", 9), "<space=1.6em>12 = ?"},
+    };
+    for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
+    // The answer check cuts the 13-character prefix and the 4-character suffix.
+    EXPECT_EQ(std::string("<space=1.6em>").size(), 13u);
+}
+
+}  // namespace
