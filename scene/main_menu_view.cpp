@@ -32,10 +32,11 @@ void BuildMainMenuView(SceneRefs& refs) {
     refs.panel(core::View::MenuMain) = &panel;
 
     // The typing buffer stays invisible; the expression shows at low opacity behind the rest.
-    GameObject& ghost = MakeObject(s, &panel, "Ghost", {0.5f, 0.5f}, {0, 120}, {1000, 300});
+    // In the free band between the last button and the footer, where nothing covers it.
+    GameObject& ghost = MakeObject(s, &panel, "Ghost", {0.5f, 0.5f}, {0, -580}, {1000, 300});
     platform::PlainLabel& buffer = ghost.AddComponent<platform::PlainLabel>();
     buffer.SetColor({1, 1, 1, 0});
-    MakeLabel(s, &ghost, "Expression", "", {0.5f, 0.5f}, {0, 0}, {1000, 300}, 150, Color(1, 1, 1, 0.15f));
+    MakeLabel(s, &ghost, "Expression", "", {0.5f, 0.5f}, {0, 0}, {1000, 300}, 120, Color(1, 1, 1, 0.15f));
     ghost.AddComponent<ui::ChostText>();
 
     platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Mental Math", {0.5f, 1}, {0, -330},

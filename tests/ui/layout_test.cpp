@@ -68,7 +68,7 @@ TEST_F(MenusLayout, TheMainMenuButtonsSitApartBelowTheTitleAndAboveTheFooter) {
     const std::string m = "Canvas/Views/MenuMain/";
     Rect content = R("Canvas");
     content.y += 200, content.h -= 200 + 180;
-    ExpectApart({m + "Title", m + "TimedGame", m + "Learn", m + "Multitable", m + "Statistics"}, content);
+    ExpectApart({m + "Title", m + "TimedGame", m + "Learn", m + "Multitable", m + "Statistics", m + "Ghost"}, content);
     for (const char* b : {"TimedGame", "Learn", "Multitable", "Statistics"}) EXPECT_GE(R(m + b).h, 140.0f);
 }
 
