@@ -22,24 +22,25 @@ void BuildDebugOverlay(SceneRefs& refs) {
     canvas.rect().Stretch();
     debug.DebugCanvas = &canvas;
 
-    // The counter and the panel switch sit under the top bar at the right, out of the way
-    // of the back button and the view titles.
+    // The counter and the panel switch sit in the top bar's right corner, clear of the back
+    // button and of the centred view titles.
     const Vec2 topRight{1, 1};
-    platform::Image& badge = MakeImage(s, &canvas, "Fps", topRight, {-170, -250}, {300, 110}, theme::kDim, 24);
+    platform::Image& badge = MakeImage(s, &canvas, "Fps", topRight, {-100, -50}, {180, 84}, theme::kDim, 20);
     badge.raycastTarget = false;
     GameObject& fpsObject = MakeObject(s, &badge.gameObject(), "FpsText");
-    fpsObject.rect().Stretch(8, 50, 8, 4);
+    fpsObject.rect().Stretch(6, 30, 6, 2);
     auto& fps = fpsObject.AddComponent<platform::PlainLabel>();
     fps.SetText("0");
-    fps.SetFontSize(theme::kBodySize);
+    fps.SetFontSize(theme::kCaptionSize);
     fps.SetColor(theme::kGood);
     debug.fpsText = &fps;
-    Localize(MakeLabel(s, &badge.gameObject(), "Caption", "Frames per second", {0.5f, 0}, {0, 26}, {290, 40}, 24,
+    Localize(MakeLabel(s, &badge.gameObject(), "Caption", "Frames per second", {0.5f, 0}, {0, 16}, {176, 30}, 16,
                        theme::kTextSecondary),
              "debug_fps");
 
-    platform::Button& tools = MakeButton(s, &canvas, "Tools", "Show or hide tools", topRight, {-170, -390},
-                                         {300, 120}, theme::kSurfacePressed, 30);
+    platform::Button& tools = MakeButton(s, &canvas, "Tools", "Show or hide tools", topRight, {-100, -135},
+                                         {180, 84}, theme::kSurfacePressed, 18);
+    CaptionOf(tools)->rect().Stretch(10, 4, 10, 4);
     Localize(*CaptionOf(tools), "debug_show_buttons");
     tools.onClick.AddListener([&debug] { debug.D_SwitchPanelButtons(); });
 

@@ -21,7 +21,7 @@ void BuildRateDialog(SceneRefs& refs) {
     dim.AddComponent<platform::Image>().color = theme::kDim;  // takes the presses under the card
 
     const Vec2 centre{0.5f, 0.5f};
-    platform::Image& card = MakeImage(s, &ui, "Card", centre, {0, 0}, {900, 980}, theme::kSurface, theme::kCornerRadius);
+    platform::Image& card = MakeImage(s, &ui, "Card", centre, {0, 0}, {900, 1080}, theme::kSurface, theme::kCornerRadius);
     GameObject& c = card.gameObject();
     Localize(MakeLabel(s, &c, "Title", "Enjoying Numerate?", {0.5f, 1}, {0, -130}, {800, 140},
                        theme::kTitleSize * 0.7f),
@@ -39,9 +39,9 @@ void BuildRateDialog(SceneRefs& refs) {
         float y;
     };
     const Answer answers[] = {
-        {"RateNow", "Rate now", "rate_now", "yes", theme::kAccent, 370},
-        {"Later", "Later", "rate_later", "later", theme::kSurfacePressed, 220},
-        {"Never", "No, thanks", "rate_never", "no", theme::kSurfacePressed, 70},
+        {"RateNow", "Rate now", "rate_now", "yes", theme::kAccent, 490},
+        {"Later", "Later", "rate_later", "later", theme::kSurfacePressed, 310},
+        {"Never", "No, thanks", "rate_never", "no", theme::kSurfacePressed, 130},
     };
     for (const Answer& a : answers) {
         platform::Button& b = MakeButton(s, &c, a.name, a.caption, {0.5f, 0}, {0, a.y}, {780, theme::kTouchHeight}, a.face);

@@ -37,7 +37,7 @@ TEST_F(ServicesLayout, TheRateDialogsPartsSitApartInsideTheCard) {
     for (const char* b : {"/RateNow", "/Later", "/Never"}) EXPECT_GE(R(card + b).h, 140.0f) << b;
 }
 
-TEST_F(ServicesLayout, TheOverlaysPartsSitApartOnTheCanvasAndBelowTheTopBar) {
+TEST_F(ServicesLayout, TheOverlaysPartsSitApartOnTheCanvasTheCounterInTheTopBarsCorner) {
     StartScene();
     const std::string c = "Canvas/Overlays/Debug/DebugCanvas";
     const std::string p = c + "/PanelButtons";
@@ -48,7 +48,13 @@ TEST_F(ServicesLayout, TheOverlaysPartsSitApartOnTheCanvasAndBelowTheTopBar) {
     ExpectApart(inPanel, p);
     ExpectApart({c + "/Fps", c + "/Tools", p}, "Canvas");
     const Rect topBar = R("Canvas/Chrome/TopBar");
-    for (const std::string& part : {c + "/Fps", c + "/Tools", p}) EXPECT_FALSE(Overlap(R(part), topBar)) << part;
+    EXPECT_FALSE(Overlap(R(p), topBar));
+    // The counter and the panel switch keep to the right end of the top bar, clear of the
+    // back button and of a centred title up to 700 wide.
+    for (const std::string& part : {c + "/Fps", c + "/Tools"}) {
+        EXPECT_TRUE(Inside(R(part), topBar)) << part;
+        EXPECT_GE(R(part).x, 540.0f + 350.0f) << part;
+    }
 }
 
 TEST_F(ServicesLayout, TheHiddenUnlockControlStaysClearOfTheBackButton) {
