@@ -3,6 +3,7 @@
 
 #include "core/view.h"
 #include "platform/canvas_group.h"
+#include "platform/input.h"
 #include "platform/tween.h"
 #include "platform/url_opener.h"
 #include "tests/support/scene_fixture.h"
@@ -167,7 +168,22 @@ TEST_F(MenuNavigation, PanelsOfATransitionTakeNoPresses) {
     ExpectShown(View::MenuLearn);
 }
 
-TEST_F(MenuNavigation, TheBackButtonOnTheMainMenuIsIgnored) {
+TEST_F(MenuNavigation, AFooterPressDuringATransitionIsDropped) {
+    Click("Canvas/Views/MenuMain/Multitable");
+    Seconds(0.2f);
+    // The footer stays pressable while the panels change; its request is dropped, not queued.
+    Click("Canvas/Chrome/Footer/Languages");
+    Settle();
+    ExpectShown(View::Multitable);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::Multitable}));
+    Settle();
+    ExpectShown(View::Multitable);
+}
+
+TEST_F(MenuNavigation, ABackStepOnTheMainMenuIsIgnored) {
+    // The device's back key reaches the back button even while it is out of sight.
+    drive.Key(numerate::platform::Key::Escape);
+    EXPECT_FALSE(menus->inTransit);
     menus->BackButton();
     EXPECT_FALSE(menus->inTransit);
     EXPECT_EQ(History(), std::vector<View>{View::MenuMain});
