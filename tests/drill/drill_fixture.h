@@ -9,7 +9,6 @@
 #include "core/view.h"
 #include "drill/game_controller.h"
 #include "platform/canvas.h"
-#include "persist/data_controller.h"
 #include "platform/random.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
@@ -23,8 +22,6 @@ protected:
     // Starts the scene and pins its random source.
     void SetUp() override {
         StartScene();
-        // Scenes built before the save store had its slot get one here, as the scene adds it.
-        if (!persist::DataController::Exists()) Object("Systems").AddComponent<persist::DataController>();
         auto scripted = std::make_unique<platform::ScriptedRandom>(7);
         random = scripted.get();
         scene().SetRandom(std::move(scripted));
