@@ -92,9 +92,14 @@ TEST_F(LearnScenario, TimeOutShowsDashesInTheSlotAndTheLineThenTheNextProblemFol
     OnlyOperations({"Addition"});
     SetTimeLimit(3);
     random->PushInts({0, 5, 7});
+    const size_t soundsBefore = backend.sounds.size();
     Click("Canvas/Views/MenuLearn/Start");  // the problem's clock starts here
     Seconds(2.9f);
     EXPECT_EQ(gc().currentPrimer, 0);
+    int ticks = 0;
+    for (size_t i = soundsBefore; i < backend.sounds.size(); ++i) ticks += backend.sounds[i].clip == "tick";
+    EXPECT_GE(ticks, 2);  // about one a second while a limit runs
+    EXPECT_LE(ticks, 3);
     EXPECT_EQ(InputText(), "??");
     Seconds(0.2f);
     // Not the internal value 999999.
@@ -232,9 +237,20 @@ TEST_F(LearnScenario, TwentyProblemDrillEndsWithItsResultsAndNoMark) {
 
 TEST_F(LearnScenario, FortyProblemDrillEndsWithTheMarkAndRestartRunsItAgain) {
     Open(View::MenuLearn);
+    const size_t soundsBefore = backend.sounds.size();
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
     ASSERT_EQ(gc().primerCount, 40);
     for (int i = 0; i < 40; ++i) AnswerAndWait(i != 3);
+    // Score and level run on unseen; a learn drill plays no level-up sound.
+    EXPECT_GE(gc().currentLevel, 3);
+    int correct = 0, wrong = 0;
+    for (size_t i = soundsBefore; i < backend.sounds.size(); ++i) {
+        EXPECT_NE(backend.sounds[i].clip, "levelUp");
+        correct += backend.sounds[i].clip == "correct";
+        wrong += backend.sounds[i].clip == "wrong";
+    }
+    EXPECT_EQ(correct, 39);
+    EXPECT_EQ(wrong, 1);
     EXPECT_FALSE(gc().isPlaying);
     EXPECT_EQ(gc().correctAnswers, 39);
     EXPECT_TRUE(gc().LearnStats->text().ends_with(": 39/40"));
