@@ -86,15 +86,16 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 270, 480);
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, options.software ? SDL_RENDERER_SOFTWARE : 0);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    software_ = options.software;
+    if (!software_) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdlRenderer_) software_ = true;  // no GPU: draw on the window's framebuffer
+    }
+    CreateRenderer();
     if (!sdlRenderer_) {
         if (error) *error = SDL_GetError();
         return false;
     }
-    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
-    UpdateTargetSize();
     audio_ = std::make_unique<SdlAudio>();
     frameStart_ = SDL_GetPerformanceCounter();
     return true;
@@ -104,7 +105,7 @@ SdlBackend::~SdlBackend() {
     audio_.reset();
     renderer_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
-    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);  // (the window owns its surface)
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -118,15 +119,41 @@ double SdlBackend::Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// The software path draws straight into the window's surface, so only the parts of a frame
+// that changed are drawn and sent to the display; its renderer (and the glyph textures that
+// belong to it) is made again whenever the window's surface changes.
+void SdlBackend::CreateRenderer() {
+    if (software_) {
+        renderer_.reset();
+        if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+        sdlRenderer_ = nullptr;
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surface_) return;
+        sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!sdlRenderer_) return;
+    }
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+    if (!renderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    pixelW_ = pixelH_ = 0;
+    UpdateTargetSize();
+}
+
 void SdlBackend::UpdateTargetSize() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
     SDL_GetWindowSize(window_, &pointW_, &pointH_);
-    if (w == pixelW_ && h == pixelH_ && frame_) return;
+    if (software_) {
+        w = surface_ ? surface_->w : pointW_;
+        h = surface_ ? surface_->h : pointH_;
+    } else {
+        SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    }
+    if (w == pixelW_ && h == pixelH_) return;
     pixelW_ = std::max(1, w);
     pixelH_ = std::max(1, h);
-    if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelW_, pixelH_);
+    if (!software_) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelW_, pixelH_);
+    }
     renderer_->SetTargetSize(pixelW_, pixelH_);
     renderer_->atlas().Clear();  // glyphs are drawn at the size on screen
     dirty_ = true;
@@ -164,8 +191,10 @@ void SdlBackend::BeginFrame(InputState& input) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-                    UpdateTargetSize();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    if (software_) CreateRenderer();
+                    else UpdateTargetSize();
+                }
                 dirty_ = true;
                 break;
             case SDL_KEYDOWN:
@@ -208,10 +237,13 @@ void SdlBackend::BeginFrame(InputState& input) {
     }
 }
 
-uint64_t SdlBackend::Fingerprint(const DrawList& list) const {
-    uint64_t h = 1469598103934665603ull;
+bool SdlBackend::Damage(const DrawList& list, std::vector<SDL_Rect>& out) {
+    previousItems_.swap(items_);
+    previousBounds_.swap(bounds_);
+    items_.clear();
+    bounds_.clear();
     for (const DrawItem& it : list.items) {
-        Mix(h, static_cast<uint64_t>(it.kind));
+        uint64_t h = 1469598103934665603ull;
         MixF(h, it.rect.x); MixF(h, it.rect.y); MixF(h, it.rect.w); MixF(h, it.rect.h);
         if (it.kind == DrawItem::Kind::Rect) {
             MixF(h, it.color.r); MixF(h, it.color.g); MixF(h, it.color.b); MixF(h, it.color.a);
@@ -224,23 +256,67 @@ uint64_t SdlBackend::Fingerprint(const DrawList& list) const {
             MixF(h, it.transform.scale.x); MixF(h, it.transform.scale.y);
             MixF(h, it.transform.offset.x); MixF(h, it.transform.offset.y);
         }
+        items_.push_back({it.object, static_cast<int>(it.kind), h});
+        bounds_.push_back(SdlRenderer::BoundsOf(it));
     }
-    return h;
+    out.clear();
+    if (dirty_ || items_.size() != previousItems_.size()) return false;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const ItemState &a = items_[i], &b = previousItems_[i];
+        if (a.object != b.object || a.kind != b.kind) return false;
+        if (a.hash == b.hash) continue;
+        if (a.kind == static_cast<int>(DrawItem::Kind::PushClip)) return false;
+        for (const Rect* r : {&bounds_[i], &previousBounds_[i]}) {
+            SDL_Rect px = renderer_->ToPixelRect(*r);
+            if (px.w <= 0 || px.h <= 0) continue;
+            // Merge with a rectangle it meets, so overlapping changes are drawn once.
+            bool merged = false;
+            for (SDL_Rect& d : out)
+                if (SDL_HasIntersection(&d, &px)) {
+                    SDL_UnionRect(&d, &px, &d);
+                    merged = true;
+                    break;
+                }
+            if (!merged) out.push_back(px);
+        }
+    }
+    if (out.size() > 8) {  // many small changes: one rectangle around them all
+        SDL_Rect all = out[0];
+        for (const SDL_Rect& d : out) SDL_UnionRect(&all, &d, &all);
+        out.assign(1, all);
+    }
+    return true;
 }
 
 void SdlBackend::Render(const DrawList& list) {
-    const uint64_t fp = Fingerprint(list);
-    if (!dirty_ && fp == lastFingerprint_) {
+    if (!sdlRenderer_ || !renderer_) return;
+    const bool partial = Damage(list, damage_);
+    if (partial && damage_.empty()) {
         ++framesSkipped_;
         return;  // nothing changed: the window keeps the last frame
     }
-    lastFingerprint_ = fp;
     dirty_ = false;
     ++framesDrawn_;
-    SDL_SetRenderTarget(sdlRenderer_, frame_);
-    SDL_SetRenderDrawColor(sdlRenderer_, 0x0E, 0x12, 0x20, 255);  // letterbox
-    SDL_RenderClear(sdlRenderer_);
-    renderer_->Draw(list);
+    if (!software_) SDL_SetRenderTarget(sdlRenderer_, frame_);
+    if (partial) {
+        ++framesPartial_;
+        for (const SDL_Rect& region : damage_) renderer_->Draw(list, &region, &bounds_);
+        if (SDL_getenv("NUMERATE_DEBUG_DAMAGE")) {
+            long area = 0;
+            for (const SDL_Rect& r : damage_) area += long(r.w) * r.h;
+            SDL_Log("damage %zu rects, %ld px", damage_.size(), area);
+            for (const SDL_Rect& r : damage_) SDL_Log("  %d %d %d %d", r.x, r.y, r.w, r.h);
+        }
+    } else {
+        SDL_SetRenderDrawColor(sdlRenderer_, 0x0E, 0x12, 0x20, 255);  // letterbox
+        SDL_RenderClear(sdlRenderer_);
+        renderer_->Draw(list);
+    }
+    if (software_) {
+        if (partial) SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size()));
+        else SDL_UpdateWindowSurface(window_);
+        return;
+    }
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
     SDL_RenderCopy(sdlRenderer_, frame_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);
@@ -258,9 +334,10 @@ bool SdlBackend::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) 
     width = pixelW_;
     height = pixelH_;
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-    SDL_SetRenderTarget(sdlRenderer_, frame_);
+    if (!sdlRenderer_) return false;
+    if (!software_) SDL_SetRenderTarget(sdlRenderer_, frame_);
     int rc = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
-    SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    if (!software_) SDL_SetRenderTarget(sdlRenderer_, nullptr);
     return rc == 0;
 }
 

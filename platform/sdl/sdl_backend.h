@@ -50,6 +50,7 @@ public:
     SDL_Window* window() const { return window_; }
     int framesDrawn() const { return framesDrawn_; }
     int framesSkipped() const { return framesSkipped_; }
+    int framesPartial() const { return framesPartial_; }  // drawn only where something changed
     std::string rendererName() const;
 
 private:
@@ -58,11 +59,20 @@ private:
     void UpdateTargetSize();
     Vec2 WindowToCanvas(float x, float y) const;
     void HandleKey(const SDL_KeyboardEvent& e, InputState& input);
-    uint64_t Fingerprint(const DrawList& list) const;
+    void CreateRenderer();
+    struct ItemState {
+        const void* object;
+        int kind;
+        uint64_t hash;
+    };
+    // What changed since the last drawn frame, in target pixels; false: redraw everything.
+    bool Damage(const DrawList& list, std::vector<SDL_Rect>& out);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;  // the last frame, drawn at the window's pixel size
+    SDL_Texture* frame_ = nullptr;  // accelerated: the last frame, drawn at the window's pixel size
+    SDL_Surface* surface_ = nullptr;  // software: the window's own surface holds the last frame
+    bool software_ = true;
     std::unique_ptr<SdlRenderer> renderer_;
     SdlFontMetrics fonts_;
     std::unique_ptr<SdlAudio> audio_;  // opened once the window is up
@@ -70,9 +80,11 @@ private:
     bool quit_ = false;
     bool dirty_ = true;
     bool mouseDown_ = false;
-    uint64_t lastFingerprint_ = 0;
+    std::vector<ItemState> items_, previousItems_;
+    std::vector<Rect> bounds_, previousBounds_;
+    std::vector<SDL_Rect> damage_;
     uint64_t frameStart_ = 0;
-    int framesDrawn_ = 0, framesSkipped_ = 0;
+    int framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
 };
 
 }  // namespace numerate::platform::sdl

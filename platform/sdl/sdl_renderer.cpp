@@ -11,6 +11,18 @@ namespace numerate::platform::sdl {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
+// The quad's corners (bottom-left, top-left, top-right, bottom-right) form an upright box.
+bool Upright(const SDL_FPoint p[4]) {
+    auto same = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+    return same(p[0].x, p[1].x) && same(p[2].x, p[3].x) && same(p[1].y, p[2].y) && same(p[0].y, p[3].y) &&
+           p[2].x > p[1].x && p[0].y > p[1].y;
+}
+
+bool SameColour(const SDL_Color c[4]) {
+    auto eq = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    return eq(c[0], c[1]) && eq(c[0], c[2]) && eq(c[0], c[3]);
+}
+
 SDL_Color ToSdl(Color c) {
     auto q = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
@@ -125,9 +137,35 @@ void SdlRenderer::AddRect(const DrawItem& item) {
         return;
     }
     if (cr <= 0.5f && ring <= 0) {
-        SDL_FPoint p[4] = {{x, y + h}, {x, y}, {x + w, y}, {x + w, y + h}};
-        SDL_Color c[4] = {colour, colour, colour, colour};
-        AddQuad(p, c, nullptr);
+        // A plain rectangle: the renderer's own fill is much cheaper than two triangles on
+        // a software target.
+        Flush();
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_FRect r{x, y, w, h};
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    if (ring <= 0) {
+        // A rounded rectangle as three plain rectangles and four corner fans: a fan around
+        // the centre would make every triangle span half the rectangle, which a software
+        // rasterizer pays for pixel by pixel.
+        const float r = std::clamp(cr, 0.0f, std::min(w, h) / 2);
+        Flush();
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_FRect bands[3] = {{x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
+        for (const SDL_FRect& b : bands)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(renderer_, &b);
+        const int seg = std::clamp(static_cast<int>(r / 3), 3, 12);
+        const SDL_FPoint centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+        for (int k = 0; k < 4; ++k) {
+            outer_.clear();
+            const float a0 = -kPi / 2 + k * kPi / 2;
+            for (int i = 0; i <= seg; ++i) {
+                float a = a0 + (kPi / 2) * i / seg;
+                outer_.push_back({centres[k].x + std::cos(a) * r, centres[k].y + std::sin(a) * r});
+            }
+            AddPolygonFan(centres[k], outer_, colour);
+        }
         return;
     }
     RoundedOutline(x, y, w, h, cr, outer_);
@@ -157,13 +195,36 @@ void SdlRenderer::AddText(const DrawItem& item) {
             if (px < 1) continue;
             const AtlasGlyph& ag = atlas_.Get(mesh.font->path, mesh.font->faceIndex, px, g.codePoint);
             if (!ag.texture) continue;
-            Use(ag.texture);
             SDL_FPoint p[4];
             SDL_Color c[4];
             for (int i = 0; i < 4; ++i) {
                 p[i] = toPx(mesh.vertices[4 * q + i]);
                 c[i] = tint(mesh.colors32[4 * q + i]);
             }
+            if (Upright(p) && SameColour(c)) {
+                // An upright glyph of one colour is a plain copy of its bitmap, far cheaper than
+                // two textured triangles on a software target; tilted or shaded glyphs use them.
+                Flush();
+                SDL_SetTextureColorMod(ag.texture, c[0].r, c[0].g, c[0].b);
+                SDL_SetTextureAlphaMod(ag.texture, c[0].a);
+                SDL_Rect src{static_cast<int>(std::lround(ag.uv.x * GlyphAtlas::kPageSize)),
+                             static_cast<int>(std::lround(ag.uv.y * GlyphAtlas::kPageSize)),
+                             static_cast<int>(std::lround(ag.uv.w * GlyphAtlas::kPageSize)),
+                             static_cast<int>(std::lround(ag.uv.h * GlyphAtlas::kPageSize))};
+                SDL_FRect dst{p[1].x, p[1].y, p[2].x - p[1].x, p[0].y - p[1].y};
+                // Within a pixel or two of its bitmap the glyph is copied unscaled, centred.
+                if (std::abs(dst.w - src.w) <= 2.0f && std::abs(dst.h - src.h) <= 2.0f) {
+                    dst.x = std::round(dst.x + (dst.w - src.w) / 2);
+                    dst.y = std::round(dst.y + (dst.h - src.h) / 2);
+                    dst.w = static_cast<float>(src.w);
+                    dst.h = static_cast<float>(src.h);
+                }
+                SDL_RenderCopyF(renderer_, ag.texture, &src, &dst);
+                SDL_SetTextureColorMod(ag.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(ag.texture, 255);
+                continue;
+            }
+            Use(ag.texture);
             AddQuad(p, c, &ag.uv);
         }
     }
@@ -181,10 +242,57 @@ void SdlRenderer::AddText(const DrawItem& item) {
     }
 }
 
-void SdlRenderer::Draw(const DrawList& list) {
+Rect SdlRenderer::BoundsOf(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::Text || !item.text) return item.rect;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto grow = [&](const Vec3& v) {
+        Vec2 p = item.transform.Apply({v.x, v.y});
+        x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+    };
+    for (const MeshInfo& m : item.text->meshInfo)
+        for (const Vec3& v : m.vertices) grow(v);
+    for (const UnderlineInfo& u : item.text->underlines)
+        for (const Vec3& v : u.vertices) grow(v);
+    if (x1 < x0) return {item.rect.x, item.rect.y, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect SdlRenderer::ToPixelRect(const Rect& r) const {
+    SDL_FPoint a = ToPixels({r.x, r.y + r.h});
+    int x0 = static_cast<int>(std::floor(a.x)) - 1, y0 = static_cast<int>(std::floor(a.y)) - 1;
+    int x1 = static_cast<int>(std::ceil(a.x + r.w * scale_)) + 1, y1 = static_cast<int>(std::ceil(a.y + r.h * scale_)) + 1;
+    x0 = std::max(x0, 0); y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_); y1 = std::min(y1, height_);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+namespace {
+bool Meets(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&a, &b, &r)) return {a.x, a.y, 0, 0};
+    return r;
+}
+}  // namespace
+
+void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::vector<Rect>* bounds) {
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    for (const DrawItem& item : list.items) {
+    hasRegion_ = region != nullptr;
+    if (region) region_ = *region;
+    SDL_RenderSetClipRect(renderer_, hasRegion_ ? &region_ : nullptr);
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        if (item.kind == DrawItem::Kind::Rect || item.kind == DrawItem::Kind::Text) {
+            // An empty clip would switch SDL's clipping off: draw nothing under it instead.
+            if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) continue;
+            if (hasRegion_ && bounds) {
+                const SDL_Rect px = ToPixelRect((*bounds)[i]);
+                if (!Meets(px, clips_.empty() ? region_ : clips_.back())) continue;
+            }
+        }
         switch (item.kind) {
             case DrawItem::Kind::Rect:
                 AddRect(item);
@@ -197,6 +305,8 @@ void SdlRenderer::Draw(const DrawList& list) {
                 SDL_FPoint a = ToPixels({item.rect.x, item.rect.y + item.rect.h});
                 SDL_Rect clip{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
                               static_cast<int>(std::ceil(item.rect.w * scale_)), static_cast<int>(std::ceil(item.rect.h * scale_))};
+                if (!clips_.empty()) clip = Intersect(clip, clips_.back());
+                else if (hasRegion_) clip = Intersect(clip, region_);
                 clips_.push_back(clip);
                 SDL_RenderSetClipRect(renderer_, &clip);
                 break;
@@ -204,7 +314,8 @@ void SdlRenderer::Draw(const DrawList& list) {
             case DrawItem::Kind::PopClip:
                 Flush();
                 if (!clips_.empty()) clips_.pop_back();
-                SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+                if (!clips_.empty()) SDL_RenderSetClipRect(renderer_, &clips_.back());
+                else SDL_RenderSetClipRect(renderer_, hasRegion_ ? &region_ : nullptr);
                 break;
         }
     }

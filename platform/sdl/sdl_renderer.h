@@ -26,7 +26,13 @@ public:
         return {(px - offsetX_) / scale_, RectTransform::kCanvasHeight - (py - offsetY_) / scale_};
     }
 
-    void Draw(const DrawList& list);
+    // Draws every item. With `region` (target pixels), draws only there: the items whose
+    // canvas bounds (one per item, as BoundsOf gives) meet it, clipped to it.
+    void Draw(const DrawList& list, const SDL_Rect* region = nullptr, const std::vector<Rect>* bounds = nullptr);
+    // What an item can touch on the canvas: its rectangle, or for text its glyphs' extent.
+    static Rect BoundsOf(const DrawItem& item);
+    // Canvas rectangle -> target pixels, rounded outwards and grown by a pixel for soft edges.
+    SDL_Rect ToPixelRect(const Rect& canvas) const;
     GlyphAtlas& atlas() { return atlas_; }
 
 private:
@@ -44,6 +50,8 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;
+    SDL_Rect region_{};
+    bool hasRegion_ = false;
     std::vector<SDL_FPoint> outer_, inner_;
     float scale_ = 0.5f, offsetX_ = 0, offsetY_ = 0;
     int width_ = 540, height_ = 960;

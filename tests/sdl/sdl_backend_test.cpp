@@ -88,6 +88,8 @@ TEST_F(SdlBackendTest, DrawsRectanglesAndTextAndSkipsUnchangedFrames) {
     label->SetText("12+7 = 19");
     engine->Step();
     EXPECT_EQ(backend->framesDrawn(), 2);
+    EXPECT_EQ(backend->framesPartial(), 1) << "only the label that changed is drawn again";
+    EXPECT_GT(Average({40, 610, 1000, 300}).r, empty.r + 0.02f);
     if (const char* out = std::getenv("NUMERATE_SDL_TEST_SHOT")) {
         std::string error;
         EXPECT_TRUE(backend->CapturePng(out, &error)) << error;
