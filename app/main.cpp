@@ -52,8 +52,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::Engine engine(*backend);
-    // Links (the store page of the rate dialog) go to the desktop's opener.
-    platform::SetUrlOpener([b = backend.get()](const std::string& url) { b->OpenUrl(url); });
     engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
     engine.LoadScene(0);
     engine.Run();

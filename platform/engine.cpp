@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/url_opener.h"
 
 namespace numerate::platform {
 namespace {
@@ -22,11 +23,14 @@ Engine::Engine(Backend& backend) : backend_(backend), drawList_(std::make_unique
     startNow_ = lastNow_ = backend_.Now();
     AudioListener::SetVolume(1.0f);
     previousFonts_ = FontMetrics::SetCurrent(backend_.fontMetrics());
+    // Links go to the backend's opener (the desktop's, or the headless recorder).
+    SetUrlOpener([b = &backend_](const std::string& url) { b->OpenUrl(url); });
 }
 
 Engine::~Engine() {
     scene_.reset();
     FontMetrics::SetCurrent(previousFonts_);
+    SetUrlOpener(nullptr);
     if (g_engine == this) g_engine = previous_;
 }
 
