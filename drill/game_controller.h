@@ -184,12 +184,33 @@ public:
     float answerTimeLimit() const { return _answerTimeLimit; }  // +infinity: no limit
 
     // ---- Statistics and results (stats/) -----------------------------------------------------
-    void ClearLGStatistics();                 // stats/statistic_records.cpp
-    void ShowStatisctics(bool update);        // stats/statistics_screen.cpp
+    // The summary of one measure (problems, right answers, answer seconds) as display texts
+    // and the values they were made from.
+    struct StatResult {
+        std::string sums;                    // "18/20 <color=#00C336>(90%)</color>", or "-"
+        std::string average_answer_time;     // "1.85s", or "-"
+        float total_sums_value = 0;
+        float total_correct_value = 0;
+        float percentage_value = 0;          // rounded, halves to even; 0 when not a number
+        float average_answer_time_value = 0; // 0 when not a number; infinite stays infinite
+        float total_answer_time_value = 0;
+    };
+    // stats/statistic_records.cpp
+    StatResult GetStatResult(float total_sums, float correct_sums, float total_answer_time) const;
+    // The coloured arrow and change from previousValue to newValue, or "" when it rounds to
+    // nothing, cannot be told (infinite), or (first_hide) there is no previous value.
+    std::string DeltaSign(float previousValue, float newValue, const std::string& symbol,
+                          int32_t round_to_digs, bool green_much, bool first_hide) const;
+    void ClearLGStatistics();
+    void EraseStatistics();                   // the erase control of the statistics view
+    // stats/statistics_screen.cpp
+    void ShowStatisctics(bool update);
+    // stats/learn_results.cpp
     static std::string ResultText(const std::string& left, const std::string& right,
-                                  int32_t oper_id);  // stats/learn_results.cpp
-    void ClearResults();                      // stats/learn_results.cpp
-    void UpdateLearnStats();                  // stats/learn_results.cpp
+                                  int32_t oper_id);
+    void ClearResults();
+    void UpdateLearnStats();
+    std::string GetLocalizedMark(int32_t markScore) const;
 
     // A learn check is pausing to show its answer; answers and the time limit wait for it.
     bool checkPending() const { return checkPending_; }

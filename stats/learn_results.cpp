@@ -1,35 +1,13 @@
 // Learn results: the pending result line of a problem, the reset at a learn drill's start,
-// and the summary and mark of the results view.
+// the summary and mark of the results view, and the mark in the scale of the language in use.
 #include "core/glyphs.h"
 #include "drill/game_controller.h"
 #include "i18n/language.h"
 #include "platform/number_format.h"
 #include "platform/tweens.h"
+#include "stats/mark_scale.h"
 
 namespace numerate::drill {
-
-namespace {
-
-int32_t MarkScore(int32_t correct) {
-    if (correct >= 40) return 10;
-    if (correct >= 38) return 9;
-    if (correct >= 35) return 8;
-    if (correct >= 32) return 7;
-    if (correct >= 28) return 6;
-    if (correct >= 25) return 5;
-    if (correct >= 21) return 4;
-    if (correct >= 15) return 3;
-    if (correct >= 10) return 2;
-    return 1;
-}
-
-// The letter scale; the scales of the other languages come with the language in use.
-std::string LetterMark(int32_t markScore) {
-    static const char* const kLetters[] = {"F", "C-", "C", "C+", "B-", "B", "B+", "A-", "A", "A+"};
-    return markScore >= 1 && markScore <= 10 ? kLetters[markScore - 1] : "";
-}
-
-}  // namespace
 
 std::string GameController::ResultText(const std::string& left, const std::string& right, int32_t oper_id) {
     std::string op;
@@ -66,18 +44,26 @@ void GameController::UpdateLearnStats() {
         platform::Tweens::Kill(&MarkOutline->rect());
         MarkOutline->gameObject().SetActive(false);
     }
+    // Drills of 20 problems get no mark.
     if (currentPrimer < 40) return;
-    const int32_t markScore = MarkScore(correctAnswers);
-    if (MarkValue) MarkValue->SetText(LetterMark(markScore));
+    const int32_t markScore = stats::MarkScore(correctAnswers);
+    if (MarkValue) MarkValue->SetText(GetLocalizedMark(markScore));
     if (MarkOutline) {
         MarkOutline->gameObject().SetActive(true);
         MarkOutline->rect().localScale = {1, 1, 1};
         platform::Tweens::Scale(MarkOutline->rect(), 0.9f, 0.5f).SetLoops(-1, platform::LoopType::Yoyo);
+        // A fill tween of an earlier drill would fight the new one.
         platform::Tweens::Kill(MarkOutline);
         MarkOutline->fillAmount = 0;
         platform::Tweens::Fill(*MarkOutline, 1, 1.5f);
     }
     if (MarkValue) MarkValue->gameObject().SetActive(true);
+}
+
+std::string GameController::GetLocalizedMark(int32_t markScore) const {
+    // Without the language component the name is empty, which takes the letter scale.
+    const std::string name = i18n::Language::instance ? i18n::Language::instance->currentLanguageUnit.name : "";
+    return stats::MarkText(name, markScore, correctAnswers);
 }
 
 }  // namespace numerate::drill

@@ -1,7 +1,66 @@
-// The last-game records of the drill controller: replaced by zeroed ones at a game's start.
+// The statistic records of the drill controller: the summary of one measure, the delta marker
+// of a changed figure, and the two resets (last game at a game's start, everything on erase).
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "core/glyphs.h"
 #include "drill/game_controller.h"
+#include "persist/data_controller.h"
+#include "platform/number_format.h"
 
 namespace numerate::drill {
+
+GameController::StatResult GameController::GetStatResult(float total_sums, float correct_sums,
+                                                          float total_answer_time) const {
+    // Single precision up to the rounding, as the records are floats; the widened values
+    // are what the texts show.
+    const float raw = correct_sums / total_sums * 100.0f;
+    const float roundedPercentage = platform::RoundHalfEven(raw);
+    const float averageFloat = total_answer_time / total_sums;
+    double percentage = static_cast<double>(roundedPercentage);
+    double average = static_cast<double>(averageFloat);
+    if (std::isnan(percentage)) percentage = 0;
+    if (std::isnan(average)) average = 0;
+
+    const std::string& colour = percentage >= 90   ? good_color_code
+                                : percentage >= 50 ? normal_color_code
+                                                   : bad_color_code;
+    StatResult result;
+    if (total_sums > 0) {
+        result.sums = platform::FormatGeneral(correct_sums) + "/" + platform::FormatGeneral(total_sums) +
+                      " <color=" + colour + ">(" + platform::FormatGeneral(percentage) + "%)</color>";
+        result.average_answer_time = platform::FormatFixed2(average) + "s";
+    } else {
+        result.sums = "-";
+        result.average_answer_time = "-";
+    }
+    result.total_sums_value = total_sums;
+    result.total_correct_value = correct_sums;
+    result.percentage_value = static_cast<float>(percentage);
+    result.average_answer_time_value = static_cast<float>(average);
+    result.total_answer_time_value = total_answer_time;
+    return result;
+}
+
+std::string GameController::DeltaSign(float previousValue, float newValue, const std::string& symbol,
+                                      int32_t round_to_digs, bool green_much, bool first_hide) const {
+    if (std::isnan(previousValue)) previousValue = 0;
+    if (previousValue == 0 && first_hide) return "";
+    double n = static_cast<double>(newValue);
+    if (std::isnan(n)) n = 0;
+    const double d = n - static_cast<double>(previousValue);
+    const double r = platform::RoundHalfEven(d, round_to_digs);
+    const double inf = std::numeric_limits<double>::infinity();
+    // A change that cannot be told (both ends infinite the same way) shows nothing rather
+    // than a marker without colour or arrow.
+    if (n == inf || static_cast<double>(previousValue) == inf || r == 0 || std::isnan(r)) return "";
+    const bool rise = r > 0;
+    const std::string& colour = rise == green_much ? good_color_code : bad_color_code;
+    const char* arrow = rise ? core::kGlyphArrowUp : core::kGlyphArrowDown;
+    return " <color=" + colour + "><size=80%>" + arrow + " </size>" + platform::FormatGeneral(r) + symbol +
+           "</color>";
+}
 
 void GameController::ClearLGStatistics() {
     currentLevel = 1;
@@ -10,6 +69,24 @@ void GameController::ClearLGStatistics() {
     TotalSums = core::StatisticUnit{};
     CorrectSums = core::StatisticUnit{};
     ShowStatisctics(false);
+}
+
+void GameController::EraseStatistics() {
+    if (auto* store = persist::DataController::Instance()) {
+        store->best_level = 0;
+        store->best_score = 0;
+        store->games_played = 0;
+        store->TotalSums = std::make_shared<core::StatisticUnit>();
+        store->CorrectSums = std::make_shared<core::StatisticUnit>();
+        store->TotalAnswerTime = std::make_shared<core::StatisticUnit>();
+    }
+    currentLevel = 1;
+    score = 0;
+    TotalAnswerTime = core::StatisticUnit{};
+    TotalSums = core::StatisticUnit{};
+    CorrectSums = core::StatisticUnit{};
+    // Folds the zero records into the zero totals, takes best_level to 1, saves and refreshes.
+    ShowStatisctics(true);
 }
 
 }  // namespace numerate::drill

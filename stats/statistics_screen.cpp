@@ -1,32 +1,139 @@
-// The statistics screen: folds a finished game into the stored totals and fills the labels.
+// The statistics screen: folds a finished game into the stored totals, raises the bests,
+// saves, and fills the last-game and all-games labels with their delta markers. There is no
+// stored history: the figures before the last game are the totals with that game taken out.
 #include <memory>
+#include <string>
 
+#include "core/glyphs.h"
 #include "drill/game_controller.h"
+#include "i18n/language.h"
 #include "persist/data_controller.h"
 #include "platform/number_format.h"
+#include "stats/time_text.h"
 
 namespace numerate::drill {
 
+namespace {
+
+float Sum(const core::StatisticUnit& r) { return r.add + r.sub + r.mult + r.div; }
+
+// A store record, or zeros for one that is missing.
+const core::StatisticUnit& Record(const std::shared_ptr<core::StatisticUnit>& record) {
+    static const core::StatisticUnit kZero;
+    return record ? *record : kZero;
+}
+
+void Fold(std::shared_ptr<core::StatisticUnit>& total, const core::StatisticUnit& game) {
+    if (!total) total = std::make_shared<core::StatisticUnit>();
+    total->add += game.add;
+    total->sub += game.sub;
+    total->mult += game.mult;
+    total->div += game.div;
+}
+
+// The text of a key in the language in use; nothing when there is none (GetString logs it).
+std::string TableString(const std::string& key) {
+    return i18n::Language::instance ? i18n::Language::instance->GetString(key).value_or("") : "";
+}
+
+void Write(platform::TextLabel* label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+// The record mark after a best value: green, an up arrow, left open.
+std::string RecordMark() { return std::string("<color=") + core::kColorGood + core::kGlyphArrowUp; }
+
+}  // namespace
+
 void GameController::ShowStatisctics(bool update) {
-    if (update) {
-        if (auto* store = persist::DataController::Instance()) {
-            auto fold = [](std::shared_ptr<core::StatisticUnit>& total, const core::StatisticUnit& game) {
-                if (!total) total = std::make_shared<core::StatisticUnit>();
-                total->add += game.add;
-                total->sub += game.sub;
-                total->mult += game.mult;
-                total->div += game.div;
-            };
-            fold(store->TotalSums, TotalSums);
-            fold(store->CorrectSums, CorrectSums);
-            fold(store->TotalAnswerTime, TotalAnswerTime);
-            if (score > store->best_score) store->best_score = score;
-            if (currentLevel > store->best_level) store->best_level = currentLevel;
-            store->Save();
-        }
+    persist::DataController* store = persist::DataController::Instance();
+    const int32_t s = score;
+    const int32_t L = currentLevel;
+    const int32_t B = store ? store->best_score : 0;
+    const int32_t BL = store ? store->best_level : 0;
+
+    if (update && store) {
+        Fold(store->TotalSums, TotalSums);
+        Fold(store->CorrectSums, CorrectSums);
+        Fold(store->TotalAnswerTime, TotalAnswerTime);
+        if (s > B) store->best_score = s;
+        if (L > BL) store->best_level = L;
+        store->Save();
     }
-    if (lg_score) lg_score->SetText(platform::FormatInt(score));
-    if (lg_level) lg_level->SetText(platform::FormatInt(currentLevel));
+
+    // Last game.
+    Write(lg_score, platform::FormatInt(s));
+    Write(lg_level, platform::FormatInt(L));
+    const StatResult G = GetStatResult(Sum(TotalSums), Sum(CorrectSums), Sum(TotalAnswerTime));
+    Write(lg_sums, G.sums);
+    Write(lg_a_time, G.average_answer_time);
+    Write(lg_time, stats::TimeText(G.total_answer_time_value));
+    struct OperationLabels {
+        platform::TextLabel* lgSums;
+        platform::TextLabel* lgTime;
+        platform::TextLabel* tSums;
+        platform::TextLabel* tTime;
+    };
+    const OperationLabels labels[4] = {
+        {lg_addition_sums, lg_addition_time, t_addition_sums, t_addition_time},
+        {lg_substraction_sums, lg_substraction_time, t_substraction_sums, t_substraction_time},
+        {lg_multiplication_sums, lg_multiplication_time, t_multiplication_sums, t_multiplication_time},
+        {lg_division_sums, lg_division_time, t_division_sums, t_division_time},
+    };
+    StatResult Go[4];
+    for (int id = 1; id <= 4; ++id) {
+        Go[id - 1] = GetStatResult(TotalSums[id], CorrectSums[id], TotalAnswerTime[id]);
+        Write(labels[id - 1].lgSums, Go[id - 1].sums);
+        Write(labels[id - 1].lgTime, Go[id - 1].average_answer_time);
+    }
+
+    // Games and best values.
+    const int32_t n = store ? store->games_played : 0;
+    if (t_games_played) {
+        t_games_played->SetText(TableString("games_played") + ":" + platform::FormatInt(n));
+        if (i18n::Language::instance && i18n::Language::instance->currentLanguageUnit.font_asset)
+            t_games_played->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
+    }
+    const int32_t bestScore = store ? store->best_score : 0;
+    const int32_t bestLevel = store ? store->best_level : 0;
+    Write(t_score, platform::FormatInt(bestScore) + (s > B ? RecordMark() : ""));
+    Write(t_level, platform::FormatInt(bestLevel) + (L > BL ? RecordMark() : ""));
+
+    // All games, after the fold.
+    static const std::shared_ptr<core::StatisticUnit> kNone;
+    const core::StatisticUnit& lifeSums = Record(store ? store->TotalSums : kNone);
+    const core::StatisticUnit& lifeCorrect = Record(store ? store->CorrectSums : kNone);
+    const core::StatisticUnit& lifeTime = Record(store ? store->TotalAnswerTime : kNone);
+    const StatResult T = GetStatResult(Sum(lifeSums), Sum(lifeCorrect), Sum(lifeTime));
+    const float PS = T.total_sums_value - G.total_sums_value;
+    const float PC = T.total_correct_value - G.total_correct_value;
+    const float PT = T.total_answer_time_value - G.total_answer_time_value;
+    const float games = static_cast<float>(n);
+
+    std::string timeText;
+    float previousTime = 0;
+    const float newTime = T.total_answer_time_value / games;
+    if (n >= 1) {
+        timeText = stats::TimeText(newTime);
+        if (G.total_sums_value > 0) previousTime = PT / (n == 1 ? 1.0f : static_cast<float>(n - 1));
+    } else {
+        timeText = stats::TimeText(0);
+    }
+    Write(t_time, timeText + DeltaSign(previousTime, newTime, "s", 1, true, true));
+    Write(t_a_time, T.average_answer_time + DeltaSign(PT / PS, T.average_answer_time_value, "s", 2, false, true));
+    Write(t_sums, T.sums + DeltaSign(platform::RoundHalfEven(PC / PS * 100.0f), T.percentage_value, "%", 1, true,
+                                     false));
+    for (int id = 1; id <= 4; ++id) {
+        const StatResult To = GetStatResult(lifeSums[id], lifeCorrect[id], lifeTime[id]);
+        const StatResult& g = Go[id - 1];
+        const float POS = To.total_sums_value - g.total_sums_value;
+        const float POC = To.total_correct_value - g.total_correct_value;
+        const float POT = To.total_answer_time_value - g.total_answer_time_value;
+        Write(labels[id - 1].tSums, To.sums + DeltaSign(platform::RoundHalfEven(POC / POS * 100.0f),
+                                                        To.percentage_value, "%", 1, true, false));
+        Write(labels[id - 1].tTime,
+              To.average_answer_time + DeltaSign(POT / POS, To.average_answer_time_value, "s", 2, false, true));
+    }
 }
 
 }  // namespace numerate::drill
