@@ -1,11 +1,167 @@
-// The statistics view.
+// The statistics view: the last game and all games as two cards side by side, one row per
+// figure (its caption in secondary text above it, the figure right-aligned, its delta marker
+// after it), the erase control that asks first, and the restart button.
+#include <string>
+
+#include "drill/game_controller.h"
+#include "scene/fit_width.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/menu_controller.h"
 
 namespace numerate::scene {
 
+namespace {
+
+using platform::HorizontalAlignment;
+using platform::TextLabel;
+
+constexpr float kCardWidth = (1080 - 2 * theme::kMargin - theme::kGap) / 2;  // 460
+constexpr float kCardX = (kCardWidth + theme::kGap) / 2;                      // 250
+constexpr float kCardTop = -theme::kTopBarHeight - 20;
+constexpr float kButtonsY = 100;  // centre of the bottom buttons, 30 above the edge
+constexpr float kCardHeight = 1920 + kCardTop - (kButtonsY + theme::kTouchHeight / 2) - 30;
+constexpr float kHeaderHeight = 140;
+constexpr int kRows = 13;
+constexpr float kRowHeight = (kCardHeight - kHeaderHeight - 20) / kRows;
+constexpr float kCaptionHeight = 44;
+constexpr float kFigureHeight = 58;
+constexpr float kInnerWidth = kCardWidth - 2 * 20;
+
+// The top of row i inside a card (y-up, from the card's top edge).
+float RowTop(int i) { return -kHeaderHeight - static_cast<float>(i) * kRowHeight; }
+
+TextLabel& Caption(Scene& s, GameObject& parent, const std::string& name, const std::string& english,
+                   const std::string& key, float x, float width, int row) {
+    TextLabel& label = MakeLabel(s, &parent, name, english, {0.5f, 1}, {x, RowTop(row) - 8 - kCaptionHeight / 2},
+                                 {width, kCaptionHeight}, theme::kCaptionSize, theme::kTextSecondary,
+                                 HorizontalAlignment::Left);
+    Localize(label, key);
+    FitToWidth(label, 24);
+    return label;
+}
+
+TextLabel* Figure(Scene& s, GameObject& card, const std::string& name, int row) {
+    TextLabel& label =
+        MakeLabel(s, &card, name, "-", {0.5f, 1}, {0, RowTop(row) - 8 - kCaptionHeight - kFigureHeight / 2},
+                  {kInnerWidth, kFigureHeight}, theme::kFigureSize, theme::kText, HorizontalAlignment::Right);
+    FitToWidth(label, 28);
+    return &label;
+}
+
+GameObject& Card(Scene& s, GameObject& panel, const std::string& name, float x, const std::string& heading,
+                 const std::string& key) {
+    GameObject& card = MakeImage(s, &panel, name, {0.5f, 1}, {x, kCardTop - kCardHeight / 2},
+                                 {kCardWidth, kCardHeight}, theme::kSurface, theme::kCornerRadius)
+                           .gameObject();
+    TextLabel& title = MakeLabel(s, &card, "Heading", heading, {0.5f, 1}, {0, -50}, {kInnerWidth, 64},
+                                 theme::kBodySize, theme::kText);
+    Localize(title, key);
+    FitToWidth(title, 30);
+    return card;
+}
+
+}  // namespace
+
 void BuildStatisticsView(SceneRefs& refs) {
-    refs.panel(core::View::Statisctics) = &MakePanel(*refs.scene, refs.views, "Statisctics");
+    platform::Scene& s = *refs.scene;
+    GameObject& panel = MakePanel(s, refs.views, "Statisctics");
+    refs.panel(core::View::Statisctics) = &panel;
+    drill::GameController& gc = *refs.gameController;
+
+    TextLabel& title = MakeLabel(s, &panel, "Title", "Statistics", {0.5f, 1}, {0, -theme::kTopBarHeight / 2},
+                                 {1080 - 2 * 260, theme::kTopBarHeight}, theme::kTitleSize);
+    Localize(title, "statistics_title");
+    FitToWidth(title, 48);
+
+    GameObject& last = Card(s, panel, "LastGame", -kCardX, "Last game", "last_game");
+    GameObject& all = Card(s, panel, "AllGames", kCardX, "All games", "all_games");
+
+    // The game count sits under the all-games heading; the code writes it with its caption.
+    gc.t_games_played = &MakeLabel(s, &all, "t_games_played", "", {0.5f, 1}, {0, -108}, {kInnerWidth, 50},
+                                   theme::kCaptionSize, theme::kTextSecondary);
+    FitToWidth(*gc.t_games_played, 24);
+
+    // Captions of a row that differs between the columns sit in each card; a caption that
+    // serves both figures of its row spans both cards.
+    const float ownX = 0;
+    const float ownWidth = kInnerWidth;
+    const float sharedX = kCardX;  // in the last-game card, reaching across into the other
+    const float sharedWidth = 1080 - 2 * theme::kMargin - 40;
+    auto own = [&](int row, const char* lgKey, const char* lgText, const char* tKey, const char* tText) {
+        Caption(s, last, std::string("Caption_") + lgKey, lgText, lgKey, ownX, ownWidth, row);
+        Caption(s, all, std::string("Caption_") + tKey, tText, tKey, ownX, ownWidth, row);
+    };
+    auto shared = [&](int row, const char* key, const char* text) {
+        Caption(s, last, std::string("Caption_") + key, text, key, sharedX, sharedWidth, row);
+    };
+
+    own(0, "stat_score", "Score", "stat_best_score", "Best score");
+    gc.lg_score = Figure(s, last, "lg_score", 0);
+    gc.t_score = Figure(s, all, "t_score", 0);
+    own(1, "stat_level", "Level", "stat_best_level", "Best level");
+    gc.lg_level = Figure(s, last, "lg_level", 1);
+    gc.t_level = Figure(s, all, "t_level", 1);
+    shared(2, "stat_sums", "Correct answers");
+    gc.lg_sums = Figure(s, last, "lg_sums", 2);
+    gc.t_sums = Figure(s, all, "t_sums", 2);
+    shared(3, "stat_a_time", "Average answer time");
+    gc.lg_a_time = Figure(s, last, "lg_a_time", 3);
+    gc.t_a_time = Figure(s, all, "t_a_time", 3);
+    own(4, "stat_time", "Answering time", "stat_t_time", "Average game time");
+    gc.lg_time = Figure(s, last, "lg_time", 4);
+    gc.t_time = Figure(s, all, "t_time", 4);
+
+    struct OperationRows {
+        const char* name;         // label names: lg_<name>_sums ...
+        const char* sumsText;
+        const char* timeText;
+        TextLabel** lgSums;
+        TextLabel** tSums;
+        TextLabel** lgTime;
+        TextLabel** tTime;
+    };
+    const OperationRows operations[] = {
+        {"addition", "Addition: correct answers", "Addition: average time", &gc.lg_addition_sums,
+         &gc.t_addition_sums, &gc.lg_addition_time, &gc.t_addition_time},
+        {"substraction", "Subtraction: correct answers", "Subtraction: average time", &gc.lg_substraction_sums,
+         &gc.t_substraction_sums, &gc.lg_substraction_time, &gc.t_substraction_time},
+        {"multiplication", "Multiplication: correct answers", "Multiplication: average time",
+         &gc.lg_multiplication_sums, &gc.t_multiplication_sums, &gc.lg_multiplication_time,
+         &gc.t_multiplication_time},
+        {"division", "Division: correct answers", "Division: average time", &gc.lg_division_sums,
+         &gc.t_division_sums, &gc.lg_division_time, &gc.t_division_time},
+    };
+    int row = 5;
+    for (const OperationRows& op : operations) {
+        const std::string name = op.name;
+        shared(row, ("stat_" + name + "_sums").c_str(), op.sumsText);
+        *op.lgSums = Figure(s, last, "lg_" + name + "_sums", row);
+        *op.tSums = Figure(s, all, "t_" + name + "_sums", row);
+        ++row;
+        shared(row, ("stat_" + name + "_time").c_str(), op.timeText);
+        *op.lgTime = Figure(s, last, "lg_" + name + "_time", row);
+        *op.tTime = Figure(s, all, "t_" + name + "_time", row);
+        ++row;
+    }
+
+    // The erase control asks first: WireStatistics binds it to the confirmation dialog.
+    platform::Button& erase = MakeButton(s, &panel, "Erase", "Erase statistics", {0.5f, 0}, {-kCardX, kButtonsY},
+                                         {kCardWidth, theme::kTouchHeight}, theme::kSurface);
+    Localize(*CaptionOf(erase), "erase_statistics");
+    FitToWidth(*CaptionOf(erase), 30);
+
+    // The menu repairs the view history first: restarting opens Game again, and its two
+    // entries (Statisctics and the Game before it) must be gone by then.
+    platform::Button& restart = MakeButton(s, &panel, "Restart", "Play again", {0.5f, 0}, {kCardX, kButtonsY},
+                                           {kCardWidth, theme::kTouchHeight}, theme::kAccent);
+    Localize(*CaptionOf(restart), "restart_game");
+    FitToWidth(*CaptionOf(restart), 30);
+    ui::MenuController* menus = refs.menuController;
+    restart.onClick.AddListener([menus, &gc] {
+        if (menus) menus->RestartButton();
+        gc.Restart();
+    });
 }
 
 }  // namespace numerate::scene

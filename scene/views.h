@@ -21,5 +21,6 @@ void BuildQuitDialog(SceneRefs& refs);      // quit_dialog.cpp, called by BuildD
 // After every part exists: each subsystem sets the fields that point into other parts.
 void WireScene(SceneRefs& refs);            // wiring.cpp
 void WireMenus(SceneRefs& refs);            // menu_wiring.cpp: panels, back button, footer, quit dialog
+void WireStatistics(SceneRefs& refs);       // erase_dialog.cpp: the erase confirmation over the statistics
 
 }  // namespace numerate::scene

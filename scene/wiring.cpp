@@ -8,6 +8,7 @@ namespace numerate::scene {
 void WireScene(SceneRefs& refs) {
     WireMenus(refs);
     WireServices(refs);
+    WireStatistics(refs);
 }
 
 }  // namespace numerate::scene
