@@ -1,0 +1,312 @@
+// The statistics screen after real timed games on the headless backend: the first game ever,
+// best scores, the erase control, the refresh at a game's start, an operation left out of the
+// last game, and the time text of a long game.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "persist/data_controller.h"
+#include "persist/data_file_codec.h"
+#include "platform/files.h"
+#include "stats/time_text.h"
+#include "tests/drill/drill_fixture.h"
+
+namespace {
+
+using numerate::core::StatisticUnit;
+using numerate::core::View;
+using numerate::persist::DataController;
+using numerate::persist::DataFile;
+using numerate::testing::DrillFixture;
+
+const std::string kUp = "\uF062";
+const std::string kRecord = "<color=#00C336" + kUp;
+const StatisticUnit kZero{};
+
+// The percentage marker of a rise by p percent.
+std::string Rise(int p) { return " <color=#00C336><size=80%>" + kUp + " </size>" + std::to_string(p) + "%</color>"; }
+
+class StatisticsScreen : public DrillFixture {
+protected:
+    using Labels = std::vector<numerate::platform::TextLabel*>;
+    DataController& store() { return *DataController::Instance(); }
+    numerate::ui::MenuController& menus() { return *numerate::ui::MenuController::Instance(); }
+
+    // Turns on exactly the named operation switches of the game menu (opened already).
+    void OnlyOperations(std::initializer_list<const char*> on) {
+        static const char* const kAll[] = {"Addition", "Substraction", "Multiplication", "Division"};
+        for (int i = 0; i < 4; ++i) {
+            bool wanted = false;
+            for (const char* o : on) wanted |= std::string(o) == kAll[i];
+            if (gc().Operations[static_cast<size_t>(i)].enabled != wanted)
+                Press(std::string("Canvas/Views/MenuGame/Operations/") + kAll[i]);
+        }
+    }
+    // Plays the game under way: `right` right answers, then `wrong` wrong ones, each after a
+    // pause long enough not to count as too quick; then lets the bar run out and waits for
+    // the statistics view.
+    void PlayOut(int right, int wrong = 0) {
+        ASSERT_TRUE(gc().isPlaying);
+        for (int i = 0; i < right; ++i) {
+            Seconds(0.2f);
+            PressAnswer(RightButton());
+        }
+        for (int i = 0; i < wrong; ++i) {
+            Seconds(0.2f);
+            PressAnswer(WrongButton());
+        }
+        Seconds(11);
+        ASSERT_FALSE(gc().isPlaying);
+        Seconds(0.5f);
+        ASSERT_EQ(menus().currentView, View::Statisctics);
+    }
+    void PlayFromMenu(std::initializer_list<const char*> operations, int right, int wrong = 0) {
+        Open(View::MenuGame);
+        OnlyOperations(operations);
+        Click("Canvas/Views/MenuGame/Start");
+        Settle();
+        PlayOut(right, wrong);
+    }
+
+    Labels LastGameFigures() {
+        auto& g = gc();
+        return {g.lg_sums, g.lg_a_time, g.lg_addition_sums, g.lg_substraction_sums, g.lg_multiplication_sums,
+                g.lg_division_sums, g.lg_addition_time, g.lg_substraction_time, g.lg_multiplication_time,
+                g.lg_division_time};
+    }
+    Labels AllGamesFigures() {
+        auto& g = gc();
+        return {g.t_sums, g.t_a_time, g.t_addition_sums, g.t_substraction_sums, g.t_multiplication_sums,
+                g.t_division_sums, g.t_addition_time, g.t_substraction_time, g.t_multiplication_time,
+                g.t_division_time};
+    }
+    std::string Text(const char* label) {
+        return Get<numerate::platform::TextLabel>(std::string("Canvas/Views/Statisctics/") + label).text();
+    }
+    DataFile SavedFile() {
+        const auto bytes = numerate::platform::ReadFile(DataController::FilePath());
+        if (!bytes) {
+            ADD_FAILURE() << "no save file";
+            return {};
+        }
+        std::string error;
+        auto file = numerate::persist::DecodeDataFile(*bytes, &error);
+        if (!file) ADD_FAILURE() << error;
+        return file ? *file : DataFile{};
+    }
+};
+
+TEST_F(StatisticsScreen, FirstGameEverTheTotalsEqualTheGameAndEveryPercentageRisesByItsWhole) {
+    PlayFromMenu({"Addition"}, 3, 1);
+    const GC& g = gc();
+    const int problems = static_cast<int>(g.TotalSums.add);
+    ASSERT_GE(problems, 4);  // the problems after the first: the four answered and the one left
+    ASSERT_EQ(g.CorrectSums.add, 3);
+    const int percent = static_cast<int>(std::nearbyint(300.0f / static_cast<float>(problems)));
+    const std::string colour = percent >= 90 ? "#00C336" : percent >= 50 ? "#B2B2B2" : "#FF5252";
+    const std::string sums = "3/" + std::to_string(problems) + " <color=" + colour + ">(" + std::to_string(percent) +
+                             "%)</color>";
+
+    // The labels the scene shows are the controller's.
+    EXPECT_EQ(Text("LastGame/lg_score"), "30");
+    EXPECT_EQ(Text("LastGame/lg_level"), "1");
+    EXPECT_EQ(Text("LastGame/lg_sums"), sums);
+    EXPECT_EQ(Text("LastGame/lg_addition_sums"), sums);
+    EXPECT_EQ(Text("LastGame/lg_time"), numerate::stats::TimeText(g.TotalAnswerTime.add));
+    EXPECT_EQ(Text("LastGame/lg_a_time"), Text("LastGame/lg_addition_time"));
+    EXPECT_TRUE(Text("LastGame/lg_a_time").ends_with("s"));
+    for (const char* other : {"substraction", "multiplication", "division"}) {
+        EXPECT_EQ(Text((std::string("LastGame/lg_") + other + "_sums").c_str()), "-") << other;
+        EXPECT_EQ(Text((std::string("LastGame/lg_") + other + "_time").c_str()), "-") << other;
+        EXPECT_EQ(Text((std::string("AllGames/t_") + other + "_sums").c_str()), "-") << other;
+        EXPECT_EQ(Text((std::string("AllGames/t_") + other + "_time").c_str()), "-") << other;
+    }
+
+    // All games: the same figures; the percentage markers rise by the whole percentage, the
+    // time markers are hidden (no earlier value), and one game gives no game-time marker.
+    EXPECT_EQ(Text("AllGames/t_games_played"), "Games played:1");
+    EXPECT_EQ(Text("AllGames/t_score"), "30" + kRecord);
+    EXPECT_EQ(Text("AllGames/t_level"), "1" + kRecord);
+    EXPECT_EQ(Text("AllGames/t_sums"), sums + Rise(percent));
+    EXPECT_EQ(Text("AllGames/t_addition_sums"), sums + Rise(percent));
+    EXPECT_EQ(Text("AllGames/t_a_time"), Text("LastGame/lg_a_time"));
+    EXPECT_EQ(Text("AllGames/t_addition_time"), Text("LastGame/lg_addition_time"));
+    EXPECT_EQ(Text("AllGames/t_time"), Text("LastGame/lg_time"));
+
+    // Folded into the store and saved.
+    EXPECT_EQ(*store().TotalSums, g.TotalSums);
+    EXPECT_EQ(*store().CorrectSums, g.CorrectSums);
+    EXPECT_EQ(*store().TotalAnswerTime, g.TotalAnswerTime);
+    const DataFile saved = SavedFile();
+    EXPECT_EQ(saved.games_played, 1);
+    EXPECT_EQ(saved.best_score, 30);
+    EXPECT_EQ(saved.best_level, 1);
+    ASSERT_TRUE(saved.TotalSums);
+    EXPECT_EQ(*saved.TotalSums, g.TotalSums);
+}
+
+TEST_F(StatisticsScreen, ANewBestScoreGetsTheRecordMarkAndAnEqualledOneDoesNot) {
+    PlayFromMenu({"Addition", "Substraction"}, 2);
+    EXPECT_EQ(gc().t_score->text(), "20" + kRecord);
+    EXPECT_EQ(gc().t_level->text(), "1" + kRecord);
+
+    // The restart button of the view: the history loses Statisctics and the Game before it,
+    // and the new game's view takes their place.
+    std::vector<View> history = menus().ViewHistory;
+    ASSERT_EQ(history.back(), View::Statisctics);
+    Click("Canvas/Views/Statisctics/Restart");
+    history.pop_back();
+    EXPECT_EQ(menus().ViewHistory, history);
+    EXPECT_EQ(menus().ViewHistory.back(), View::Game);
+    Settle();
+    PlayOut(2);
+    EXPECT_EQ(gc().score, 20);
+    EXPECT_EQ(gc().t_score->text(), "20");
+    EXPECT_EQ(gc().t_level->text(), "1");
+    EXPECT_EQ(gc().lg_score->text(), "20");
+
+    Click("Canvas/Views/Statisctics/Restart");
+    Settle();
+    PlayOut(3);
+    EXPECT_EQ(gc().t_score->text(), "30" + kRecord);
+    EXPECT_EQ(gc().t_level->text(), "1");
+    EXPECT_EQ(gc().t_games_played->text(), "Games played:3");
+    EXPECT_EQ(store().best_score, 30);
+}
+
+TEST_F(StatisticsScreen, EraseAsksFirstThenZeroesEveryFigureAndRewritesTheFile) {
+    PlayFromMenu({"Addition", "Multiplication"}, 2, 1);
+    ASSERT_EQ(SavedFile().games_played, 1);
+    numerate::platform::GameObject& dialog = Object("Canvas/Overlays/EraseDialog");
+    EXPECT_FALSE(dialog.activeSelf());
+
+    // Cancel keeps everything.
+    Click("Canvas/Views/Statisctics/Erase");
+    EXPECT_TRUE(dialog.activeSelf());
+    Click("Canvas/Overlays/EraseDialog/Card/Cancel");
+    EXPECT_FALSE(dialog.activeSelf());
+    EXPECT_EQ(store().games_played, 1);
+    EXPECT_EQ(store().best_score, 20);
+
+    Click("Canvas/Views/Statisctics/Erase");
+    Click("Canvas/Overlays/EraseDialog/Card/Confirm");
+    EXPECT_FALSE(dialog.activeSelf());
+
+    EXPECT_EQ(gc().lg_time->text(), "0m 0.0s");
+    EXPECT_EQ(gc().t_time->text(), "0m 0.0s");
+    for (auto* label : LastGameFigures()) EXPECT_EQ(label->text(), "-") << label->gameObject().name();
+    for (auto* label : AllGamesFigures()) EXPECT_EQ(label->text(), "-") << label->gameObject().name();
+    EXPECT_EQ(gc().lg_score->text(), "0");
+    EXPECT_EQ(gc().t_score->text(), "0");
+    EXPECT_EQ(gc().lg_level->text(), "1");
+    EXPECT_EQ(gc().t_level->text(), "1" + kRecord);
+    EXPECT_EQ(gc().t_games_played->text(), "Games played:0");
+
+    EXPECT_EQ(store().best_level, 1);
+    EXPECT_EQ(store().best_score, 0);
+    EXPECT_EQ(store().games_played, 0);
+    EXPECT_EQ(*store().TotalSums, kZero);
+    EXPECT_EQ(*store().CorrectSums, kZero);
+    EXPECT_EQ(*store().TotalAnswerTime, kZero);
+    const DataFile saved = SavedFile();
+    EXPECT_EQ(saved.best_level, 1);
+    EXPECT_EQ(saved.best_score, 0);
+    EXPECT_EQ(saved.games_played, 0);
+    ASSERT_TRUE(saved.TotalSums && saved.CorrectSums && saved.TotalAnswerTime);
+    EXPECT_EQ(*saved.TotalSums, kZero);
+    EXPECT_EQ(*saved.CorrectSums, kZero);
+    EXPECT_EQ(*saved.TotalAnswerTime, kZero);
+}
+
+TEST_F(StatisticsScreen, LeavingTheViewClosesTheEraseQuestion) {
+    PlayFromMenu({"Addition"}, 1);
+    Click("Canvas/Views/Statisctics/Erase");
+    ASSERT_TRUE(Object("Canvas/Overlays/EraseDialog").activeSelf());
+    // The device's back key reaches the back button through the dim.
+    menus().BackButton();
+    Seconds(0.6f);
+    EXPECT_NE(menus().currentView, View::Statisctics);
+    EXPECT_FALSE(Object("Canvas/Overlays/EraseDialog").activeSelf());
+    EXPECT_EQ(store().games_played, 1);
+}
+
+TEST_F(StatisticsScreen, RefreshAtAGamesStartClearsTheLastGameAndNeitherChangesNorSavesTheStore) {
+    PlayFromMenu({"Addition", "Substraction"}, 3);
+    Click("Canvas/Views/Statisctics/Restart");
+    Settle();
+    PlayOut(2, 1);
+    const Labels all = AllGamesFigures();
+    std::vector<std::string> before;
+    for (auto* label : all) before.push_back(label->text());
+    ASSERT_NE(gc().t_sums->text().find("<size=80%>"), std::string::npos);  // a marker to lose
+    const std::string timeBefore = gc().t_time->text();
+    const std::string gamesBefore = gc().t_games_played->text();
+    const DataController& s = store();
+    const StatisticUnit sums = *s.TotalSums, correct = *s.CorrectSums, times = *s.TotalAnswerTime;
+    const int best = s.best_score, bestLevel = s.best_level, games = s.games_played;
+    std::filesystem::remove(DataController::FilePath());
+
+    gc().ClearLGStatistics();
+
+    EXPECT_EQ(gc().lg_score->text(), "0");
+    EXPECT_EQ(gc().lg_level->text(), "1");
+    EXPECT_EQ(gc().lg_time->text(), "0m 0.0s");
+    for (auto* label : LastGameFigures()) EXPECT_EQ(label->text(), "-") << label->gameObject().name();
+    // The lifetime figures stand, without their markers.
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string& now = all[i]->text();
+        EXPECT_EQ(now.find("<size=80%>"), std::string::npos) << now;
+        EXPECT_TRUE(before[i].starts_with(now)) << before[i] << " / " << now;
+    }
+    EXPECT_NE(gc().t_sums->text(), "-");
+    EXPECT_NE(gc().t_a_time->text(), "-");
+    EXPECT_EQ(gc().t_time->text(), numerate::stats::TimeText((times.add + times.sub + times.mult + times.div) / 2));
+    EXPECT_TRUE(timeBefore.starts_with(gc().t_time->text()));
+    EXPECT_EQ(gc().t_score->text(), std::to_string(best));
+    EXPECT_EQ(gc().t_level->text(), std::to_string(bestLevel));
+    EXPECT_EQ(gc().t_games_played->text(), gamesBefore);
+
+    EXPECT_EQ(*s.TotalSums, sums);
+    EXPECT_EQ(*s.CorrectSums, correct);
+    EXPECT_EQ(*s.TotalAnswerTime, times);
+    EXPECT_EQ(s.best_score, best);
+    EXPECT_EQ(s.best_level, bestLevel);
+    EXPECT_EQ(s.games_played, games);
+    EXPECT_FALSE(numerate::platform::FileExists(DataController::FilePath()));
+}
+
+TEST_F(StatisticsScreen, AnOperationLeftOutOfTheLastGameShowsDashesAndLosesItsMarkers) {
+    PlayFromMenu({"Multiplication"}, 2);
+    const std::string sumsAfterFirst = gc().t_multiplication_sums->text();
+    ASSERT_NE(sumsAfterFirst.find("<size=80%>"), std::string::npos);  // the first game's rise
+
+    PlayFromMenu({"Addition"}, 2);
+    EXPECT_EQ(gc().lg_multiplication_sums->text(), "-");
+    EXPECT_EQ(gc().lg_multiplication_time->text(), "-");
+    // Before and after the last game the figures are equal: no marker.
+    EXPECT_EQ(gc().t_multiplication_sums->text(), sumsAfterFirst.substr(0, sumsAfterFirst.find(" <color=#00C336><size")));
+    EXPECT_EQ(gc().t_multiplication_time->text().find("<size=80%>"), std::string::npos);
+    EXPECT_NE(gc().t_multiplication_time->text(), "-");
+    // The drawn operation has its rise.
+    EXPECT_NE(gc().t_addition_sums->text().find("<size=80%>"), std::string::npos);
+}
+
+TEST_F(StatisticsScreen, HoursAreDroppedFromTheTimeTexts) {
+    PlayFromMenu({"Addition"}, 1);
+    gc().EraseStatistics();
+    // A game that counted 3725 seconds of answering over one problem.
+    gc().TotalSums.add = 1;
+    gc().CorrectSums.add = 1;
+    gc().TotalAnswerTime.add = 3725;
+    store().games_played = 1;
+    gc().ShowStatisctics(true);
+    EXPECT_EQ(gc().lg_time->text(), "2m 5.0s");
+    EXPECT_EQ(gc().t_time->text(), "2m 5.0s");  // one game: no marker
+    EXPECT_EQ(gc().lg_a_time->text(), "3725.00s");
+    EXPECT_EQ(gc().t_a_time->text(), "3725.00s");
+}
+
+}  // namespace
