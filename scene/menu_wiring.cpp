@@ -1,5 +1,5 @@
 // Points the menu controller at the panels of every view, the back button, the footer and
-// the quit dialog, and the restart buttons to the history.
+// the quit dialog.
 #include "platform/enum_names.h"
 #include "platform/selectable.h"
 #include "scene/views.h"
@@ -20,16 +20,8 @@ void WireMenus(SceneRefs& refs) {
     menus.FooterButtons = refs.footer ? &refs.footer->rect() : nullptr;
     menus.QuitDialog = refs.quitDialog;
 
-    // The restart buttons of the statistics and results views also repair the history, so it
-    // reads as if the drill had been started once from its menu.
-    for (core::View end : {core::View::Statisctics, core::View::Results}) {
-        platform::GameObject* panel = refs.panel(end);
-        platform::GameObject* restart = panel ? panel->FindChild("Restart") : nullptr;
-        auto* button = restart ? restart->GetComponent<platform::Button>() : nullptr;
-        if (!button) continue;
-        ui::MenuController* controller = &menus;
-        button->onClick.AddListener([controller] { controller->RestartButton(); });
-    }
+    // The restart buttons of the statistics and results views repair the history before the
+    // drill restarts; their views bind both, in that order (statistics_view.cpp, results_view.cpp).
 }
 
 }  // namespace numerate::scene
