@@ -10,6 +10,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/utf8.h"
+
 namespace numerate::i18n {
 namespace {
 
@@ -31,23 +33,6 @@ bool IsXmlChar(uint32_t c) {
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Decodes one UTF-8 sequence at `i`; returns its length, or 0 when the bytes are not UTF-8
 // (overlong forms and surrogates included).
@@ -126,7 +111,7 @@ std::optional<Failure> DecodeReferences(std::string_view raw, bool attribute, st
                 if (code > 0x10FFFF) return Failure{"a character reference beyond Unicode", i};
             }
             if (!IsXmlChar(code)) return Failure{"a character reference to a character that XML does not allow", i};
-            AppendUtf8(out, code);
+            platform::AppendUtf8(out, code);
         } else if (name.empty() || name.find_first_of(" \t\r\n&<") != std::string_view::npos) {
             return Failure{"'&' that starts no reference", i};
         } else {

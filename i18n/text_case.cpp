@@ -7,6 +7,8 @@
 
 #include <unordered_set>
 
+#include "platform/utf8.h"
+
 namespace numerate::i18n {
 namespace {
 
@@ -37,23 +39,6 @@ char32_t Next(std::string_view s, size_t& i, std::string_view& bytes) {
     return c;
 }
 
-void Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 template <class Map>
 std::string MapCase(std::string_view s, Map map) {
@@ -66,9 +51,9 @@ std::string MapCase(std::string_view s, Map map) {
         if (c == 0xFFFFFFFF) {
             out += bytes;
         } else if (locale) {
-            Append(out, static_cast<char32_t>(map(static_cast<wint_t>(c), locale)));
+            platform::AppendUtf8(out, static_cast<char32_t>(map(static_cast<wint_t>(c), locale)));
         } else {
-            Append(out, c < 0x80 ? static_cast<char32_t>(map(static_cast<wint_t>(c), locale)) : c);
+            platform::AppendUtf8(out, c < 0x80 ? static_cast<char32_t>(map(static_cast<wint_t>(c), locale)) : c);
         }
     }
     return out;
