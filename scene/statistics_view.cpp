@@ -27,6 +27,7 @@ constexpr float kRowHeight = (kCardHeight - kHeaderHeight - 20) / kRows;
 constexpr float kCaptionHeight = 44;
 constexpr float kFigureHeight = 58;
 constexpr float kInnerWidth = kCardWidth - 2 * 20;
+constexpr float kSharedWidth = 2 * kCardWidth + theme::kGap - 2 * 20;  // across both cards
 
 // The top of row i inside a card (y-up, from the card's top edge).
 float RowTop(int i) { return -kHeaderHeight - static_cast<float>(i) * kRowHeight; }
@@ -86,14 +87,16 @@ void BuildStatisticsView(SceneRefs& refs) {
     // serves both figures of its row spans both cards.
     const float ownX = 0;
     const float ownWidth = kInnerWidth;
-    const float sharedX = kCardX;  // in the last-game card, reaching across into the other
-    const float sharedWidth = 1080 - 2 * theme::kMargin - 40;
+    // Shared captions hang on the panel, made after both cards so that neither card covers
+    // them; their rows are counted from the cards' top edge.
+    GameObject& sharedRows = MakeObject(s, &panel, "Captions", {0.5f, 1}, {0, kCardTop}, {kSharedWidth, 0});
+    sharedRows.rect().pivot = {0.5f, 1};
     auto own = [&](int row, const char* lgKey, const char* lgText, const char* tKey, const char* tText) {
         Caption(s, last, std::string("Caption_") + lgKey, lgText, lgKey, ownX, ownWidth, row);
         Caption(s, all, std::string("Caption_") + tKey, tText, tKey, ownX, ownWidth, row);
     };
     auto shared = [&](int row, const char* key, const char* text) {
-        Caption(s, last, std::string("Caption_") + key, text, key, sharedX, sharedWidth, row);
+        Caption(s, sharedRows, std::string("Caption_") + key, text, key, 0, kSharedWidth, row);
     };
 
     own(0, "stat_score", "Score", "stat_best_score", "Best score");
