@@ -41,7 +41,7 @@ void Write(platform::TextLabel* label, std::string text) {
 }
 
 // The record mark after a best value: green, an up arrow, left open.
-std::string RecordMark() { return std::string("<color=") + core::kColorGood + core::kGlyphArrowUp; }
+std::string RecordMark() { return std::string("<color=") + core::kColorGood + ">" + core::kGlyphArrowUp; }
 
 }  // namespace
 

@@ -23,7 +23,7 @@ using numerate::persist::DataFile;
 using numerate::testing::DrillFixture;
 
 const std::string kUp = "\uF062";
-const std::string kRecord = "<color=#00C336" + kUp;
+const std::string kRecord = "<color=#00C336>" + kUp;  // left open
 const StatisticUnit kZero{};
 
 // The percentage marker of a rise by p percent.
