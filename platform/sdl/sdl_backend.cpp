@@ -301,12 +301,6 @@ void SdlBackend::Render(const DrawList& list) {
     if (partial) {
         ++framesPartial_;
         for (const SDL_Rect& region : damage_) renderer_->Draw(list, &region, &bounds_);
-        if (SDL_getenv("NUMERATE_DEBUG_DAMAGE")) {
-            long area = 0;
-            for (const SDL_Rect& r : damage_) area += long(r.w) * r.h;
-            SDL_Log("damage %zu rects, %ld px", damage_.size(), area);
-            for (const SDL_Rect& r : damage_) SDL_Log("  %d %d %d %d", r.x, r.y, r.w, r.h);
-        }
     } else {
         SDL_SetRenderDrawColor(sdlRenderer_, 0x0E, 0x12, 0x20, 255);  // letterbox
         SDL_RenderClear(sdlRenderer_);
