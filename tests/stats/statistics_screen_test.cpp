@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/language.h"
 #include "persist/data_controller.h"
 #include "persist/data_file_codec.h"
 #include "platform/files.h"
@@ -292,6 +293,17 @@ TEST_F(StatisticsScreen, AnOperationLeftOutOfTheLastGameShowsDashesAndLosesItsMa
     EXPECT_NE(gc().t_multiplication_time->text(), "-");
     // The drawn operation has its rise.
     EXPECT_NE(gc().t_addition_sums->text().find("<size=80%>"), std::string::npos);
+}
+
+TEST_F(StatisticsScreen, TheGameCountIsCaptionedAndSetInTheFontOfTheLanguageInUse) {
+    numerate::i18n::Language& language = *numerate::i18n::Language::instance;
+    language.SetLanguage(numerate::core::LanguageCode::Japanese);
+    ASSERT_EQ(language.currentLanguageUnit.name, "jp");
+    PlayFromMenu({"Division"}, 1);
+    EXPECT_EQ(gc().t_games_played->text(), language.GetString("games_played").value_or("?") + ":1");
+    EXPECT_NE(gc().t_games_played->text(), "Games played:1");
+    ASSERT_NE(language.currentLanguageUnit.font_asset, nullptr);
+    EXPECT_EQ(gc().t_games_played->font(), language.currentLanguageUnit.font_asset);
 }
 
 TEST_F(StatisticsScreen, HoursAreDroppedFromTheTimeTexts) {
