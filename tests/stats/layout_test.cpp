@@ -13,6 +13,7 @@
 #include "platform/rect_transform.h"
 #include "scene/fit_width.h"
 #include "tests/support/scene_fixture.h"
+#include "ui/menu_controller.h"
 
 namespace {
 
@@ -139,6 +140,26 @@ TEST_F(StatsLayout, EveryCaptionAndLongFigureFitsInEveryLanguage) {
         gc->LearnStats->SetText(language.GetString("results").value_or("") + ": 40/40");
         ExpectFits(labels, unit.name);
     }
+}
+
+// A figure longer than its row shrinks within its width while shown, and takes its size back
+// when a shorter text comes.
+TEST_F(StatsLayout, AFigureShrinksToItsWidthAndGrowsBackWhenItFits) {
+    Start();
+    auto* menus = numerate::ui::MenuController::Instance();
+    while (menus->inTransit) Frames(1);
+    menus->OpenView(numerate::core::View::Statisctics, false);
+    Seconds(0.5f);
+    LabelBase& figure = Get<numerate::platform::TextLabel>("Canvas/Views/Statisctics/AllGames/t_sums");
+    ASSERT_EQ(figure.fontSize(), 48.0f);
+    figure.SetText("123456/123456 <color=#00C336>(100%)</color> <color=#00C336><size=80%>\uF062 </size>100%</color>");
+    Frames(1);
+    EXPECT_LT(figure.fontSize(), 48.0f);
+    EXPECT_GE(figure.fontSize(), 28.0f);
+    EXPECT_LE(figure.textInfo().preferredWidth, figure.rect().CanvasRect().w + 0.5f);
+    figure.SetText("1/2 <color=#B2B2B2>(50%)</color>");
+    Frames(1);
+    EXPECT_EQ(figure.fontSize(), 48.0f);
 }
 
 }  // namespace
