@@ -1,0 +1,413 @@
+// numerate-screenshots: drives the real scene on the SDL backend's offscreen driver through
+// every view, as a player would, and writes one PNG per view, per language and per size.
+// The clock is a fixed 60 frames a second, the seed fixed and the data directory fresh, so
+// the pictures are the same from run to run.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/language_code.h"
+#include "drill/game_controller.h"
+#include "i18n/language.h"
+#include "platform/app_paths.h"
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/sdl/sdl_backend.h"
+#include "scene/main_scene.h"
+#include "services/debug_controller.h"
+#include "services/rate_app_controller.h"
+#include "services/service.h"
+#include "ui/menu_controller.h"
+
+using namespace numerate;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The SDL backend draws and captures; the headless backend keeps the clock and takes the
+// scripted clicks and keys. Drawing is switched off while the tool only waits.
+class ShotBackend : public platform::Backend {
+public:
+    explicit ShotBackend(platform::sdl::SdlBackend& sdl) : sdl_(sdl) {}
+
+    double Now() override { return clock.Now(); }
+    void BeginFrame(platform::InputState& input) override {
+        platform::InputState ignored;
+        sdl_.BeginFrame(ignored);  // keeps the window's event queue drained
+        clock.BeginFrame(input);
+    }
+    void Render(const platform::DrawList& list) override {
+        if (draw) sdl_.Render(list);
+    }
+    bool CapturePng(const std::string& path, std::string* error) override { return sdl_.CapturePng(path, error); }
+    platform::FontMetrics* fontMetrics() override { return sdl_.fontMetrics(); }
+
+    platform::HeadlessBackend clock;
+    bool draw = true;
+
+private:
+    platform::sdl::SdlBackend& sdl_;
+};
+
+struct LanguageChoice {
+    const char* tag;
+    core::LanguageCode code;
+};
+constexpr LanguageChoice kLanguages[] = {
+    {"en", core::LanguageCode::English},  {"de", core::LanguageCode::German},
+    {"ru", core::LanguageCode::Russian},  {"fr", core::LanguageCode::French},
+    {"es", core::LanguageCode::Spanish},  {"pt", core::LanguageCode::Portuguese},
+    {"jp", core::LanguageCode::Japanese}, {"cn", core::LanguageCode::Chinese},
+};
+
+struct Size {
+    int width;
+    int height;
+};
+
+// One run of the scene: a fresh data directory, a fixed seed, one language and one size.
+class Session {
+public:
+    Session(platform::sdl::SdlBackend& sdl, std::string outDir)
+        : backend_(sdl), engine_(backend_), drive_(engine_, backend_.clock), out_(std::move(outDir)) {}
+
+    bool Run(const LanguageChoice& language) {
+        engine_.AddScene(scene::kMainSceneName, scene::BuildMainScene);
+        engine_.SetSceneSeed(20261222);
+        engine_.LoadScene(0);
+        Wait(0.1f);
+        if (!i18n::Language::instance || !drill::GameController::instance) {
+            std::fprintf(stderr, "numerate-screenshots: the scene did not start\n");
+            return false;
+        }
+        // The review prompt is asked for by hand below, never by its timer.
+        if (auto* service = services::Service::Instance()) service->rate_trigger_period = 1e9f;
+        i18n::Language::instance->SetLanguage(language.code);
+        Wait(1.5f);
+        Shot("01_main_menu");
+
+        OpenFromMain("Canvas/Views/MenuMain/TimedGame");
+        Shot("02_game_menu");
+        PlayTimedGame();
+        Back();
+
+        OpenFromMain("Canvas/Views/MenuMain/Learn");
+        Shot("03_learn_menu");
+        PlayLearnDrill();
+        Back();
+
+        OpenFromMain("Canvas/Views/MenuMain/Multitable");
+        drive_.Click(Object("Canvas/Views/Multitable/Digits/Digit7"));
+        Wait(1.0f);
+        Shot("04_multiplication_table");
+        Back();
+
+        OpenFromMain("Canvas/Chrome/Footer/Languages");
+        Shot("05_languages");
+        Back();
+
+        services::RateAppController::Instance()->ShowRateAppDialog();
+        Wait(0.6f);
+        Shot("13_rate_dialog");
+        drive_.Click(Object("Canvas/Overlays/RateApp/RateAppUI/Card/Later"));
+        Wait(0.3f);
+
+        services::Service::Instance()->SetTesterModeActive(true);
+        Wait(1.2f);  // the frame-rate counter measures over half a second
+        Shot("14_tester_overlay");
+        drive_.Click(Object("Canvas/Overlays/Debug/DebugCanvas/Tools"));
+        Wait(0.5f);
+        Shot("15_tester_tools");
+        drive_.Click(Object("Canvas/Overlays/Debug/DebugCanvas/Tools"));
+        services::Service::Instance()->SetTesterModeActive(false);
+        Wait(0.3f);
+        return ok_;
+    }
+
+private:
+    drill::GameController& Drill() { return *drill::GameController::instance; }
+
+    platform::GameObject& Object(std::string_view path) {
+        size_t slash = path.find('/');
+        std::string_view root = path.substr(0, slash);
+        platform::GameObject* o = nullptr;
+        for (const auto& obj : engine_.scene()->objects())
+            if (!obj->parent() && obj->name() == root) {
+                o = obj.get();
+                break;
+            }
+        if (o && slash != std::string_view::npos) o = o->FindChild(path.substr(slash + 1));
+        if (!o) {
+            std::fprintf(stderr, "numerate-screenshots: no object at %.*s\n", int(path.size()), path.data());
+            std::exit(1);
+        }
+        return *o;
+    }
+
+    // Runs the clock without drawing, then draws two frames (the second only what changed).
+    void Wait(float seconds) {
+        backend_.draw = false;
+        drive_.Seconds(seconds);
+        backend_.draw = true;
+        drive_.Frames(2);
+    }
+
+    void Shot(const std::string& name) {
+        CheckLabels(name);
+        const std::string path = out_ + "/" + name + ".png";
+        std::string error;
+        if (!backend_.CapturePng(path, &error)) {
+            std::fprintf(stderr, "numerate-screenshots: %s: %s\n", path.c_str(), error.c_str());
+            ok_ = false;
+        }
+    }
+
+    static std::string PathOf(const platform::GameObject& o) {
+        return o.parent() ? PathOf(*o.parent()) + "/" + o.name() : o.name();
+    }
+    static bool Cjk(char32_t c) { return c >= 0x2E80 && c <= 0xFFEF; }
+    static bool Space(char32_t c) { return c == ' ' || c == '\n' || c == '\t'; }
+
+    // Reports every label shown that runs out of its rectangle or breaks a word across lines,
+    // as the real fonts lay it out.
+    void CheckLabels(const std::string& view) {
+        for (platform::Component* c : engine_.scene()->components()) {
+            auto* label = dynamic_cast<platform::LabelBase*>(c);
+            if (!label || label->text().empty() || !label->gameObject().activeInHierarchy()) continue;
+            const platform::TextInfo& info = label->textInfo();
+            const platform::Rect r = label->rect().LocalRect();
+            std::string problem;
+            for (const platform::LineInfo& line : info.lineInfo)
+                if (line.width > r.w + 0.5f) problem = "wider than its rectangle";
+            if (info.preferredHeight > r.h + 0.5f) problem = "taller than its rectangle";
+            for (size_t i = 1; i < info.lineInfo.size(); ++i) {
+                const int first = info.lineInfo[i].firstCharacterIndex;
+                if (first <= 0 || first >= static_cast<int>(info.characterInfo.size())) continue;
+                const char32_t before = info.characterInfo[static_cast<size_t>(first - 1)].codePoint;
+                const char32_t after = info.characterInfo[static_cast<size_t>(first)].codePoint;
+                if (!Space(before) && !Space(after) && !Cjk(before) && !Cjk(after) && before != '-')
+                    problem = "breaks a word";
+            }
+            if (!problem.empty()) {
+                std::printf("%s %s: %s \"%s\" %s\n", out_.c_str(), view.c_str(), PathOf(label->gameObject()).c_str(),
+                            label->text().c_str(), problem.c_str());
+                ++problems;
+            }
+        }
+    }
+
+    void OpenFromMain(std::string_view button) {
+        drive_.Click(Object(button));
+        Wait(1.0f);
+    }
+
+    // Back presses until the main menu shows, leaving a drill through its quit dialog.
+    void Back() {
+        ui::MenuController* menus = ui::MenuController::Instance();
+        for (int i = 0; i < 8 && menus->currentView != core::View::MenuMain; ++i) {
+            platform::GameObject& quit = Object("Canvas/Overlays/QuitDialog");
+            if (quit.activeSelf()) drive_.Click(Object("Canvas/Overlays/QuitDialog/Card/Leave"));
+            else drive_.Key(platform::Key::Escape);
+            Wait(1.0f);
+        }
+    }
+
+    // Answers the problem on screen: right, or wrong when `right` is false.
+    void Answer(bool right) {
+        drill::GameController& gc = Drill();
+        if (gc.isInput) {
+            std::string digits = std::to_string(gc.result_value);
+            if (!right) digits[0] = static_cast<char>('1' + (digits[0] - '0') % 9);
+            for (char c : digits)
+                drive_.Key(static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) + (c - '0')));
+        } else {
+            for (size_t i = 0; i < gc.tempAnswers.size() && i < gc.answers.size(); ++i) {
+                if ((gc.tempAnswers[i] == gc.result_value) == right) {
+                    drive_.Click(gc.answers[i]->gameObject());
+                    break;
+                }
+            }
+        }
+    }
+
+    void PlayTimedGame() {
+        drive_.Click(Object("Canvas/Views/MenuGame/Start"));
+        Wait(1.0f);
+        for (int i = 0; i < 4; ++i) {
+            Answer(true);
+            Wait(0.6f);
+        }
+        Wait(1.0f);
+        Shot("06_game_timed");
+        // The first back press asks whether to leave; staying goes on with the game.
+        drive_.Key(platform::Key::Escape);
+        Wait(0.6f);
+        Shot("12_quit_dialog");
+        drive_.Click(Object("Canvas/Overlays/QuitDialog/Card/Stay"));
+        Wait(0.3f);
+        // Play on until the time runs out; the statistics view follows.
+        for (int i = 0; i < 12 && Drill().isPlaying; ++i) {
+            Answer(i % 3 != 2);
+            Wait(0.6f);
+        }
+        backend_.draw = false;
+        for (int i = 0; i < 120 * 60 && Drill().isPlaying; ++i) drive_.Frames(1);
+        if (Drill().isPlaying) services::DebugController::Instance()->D_FireComplete();
+        Wait(2.0f);
+        Shot("09_statistics");
+    }
+
+    void PlayLearnDrill() {
+        drive_.Click(Object("Canvas/Views/MenuLearn/Start"));
+        Wait(1.0f);
+        bool keypadShot = false, buttonsShot = false;
+        for (int i = 0; i < 60 && Drill().isPlaying; ++i) {
+            if (i >= 3 && !keypadShot && Drill().isInput) {
+                Wait(0.5f);
+                Shot("07_game_learn_keypad");
+                keypadShot = true;
+            }
+            if (i >= 5 && !buttonsShot && !Drill().isInput) {
+                Wait(0.5f);
+                Shot("08_game_learn_buttons");
+                buttonsShot = true;
+            }
+            Answer(i % 4 != 1 && i % 7 != 3);
+            Wait(0.8f);  // the check shows the answer for half a second
+        }
+        Wait(2.5f);  // the mark's outline fills
+        Shot("10_results");
+        // The restart button repeats the drill: its first problem, fresh marks.
+        drive_.Click(Object("Canvas/Views/Results/Restart"));
+        Wait(1.0f);
+        Shot("11_game_learn_restarted");
+    }
+
+    ShotBackend backend_;
+    platform::Engine engine_;
+    platform::HeadlessDriver drive_;
+    std::string out_;
+    bool ok_ = true;
+
+public:
+    int problems = 0;
+};
+
+void PrintHelp() {
+    std::printf(
+        "Usage: numerate-screenshots OUTPUT_DIR [--lang en,ru,...] [--size 540x960,...]\n"
+        "\n"
+        "Writes OUTPUT_DIR/<width>x<height>/<language>/<view>.png for every view of the game,\n"
+        "by default in every language at 540x960 and 1080x1920. Runs on SDL's offscreen video\n"
+        "driver; no display is needed.\n");
+}
+
+std::vector<std::string> Split(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t comma = s.find(',', start);
+        if (comma == std::string::npos) comma = s.size();
+        if (comma > start) out.push_back(s.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir;
+    std::vector<std::string> languages;
+    std::vector<Size> sizes;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return 0;
+        }
+        if ((arg == "--lang" || arg == "--size") && i + 1 < argc) {
+            for (const std::string& v : Split(argv[++i])) {
+                if (arg == "--lang") {
+                    languages.push_back(v);
+                } else {
+                    Size size{};
+                    if (std::sscanf(v.c_str(), "%dx%d", &size.width, &size.height) != 2 || size.width <= 0 ||
+                        size.height <= 0) {
+                        std::fprintf(stderr, "numerate-screenshots: bad size '%s' (try 540x960)\n", v.c_str());
+                        return 2;
+                    }
+                    sizes.push_back(size);
+                }
+            }
+            continue;
+        }
+        if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "numerate-screenshots: unknown option '%s' (try --help)\n", argv[i]);
+            return 2;
+        }
+        outDir = argv[i];
+    }
+    if (outDir.empty()) {
+        PrintHelp();
+        return 2;
+    }
+    if (sizes.empty()) sizes = {{540, 960}, {1080, 1920}};
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::Log::SetEcho(false);
+
+    bool ok = true;
+    int labelProblems = 0;
+    for (const Size& size : sizes) {
+        std::string error;
+        auto sdl = platform::sdl::SdlBackend::Create({size.width, size.height, true}, &error);
+        if (!sdl) {
+            std::fprintf(stderr, "numerate-screenshots: no offscreen window (%s)\n", error.c_str());
+            return 1;
+        }
+        for (const LanguageChoice& language : kLanguages) {
+            if (!languages.empty() && std::find(languages.begin(), languages.end(), language.tag) == languages.end())
+                continue;
+            const fs::path dir = fs::path(outDir) / (std::to_string(size.width) + "x" + std::to_string(size.height)) /
+                                 language.tag;
+            std::error_code ec;
+            fs::create_directories(dir, ec);
+            if (ec) {
+                std::fprintf(stderr, "numerate-screenshots: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+                return 1;
+            }
+            // A fresh data directory: no save, no preferences, as on a first start.
+            std::string dataTemplate = (fs::temp_directory_path() / "numerate-shots-XXXXXX").string();
+            if (!mkdtemp(dataTemplate.data())) {
+                std::perror("numerate-screenshots: mkdtemp");
+                return 1;
+            }
+            platform::SetPersistentDataPath(dataTemplate);
+            platform::Prefs::Reload();
+            {
+                Session session(*sdl, dir.string());
+                ok = session.Run(language) && ok;
+                labelProblems += session.problems;
+            }
+            platform::SetPersistentDataPath("");
+            platform::Prefs::Reload();
+            fs::remove_all(dataTemplate, ec);
+        }
+    }
+    if (labelProblems > 0) std::printf("%d labels do not fit\n", labelProblems);
+    return ok ? 0 : 1;
+}
