@@ -39,8 +39,8 @@ void BuildMainMenuView(SceneRefs& refs) {
     MakeLabel(s, &ghost, "Expression", "", {0.5f, 0.5f}, {0, 0}, {1000, 300}, 120, Color(1, 1, 1, 0.15f));
     ghost.AddComponent<ui::ChostText>();
 
-    platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Mental Math", {0.5f, 1}, {0, -330},
-                                           {1080 - 2 * theme::kMargin, 220}, 120);
+    platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Numerate", {0.5f, 1}, {0, -330},
+                                           {1080 - 2 * theme::kMargin, 220}, 150);
     Localize(title, "main_title");
     ui::TextProAnimate& wave = title.gameObject().AddComponent<ui::TextProAnimate>();
     wave.MeshAnimationMode = ui::AnimationMode::Wave;
