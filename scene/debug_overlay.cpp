@@ -34,7 +34,7 @@ void BuildDebugOverlay(SceneRefs& refs) {
     fps.SetFontSize(theme::kCaptionSize);
     fps.SetColor(theme::kGood);
     debug.fpsText = &fps;
-    Localize(MakeLabel(s, &badge.gameObject(), "Caption", "Frames per second", {0.5f, 0}, {0, 16}, {176, 30}, 16,
+    Localize(MakeLabel(s, &badge.gameObject(), "Caption", "Frames per second", {0.5f, 0}, {0, 16}, {176, 30}, 14,
                        theme::kTextSecondary),
              "debug_fps");
 
@@ -74,7 +74,7 @@ void BuildDebugOverlay(SceneRefs& refs) {
     float y = -180;
     for (const Action& a : actions) {
         platform::Button& b =
-            MakeButton(s, &panel, a.name, a.caption, {0.5f, 1}, {0, y}, {800, 120}, theme::kSurfacePressed, 44);
+            MakeButton(s, &panel, a.name, a.caption, {0.5f, 1}, {0, y}, {800, 120}, theme::kSurfacePressed, 40);
         Localize(*CaptionOf(b), a.key);
         b.onClick.AddListener(a.run);
         y -= 135;

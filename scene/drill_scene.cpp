@@ -21,7 +21,7 @@ struct OperationLook {
 };
 constexpr OperationLook kOperations[] = {
     {"addition", "+", "Addition"},
-    {"substraction", "-", "Substraction"},
+    {"substraction", "\u2212" /* minus sign, as wide as the plus */, "Substraction"},
     {"multiplication", core::kGlyphCross, "Multiplication"},
     {"division", core::kGlyphDivision, "Division"},
 };

@@ -14,12 +14,13 @@ void BuildGameMenuView(SceneRefs& refs) {
     drill::GameController& gc = *refs.gameController;
 
     Localize(MakeLabel(s, &panel, "Rules", "Answer quickly: each right answer refills the time bar.", {0.5f, 1},
-                       {0, -300}, {960, 160}, theme::kBodySize, theme::kTextSecondary),
+                       {0, -320}, {960, 160}, theme::kBodySize, theme::kTextSecondary),
              "game_rules");
-    Localize(MakeLabel(s, &panel, "OperationsCaption", "Operations", {0.5f, 0.5f}, {0, 470}, {960, 80},
+    Localize(MakeLabel(s, &panel, "OperationsCaption", "Operations", {0.5f, 0.5f}, {0, 170}, {960, 80},
                        theme::kBodySize, theme::kTextSecondary),
              "operations");
-    BuildOperationSwitches(refs, panel, 1, 320);
+    // The switches in the middle of the screen, between the rules and the start button.
+    BuildOperationSwitches(refs, panel, 1, 0);
     platform::Button& start = MakeButton(s, &panel, "Start", "Start", {0.5f, 0}, {0, 420}, {960, 180});
     Localize(*CaptionOf(start), "start_game");
     start.onClick.AddListener([&gc] { gc.StartGame(); });

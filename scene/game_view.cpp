@@ -37,7 +37,7 @@ void BuildTimeBar(SceneRefs& refs, platform::GameObject& panel, GameController& 
     gc.slider = &slider;
 
     platform::GameObject& block = MakeObject(s, &panel, "ScoreBlock", {1, 1}, {-150, -260}, {240, 160});
-    gc.scoreTxt = &MakeLabel(s, &block, "Score", "0", {0.5f, 1}, {0, -40}, {240, 80}, 72);
+    gc.scoreTxt = &MakeLabel(s, &block, "Score", "0", {0.5f, 1}, {0, -50}, {240, 100}, 72);
     Localize(MakeLabel(s, &block, "LevelCaption", "Level", {0.5f, 0}, {-30, 30}, {180, 60}, theme::kCaptionSize,
                        theme::kTextSecondary, platform::HorizontalAlignment::Right),
              "level");
@@ -131,7 +131,7 @@ void BuildGameView(SceneRefs& refs) {
     // The question centred in the upper half, the answer slot right after it.
     gc.question = &MakeLabel(s, &panel, "Question", "", {0.5f, 1}, {-150, -640}, {720, 260}, theme::kQuestionSize,
                              theme::kText, platform::HorizontalAlignment::Right);
-    gc.inputTxt = &MakeLabel(s, &panel, "Input", "?", {0.5f, 1}, {360, -640}, {300, 260}, theme::kQuestionSize,
+    gc.inputTxt = &MakeLabel(s, &panel, "Input", "?", {0.5f, 1}, {390, -640}, {300, 260}, theme::kQuestionSize,
                              theme::kAccent, platform::HorizontalAlignment::Left);
     BuildAnswerButtons(refs, panel, gc);
     BuildKeypad(refs, panel, gc);

@@ -39,16 +39,16 @@ platform::Toggle& MakeChoice(platform::Scene& s, platform::GameObject* parent, c
 
 void BuildRangeChoice(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
-    Localize(MakeLabel(s, &panel, "RangeCaption", "Number range", {0.5f, 1}, {0, -560}, {960, 70}, theme::kBodySize,
+    Localize(MakeLabel(s, &panel, "RangeCaption", "Number range", {0.5f, 1}, {0, -585}, {960, 70}, theme::kBodySize,
                        theme::kTextSecondary),
              "range");
-    platform::GameObject& row = MakeObject(s, &panel, "Range", {0.5f, 1}, {0, -670}, {960, 140});
+    platform::GameObject& row = MakeObject(s, &panel, "Range", {0.5f, 1}, {0, -700}, {960, 140});
     platform::ToggleGroup& group = row.AddComponent<platform::ToggleGroup>();
     static const char* const kCaptions[] = {"Very easy", "Easy", "Medium", "Hard"};
     const int levels = static_cast<int>(gc.RangeLevels.size());
     for (int i = 0; i < levels && i < 4; ++i) {
         platform::Toggle& toggle = MakeChoice(s, &row, "Level" + std::to_string(i), kCaptions[i],
-                                              "range_level_" + std::to_string(i), {(static_cast<float>(i) - 1.5f) * 240, 0}, {225, 140}, group,
+                                              "range_level_" + std::to_string(i), {(static_cast<float>(i) - 1.5f) * 240, 0}, {228, 140}, group,
                                               i == gc.currentRangeLevel);
         toggle.onValueChanged.AddListener([&gc, i](bool on) {
             if (on) gc.SetRange(i);
@@ -58,10 +58,10 @@ void BuildRangeChoice(SceneRefs& refs, platform::GameObject& panel, GameControll
 
 void BuildInputModeChoice(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
-    Localize(MakeLabel(s, &panel, "InputCaption", "Answer with", {0.5f, 1}, {0, -790}, {960, 70}, theme::kBodySize,
+    Localize(MakeLabel(s, &panel, "InputCaption", "Answer with", {0.5f, 1}, {0, -845}, {960, 70}, theme::kBodySize,
                        theme::kTextSecondary),
              "input_mode");
-    platform::GameObject& row = MakeObject(s, &panel, "InputMode", {0.5f, 1}, {0, -900}, {960, 140});
+    platform::GameObject& row = MakeObject(s, &panel, "InputMode", {0.5f, 1}, {0, -960}, {960, 140});
     platform::ToggleGroup& group = row.AddComponent<platform::ToggleGroup>();
     const bool random = gc.inputMode == GameController::InputMode::Random;
     platform::Toggle& r = MakeChoice(s, &row, "Random", "Random", "input_random", {-320, 0}, {300, 140}, group, random);
@@ -76,10 +76,10 @@ void BuildInputModeChoice(SceneRefs& refs, platform::GameObject& panel, GameCont
 
 void BuildTimeLimit(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
-    Localize(MakeLabel(s, &panel, "TimeCaption", "Time per problem", {0.5f, 1}, {0, -1020}, {960, 70},
+    Localize(MakeLabel(s, &panel, "TimeCaption", "Time per problem", {0.5f, 1}, {0, -1105}, {960, 70},
                        theme::kBodySize, theme::kTextSecondary),
              "time_limit");
-    platform::Image& track = MakeImage(s, &panel, "TimeLimit", {0.5f, 1}, {-90, -1130}, {700, 24}, theme::kSurface, 12);
+    platform::Image& track = MakeImage(s, &panel, "TimeLimit", {0.5f, 1}, {-90, -1186}, {700, 24}, theme::kSurface, 12);
     platform::Slider& slider = track.gameObject().AddComponent<platform::Slider>();
     slider.minValue = 1;
     slider.maxValue = 11;  // 11: no limit
@@ -97,10 +97,10 @@ void BuildTimeLimit(SceneRefs& refs, platform::GameObject& panel, GameController
     slider.SetValueWithoutNotify(11);
     slider.onValueChanged.AddListener([&gc](float v) { gc.AnswerTimeSliderChange(v); });
 
-    gc.answerTimeText = &MakeLabel(s, &panel, "TimeValue", "10s", {0.5f, 1}, {390, -1130}, {200, 100}, theme::kBodySize);
+    gc.answerTimeText = &MakeLabel(s, &panel, "TimeValue", "10s", {0.5f, 1}, {390, -1186}, {200, 100}, theme::kBodySize);
     gc.answerTimeText->gameObject().SetActive(false);
     // The no-limit symbol is an icon, the same in every language.
-    gc.answerInfinityValue = &MakeLabel(s, &panel, "NoLimit", "\uF534" /* infinity icon */, {0.5f, 1}, {390, -1130}, {200, 100}, 80)
+    gc.answerInfinityValue = &MakeLabel(s, &panel, "NoLimit", "\uF534" /* infinity icon */, {0.5f, 1}, {390, -1186}, {200, 100}, 80)
                                   .gameObject();
 }
 
@@ -112,21 +112,23 @@ void BuildLearnMenuView(SceneRefs& refs) {
     refs.panel(core::View::MenuLearn) = &panel;
     GameController& gc = *refs.gameController;
 
-    Localize(MakeLabel(s, &panel, "OperationsCaption", "Operations", {0.5f, 1}, {0, -230}, {960, 70},
+    Localize(MakeLabel(s, &panel, "OperationsCaption", "Operations", {0.5f, 1}, {0, -255}, {960, 70},
                        theme::kBodySize, theme::kTextSecondary),
              "operations");
-    BuildOperationSwitches(refs, panel, 2, 560);
+    BuildOperationSwitches(refs, panel, 2, 555);
     BuildRangeChoice(refs, panel, gc);
     BuildInputModeChoice(refs, panel, gc);
     BuildTimeLimit(refs, panel, gc);
 
-    platform::Button& start = MakeButton(s, &panel, "Start", "Start", {0.5f, 0}, {0, 560}, {960, 160});
+    platform::Button& start = MakeButton(s, &panel, "Start", "Start", {0.5f, 0}, {0, 558}, {960, 160});
     Localize(*CaptionOf(start), "start_learn");
     start.onClick.AddListener([&gc] { gc.StartLearn(false); });
     start.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Enter;
     gc.StartLearnButton = &start;
-    platform::Button& table = MakeButton(s, &panel, "StartTable", "Times table drill", {0.5f, 0}, {0, 380},
+    platform::Button& table = MakeButton(s, &panel, "StartTable", "Times table drill", {0.5f, 0}, {0, 373},
                                          {960, 150}, theme::kSurface);
+    // The longest caption ("Тренировка таблицы умножения") stays on one line.
+    CaptionOf(table)->SetFontSize(theme::kButtonSize - 8);
     Localize(*CaptionOf(table), "learn_multitable");
     table.onClick.AddListener([&gc] { gc.StartLearn(true); });
 }

@@ -29,6 +29,11 @@ void BuildQuitDialog(SceneRefs& refs) {
     platform::Button& stay =
         MakeButton(s, &card, "Stay", "Stay", {0.5f, 0}, {x, 130}, {w, theme::kTouchHeight}, theme::kAccent);
 
+    // Half-width buttons: a slightly smaller caption keeps the longest ("Weitermachen") whole.
+    for (platform::Button* b : {&leave, &stay}) {
+        CaptionOf(*b)->SetFontSize(theme::kButtonSize - 6);
+        CaptionOf(*b)->rect().Stretch(12, 8, 12, 8);
+    }
     Localize(*CaptionOf(leave), "quit_leave");
     Localize(*CaptionOf(stay), "quit_stay");
 

@@ -23,11 +23,11 @@ void BuildRateDialog(SceneRefs& refs) {
     const Vec2 centre{0.5f, 0.5f};
     platform::Image& card = MakeImage(s, &ui, "Card", centre, {0, 0}, {900, 1080}, theme::kSurface, theme::kCornerRadius);
     GameObject& c = card.gameObject();
-    Localize(MakeLabel(s, &c, "Title", "Enjoying Numerate?", {0.5f, 1}, {0, -130}, {800, 140},
+    Localize(MakeLabel(s, &c, "Title", "Enjoying Numerate?", {0.5f, 1}, {0, -150}, {800, 190},
                        theme::kTitleSize * 0.7f),
              "rate_title");
     Localize(MakeLabel(s, &c, "Text", "If the app helps you practise, please rate it. It only takes a moment.",
-                       {0.5f, 1}, {0, -330}, {780, 240}, theme::kBodySize, theme::kTextSecondary),
+                       {0.5f, 1}, {0, -375}, {780, 240}, theme::kBodySize, theme::kTextSecondary),
              "rate_text");
 
     struct Answer {
