@@ -87,6 +87,8 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
     }
     SDL_SetWindowMinimumSize(window_, 270, 480);
     software_ = options.software;
+    pace_ = options.pace;
+    fixedFrameTime_ = options.fixedFrameTime;
     if (!software_) {
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!sdlRenderer_) software_ = true;  // no GPU: draw on the window's framebuffer
@@ -116,6 +118,7 @@ std::string SdlBackend::rendererName() const {
 }
 
 double SdlBackend::Now() {
+    if (fixedFrameTime_ > 0) return manualNow_;
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
@@ -186,6 +189,7 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& e, InputState& input) {
 
 void SdlBackend::BeginFrame(InputState& input) {
     frameStart_ = SDL_GetPerformanceCounter();
+    manualNow_ += fixedFrameTime_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -317,6 +321,7 @@ void SdlBackend::Render(const DrawList& list) {
 }
 
 void SdlBackend::EndFrame(int targetFrameRate) {
+    if (!pace_) return;
     if (targetFrameRate <= 0) targetFrameRate = 60;
     const double period = 1.0 / targetFrameRate;
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /

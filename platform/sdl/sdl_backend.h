@@ -23,6 +23,10 @@ struct SdlOptions {
     int height = 960;
     bool hidden = false;       // no visible window (tests)
     bool software = true;      // the software renderer on the window's framebuffer
+    bool pace = true;          // false: EndFrame returns at once (tests step frames at full speed)
+    // > 0: a manual clock that advances by this much at every frame's start instead of the
+    // real one, so a run repeats exactly (tests compare it with a headless run of the scene).
+    double fixedFrameTime = 0;
     std::string title = "Numerate";
 };
 
@@ -84,6 +88,9 @@ private:
     std::vector<Rect> bounds_, previousBounds_;
     std::vector<SDL_Rect> damage_;
     uint64_t frameStart_ = 0;
+    bool pace_ = true;
+    double fixedFrameTime_ = 0;
+    double manualNow_ = 0;
     int framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
 };
 
