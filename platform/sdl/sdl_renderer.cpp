@@ -29,6 +29,14 @@ SDL_Color ToSdl(Color c) {
 }
 
 // Points around a rounded rectangle (pixels, y down), clockwise from the top centre.
+// The pixels whose centres lie in the rectangle, as a rectangle of whole pixels. The
+// software renderer truncates a rectangle's position and size each on its own, which would
+// leave a column or row unpainted between two rectangles that meet at a fraction of a pixel.
+SDL_FRect PixelAligned(float x, float y, float w, float h) {
+    const float x0 = std::round(x), y0 = std::round(y);
+    return {x0, y0, std::round(x + w) - x0, std::round(y + h) - y0};
+}
+
 void RoundedOutline(float x, float y, float w, float h, float r, std::vector<SDL_FPoint>& out) {
     out.clear();
     r = std::clamp(r, 0.0f, std::min(w, h) / 2);
@@ -141,7 +149,7 @@ void SdlRenderer::AddRect(const DrawItem& item) {
         // a software target.
         Flush();
         SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-        SDL_FRect r{x, y, w, h};
+        SDL_FRect r = PixelAligned(x, y, w, h);
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }
@@ -152,11 +160,15 @@ void SdlRenderer::AddRect(const DrawItem& item) {
         const float r = std::clamp(cr, 0.0f, std::min(w, h) / 2);
         Flush();
         SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-        SDL_FRect bands[3] = {{x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
+        // Every edge on a whole pixel, the fans' centres on the bands' corners, so that bands
+        // and fans meet without a gap or an overlap (an overlap would show twice under alpha).
+        const float x0 = std::round(x), x1 = std::round(x + r), x2 = std::round(x + w - r), x3 = std::round(x + w);
+        const float y0 = std::round(y), y1 = std::round(y + r), y2 = std::round(y + h - r), y3 = std::round(y + h);
+        SDL_FRect bands[3] = {{x1, y0, x2 - x1, y3 - y0}, {x0, y1, x1 - x0, y2 - y1}, {x2, y1, x3 - x2, y2 - y1}};
         for (const SDL_FRect& b : bands)
             if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(renderer_, &b);
         const int seg = std::clamp(static_cast<int>(r / 3), 3, 12);
-        const SDL_FPoint centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+        const SDL_FPoint centres[4] = {{x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
         for (int k = 0; k < 4; ++k) {
             outer_.clear();
             const float a0 = -kPi / 2 + k * kPi / 2;
