@@ -149,6 +149,9 @@ DrawShot Snapshot(const platform::DrawList& list) {
                 for (const platform::MeshInfo& m : it.text->meshInfo)
                     for (const Color32& c : m.colors32) alpha = std::max(alpha, c.a / 255.0f);
             s.inkAlpha = alpha * it.alpha;
+            if (it.text)
+                for (const platform::CharacterInfo& c : it.text->characterInfo)
+                    if (c.isVisible) s.shown.push_back(c.codePoint);
         }
         shot.push_back(std::move(s));
     }
@@ -166,7 +169,7 @@ std::string CompareShots(const DrawShot& expected, const DrawShot& actual) {
             return out.str();
         }
         if (!Near(e.rect, a.rect) || !Near(e.color, a.color) || e.text != a.text || !Near(e.ink, a.ink) ||
-            !Near(e.inkAlpha, a.inkAlpha, 1e-4f) || !Near(e.fillAmount, a.fillAmount, 1e-5f)) {
+            !Near(e.inkAlpha, a.inkAlpha, 1e-4f) || e.shown != a.shown || !Near(e.fillAmount, a.fillAmount, 1e-5f)) {
             out << "item " << i << " (" << e.path << "): rect " << Describe(e.rect) << " / " << Describe(a.rect)
                 << ", text '" << e.text << "' / '" << a.text << "', ink " << Describe(e.ink) << " / "
                 << Describe(a.ink);

@@ -26,6 +26,7 @@ struct ItemShot {
     std::string text;
     platform::Rect ink;     // bounds of the glyph quads on the canvas (w = 0: no quads)
     float inkAlpha = 0;     // the strongest vertex alpha times the groups' alpha
+    std::u32string shown;   // the characters laid out with a quad (tags are not among them)
 };
 using DrawShot = std::vector<ItemShot>;
 

@@ -154,6 +154,11 @@ protected:
             EXPECT_EQ(numerate::testing::CompareFrame(want.shot, got.frame, &texts), "");
         }
         EXPECT_GT(backend->framesPartial(), 0) << "frames were drawn only where they changed";
+        // Rich-text tags are markup: a '<' on screen is a tag the layout could not read.
+        for (const auto& [name, c] : expected)
+            for (const ItemShot& it : c.shot)
+                EXPECT_EQ(it.shown.find_first_of(U"<>"), std::u32string::npos)
+                    << "checkpoint " << name << ": " << it.path << " shows its markup: " << it.text;
     }
 
     // The question is drawn, differs from the background and changes between two problems.
