@@ -120,16 +120,16 @@ public:
 
         services::RateAppController::Instance()->ShowRateAppDialog();
         Wait(0.6f);
-        Shot("13_rate_dialog");
+        Shot("12_rate_dialog");
         drive_.Click(Object("Canvas/Overlays/RateApp/RateAppUI/Card/Later"));
         Wait(0.3f);
 
         services::Service::Instance()->SetTesterModeActive(true);
         Wait(1.2f);  // the frame-rate counter measures over half a second
-        Shot("14_tester_overlay");
+        Shot("13_tester_overlay");
         drive_.Click(Object("Canvas/Overlays/Debug/DebugCanvas/Tools"));
         Wait(0.5f);
-        Shot("15_tester_tools");
+        Shot("14_tester_tools");
         drive_.Click(Object("Canvas/Overlays/Debug/DebugCanvas/Tools"));
         services::Service::Instance()->SetTesterModeActive(false);
         Wait(0.3f);
@@ -254,7 +254,7 @@ private:
         // The first back press asks whether to leave; staying goes on with the game.
         drive_.Key(platform::Key::Escape);
         Wait(0.6f);
-        Shot("12_quit_dialog");
+        Shot("11_quit_dialog");
         drive_.Click(Object("Canvas/Overlays/QuitDialog/Card/Stay"));
         Wait(0.3f);
         // Play on until the time runs out; the statistics view follows.
@@ -289,10 +289,6 @@ private:
         }
         Wait(2.5f);  // the mark's outline fills
         Shot("10_results");
-        // The restart button repeats the drill: its first problem, fresh marks.
-        drive_.Click(Object("Canvas/Views/Results/Restart"));
-        Wait(1.0f);
-        Shot("11_game_learn_restarted");
     }
 
     ShotBackend backend_;
