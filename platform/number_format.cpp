@@ -186,18 +186,18 @@ DurationParts DurationFromSeconds(double seconds) {
     return parts;
 }
 
-std::string FormatArg::Format(std::string_view spec) const {
+std::string FormatArg::Format(std::string_view pattern) const {
     if (const auto* text = std::get_if<std::string_view>(&value_)) return std::string(*text);
-    if (spec.empty()) {
+    if (pattern.empty()) {
         if (const auto* i = std::get_if<int64_t>(&value_)) return FormatInt(*i);
         if (const auto* f = std::get_if<float>(&value_)) return FormatGeneral(*f);
         return FormatGeneral(std::get<double>(value_));
     }
     // Only "0", "00", ...: a whole number with at least that many digits.
-    const int minDigits = static_cast<int>(spec.size());
+    const int minDigits = static_cast<int>(pattern.size());
     if (const auto* i = std::get_if<int64_t>(&value_)) {
         std::string digits = std::to_string(*i < 0 ? -static_cast<uint64_t>(*i) : static_cast<uint64_t>(*i));
-        if (digits.size() < spec.size()) digits.insert(0, spec.size() - digits.size(), '0');
+        if (digits.size() < pattern.size()) digits.insert(0, pattern.size() - digits.size(), '0');
         if (*i < 0) digits.insert(0, 1, '-');
         return digits;
     }
@@ -239,17 +239,17 @@ std::string FormatComposite(std::string_view format, std::initializer_list<Forma
         const std::string_view item = format.substr(i + 1, close - i - 1);
         const size_t colon = item.find(':');
         const std::string_view indexText = item.substr(0, colon);
-        const std::string_view spec = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+        const std::string_view pattern = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
         size_t index = 0;
         auto [ptr, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         const bool indexOk = ec == std::errc{} && ptr == indexText.data() + indexText.size() && !indexText.empty();
-        const bool specOk = (colon == std::string_view::npos || !spec.empty()) &&
-                            spec.find_first_not_of('0') == std::string_view::npos;
-        if (!indexOk || !specOk || index >= args.size()) {
+        const bool patternOk = (colon == std::string_view::npos || !pattern.empty()) &&
+                            pattern.find_first_not_of('0') == std::string_view::npos;
+        if (!indexOk || !patternOk || index >= args.size()) {
             malformed = true;
             out += format.substr(i, close - i + 1);
         } else {
-            out += (args.begin() + index)->Format(spec);
+            out += (args.begin() + index)->Format(pattern);
         }
         i = close + 1;
     }

@@ -67,9 +67,9 @@ public:
     FormatArg(const char* value) : value_(std::string_view(value)) {}
     FormatArg(const std::string& value) : value_(std::string_view(value)) {}
 
-    // The text of the argument for a format item: spec empty for "{N}", else the part after
+    // The text of the argument for a format item: pattern empty for "{N}", else the part after
     // the colon ("0" in "{N:0}").
-    std::string Format(std::string_view spec) const;
+    std::string Format(std::string_view pattern) const;
 
 private:
     std::variant<int64_t, float, double, std::string_view> value_;

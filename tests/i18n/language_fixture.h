@@ -115,28 +115,28 @@ private:
         platform::GameObject& systems = s.CreateObject("Systems");
         Language& lang = systems.AddComponent<Language>();
         languageComponent = &lang;
-        for (const UnitSpec& spec : unitSpecs) {
+        for (const UnitSpec& unitSpec : unitSpecs) {
             LanguageUnit unit;
-            unit.name = spec.tag;
-            unit.language = spec.code;
-            if (spec.table) {
-                tables.push_back(std::make_unique<TextAsset>(TextAsset{spec.tag + ".xml", *spec.table}));
+            unit.name = unitSpec.tag;
+            unit.language = unitSpec.code;
+            if (unitSpec.table) {
+                tables.push_back(std::make_unique<TextAsset>(TextAsset{unitSpec.tag + ".xml", *unitSpec.table}));
                 unit.xml_file = tables.back().get();
             }
-            fonts.push_back(std::make_unique<platform::FontAsset>(platform::FontAsset{spec.tag + " font", "", nullptr}));
+            fonts.push_back(std::make_unique<platform::FontAsset>(platform::FontAsset{unitSpec.tag + " font", "", nullptr}));
             unit.font_asset = fonts.back().get();
-            platform::GameObject& b = s.CreateObject("Button_" + spec.tag);
+            platform::GameObject& b = s.CreateObject("Button_" + unitSpec.tag);
             unit.button = &b.AddComponent<platform::Button>();
             buttons.push_back(unit.button);
             lang.LanguageUnits.push_back(unit);
         }
-        for (const LabelSpec& spec : labelSpecs) {
-            platform::GameObject& o = s.CreateObject(spec.name);
-            o.AddComponent<platform::TextLabel>().SetText(spec.sceneText);
+        for (const LabelSpec& labelSpec : labelSpecs) {
+            platform::GameObject& o = s.CreateObject(labelSpec.name);
+            o.AddComponent<platform::TextLabel>().SetText(labelSpec.sceneText);
             MultiText& text = o.AddComponent<MultiText>();
-            text.text_key = spec.key;
-            text.before_string = spec.before;
-            text.after_string = spec.after;
+            text.text_key = labelSpec.key;
+            text.before_string = labelSpec.before;
+            text.after_string = labelSpec.after;
         }
     }
 
