@@ -47,9 +47,11 @@ void GameController::StartGame() {
     gameMode = true;
     multTrain = false;
     SetInputActive(false);
-    StartPlay();
-    // After the first problem: its count goes to the records replaced here.
+    // The game's records start before its first problem is drawn, so that problem counts in
+    // them like every later one: a right first answer never shows as more right answers than
+    // problems ("2/1 (200%)") in the statistics.
     ClearLGStatistics();
+    StartPlay();
     if (slider) {
         slider->gameObject().SetActive(true);
         slider->SetValue(1);

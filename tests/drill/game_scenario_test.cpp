@@ -117,13 +117,15 @@ TEST_F(GameScenario, WrongAnswerCutsTheBarAndAnEmptyBarEndsTheGameNextFrame) {
     EXPECT_FALSE(gc().isPlaying);
 }
 
-TEST_F(GameScenario, FirstProblemIsCountedInTheRecordsThatTheStartReplaces) {
+// The game's records start before its first problem is drawn, so that problem counts in them
+// like every other: a game never shows more right answers than problems.
+TEST_F(GameScenario, FirstProblemIsCountedInTheGamesOwnRecords) {
     StartGameFromMenu();
     auto sum = [](const numerate::core::StatisticUnit& u) { return u.add + u.sub + u.mult + u.div; };
-    EXPECT_EQ(sum(gc().TotalSums), 0.0f);
+    EXPECT_EQ(sum(gc().TotalSums), 1.0f);  // the first problem
     Pause();
     PressAnswer(RightButton());
-    EXPECT_EQ(sum(gc().TotalSums), 1.0f);  // the problem now on screen
+    EXPECT_EQ(sum(gc().TotalSums), 2.0f);  // and the one now on screen
     EXPECT_EQ(sum(gc().CorrectSums), 1.0f);
     EXPECT_GT(sum(gc().TotalAnswerTime), 0.15f);
 }

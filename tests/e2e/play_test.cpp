@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -199,6 +200,26 @@ TEST_F(PlayTest, TimedGameByClicksAndKeysToItsStatistics) {
     const ItemShot* score = ItemAt(stats, "Canvas/Views/Statisctics/LastGame/lg_score");
     ASSERT_TRUE(score);
     EXPECT_EQ(score->text.substr(0, 1), "2") << "two right answers";
+    // The game's "right/problems" figures: never more right answers than problems, and the
+    // operations' rows ("-" for none) add up to the game's row.
+    auto figure = [&](const std::string& name, int& right, int& problems) {
+        right = problems = 0;
+        const ItemShot* it = ItemAt(stats, "Canvas/Views/Statisctics/LastGame/" + name);
+        ASSERT_TRUE(it) << name;
+        if (it->text == "-") return;
+        ASSERT_EQ(std::sscanf(it->text.c_str(), "%d/%d", &right, &problems), 2) << name << ": " << it->text;
+        EXPECT_LE(right, problems) << name << ": " << it->text;
+    };
+    int right = 0, problems = 0, rightSum = 0, problemSum = 0;
+    for (const char* op : {"addition", "substraction", "multiplication", "division"}) {
+        figure(std::string("lg_") + op + "_sums", right, problems);
+        rightSum += right;
+        problemSum += problems;
+    }
+    figure("lg_sums", right, problems);
+    EXPECT_EQ(right, 2) << "two right answers";
+    EXPECT_EQ(rightSum, right);
+    EXPECT_EQ(problemSum, problems);
     for (const char* path : {"Canvas/Views/Statisctics/Title", "Canvas/Views/Statisctics/LastGame/lg_score",
                              "Canvas/Views/Statisctics/AllGames/t_score", "Canvas/Views/Statisctics/LastGame/lg_sums",
                              "Canvas/Views/Statisctics/AllGames/t_games_played"})
