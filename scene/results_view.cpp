@@ -41,7 +41,7 @@ void BuildResultsView(SceneRefs& refs) {
     FitToWidth(*gc.MarkValue, 40);
     // The caption above the mark hides with it: a drill of 20 problems has no mark.
     platform::TextLabel& markCaption = MakeLabel(s, &gc.MarkValue->gameObject(), "Caption", "Your mark", {0.5f, 1},
-                                                 {0, 30}, {300, 48}, 34, theme::kTextSecondary);
+                                                 {0, 30}, {300, 52}, 34, theme::kTextSecondary);
     Localize(markCaption, "mark");
     FitToWidth(markCaption, 22);
     gc.MarkValue->gameObject().SetActive(false);

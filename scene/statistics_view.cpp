@@ -1,6 +1,7 @@
-// The statistics view: the last game and all games as two cards side by side, one row per
+// The statistics view: the last game and all games as two columns of one card, one row per
 // figure (its caption in secondary text above it, the figure right-aligned, its delta marker
-// after it), the erase control that asks first, and the restart button.
+// after it, every other row on a faint stripe), the erase control that asks first, and the
+// restart button.
 #include <string>
 
 #include "drill/game_controller.h"
@@ -18,14 +19,19 @@ using platform::TextLabel;
 
 constexpr float kCardWidth = (1080 - 2 * theme::kMargin - theme::kGap) / 2;  // 460
 constexpr float kCardX = (kCardWidth + theme::kGap) / 2;                      // 250
-constexpr float kCardTop = -theme::kTopBarHeight - 20;
+constexpr float kCardTop = -theme::kTopBarHeight - 10;
 constexpr float kButtonsY = 100;  // centre of the bottom buttons, 30 above the edge
 constexpr float kCardHeight = 1920 + kCardTop - (kButtonsY + theme::kTouchHeight / 2) - 30;
-constexpr float kHeaderHeight = 140;
+constexpr float kHeaderHeight = 130;
 constexpr int kRows = 13;
 constexpr float kRowHeight = (kCardHeight - kHeaderHeight - 20) / kRows;
-constexpr float kCaptionHeight = 44;
+// A row holds a caption line and a figure line as the real fonts set them: 32 in the CJK
+// faces needs 47, a figure of 48 needs 58.
+constexpr float kCaptionHeight = 47;
+constexpr float kCaptionSize = 32;
 constexpr float kFigureHeight = 58;
+constexpr float kLineGap = 1;  // between a caption and its figure
+constexpr float kRowGap = (kRowHeight - kCaptionHeight - kLineGap - kFigureHeight) / 2;
 constexpr float kInnerWidth = kCardWidth - 2 * 20;
 constexpr float kSharedWidth = 2 * kCardWidth + theme::kGap - 2 * 20;  // across both cards
 
@@ -34,8 +40,8 @@ float RowTop(int i) { return -kHeaderHeight - static_cast<float>(i) * kRowHeight
 
 TextLabel& Caption(Scene& s, GameObject& parent, const std::string& name, const std::string& english,
                    const std::string& key, float x, float width, int row) {
-    TextLabel& label = MakeLabel(s, &parent, name, english, {0.5f, 1}, {x, RowTop(row) - 8 - kCaptionHeight / 2},
-                                 {width, kCaptionHeight}, theme::kCaptionSize, theme::kTextSecondary,
+    TextLabel& label = MakeLabel(s, &parent, name, english, {0.5f, 1}, {x, RowTop(row) - kRowGap - kCaptionHeight / 2},
+                                 {width, kCaptionHeight}, kCaptionSize, theme::kTextSecondary,
                                  HorizontalAlignment::Left);
     Localize(label, key);
     FitToWidth(label, 24);
@@ -44,18 +50,38 @@ TextLabel& Caption(Scene& s, GameObject& parent, const std::string& name, const 
 
 TextLabel* Figure(Scene& s, GameObject& card, const std::string& name, int row) {
     TextLabel& label =
-        MakeLabel(s, &card, name, "-", {0.5f, 1}, {0, RowTop(row) - 8 - kCaptionHeight - kFigureHeight / 2},
+        MakeLabel(s, &card, name, "-", {0.5f, 1}, {0, RowTop(row) - kRowGap - kCaptionHeight - kLineGap - kFigureHeight / 2},
                   {kInnerWidth, kFigureHeight}, theme::kFigureSize, theme::kText, HorizontalAlignment::Right);
     FitToWidth(label, 28);
     return &label;
 }
 
+// One card behind both columns, so a caption shared by a row reads across it; every other
+// row lies on a faint stripe that leads the eye from a caption to both of its figures.
+void Sheet(Scene& s, GameObject& panel) {
+    platform::Image& sheet = MakeImage(s, &panel, "Sheet", {0.5f, 1}, {0, kCardTop - kCardHeight / 2},
+                                       {2 * kCardWidth + theme::kGap, kCardHeight}, theme::kSurface,
+                                       theme::kCornerRadius);
+    sheet.raycastTarget = false;
+    for (int i = 1; i < kRows; i += 2) {
+        platform::Image& stripe = MakeImage(s, &sheet.gameObject(), "Stripe" + std::to_string(i), {0.5f, 1},
+                                            {0, RowTop(i) - kRowHeight / 2},
+                                            {2 * kCardWidth + theme::kGap - 24, kRowHeight},
+                                            Color(theme::kSurfacePressed.r, theme::kSurfacePressed.g,
+                                                  theme::kSurfacePressed.b, 0.6f),
+                                            16);
+        stripe.raycastTarget = false;
+    }
+}
+
+// A column of the card: its heading and, below it, its figures.
 GameObject& Card(Scene& s, GameObject& panel, const std::string& name, float x, const std::string& heading,
                  const std::string& key) {
-    GameObject& card = MakeImage(s, &panel, name, {0.5f, 1}, {x, kCardTop - kCardHeight / 2},
-                                 {kCardWidth, kCardHeight}, theme::kSurface, theme::kCornerRadius)
-                           .gameObject();
-    TextLabel& title = MakeLabel(s, &card, "Heading", heading, {0.5f, 1}, {0, -50}, {kInnerWidth, 64},
+    platform::Image& column = MakeImage(s, &panel, name, {0.5f, 1}, {x, kCardTop - kCardHeight / 2},
+                                        {kCardWidth, kCardHeight}, Color(0, 0, 0, 0));
+    column.raycastTarget = false;
+    GameObject& card = column.gameObject();
+    TextLabel& title = MakeLabel(s, &card, "Heading", heading, {0.5f, 1}, {0, -46}, {kInnerWidth, 72},
                                  theme::kBodySize, theme::kText);
     Localize(title, key);
     FitToWidth(title, 30);
@@ -75,12 +101,13 @@ void BuildStatisticsView(SceneRefs& refs) {
     Localize(title, "statistics_title");
     FitToWidth(title, 48);
 
+    Sheet(s, panel);
     GameObject& last = Card(s, panel, "LastGame", -kCardX, "Last game", "last_game");
     GameObject& all = Card(s, panel, "AllGames", kCardX, "All games", "all_games");
 
     // The game count sits under the all-games heading; the code writes it with its caption.
-    gc.t_games_played = &MakeLabel(s, &all, "t_games_played", "", {0.5f, 1}, {0, -108}, {kInnerWidth, 50},
-                                   theme::kCaptionSize, theme::kTextSecondary);
+    gc.t_games_played = &MakeLabel(s, &all, "t_games_played", "", {0.5f, 1}, {0, -106}, {kInnerWidth, 44},
+                                   30, theme::kTextSecondary);
     FitToWidth(*gc.t_games_played, 24);
 
     // Captions of a row that differs between the columns sit in each card; a caption that

@@ -267,6 +267,12 @@ private:
         if (Drill().isPlaying) services::DebugController::Instance()->D_FireComplete();
         Wait(2.0f);
         Shot("09_statistics");
+        // Erasing asks first.
+        drive_.Click(Object("Canvas/Views/Statisctics/Erase"));
+        Wait(0.6f);
+        Shot("15_erase_dialog");
+        drive_.Click(Object("Canvas/Overlays/EraseDialog/Card/Cancel"));
+        Wait(0.3f);
     }
 
     void PlayLearnDrill() {
