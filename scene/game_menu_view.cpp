@@ -2,6 +2,7 @@
 #include "drill/game_controller.h"
 #include "platform/key_binding.h"
 #include "scene/drill_scene.h"
+#include "scene/fit_width.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 
@@ -12,6 +13,12 @@ void BuildGameMenuView(SceneRefs& refs) {
     platform::GameObject& panel = MakePanel(s, refs.views, "MenuGame");
     refs.panel(core::View::MenuGame) = &panel;
     drill::GameController& gc = *refs.gameController;
+
+    // The view's title in the top bar, as on every view with one.
+    platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Timed game", {0.5f, 1}, {0, -theme::kTopBarHeight / 2},
+                                           {1080 - 2 * 260, theme::kTopBarHeight}, theme::kTitleSize);
+    Localize(title, "main_timed_game");
+    FitToWidth(title, 48);
 
     Localize(MakeLabel(s, &panel, "Rules", "Answer quickly: each right answer refills the time bar.", {0.5f, 1},
                        {0, -320}, {960, 160}, theme::kBodySize, theme::kTextSecondary),

@@ -5,6 +5,7 @@
 #include "drill/game_controller.h"
 #include "platform/key_binding.h"
 #include "scene/drill_scene.h"
+#include "scene/fit_width.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 
@@ -111,6 +112,12 @@ void BuildLearnMenuView(SceneRefs& refs) {
     platform::GameObject& panel = MakePanel(s, refs.views, "MenuLearn");
     refs.panel(core::View::MenuLearn) = &panel;
     GameController& gc = *refs.gameController;
+
+    // The view's title in the top bar, as on every view with one.
+    platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Learn", {0.5f, 1}, {0, -theme::kTopBarHeight / 2},
+                                           {1080 - 2 * 260, theme::kTopBarHeight}, theme::kTitleSize);
+    Localize(title, "main_learn");
+    FitToWidth(title, 48);
 
     Localize(MakeLabel(s, &panel, "OperationsCaption", "Operations", {0.5f, 1}, {0, -255}, {960, 70},
                        theme::kBodySize, theme::kTextSecondary),

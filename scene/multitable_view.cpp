@@ -2,6 +2,7 @@
 // 9, and the ten rows of the table of the chosen digit.
 #include <string>
 
+#include "scene/fit_width.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/button_push.h"
@@ -52,9 +53,11 @@ void BuildMultitableView(SceneRefs& refs) {
     ui::Multitable& table = panel.AddComponent<ui::Multitable>();
 
     platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Multiplication table", {0.5f, 1},
-                                           {0, -theme::kTopBarHeight / 2}, {1080 - 2 * 170, theme::kTopBarHeight},
-                                           60);
+                                           {0, -theme::kTopBarHeight / 2}, {1080 - 2 * 190, theme::kTopBarHeight},
+                                           theme::kTitleSize);
     Localize(title, "multitable_title");
+    // The size of every view's title; a long name ("Multiplication table") shrinks to the bar.
+    FitToWidth(title, 48);
     ui::TextProAnimate& jitter = title.gameObject().AddComponent<ui::TextProAnimate>();
     jitter.MeshAnimationMode = ui::AnimationMode::Jitter;
     jitter.CurveScale = 8;  // shifts of up to 2 units
@@ -78,7 +81,8 @@ void BuildMultitableView(SceneRefs& refs) {
     for (int i = 0; i < kRows; ++i) {
         platform::TextLabel& row =
             MakeLabel(s, &panel, "Row" + std::to_string(i + 1), "", {0.5f, 1},
-                      {0, -top - rowHeight * (i + 0.5f)}, {560, rowHeight}, 84, theme::kText,
+                      // Left-aligned so the "=" signs line up; the widest row centred.
+                      {60, -top - rowHeight * (i + 0.5f)}, {560, rowHeight}, 84, theme::kText,
                       platform::HorizontalAlignment::Left);
         table.ExpressionTxts.push_back(&row);
     }

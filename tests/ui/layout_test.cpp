@@ -6,6 +6,7 @@
 #include "i18n/multi_text.h"
 #include "platform/label.h"
 #include "platform/rect_transform.h"
+#include "scene/fit_width.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
 #include "ui/multitable.h"
@@ -104,6 +105,8 @@ TEST_F(MenusLayout, EveryMenusLabelFitsInEveryLanguage) {
     auto* table = &Get<numerate::ui::Multitable>("Canvas/Views/Multitable");
     numerate::i18n::Language& language = *numerate::i18n::Language::instance;
     auto fits = [](numerate::platform::LabelBase& label, const std::string& what) {
+        // A title that shrinks to its width does so in the frame's late step.
+        if (auto* fit = label.GetComponent<numerate::scene::FitWidth>()) fit->Fit();
         label.ForceMeshUpdate();
         const auto& info = label.textInfo();
         const Rect r = label.rect().LocalRect();
