@@ -20,8 +20,9 @@ struct OperationLook {
     const char* object; // object name in the menus
 };
 constexpr OperationLook kOperations[] = {
-    {"addition", "+", "Addition"},
-    {"substraction", "\u2212" /* minus sign, as wide as the plus */, "Substraction"},
+    // All four from the icon font, so the switches' signs share one weight and size.
+    {"addition", "\uF067" /* plus */, "Addition"},
+    {"substraction", "\uF068" /* minus */, "Substraction"},
     {"multiplication", core::kGlyphCross, "Multiplication"},
     {"division", core::kGlyphDivision, "Division"},
 };

@@ -8,6 +8,7 @@
 #include "platform/key_binding.h"
 #include "platform/rect_transform.h"
 #include "platform/selectable.h"
+#include "scene/question_line.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 
@@ -128,11 +129,19 @@ void BuildGameView(SceneRefs& refs) {
 
     BuildTimeBar(refs, panel, gc);
     BuildCounter(refs, panel, gc);
-    // The question centred in the upper half, the answer slot right after it.
-    gc.question = &MakeLabel(s, &panel, "Question", "", {0.5f, 1}, {-150, -640}, {720, 260}, theme::kQuestionSize,
+    // The question centred in the upper half, the answer slot right after it: one line,
+    // centred as a pair, smaller for long problems.
+    gc.question = &MakeLabel(s, &panel, "Question", "", {0.5f, 1}, {-150, -640}, {960, 300}, theme::kQuestionSize,
                              theme::kText, platform::HorizontalAlignment::Right);
-    gc.inputTxt = &MakeLabel(s, &panel, "Input", "?", {0.5f, 1}, {390, -640}, {300, 260}, theme::kQuestionSize,
+    gc.inputTxt = &MakeLabel(s, &panel, "Input", "?", {0.5f, 1}, {390, -640}, {480, 300}, theme::kQuestionSize,
                              theme::kAccent, platform::HorizontalAlignment::Left);
+    gc.question->SetWordWrap(false);
+    gc.inputTxt->SetWordWrap(false);
+    QuestionLine& line = panel.AddComponent<QuestionLine>();
+    line.question = gc.question;
+    line.input = gc.inputTxt;
+    line.width = 1080 - 2 * theme::kMargin;
+    line.baseSize = theme::kQuestionSize;
     BuildAnswerButtons(refs, panel, gc);
     BuildKeypad(refs, panel, gc);
 }

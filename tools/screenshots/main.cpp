@@ -99,7 +99,11 @@ public:
         Shot("01_main_menu");
 
         OpenFromMain("Canvas/Views/MenuMain/TimedGame");
+        // One switch off, to show both states; on again before the game.
+        drive_.Click(Object("Canvas/Views/MenuGame/Operations/Division"));
+        Wait(0.5f);
         Shot("02_game_menu");
+        drive_.Click(Object("Canvas/Views/MenuGame/Operations/Division"));
         PlayTimedGame();
         Back();
 

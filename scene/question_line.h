@@ -1,0 +1,33 @@
+// QuestionLine: keeps the question and its answer slot on one line, centred as a pair, and
+// lowers both font sizes together when a long problem ("999 + 999 = ????") would not fit.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/label.h"
+
+namespace numerate::scene {
+
+class QuestionLine : public platform::Component {
+public:
+    platform::LabelBase* question = nullptr;  // right-aligned in its box
+    platform::LabelBase* input = nullptr;     // left-aligned in its box
+    float width = 960;     // room of the whole line
+    float gap = 30;        // between "=" and the slot, at the base size
+    float baseSize = 170;  // both labels' size while the line fits
+    float minSize = 72;
+
+    // Places the pair now (the late step does it after each new problem).
+    void Fit();
+
+protected:
+    void OnStart() override { Fit(); }
+    void OnLateUpdate() override;
+
+private:
+    std::string fittedQuestion_;
+    size_t fittedInputLength_ = 0;
+};
+
+}  // namespace numerate::scene
