@@ -139,7 +139,10 @@ void GameController::PlayTick() {
 
 void GameController::GotRight() {
     if (gameMode) {
-        if (slider) SetBar(slider, slider->value() + 0.17f - 0.007f * static_cast<float>(currentLevel - 1));
+        // The refill is one amount added to the bar; adding its parts one by one would land a
+        // rounding step away from it.
+        const float refill = 0.17f - 0.007f * static_cast<float>(currentLevel - 1);
+        if (slider) SetBar(slider, slider->value() + refill);
     } else {
         if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(Marks.size()) && Marks[currentPrimer])
             Marks[currentPrimer]->color = kMarkRight;

@@ -167,12 +167,12 @@ void GameController::Generate() {
             TotalSums[currentOperationID] += 1;
 
         key = ExpressionKey(a, currentOperationID, b);
-        if (acceptRepeat) break;
         if (rejected >= kMaxRejected) {
             platform::Log::Info("Maximum reached!");
             break;
         }
-        if (!WasAsked(key)) break;
+        // A pair draw that ran out of new pairs hands over a used one on purpose.
+        if (acceptRepeat || !WasAsked(key)) break;
         ++rejected;
     }
 

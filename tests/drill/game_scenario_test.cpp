@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "persist/data_controller.h"
 #include "tests/drill/drill_fixture.h"
@@ -198,5 +199,41 @@ TEST_F(GameScenario, RestartFromTheStatisticsStartsAFreshGame) {
     EXPECT_EQ(gc().currentLevel, 1);
     EXPECT_EQ(gc().previousExpressions.size(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+// A right answer in a game adds the level's refill to the bar as one amount: 0.17 at level
+// 1, 0.007 less for every level above, with no floor (past level 25 it takes time away).
+struct RefillCase {
+    int level;
+    float barBefore;
+    float refill;
+};
+
+class GameRefill : public GameScenario, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(GameRefill, RightAnswerAddsTheLevelsRefillToTheBar) {
+    const RefillCase& c = GetParam();
+    gc().StartGame();
+    gc().currentLevel = c.level;
+    gc().slider->SetValue(c.barBefore);
+    ASSERT_EQ(Bar(), c.barBefore);
+    gc().GotRight();
+    EXPECT_EQ(Bar(), c.barBefore + c.refill) << "level " << c.level;
+}
+
+// The refills as the level's amount in single precision (0.17 - 0.007 x (level - 1)); the
+// bar values are ones where adding the parts one by one would land a rounding step away.
+INSTANTIATE_TEST_SUITE_P(Cases, GameRefill,
+                         ::testing::Values(RefillCase{1, 0.5f, 0.17f}, RefillCase{2, 0.081f, 0.17f - 0.007f},
+                                           RefillCase{2, 0.097f, 0.17f - 0.007f},
+                                           RefillCase{10, 0.3f, 0.17f - 0.007f * 9},
+                                           RefillCase{25, 0.6f, 0.17f - 0.007f * 24},
+                                           RefillCase{30, 0.5f, 0.17f - 0.007f * 29}),
+                         [](const auto& info) {
+                             return "level" + std::to_string(info.param.level) + "_" + std::to_string(info.index);
+                         });
 
 }  // namespace

@@ -96,6 +96,25 @@ TEST_F(Generator, HundredRejectedRepeatsThenTheHundredAndFirstIsAcceptedAndLogge
     EXPECT_EQ(gc().result_value, 12);
 }
 
+// The cap applies to every hundred-and-first candidate, also one whose pair draw has run out
+// of new pairs: the line is still written.
+TEST_F(Generator, CapIsLoggedWhenTheAcceptedCandidateIsARepeatedPair) {
+    Prepare(gc(), Mode::Learn, 1);
+    gc().available_operations = {1, 3};
+    gc().currentRangeLevel = 0;  // multiplication bound 20: its 24 pairs are all asked
+    for (int a = 2; a <= 20; ++a)
+        for (int b = 2; a * b <= 20; ++b)
+            if (a != b) gc().previousExpressions.push_back(std::to_string(a) + "_3_" + std::to_string(b));
+    ASSERT_EQ(gc().previousExpressions.size(), 24u);
+    gc().previousExpressions.push_back("5_1_7");
+    for (int i = 0; i < 100; ++i) random->PushInts({0, 5, 7});  // 100 rejected additions
+    random->PushInts({1, 5});                                   // then a multiplication
+    gc().Generate();
+    EXPECT_EQ(gc().currentOperationID, 3);
+    EXPECT_EQ(log.Count("Maximum reached!"), 1u);
+    EXPECT_EQ(gc().previousExpressions.size(), 26u);
+}
+
 TEST_F(Generator, RejectedRepeatStillCountsInTotalSums) {
     Prepare(gc(), Mode::Game, 2);
     gc().previousExpressions = {"9_2_4"};
