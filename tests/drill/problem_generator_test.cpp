@@ -2,7 +2,9 @@
 // shuffle, operand ranges, the repeat cap, the records, font sizes, shuffle and colours.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,83 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"game_div_1_1", Mode::Game, 4, {0, 5, 1, 1}, {0, 2, 2, 1}, q1d1.c_str()},
         OptionCase{"learn_div_12_4", Mode::Learn, 4, {0, 50, 3, 4}, {4, 5, 2, 3}, q12d4.c_str()},
         OptionCase{"table_div_5_5", Mode::Table, 4, {1, 50, 5, 1, 5}, {2, 3, 4, 1}, q5d5.c_str()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every integer draw of a problem with its bounds (lower, exclusive upper), in the order made.
+struct DrawCase {
+    const char* name;
+    Mode mode;
+    int operation;                             // the one operation drawn from (table: 3, 4)
+    int level;                                 // game level
+    int rangeLevel;                            // learn range level
+    std::vector<int> values;                   // what the draws give, in order
+    std::vector<std::pair<int, int>> bounds;   // the draws asked for, in order
+};
+
+// Answers the queued values (then each draw's lower bound) and notes the bounds of each draw.
+class RecordingRandom : public numerate::platform::Random {
+public:
+    explicit RecordingRandom(std::vector<int> values) : values_(std::move(values)) {}
+    int Range(int a, int b) override {
+        bounds.push_back({a, b});
+        if (next_ < values_.size()) return values_[next_++];
+        return a;
+    }
+    using Random::Range;
+    float Value() override { return 0; }
+    std::vector<std::pair<int, int>> bounds;
+
+private:
+    std::vector<int> values_;
+    size_t next_ = 0;
+};
+
+class GeneratorDraws : public DrillFixture, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(GeneratorDraws, EachDrawTakesItsRangeInOrder) {
+    const DrawCase& c = GetParam();
+    Prepare(gc(), c.mode, c.operation);
+    gc().currentLevel = c.level;
+    gc().currentRangeLevel = c.rangeLevel;
+    auto recording = std::make_unique<RecordingRandom>(c.values);
+    RecordingRandom& draws = *recording;
+    scene().SetRandom(std::move(recording));
+    random = nullptr;
+    gc().Generate();
+    ASSERT_GE(draws.bounds.size(), c.bounds.size());
+    const std::vector<std::pair<int, int>> made(draws.bounds.begin(),
+                                                draws.bounds.begin() + static_cast<long>(c.bounds.size()));
+    EXPECT_EQ(made, c.bounds);
+}
+
+// Range levels of the scene: 0 {1, 10}, 2 {10, 100}, 3 {100, 1000}. Upper bounds are
+// exclusive: a game's left operand at level 1 is 5 .. 9, drawn as (5, 10).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeneratorDraws,
+    ::testing::Values(
+        // Operation, left, right; then the shuffle (three swaps) and the four colours.
+        DrawCase{"game_add_level1", Mode::Game, 1, 1, 2, {0, 7, 5},
+                 {{0, 1}, {5, 10}, {1, 10}, {0, 4}, {1, 4}, {2, 4}, {0, 4}, {0, 3}, {0, 2}, {0, 1}}},
+        DrawCase{"game_add_level3", Mode::Game, 1, 3, 2, {0, 17, 5}, {{0, 1}, {15, 20}, {1, 20}}},
+        DrawCase{"game_sub_level1", Mode::Game, 2, 1, 2, {0, 7, 3}, {{0, 1}, {5, 10}, {1, 8}}},
+        DrawCase{"game_mult_level3", Mode::Game, 3, 3, 2, {0, 16, 4}, {{0, 1}, {15, 20}, {1, 7}}},
+        // Division: quotient, then divisor, both below 4 x level but at most 11.
+        DrawCase{"game_div_level1", Mode::Game, 4, 1, 2, {0, 5, 2, 3}, {{0, 1}, {5, 10}, {1, 4}, {1, 4}}},
+        DrawCase{"game_div_level2", Mode::Game, 4, 2, 2, {0, 10, 2, 3}, {{0, 1}, {10, 15}, {1, 8}, {1, 8}}},
+        DrawCase{"game_div_level4", Mode::Game, 4, 4, 2, {0, 20, 2, 3}, {{0, 1}, {20, 25}, {1, 12}, {1, 12}}},
+        DrawCase{"learn_add_level2", Mode::Learn, 1, 1, 2, {0, 40, 30}, {{0, 1}, {10, 100}, {10, 100}}},
+        DrawCase{"learn_sub_level2", Mode::Learn, 2, 1, 2, {0, 50, 20}, {{0, 1}, {10, 100}, {10, 50}}},
+        DrawCase{"learn_sub_level0", Mode::Learn, 2, 1, 0, {0, 5, 2}, {{0, 1}, {1, 10}, {1, 6}}},
+        // Learn pairs: the default left, then p and b from 2 up to the bound.
+        DrawCase{"learn_mult_level0", Mode::Learn, 3, 1, 0, {0, 5, 10, 2}, {{0, 1}, {1, 10}, {2, 21}, {2, 21}}},
+        DrawCase{"learn_mult_level1", Mode::Learn, 3, 1, 1, {0, 5, 10, 2}, {{0, 1}, {1, 21}, {2, 61}, {2, 61}}},
+        DrawCase{"learn_div_level2", Mode::Learn, 4, 1, 2, {0, 50, 3, 4}, {{0, 1}, {10, 100}, {2, 101}, {2, 101}}},
+        DrawCase{"learn_mult_level3", Mode::Learn, 3, 1, 3, {0, 500, 30, 4},
+                 {{0, 1}, {100, 1000}, {2, 1001}, {2, 1001}}},
+        // Table: the default left, the table's left 1 .. 10, then b (or q and b) 1 .. 10.
+        DrawCase{"table_mult", Mode::Table, 3, 1, 2, {0, 50, 3, 4}, {{0, 2}, {10, 100}, {1, 11}, {1, 11}}},
+        DrawCase{"table_div", Mode::Table, 4, 1, 2, {1, 50, 5, 2, 3},
+                 {{0, 2}, {10, 100}, {1, 11}, {1, 11}, {1, 11}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Generator : public DrillFixture {};
