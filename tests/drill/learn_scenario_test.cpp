@@ -329,3 +329,32 @@ TEST_F(LearnScenario, RangeWithMaximumFourRelaxesThePairRuleAndTheDrillEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+class DrillDisplays : public LearnScenario {};
+
+// A learn drill shows its progress marks in place of the time bar and the score; its end hides
+// the quit dialog and shows the results from their top; a game shows bar and score again.
+TEST_F(DrillDisplays, EachDrillShowsItsOwnClockAndTheEndShowsTheResultsFromTheTop) {
+    Open(View::MenuLearn);
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    EXPECT_FALSE(gc().slider->gameObject().activeSelf());
+    EXPECT_TRUE(gc().Counter->activeSelf());
+    EXPECT_FALSE(gc().ScoreBlock->activeSelf());
+    gc().resultsContent->anchoredPosition = {0, 200};
+    numerate::ui::MenuController::Instance()->QuitDialog->SetActive(true);
+    gc().GameOver();
+    EXPECT_FALSE(numerate::ui::MenuController::Instance()->QuitDialog->activeSelf());
+    EXPECT_EQ(gc().resultsContent->anchoredPosition, (numerate::platform::Vec2{0, -1500}));
+    Seconds(0.5f);
+    EXPECT_EQ(menus().currentView, View::Results);
+
+    gc().StartGame();
+    EXPECT_TRUE(gc().slider->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(gc().slider->value(), 1.0f);
+    EXPECT_FALSE(gc().Counter->activeSelf());
+    EXPECT_TRUE(gc().ScoreBlock->activeSelf());
+}
+
+}  // namespace
