@@ -237,3 +237,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameRefill,
                          });
 
 }  // namespace
+
+namespace {
+
+// The level is left once the score after a right answer reaches the level's threshold: 50,
+// 300, 500, then L x (L - 2) x 100; one level at most per answer.
+struct LevelCase {
+    int level;
+    int scoreBefore;
+    int levelAfter;
+};
+
+class GameLevels : public GameScenario, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(GameLevels, RightAnswerRaisesTheLevelAtItsThreshold) {
+    const LevelCase& c = GetParam();
+    gc().StartGame();
+    gc().currentLevel = c.level;
+    gc().score = c.scoreBefore;
+    gc().GotRight();
+    EXPECT_EQ(gc().score, c.scoreBefore + 10 * c.level);
+    EXPECT_EQ(gc().currentLevel, c.levelAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameLevels,
+                         ::testing::Values(LevelCase{1, 30, 1}, LevelCase{1, 40, 2}, LevelCase{2, 270, 2},
+                                           LevelCase{2, 280, 3}, LevelCase{3, 460, 3}, LevelCase{3, 470, 4},
+                                           LevelCase{4, 750, 4}, LevelCase{4, 760, 5}, LevelCase{5, 1440, 5},
+                                           LevelCase{5, 1450, 6}, LevelCase{6, 2340, 7}, LevelCase{7, 3420, 7},
+                                           LevelCase{7, 3430, 8},
+                                           // Far past the next threshold too: still one level.
+                                           LevelCase{1, 290, 2}),
+                         [](const auto& info) {
+                             return "level" + std::to_string(info.param.level) + "_score" +
+                                    std::to_string(info.param.scoreBefore);
+                         });
+
+}  // namespace
