@@ -44,13 +44,15 @@ void BuildDebugOverlay(SceneRefs& refs) {
     Localize(*CaptionOf(tools), "debug_show_buttons");
     tools.onClick.AddListener([&debug] { debug.D_SwitchPanelButtons(); });
 
-    // The panel sits below the tools button (bottom 60 to 1320), so the button stays reachable.
-    GameObject& panel = MakeImage(s, &canvas, "PanelButtons", {0.5f, 0}, {0, 60 + 630}, {900, 1260}, theme::kSurface,
+    // The panel sits below the tools button (bottom 20 to 1420), so the button stays reachable;
+    // as wide as the footer and as high as the main menu's buttons, it covers them whole
+    // rather than leaving their edges showing.
+    GameObject& panel = MakeImage(s, &canvas, "PanelButtons", {0.5f, 0}, {0, 20 + 700}, {960, 1400}, theme::kSurface,
                                   theme::kCornerRadius)
                             .gameObject();
     debug.PanelButtons = &panel;
     panel.SetActive(false);  // opened by the tools button
-    Localize(MakeLabel(s, &panel, "Title", "Tester tools", {0.5f, 1}, {0, -70}, {800, 100}, theme::kTitleSize * 0.6f),
+    Localize(MakeLabel(s, &panel, "Title", "Tester tools", {0.5f, 1}, {0, -75}, {800, 100}, theme::kTitleSize * 0.6f),
              "debug_title");
 
     services::Service* service = refs.service;
@@ -71,13 +73,13 @@ void BuildDebugOverlay(SceneRefs& refs) {
         {"TesterOff", "Leave tester mode", "debug_tester_off",
          [service] { if (service) service->SetTesterModeActive(false); }},
     };
-    float y = -180;
+    float y = -190;
     for (const Action& a : actions) {
         platform::Button& b =
             MakeButton(s, &panel, a.name, a.caption, {0.5f, 1}, {0, y}, {800, 120}, theme::kSurfacePressed, 40);
         Localize(*CaptionOf(b), a.key);
         b.onClick.AddListener(a.run);
-        y -= 135;
+        y -= 150;
     }
 }
 
