@@ -322,3 +322,70 @@ TEST_F(StatisticsScreen, HoursAreDroppedFromTheTimeTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kDown = "\uF063";
+std::string Marker(const char* colour, const std::string& arrow, const std::string& change) {
+    return std::string(" <color=") + colour + "><size=80%>" + arrow + " </size>" + change + "</color>";
+}
+
+// A second game folded into hand-set totals: every label of both columns against figures
+// worked out by hand, the markers of a later game included.
+TEST_F(StatisticsScreen, ASecondGameShowsEveryFigureAndMarkerAsWorkedOutByHand) {
+    DataController& s = store();
+    s.best_score = 30;
+    s.best_level = 3;
+    s.games_played = 2;  // the end of the game counted it already
+    s.TotalSums = std::make_shared<StatisticUnit>(StatisticUnit{10, 0, 0, 0});
+    s.CorrectSums = std::make_shared<StatisticUnit>(StatisticUnit{8, 0, 0, 0});
+    s.TotalAnswerTime = std::make_shared<StatisticUnit>(StatisticUnit{12, 0, 0, 0});
+    GC& g = gc();
+    g.score = 40;
+    g.currentLevel = 2;
+    g.TotalSums = StatisticUnit{5, 5, 0, 0};
+    g.CorrectSums = StatisticUnit{5, 2, 0, 0};
+    g.TotalAnswerTime = StatisticUnit{5, 10, 0, 0};
+
+    g.ShowStatisctics(true);
+
+    EXPECT_EQ(g.lg_score->text(), "40");
+    EXPECT_EQ(g.lg_level->text(), "2");
+    EXPECT_EQ(g.lg_sums->text(), "7/10 <color=#B2B2B2>(70%)</color>");
+    EXPECT_EQ(g.lg_a_time->text(), "1.50s");
+    EXPECT_EQ(g.lg_time->text(), "0m 15.0s");
+    EXPECT_EQ(g.lg_addition_sums->text(), "5/5 <color=#00C336>(100%)</color>");
+    EXPECT_EQ(g.lg_addition_time->text(), "1.00s");
+    EXPECT_EQ(g.lg_substraction_sums->text(), "2/5 <color=#FF5252>(40%)</color>");
+    EXPECT_EQ(g.lg_substraction_time->text(), "2.00s");
+    EXPECT_EQ(g.lg_multiplication_sums->text(), "-");
+    EXPECT_EQ(g.lg_division_time->text(), "-");
+
+    EXPECT_EQ(g.t_games_played->text(), "Games played:2");
+    EXPECT_EQ(g.t_score->text(), "40" + kRecord);
+    EXPECT_EQ(g.t_level->text(), "3");
+    // 27 s over two games against the 12 s of the one before: a green rise by 1.5 s.
+    EXPECT_EQ(g.t_time->text(), "0m 13.5s" + Marker("#00C336", kUp, "1.5s"));
+    // 1.2 s per problem before, 1.35 s now: a slower answer is a red rise.
+    EXPECT_EQ(g.t_a_time->text(), "1.35s" + Marker("#FF5252", kUp, "0.15s"));
+    EXPECT_EQ(g.t_sums->text(), "15/20 <color=#B2B2B2>(75%)</color>" + Marker("#FF5252", kDown, "-5%"));
+    EXPECT_EQ(g.t_addition_sums->text(), "13/15 <color=#B2B2B2>(87%)</color>" + Marker("#00C336", kUp, "7%"));
+    EXPECT_EQ(g.t_addition_time->text(), "1.13s" + Marker("#00C336", kDown, "-0.07s"));
+    // Subtraction is new: its percentage rises from nothing, its time has no earlier value.
+    EXPECT_EQ(g.t_substraction_sums->text(), "2/5 <color=#FF5252>(40%)</color>" + Rise(40));
+    EXPECT_EQ(g.t_substraction_time->text(), "2.00s");
+    EXPECT_EQ(g.t_multiplication_sums->text(), "-");
+    EXPECT_EQ(g.t_multiplication_time->text(), "-");
+    EXPECT_EQ(g.t_division_sums->text(), "-");
+    EXPECT_EQ(g.t_division_time->text(), "-");
+
+    EXPECT_EQ(s.best_score, 40);
+    EXPECT_EQ(s.best_level, 3);
+    EXPECT_EQ(*s.TotalAnswerTime, (StatisticUnit{17, 10, 0, 0}));
+    const DataFile saved = SavedFile();
+    EXPECT_EQ(saved.best_score, 40);
+    ASSERT_TRUE(saved.CorrectSums);
+    EXPECT_EQ(*saved.CorrectSums, (StatisticUnit{13, 2, 0, 0}));
+}
+
+}  // namespace
