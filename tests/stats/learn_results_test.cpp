@@ -203,4 +203,36 @@ TEST_F(LearnResults, MarkOutlineFillsOnceAndPulsesUntilTheRestartClearsTheResult
     EXPECT_EQ(gc().LearnStats->text(), "Correct answers: 0/40");
 }
 
+TEST_F(LearnResults, AMissingResultsKeyLeavesTheColonAndTheCountsAndIsLogged) {
+    Language::instance->Strings.erase("results");
+    gc().correctAnswers = 17;
+    gc().primerCount = 40;
+    gc().currentPrimer = 40;
+    log.Clear();
+    gc().UpdateLearnStats();
+    EXPECT_EQ(gc().LearnStats->text(), ": 17/40");
+    EXPECT_EQ(log.Count("[MyLog] ContainsKey null - results"), 1u);
+    // The mark does not depend on the key.
+    EXPECT_EQ(gc().MarkValue->text(), "C");
+    EXPECT_TRUE(gc().MarkValue->gameObject().activeSelf());
+    EXPECT_TRUE(gc().MarkOutline->gameObject().activeSelf());
+}
+
+TEST_F(LearnResults, ThirtyNineAnsweredGetNoMarkAndHideAnEarlierOne) {
+    gc().correctAnswers = 39;
+    gc().primerCount = 40;
+    gc().currentPrimer = 40;
+    gc().UpdateLearnStats();
+    ASSERT_TRUE(gc().MarkValue->gameObject().activeSelf());
+    gc().currentPrimer = 39;
+    gc().UpdateLearnStats();
+    EXPECT_EQ(gc().LearnStats->text(), "Correct answers: 39/40");
+    EXPECT_FALSE(gc().MarkValue->gameObject().activeSelf());
+    EXPECT_FALSE(gc().MarkOutline->gameObject().activeSelf());
+    // The pulse stopped with it: the scale stays where the stop left it.
+    const float scale = gc().MarkOutline->rect().localScale.x;
+    Seconds(0.3f);
+    EXPECT_EQ(gc().MarkOutline->rect().localScale.x, scale);
+}
+
 }  // namespace

@@ -388,4 +388,13 @@ TEST_F(StatisticsScreen, ASecondGameShowsEveryFigureAndMarkerAsWorkedOutByHand) 
     EXPECT_EQ(*saved.CorrectSums, (StatisticUnit{13, 2, 0, 0}));
 }
 
+TEST_F(StatisticsScreen, AMissingGamesPlayedKeyLeavesTheColonAndTheCountAndIsLogged) {
+    numerate::i18n::Language::instance->Strings.erase("games_played");
+    store().games_played = 4;
+    log.Clear();
+    gc().ShowStatisctics(false);
+    EXPECT_EQ(gc().t_games_played->text(), ":4");
+    EXPECT_EQ(log.Count("[MyLog] ContainsKey null - games_played"), 1u);
+}
+
 }  // namespace
