@@ -13,7 +13,7 @@ namespace {
 // The back button is 150 wide with its left edge on the slot's left side, so at x = -160
 // it sits wholly left of the canvas.
 constexpr float kBackSlotX = 10;
-constexpr Vec2 kBackSize{150, 120};
+constexpr Vec2 kBackSize{150, theme::kTouchHeight};  // a full touch target high
 
 void BuildTopBar(SceneRefs& refs) {
     Scene& s = *refs.scene;
