@@ -3,6 +3,7 @@
 
 #include "core/view.h"
 #include "platform/canvas_group.h"
+#include "platform/ease.h"
 #include "platform/input.h"
 #include "platform/tween.h"
 #include "platform/url_opener.h"
@@ -78,6 +79,32 @@ TEST_F(MenuNavigation, ASecondOpenWithinTheTransitionIsDropped) {
     menus->OpenView("MenuLearn");
     Settle();
     ExpectShown(View::MenuLearn);
+}
+
+// Halfway through a transition the fades follow the tweening library's default ease, while
+// the panels' scale, the back button and the footer overshoot with OutBack; at 0.3 s it is over.
+TEST_F(MenuNavigation, ATransitionFadesWithTheDefaultEaseAndScalesAndSlidesWithOutBack) {
+    using numerate::platform::Ease;
+    using numerate::platform::Evaluate;
+    menus->OpenView(View::Statisctics, false);
+    Frames(9);  // 0.15 s of 0.3 s
+    const float fade = Evaluate(scene().tweens().DefaultEase(), 0.5f);
+    const float back = Evaluate(Ease::OutBack, 0.5f);
+    ASSERT_GT(back, 1.0f);  // OutBack is past its end at half time; the default ease is not
+    ASSERT_LT(fade, 1.0f);
+    MenuItem& arriving = Item(View::Statisctics);
+    MenuItem& leaving = Item(View::MenuMain);
+    EXPECT_NEAR(arriving.canvasGroup->alpha, fade, 1e-3);
+    EXPECT_NEAR(leaving.canvasGroup->alpha, 1 - fade, 1e-3);
+    EXPECT_NEAR(arriving.rect->localScale.x, 0.5f + 0.5f * back, 1e-3);
+    EXPECT_NEAR(leaving.rect->localScale.x, 1 - 0.5f * back, 1e-3);
+    EXPECT_NEAR(menus->ButtonBack->anchoredPosition.x, -160 + 160 * back, 0.05);
+    EXPECT_NEAR(menus->FooterButtons->anchoredPosition.y, -400 * back, 0.05);
+    EXPECT_TRUE(menus->inTransit);
+    Frames(8);
+    EXPECT_TRUE(menus->inTransit);
+    Frames(1);  // 18 frames: 0.3 s
+    ExpectShown(View::Statisctics);
 }
 
 TEST_F(MenuNavigation, ParsesViewNamesExactly) {
