@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# Desktop figures of the numerate program beside Debian's tuxmath, each under the same private
+# Xvfb: time to the first window and to its first drawn pixels, CPU over an idle spell at the
+# main menu, peak memory. Prints a table and the ratios against the goals; never fails a build.
+#
+# Usage: bench/desktop.sh            (RUNS=7 IDLE_SECONDS=10 SETTLE_SECONDS=4 IDLE_RUNS=3)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(dirname "$here")"
+
+RUNS="${RUNS:-7}"                      # start-up runs per program (median reported)
+IDLE_RUNS="${IDLE_RUNS:-3}"            # idle runs per program (median reported)
+IDLE_SECONDS="${IDLE_SECONDS:-10}"     # the idle spell measured
+SETTLE_SECONDS="${SETTLE_SECONDS:-4}"  # after the first window, before the spell: past a splash
+WINDOW_TIMEOUT_MS=10000                # a program that shows no window by then is reported as such
+
+numerate="$root/build/release/app/numerate"
+tuxmath="/usr/games/tuxmath"
+gnu_time="/usr/bin/time"
+
+# ---- tools (benchmark-only, so checked here instead of being part of the build's packages)
+missing=()
+command -v Xvfb >/dev/null 2>&1 || missing+=(xvfb)
+command -v xdotool >/dev/null 2>&1 || missing+=(xdotool)
+[[ -x "$gnu_time" ]] || missing+=(time)
+[[ -x "$tuxmath" ]] || missing+=(tuxmath)
+if ((${#missing[@]})); then
+    echo "desktop.sh: missing tools; install them and run again:"
+    echo "  apt-get install -y ${missing[*]}"
+    exit 2
+fi
+have_import=1
+command -v import >/dev/null 2>&1 || have_import=0  # ImageMagick: only for the first drawn frame
+
+if [[ ! -x "$numerate" ]]; then
+    echo "desktop.sh: building the release preset"
+    (cd "$root" && { [[ -f build/release/build.ninja ]] || cmake --preset release >/dev/null; } &&
+        cmake --build --preset release --target numerate -j "$(nproc)" >/dev/null)
+fi
+
+work="$(mktemp -d /tmp/numerate-desktop-bench-XXXXXX)"
+xvfb_pid=""
+app_pid=""   # /usr/bin/time of the program being measured
+
+stop_app() {
+    [[ -n "$app_pid" ]] || return 0
+    local child
+    child="$(ps -o pid= --ppid "$app_pid" 2>/dev/null | tr -d ' ' || true)"
+    if [[ -n "$child" ]]; then
+        kill -TERM "$child" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$child" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$child" 2>/dev/null || true
+    fi
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
+cleanup() {
+    stop_app
+    if [[ -n "$xvfb_pid" ]]; then
+        kill -TERM "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# ---- a private X server on a display number nobody holds
+display=""
+for n in $(seq 140 199); do
+    [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
+    rm -f "$work/displayfd"
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$work/displayfd" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do  # up to 5 s for it to say it is ready
+        [[ -s "$work/displayfd" ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [[ -s "$work/displayfd" ]]; then
+        display=":$n"
+        break
+    fi
+    wait "$xvfb_pid" 2>/dev/null || true  # lost a race for that number: try the next
+    xvfb_pid=""
+done
+if [[ -z "$display" ]]; then
+    echo "desktop.sh: could not start Xvfb on any display from :140 to :199" >&2
+    exit 1
+fi
+export DISPLAY="$display"
+unset WAYLAND_DISPLAY
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Starts one program under GNU time with a home of its own; sets app_pid.
+start_app() {
+    local name="$1" home="$work/home-$1"
+    mkdir -p "$home"
+    local cmd
+    if [[ "$name" == numerate ]]; then cmd=("$numerate"); else cmd=("$tuxmath" --windowed); fi
+    HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
+        "$gnu_time" -f '%U %S %M' -o "$work/time.out" "${cmd[@]}" >>"$work/$name.log" 2>&1 &
+    app_pid=$!
+}
+
+window_pattern() { if [[ "$1" == numerate ]]; then echo '^Numerate$'; else echo 'Math Command'; fi; }
+
+# Waits for the program's first visible window; prints its id, or nothing on time-out.
+wait_window() {
+    local pattern="$1" deadline=$(($(now_ms) + WINDOW_TIMEOUT_MS)) id=""
+    while (($(now_ms) < deadline)); do
+        id="$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)"
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.005
+    done
+    return 0
+}
+
+# Waits until the window shows something other than black (its first drawn frame): a 16 x 16
+# average of the whole window, so a splash with a small logo on black counts as drawn. One
+# look takes about 50 ms and the time is taken after the look that saw pixels, so the figure
+# is late by up to one look, never early.
+wait_drawn() {
+    local id="$1" deadline=$(($(now_ms) + WINDOW_TIMEOUT_MS)) pixels
+    while (($(now_ms) < deadline)); do
+        pixels="$(import -window "$id" -resize '16x16!' -depth 8 txt:- 2>/dev/null || true)"
+        if awk '!/^#/ && NF && !/#000000/ { seen = 1 } END { exit !seen }' <<<"$pixels"; then
+            return 0
+        fi
+    done
+    return 1
+}
+
+# CPU seconds (user + system, every thread) of a process so far.
+cpu_seconds() {
+    awk -v tck="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.3f", ($12 + $13) / tck }' "/proc/$1/stat"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) printf "%g\n", v[(NR + 1) / 2]; else printf "%g\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+declare -A window_ms drawn_ms idle_cpu peak_mb
+for prog in numerate tuxmath; do
+    echo "desktop.sh: $prog: $RUNS start-up runs" >&2
+    : >"$work/$prog.window"
+    : >"$work/$prog.drawn"
+    for _ in $(seq "$RUNS"); do
+        t0=$(now_ms)
+        start_app "$prog"
+        id="$(wait_window "$(window_pattern "$prog")")"
+        if [[ -n "$id" ]]; then
+            echo $(($(now_ms) - t0)) >>"$work/$prog.window"
+            if ((have_import)) && wait_drawn "$id"; then echo $(($(now_ms) - t0)) >>"$work/$prog.drawn"; fi
+        fi
+        stop_app
+    done
+    window_ms[$prog]="$(median <"$work/$prog.window")"
+    drawn_ms[$prog]="$(median <"$work/$prog.drawn")"
+
+    echo "desktop.sh: $prog: $IDLE_RUNS idle runs of $SETTLE_SECONDS s + $IDLE_SECONDS s" >&2
+    : >"$work/$prog.cpu"
+    : >"$work/$prog.rss"
+    for _ in $(seq "$IDLE_RUNS"); do
+        start_app "$prog"
+        id="$(wait_window "$(window_pattern "$prog")")"
+        child="$(ps -o pid= --ppid "$app_pid" | tr -d ' ' || true)"
+        if [[ -z "$id" || -z "$child" ]]; then stop_app; continue; fi
+        sleep "$SETTLE_SECONDS"
+        before="$(cpu_seconds "$child")"
+        sleep "$IDLE_SECONDS"
+        after="$(cpu_seconds "$child")"
+        awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f\n", a - b }' >>"$work/$prog.cpu"
+        stop_app
+        # GNU time's maximum resident set size, in KiB, over the whole run.
+        awk 'NF == 3 { printf "%.1f\n", $3 / 1024 }' "$work/time.out" >>"$work/$prog.rss"
+    done
+    idle_cpu[$prog]="$(median <"$work/$prog.cpu")"
+    peak_mb[$prog]="$(median <"$work/$prog.rss")"
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b == 0) print "n/a"; else printf "%.3f", a / b }'; }
+verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { if (v == "n/a") print "not measured"; else if (v <= limit) print "met"; else print "missed" }'; }
+
+echo
+echo "Desktop figures under Xvfb $display (1280x1024x24, no GPU, no sound device), medians"
+echo "of $RUNS start-up runs and $IDLE_RUNS idle runs; tuxmath is started with --windowed."
+echo
+printf '| %-34s | %10s | %10s |\n' "what" "numerate" "tuxmath"
+printf '| %-34s | %10s | %10s |\n' "----------------------------------" "----------" "----------"
+printf '| %-34s | %10s | %10s |\n' "first window visible (ms)" "${window_ms[numerate]}" "${window_ms[tuxmath]}"
+printf '| %-34s | %10s | %10s |\n' "first drawn pixels (ms)" "${drawn_ms[numerate]}" "${drawn_ms[tuxmath]}"
+printf '| %-34s | %10s | %10s |\n' "CPU over ${IDLE_SECONDS} s idle at the menu (s)" "${idle_cpu[numerate]}" "${idle_cpu[tuxmath]}"
+printf '| %-34s | %10s | %10s |\n' "peak memory, max RSS (MiB)" "${peak_mb[numerate]}" "${peak_mb[tuxmath]}"
+echo
+cpu_ratio="$(ratio "${idle_cpu[numerate]}" "${idle_cpu[tuxmath]}")"
+mem_ratio="$(ratio "${peak_mb[numerate]}" "${peak_mb[tuxmath]}")"
+first="${drawn_ms[numerate]}"
+[[ "$first" == n/a ]] && first="${window_ms[numerate]}"
+echo "Goals:"
+echo "  first frame within 250 ms:         ${first} ms -> $(verdict "$first" 250)"
+echo "  idle CPU at most 0.1 of the peer:  ratio ${cpu_ratio} -> $(verdict "$cpu_ratio" 0.1)"
+echo "  peak memory at most 0.5 of peer:   ratio ${mem_ratio} -> $(verdict "$mem_ratio" 0.5)"
+if ((!have_import)); then
+    echo "(ImageMagick's import is missing: no first drawn frame; apt-get install -y imagemagick)"
+fi
+echo "The first window of tuxmath is its splash screen; the first drawn pixels are the splash."
