@@ -67,10 +67,9 @@ bool GlyphAtlas::Pack(int w, int h, Page*& page, int& x, int& y) {
 
 const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, int pixelSize, char32_t cp) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    auto key = std::make_tuple(fontPath, faceIndex, pixelSize, cp);
-    auto it = glyphs_.find(key);
+    auto it = glyphs_.find(std::tuple<const std::string&, int, int, char32_t>(fontPath, faceIndex, pixelSize, cp));
     if (it != glyphs_.end()) return it->second;
-    AtlasGlyph& g = glyphs_[key];
+    AtlasGlyph& g = glyphs_[std::make_tuple(fontPath, faceIndex, pixelSize, cp)];
     TTF_Font* font = Font(fontPath, faceIndex, pixelSize);
     if (!font) return g;
     SDL_Color white{255, 255, 255, 255};

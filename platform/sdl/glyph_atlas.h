@@ -2,6 +2,7 @@
 // any window size), packed into textures by shelves, white so vertex colours tint them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -44,7 +45,9 @@ private:
     SDL_Renderer* renderer_;
     std::vector<Page> pages_;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, int, char32_t>, AtlasGlyph> glyphs_;
+    // Looked up without a copy of the path (std::less<>), so a frame of cached glyphs
+    // allocates nothing.
+    std::map<std::tuple<std::string, int, int, char32_t>, AtlasGlyph, std::less<>> glyphs_;
 };
 
 }  // namespace numerate::platform::sdl

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/label.h"
@@ -292,6 +294,39 @@ bool SdlBackend::Damage(const DrawList& list, std::vector<SDL_Rect>& out) {
     return true;
 }
 
+// The letterbox colour outside the canvas. When the list opens with an opaque rectangle over
+// the whole canvas (the scene's background), only the bars around the canvas are cleared: a
+// clear of the whole target under it was a fifth of a full frame on the software renderer.
+void SdlBackend::ClearForFullFrame(const DrawList& list) {
+    SDL_SetRenderDrawColor(sdlRenderer_, 0x0E, 0x12, 0x20, 255);
+    const DrawItem* first = list.items.empty() ? nullptr : &list.items.front();
+    const bool covered = first && first->kind == DrawItem::Kind::Rect && first->color.a >= 1.0f &&
+                         first->cornerRadius <= 0 && first->ringThickness <= 0 && first->fill == FillMethod::None &&
+                         first->rect.x <= 0 && first->rect.y <= 0 &&
+                         first->rect.x + first->rect.w >= RectTransform::kCanvasWidth &&
+                         first->rect.y + first->rect.h >= RectTransform::kCanvasHeight;
+    if (!covered) {
+        SDL_RenderClear(sdlRenderer_);
+        return;
+    }
+    // The canvas in pixels, shrunk by a pixel on each side so the bars meet the background's
+    // fill whatever its rounding.
+    const SDL_FPoint topLeft = renderer_->ToPixels({0, RectTransform::kCanvasHeight});
+    const SDL_FPoint bottomRight = renderer_->ToPixels({RectTransform::kCanvasWidth, 0});
+    const int x0 = std::max(0, static_cast<int>(std::floor(topLeft.x)) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(topLeft.y)) + 1);
+    const int x1 = std::min(pixelW_, static_cast<int>(std::ceil(bottomRight.x)) - 1);
+    const int y1 = std::min(pixelH_, static_cast<int>(std::ceil(bottomRight.y)) - 1);
+    const SDL_Rect bars[4] = {{0, 0, pixelW_, y0},
+                              {0, y1, pixelW_, pixelH_ - y1},
+                              {0, y0, x0, y1 - y0},
+                              {x1, y0, pixelW_ - x1, y1 - y0}};
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(sdlRenderer_, &bar);
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlBackend::Render(const DrawList& list) {
     if (!sdlRenderer_ || !renderer_) return;
     const bool partial = Damage(list, damage_);
@@ -306,8 +341,7 @@ void SdlBackend::Render(const DrawList& list) {
         ++framesPartial_;
         for (const SDL_Rect& region : damage_) renderer_->Draw(list, &region, &bounds_);
     } else {
-        SDL_SetRenderDrawColor(sdlRenderer_, 0x0E, 0x12, 0x20, 255);  // letterbox
-        SDL_RenderClear(sdlRenderer_);
+        ClearForFullFrame(list);
         renderer_->Draw(list);
     }
     if (software_) {

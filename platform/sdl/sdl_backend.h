@@ -64,6 +64,7 @@ private:
     Vec2 WindowToCanvas(float x, float y) const;
     void HandleKey(const SDL_KeyboardEvent& e, InputState& input);
     void CreateRenderer();
+    void ClearForFullFrame(const DrawList& list);
     struct ItemState {
         const void* object;
         int kind;

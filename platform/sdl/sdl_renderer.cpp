@@ -71,6 +71,15 @@ void SdlRenderer::Use(SDL_Texture* texture) {
     texture_ = texture;
 }
 
+// Opaque shapes are written, not blended: the software renderer blends pixel by pixel even at
+// full alpha, which made the rectangles most of a frame's cost.
+void SdlRenderer::SetBlend(SDL_BlendMode mode) {
+    if (mode == blend_) return;
+    Flush();
+    blend_ = mode;
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+}
+
 void SdlRenderer::Flush() {
     if (!indices_.empty())
         SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
@@ -119,6 +128,7 @@ void SdlRenderer::AddRect(const DrawItem& item) {
     SDL_FPoint tl = ToPixels({r.x, r.y + r.h});
     float x = tl.x, y = tl.y, w = r.w * scale_, h = r.h * scale_;
     const SDL_Color colour = ToSdl(item.color);
+    SetBlend(colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     float fill = item.fillAmount;
     if (item.fill == FillMethod::Horizontal) w *= fill;
     if (item.fill == FillMethod::Vertical) {  // from the bottom up
@@ -242,6 +252,7 @@ void SdlRenderer::AddText(const DrawItem& item) {
     }
     if (!info.underlines.empty()) {
         Use(nullptr);
+        SetBlend(SDL_BLENDMODE_BLEND);
         for (const UnderlineInfo& u : info.underlines) {
             SDL_FPoint p[4];
             SDL_Color c[4];
@@ -295,6 +306,8 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
     hasRegion_ = region != nullptr;
     if (region) region_ = *region;
     SDL_RenderSetClipRect(renderer_, hasRegion_ ? &region_ : nullptr);
+    blend_ = SDL_BLENDMODE_BLEND;
+    SDL_SetRenderDrawBlendMode(renderer_, blend_);
     for (size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         if (item.kind == DrawItem::Kind::Rect || item.kind == DrawItem::Kind::Text) {
@@ -331,6 +344,7 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
                 break;
         }
     }
+    SetBlend(SDL_BLENDMODE_BLEND);
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -38,6 +38,7 @@ public:
 private:
     void Flush();
     void Use(SDL_Texture* texture);
+    void SetBlend(SDL_BlendMode mode);  // of untextured shapes; flushes the batch on a change
     void AddRect(const DrawItem& item);
     void AddText(const DrawItem& item);
     void AddQuad(const SDL_FPoint p[4], const SDL_Color c[4], const SDL_FRect* uv);
@@ -47,6 +48,7 @@ private:
     SDL_Renderer* renderer_;
     GlyphAtlas atlas_;
     SDL_Texture* texture_ = nullptr;
+    SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;

@@ -1,0 +1,328 @@
+// Cost of one whole frame of the real scene on the desktop backend (SDL's offscreen driver,
+// the software renderer on the window's own surface): input, update, layout, draw list and
+// drawing, on the busiest views, both as drawn normally (only what changed) and redrawn in
+// full. Counters: heap allocations per frame once the view is shown ("allocs": operator new;
+// "mallocs": every malloc of the process, SDL and FreeType included), and the share of frames
+// drawn in full, in part, or skipped because nothing changed.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/view.h"
+#include "drill/game_controller.h"
+#include "platform/app_paths.h"
+#include "platform/backend.h"
+#include "platform/canvas.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/scroll_view.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/selectable.h"
+#include "scene/main_scene.h"
+#include "tests/ui/counting_allocator.h"
+#include "ui/menu_controller.h"
+
+using namespace numerate;
+using drill::GameController;
+
+// Every malloc of the process, counted on its way to the C library's own (the operator new
+// replacements of the counting allocator come through here too). Heap profilers that preload
+// their own malloc do not see past these; build with NUMERATE_BENCH_NO_MALLOC_COUNT to run
+// the benchmark under one.
+namespace {
+std::atomic<size_t> g_mallocs{0};
+}
+#ifndef NUMERATE_BENCH_NO_MALLOC_COUNT
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+}
+extern "C" void* malloc(size_t size) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t n, size_t size) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, size_t size) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+#endif
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The SDL backend with the engine's clock on frames of exactly 1/60 s and no pacing: the
+// engine's whole frame runs through SdlBackend (events, drawing, sound), but EndFrame does
+// not wait and game time does not depend on how fast the benchmark runs.
+class UnpacedBackend : public platform::Backend {
+public:
+    explicit UnpacedBackend(platform::sdl::SdlBackend& sdl) : sdl_(sdl) {}
+    double Now() override { return now_; }
+    void BeginFrame(platform::InputState& input) override {
+        now_ += kFrame;
+        sdl_.BeginFrame(input);
+    }
+    void Render(const platform::DrawList& list) override { sdl_.Render(list); }
+    void EndFrame(int) override {}
+    void PlayClip(const platform::AudioClip& clip, float volume) override { sdl_.PlayClip(clip, volume); }
+    void SetListenerVolume(float volume) override { sdl_.SetListenerVolume(volume); }
+    platform::FontMetrics* fontMetrics() override { return sdl_.fontMetrics(); }
+
+private:
+    platform::sdl::SdlBackend& sdl_;
+    double now_ = 0;
+};
+
+// The main scene in a hidden 540 x 960 window, with a data directory of its own.
+struct Rig {
+    std::unique_ptr<platform::sdl::SdlBackend> sdl;
+    std::unique_ptr<UnpacedBackend> backend;
+    std::unique_ptr<platform::Engine> engine;
+    std::string dir;
+    std::string error;
+
+    Rig() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platform::Log::SetEcho(false);
+        char pattern[] = "/tmp/numerate-frame-bench-XXXXXX";
+        dir = mkdtemp(pattern);
+        platform::SetPersistentDataPath(dir);
+        platform::Prefs::Reload();
+        sdl = platform::sdl::SdlBackend::Create({540, 960, true}, &error);
+        if (!sdl) return;
+        backend = std::make_unique<UnpacedBackend>(*sdl);
+        engine = std::make_unique<platform::Engine>(*backend);
+        engine->SetSceneSeed(4242);
+        engine->AddScene(scene::kMainSceneName, scene::BuildMainScene);
+        engine->LoadScene(0);
+        Seconds(1);  // start-up and the main menu's opening
+    }
+    ~Rig() {
+        engine.reset();
+        backend.reset();
+        sdl.reset();
+        platform::SetPersistentDataPath("");
+        platform::Prefs::Reload();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    bool ok() const { return engine != nullptr; }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Step();
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+
+    GameController& gc() { return *GameController::instance; }
+    ui::MenuController& menus() { return *ui::MenuController::Instance(); }
+
+    platform::GameObject* Object(std::string_view path) {
+        const size_t slash = path.find('/');
+        const std::string_view root = path.substr(0, slash);
+        for (const auto& o : engine->scene()->objects())
+            if (!o->parent() && o->name() == root)
+                return slash == std::string_view::npos ? o.get() : o->FindChild(path.substr(slash + 1));
+        return nullptr;
+    }
+    // Presses a control as a pointer click on it would, then lets the view transition end.
+    bool Press(std::string_view path) {
+        platform::GameObject* o = Object(path);
+        platform::Selectable* control = o ? o->GetComponent<platform::Selectable>() : nullptr;
+        if (!control || !platform::Canvas::Click(*control)) return false;
+        Settle();
+        return true;
+    }
+    void Open(core::View view) {
+        Settle();
+        menus().OpenView(view, false);
+        Seconds(0.5);
+    }
+    void Settle() {
+        for (int i = 0; i < 120 && menus().inTransit; ++i) Frames(1);
+    }
+    // Answers the problem on screen right, through its own buttons or keypad.
+    void AnswerRight() {
+        GameController& g = gc();
+        if (g.isInput) {
+            for (char c : std::to_string(g.result_value))
+                Press("Canvas/Views/Game/DigInput/Key" + std::string(1, c));
+            return;
+        }
+        for (int i = 0; i < 4 && i < static_cast<int>(g.tempAnswers.size()); ++i)
+            if (g.tempAnswers[static_cast<size_t>(i)] == g.result_value) {
+                Press("Canvas/Views/Game/Answers/Answer" + std::to_string(i) + "/Label");
+                return;
+            }
+    }
+};
+
+// How each iteration's frame is drawn.
+enum class Redraw { Changed = 0, Full = 1 };
+
+// Runs the frames of one view: `tick` runs before each frame (inside the timing, it is part
+// of what a frame does there). A full redraw is asked for as a window exposure asks for it.
+template <class Tick>
+void RunFrames(benchmark::State& state, Rig& rig, Tick tick) {
+    const auto redraw = static_cast<Redraw>(state.range(0));
+    SDL_Event expose{};
+    expose.type = SDL_WINDOWEVENT;
+    expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+    expose.window.windowID = SDL_GetWindowID(rig.sdl->window());
+    // Warm-up: the view is shown; glyph atlases, caches and pools fill here.
+    for (int i = 0; i < 120; ++i) {
+        tick(i);
+        if (redraw == Redraw::Full) SDL_PushEvent(&expose);
+        rig.engine->Step();
+    }
+    const int drawn0 = rig.sdl->framesDrawn(), partial0 = rig.sdl->framesPartial(),
+              skipped0 = rig.sdl->framesSkipped();
+    const size_t allocs0 = testing::AllocationCount();
+    const size_t mallocs0 = g_mallocs.load(std::memory_order_relaxed);
+    int frame = 120;
+    for (auto _ : state) {
+        tick(frame++);
+        if (redraw == Redraw::Full) SDL_PushEvent(&expose);
+        rig.engine->Step();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(testing::AllocationCount() - allocs0) / n;
+    state.counters["mallocs"] = static_cast<double>(g_mallocs.load(std::memory_order_relaxed) - mallocs0) / n;
+    const int drawn = rig.sdl->framesDrawn() - drawn0, partial = rig.sdl->framesPartial() - partial0;
+    state.counters["full"] = (drawn - partial) / n;
+    state.counters["partial"] = partial / n;
+    state.counters["skipped"] = (rig.sdl->framesSkipped() - skipped0) / n;
+}
+
+#define NUMERATE_RIG(rig)                        \
+    Rig rig;                                     \
+    if (!rig.ok()) {                             \
+        state.SkipWithError(rig.error.c_str());  \
+        return;                                  \
+    }
+
+// The main menu at rest: its background expressions drift (the desktop's idle frames).
+void BM_MainMenu(benchmark::State& state) {
+    NUMERATE_RIG(rig);
+    RunFrames(state, rig, [](int) {});
+}
+
+// A timed game under way: a few problems answered (score and level shown), the time bar
+// draining every frame, the tick sounds; the bar is topped up before it runs out, as a right
+// answer does, so the game never ends.
+void BM_GameMidGame(benchmark::State& state) {
+    NUMERATE_RIG(rig);
+    rig.Open(core::View::MenuGame);
+    rig.Press("Canvas/Views/MenuGame/Start");
+    for (int i = 0; i < 6; ++i) {
+        rig.AnswerRight();
+        rig.Seconds(0.4);
+    }
+    platform::Slider* bar = rig.gc().slider;
+    RunFrames(state, rig, [bar](int) {
+        if (bar->value() < 0.3f) bar->SetValue(0.9f);
+    });
+    if (!rig.gc().isPlaying) state.SkipWithError("the game ended");
+}
+
+// The same game with a right answer every half second: new problems, their tweens, the score
+// punch, level-ups. Frames with an answer make the problem's texts anew.
+void BM_GameAnswering(benchmark::State& state) {
+    NUMERATE_RIG(rig);
+    rig.Open(core::View::MenuGame);
+    rig.Press("Canvas/Views/MenuGame/Start");
+    GameController& gc = rig.gc();
+    RunFrames(state, rig, [&rig, &gc](int frame) {
+        if (frame % 30 == 0) {
+            if (gc.previousExpressions.size() >= 20) gc.previousExpressions.clear();
+            rig.AnswerRight();
+        }
+    });
+    if (!gc.isPlaying) state.SkipWithError("the game ended");
+}
+
+// The statistics view after a game that ran out of time (last game and all games).
+void BM_StatisticsAfterGame(benchmark::State& state) {
+    NUMERATE_RIG(rig);
+    rig.Open(core::View::MenuGame);
+    rig.Press("Canvas/Views/MenuGame/Start");
+    for (int i = 0; i < 5; ++i) {
+        rig.AnswerRight();
+        rig.Seconds(0.4);
+    }
+    for (int i = 0; i < 60 * 20 && rig.gc().isPlaying; ++i) rig.Frames(1);
+    rig.Settle();
+    if (rig.menus().currentView != core::View::Statisctics) {
+        state.SkipWithError("the statistics view is not shown");
+        return;
+    }
+    RunFrames(state, rig, [](int) {});
+}
+
+// Plays a 40-problem learn drill through to its results view (40 lines, the mark).
+bool ToResults(Rig& rig) {
+    rig.Open(core::View::MenuLearn);
+    rig.Press("Canvas/Views/MenuLearn/Start");
+    if (rig.gc().primerCount != 40) return false;
+    for (int i = 0; i < 40 && rig.gc().isPlaying; ++i) {
+        rig.AnswerRight();
+        rig.Seconds(0.6);
+    }
+    rig.Seconds(0.5);
+    rig.Settle();
+    return rig.menus().currentView == core::View::Results;
+}
+
+void BM_Results40(benchmark::State& state) {
+    NUMERATE_RIG(rig);
+    if (!ToResults(rig)) {
+        state.SkipWithError("the results view with 40 lines is not shown");
+        return;
+    }
+    RunFrames(state, rig, [](int) {});
+}
+
+// The results list scrolled by the wheel, one step down and back, a step every frame.
+void BM_Results40Scrolling(benchmark::State& state) {
+    NUMERATE_RIG(rig);
+    if (!ToResults(rig)) {
+        state.SkipWithError("the results view with 40 lines is not shown");
+        return;
+    }
+    platform::GameObject* card = rig.gc().resultsContent->gameObject().parent();
+    platform::ScrollView* scroll = card ? card->GetComponent<platform::ScrollView>() : nullptr;
+    if (!scroll) {
+        state.SkipWithError("no scroll view");
+        return;
+    }
+    RunFrames(state, rig, [scroll](int frame) { scroll->Scroll(frame / 10 % 2 ? 1.0f : -1.0f); });
+}
+
+void Modes(benchmark::internal::Benchmark* b) {
+    b->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+}
+BENCHMARK(BM_MainMenu)->Apply(Modes);
+BENCHMARK(BM_GameMidGame)->Apply(Modes);
+BENCHMARK(BM_GameAnswering)->Apply(Modes);
+BENCHMARK(BM_StatisticsAfterGame)->Apply(Modes);
+BENCHMARK(BM_Results40)->Apply(Modes);
+BENCHMARK(BM_Results40Scrolling)->Apply(Modes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
