@@ -18,7 +18,6 @@
 #include "core/view.h"
 #include "drill/game_controller.h"
 #include "platform/app_paths.h"
-#include "platform/backend.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -66,32 +65,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The SDL backend with the engine's clock on frames of exactly 1/60 s and no pacing: the
-// engine's whole frame runs through SdlBackend (events, drawing, sound), but EndFrame does
-// not wait and game time does not depend on how fast the benchmark runs.
-class UnpacedBackend : public platform::Backend {
-public:
-    explicit UnpacedBackend(platform::sdl::SdlBackend& sdl) : sdl_(sdl) {}
-    double Now() override { return now_; }
-    void BeginFrame(platform::InputState& input) override {
-        now_ += kFrame;
-        sdl_.BeginFrame(input);
-    }
-    void Render(const platform::DrawList& list) override { sdl_.Render(list); }
-    void EndFrame(int) override {}
-    void PlayClip(const platform::AudioClip& clip, float volume) override { sdl_.PlayClip(clip, volume); }
-    void SetListenerVolume(float volume) override { sdl_.SetListenerVolume(volume); }
-    platform::FontMetrics* fontMetrics() override { return sdl_.fontMetrics(); }
-
-private:
-    platform::sdl::SdlBackend& sdl_;
-    double now_ = 0;
-};
-
 // The main scene in a hidden 540 x 960 window, with a data directory of its own.
 struct Rig {
     std::unique_ptr<platform::sdl::SdlBackend> sdl;
-    std::unique_ptr<UnpacedBackend> backend;
     std::unique_ptr<platform::Engine> engine;
     std::string dir;
     std::string error;
@@ -104,10 +80,15 @@ struct Rig {
         dir = mkdtemp(pattern);
         platform::SetPersistentDataPath(dir);
         platform::Prefs::Reload();
-        sdl = platform::sdl::SdlBackend::Create({540, 960, true}, &error);
+        // Unpaced, on a clock of exactly 1/60 s a frame: game time does not depend on how
+        // fast the benchmark runs, and EndFrame does not wait.
+        platform::sdl::SdlOptions options;
+        options.hidden = true;
+        options.pace = false;
+        options.fixedFrameTime = kFrame;
+        sdl = platform::sdl::SdlBackend::Create(options, &error);
         if (!sdl) return;
-        backend = std::make_unique<UnpacedBackend>(*sdl);
-        engine = std::make_unique<platform::Engine>(*backend);
+        engine = std::make_unique<platform::Engine>(*sdl);
         engine->SetSceneSeed(4242);
         engine->AddScene(scene::kMainSceneName, scene::BuildMainScene);
         engine->LoadScene(0);
@@ -115,7 +96,6 @@ struct Rig {
     }
     ~Rig() {
         engine.reset();
-        backend.reset();
         sdl.reset();
         platform::SetPersistentDataPath("");
         platform::Prefs::Reload();

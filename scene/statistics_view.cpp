@@ -56,6 +56,12 @@ TextLabel* Figure(Scene& s, GameObject& card, const std::string& name, int row) 
     return &label;
 }
 
+// A stripe's colour: the pressed surface at 60 % over the card, mixed once and opaque, since
+// the software renderer blends a translucent fill pixel by pixel.
+constexpr Color kStripe(theme::kSurface.r + (theme::kSurfacePressed.r - theme::kSurface.r) * 0.6f,
+                        theme::kSurface.g + (theme::kSurfacePressed.g - theme::kSurface.g) * 0.6f,
+                        theme::kSurface.b + (theme::kSurfacePressed.b - theme::kSurface.b) * 0.6f);
+
 // One card behind both columns, so a caption shared by a row reads across it; every other
 // row lies on a faint stripe that leads the eye from a caption to both of its figures.
 void Sheet(Scene& s, GameObject& panel) {
@@ -67,9 +73,7 @@ void Sheet(Scene& s, GameObject& panel) {
         platform::Image& stripe = MakeImage(s, &sheet.gameObject(), "Stripe" + std::to_string(i), {0.5f, 1},
                                             {0, RowTop(i) - kRowHeight / 2},
                                             {2 * kCardWidth + theme::kGap - 24, kRowHeight},
-                                            Color(theme::kSurfacePressed.r, theme::kSurfacePressed.g,
-                                                  theme::kSurfacePressed.b, 0.6f),
-                                            16);
+                                            kStripe, 16);
         stripe.raycastTarget = false;
     }
 }
