@@ -46,8 +46,10 @@ TEST_P(ShippedTable, HasExactlyTheKeysOfTheEnglishTableInTheSameOrder) {
     EXPECT_EQ(read.keys, english.keys);  // same order keeps the tables easy to compare by eye
 }
 
-TEST_P(ShippedTable, IsATranslationNotACopyOfEnglish) {
-    if (std::string(GetParam()) == "en") GTEST_SKIP() << "English is the reference";
+// Every table but the English reference (kTableTags starts with it).
+class TranslatedTable : public testing::TestWithParam<const char*> {};
+
+TEST_P(TranslatedTable, IsATranslationNotACopyOfEnglish) {
     const StringTableRead english = ReadShippedTable("en");
     const StringTableRead read = ReadShippedTable(GetParam());
     std::string same;
@@ -73,6 +75,8 @@ TEST_P(ShippedTable, HoldsNoIconGlyphs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, ShippedTable, testing::ValuesIn(kTableTags),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Tags, TranslatedTable, testing::ValuesIn(kTableTags.begin() + 1, kTableTags.end()),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(ShippedTables, KeysAreSnakeCaseAndTheCodeKeysArePresent) {
