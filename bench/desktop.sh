@@ -13,6 +13,9 @@ IDLE_RUNS="${IDLE_RUNS:-3}"            # idle runs per program (median reported)
 IDLE_SECONDS="${IDLE_SECONDS:-10}"     # the idle spell measured
 SETTLE_SECONDS="${SETTLE_SECONDS:-4}"  # after the first window, before the spell: past a splash
 WINDOW_TIMEOUT_MS=10000                # a program that shows no window by then is reported as such
+# How tuxmath starts: windowed (640 x 480) by default; TUXMATH_ARGS= starts it as it starts by
+# default, full screen on the Xvfb screen, where its menu animates at full size.
+TUXMATH_ARGS="${TUXMATH_ARGS---windowed}"
 
 numerate="$root/build/release/app/numerate"
 tuxmath="/usr/games/tuxmath"
@@ -100,7 +103,7 @@ start_app() {
     local name="$1" home="$work/home-$1"
     mkdir -p "$home"
     local cmd
-    if [[ "$name" == numerate ]]; then cmd=("$numerate"); else cmd=("$tuxmath" --windowed); fi
+    if [[ "$name" == numerate ]]; then cmd=("$numerate"); else read -r -a cmd <<<"$tuxmath $TUXMATH_ARGS"; fi
     HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
         "$gnu_time" -f '%U %S %M' -o "$work/time.out" "${cmd[@]}" >>"$work/$name.log" 2>&1 &
     app_pid=$!
@@ -185,7 +188,7 @@ verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { if (v == "n/a") print "not meas
 
 echo
 echo "Desktop figures under Xvfb $display (1280x1024x24, no GPU, no sound device), medians"
-echo "of $RUNS start-up runs and $IDLE_RUNS idle runs; tuxmath is started with --windowed."
+echo "of $RUNS start-up runs and $IDLE_RUNS idle runs; tuxmath is started as: tuxmath ${TUXMATH_ARGS:-(no options)}."
 echo
 printf '| %-34s | %10s | %10s |\n' "what" "numerate" "tuxmath"
 printf '| %-34s | %10s | %10s |\n' "----------------------------------" "----------" "----------"
