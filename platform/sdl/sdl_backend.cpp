@@ -36,12 +36,6 @@ Key MapKey(SDL_Keycode k) {
     }
 }
 
-void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 1099511628211ull; }
-void MixF(uint64_t& h, float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    Mix(h, bits);
-}
 
 }  // namespace
 
@@ -249,19 +243,7 @@ bool SdlBackend::Damage(const DrawList& list, std::vector<SDL_Rect>& out) {
     items_.clear();
     bounds_.clear();
     for (const DrawItem& it : list.items) {
-        uint64_t h = 1469598103934665603ull;
-        MixF(h, it.rect.x); MixF(h, it.rect.y); MixF(h, it.rect.w); MixF(h, it.rect.h);
-        if (it.kind == DrawItem::Kind::Rect) {
-            MixF(h, it.color.r); MixF(h, it.color.g); MixF(h, it.color.b); MixF(h, it.color.a);
-            MixF(h, it.cornerRadius); MixF(h, it.ringThickness); MixF(h, it.fillAmount);
-            Mix(h, static_cast<uint64_t>(it.fill));
-        } else if (it.kind == DrawItem::Kind::Text) {
-            Mix(h, reinterpret_cast<uintptr_t>(it.label));
-            Mix(h, it.label ? it.label->geometryVersion() : 0);
-            MixF(h, it.alpha);
-            MixF(h, it.transform.scale.x); MixF(h, it.transform.scale.y);
-            MixF(h, it.transform.offset.x); MixF(h, it.transform.offset.y);
-        }
+        const uint64_t h = renderer_->PixelHash(it);
         items_.push_back({it.object, static_cast<int>(it.kind), h});
         bounds_.push_back(SdlRenderer::BoundsOf(it));
     }

@@ -281,6 +281,53 @@ Rect SdlRenderer::BoundsOf(const DrawItem& item) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 1099511628211ull; }
+void MixPx(uint64_t& h, float v) { Mix(h, static_cast<uint64_t>(static_cast<int64_t>(std::lround(v)))); }
+void MixColour(uint64_t& h, SDL_Color c) { Mix(h, (uint64_t(c.r) << 24) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 8) | c.a); }
+}  // namespace
+
+uint64_t SdlRenderer::PixelHash(const DrawItem& item) const {
+    uint64_t h = 1469598103934665603ull;
+    Mix(h, static_cast<uint64_t>(item.kind));
+    if (item.kind != DrawItem::Kind::Text || !item.text) {
+        SDL_FPoint a = ToPixels({item.rect.x, item.rect.y + item.rect.h});
+        MixPx(h, a.x); MixPx(h, a.y); MixPx(h, item.rect.w * scale_); MixPx(h, item.rect.h * scale_);
+        if (item.kind == DrawItem::Kind::Rect) {
+            MixColour(h, ToSdl(item.color));
+            MixPx(h, item.cornerRadius * scale_);
+            MixPx(h, item.ringThickness * scale_);
+            Mix(h, static_cast<uint64_t>(item.fill));
+            MixPx(h, item.fillAmount * 1000);
+            Mix(h, item.fillClockwise);
+        }
+        return h;
+    }
+    const Transform2D& t = item.transform;
+    const float pxScale = scale_ * std::abs(t.scale.y);
+    const float alpha = std::clamp(item.alpha, 0.0f, 1.0f);
+    Mix(h, reinterpret_cast<uintptr_t>(item.label));
+    for (const MeshInfo& mesh : item.text->meshInfo) {
+        Mix(h, reinterpret_cast<uintptr_t>(mesh.font));
+        for (int q = 0; q < mesh.QuadCount(); ++q) {
+            Mix(h, mesh.glyphs[q].codePoint);
+            MixPx(h, mesh.glyphs[q].pixelSize * pxScale);
+            for (int i = 0; i < 4; ++i) {
+                SDL_FPoint p = ToPixels(t.Apply({mesh.vertices[4 * q + i].x, mesh.vertices[4 * q + i].y}));
+                MixPx(h, p.x); MixPx(h, p.y);
+                const Color32 c = mesh.colors32[4 * q + i];
+                MixColour(h, {c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * alpha))});
+            }
+        }
+    }
+    for (const UnderlineInfo& u : item.text->underlines)
+        for (const Vec3& v : u.vertices) {
+            SDL_FPoint p = ToPixels(t.Apply({v.x, v.y}));
+            MixPx(h, p.x); MixPx(h, p.y);
+        }
+    return h;
+}
+
 SDL_Rect SdlRenderer::ToPixelRect(const Rect& r) const {
     SDL_FPoint a = ToPixels({r.x, r.y + r.h});
     int x0 = static_cast<int>(std::floor(a.x)) - 1, y0 = static_cast<int>(std::floor(a.y)) - 1;

@@ -31,6 +31,9 @@ public:
     void Draw(const DrawList& list, const SDL_Rect* region = nullptr, const std::vector<Rect>* bounds = nullptr);
     // What an item can touch on the canvas: its rectangle, or for text its glyphs' extent.
     static Rect BoundsOf(const DrawItem& item);
+    // A hash of what the item puts on the target, at whole pixels and 8-bit colours: two
+    // frames whose items hash alike draw the same picture, however their floats moved.
+    uint64_t PixelHash(const DrawItem& item) const;
     // Canvas rectangle -> target pixels, rounded outwards and grown by a pixel for soft edges.
     SDL_Rect ToPixelRect(const Rect& canvas) const;
     GlyphAtlas& atlas() { return atlas_; }
