@@ -32,8 +32,12 @@ SdlAudio::~SdlAudio() {
     if (device_) SDL_CloseAudioDevice(device_);
 }
 
-void SdlAudio::Play(const AudioClip& clip, float volume) {
-    if (!device_ || clip.samples.empty() || clip.sampleRate <= 0) return;
+std::shared_ptr<const std::vector<float>> SdlAudio::Prepared(const AudioClip& clip) {
+    // The same clips play again and again (ticks, answers): each is resampled once and its
+    // samples shared by every voice that plays it. A clip is known by its name and contents.
+    auto it = prepared_.find(clip.name);
+    if (it != prepared_.end() && it->second.sampleRate == clip.sampleRate && it->second.source == clip.samples)
+        return it->second.samples;
     auto samples = std::make_shared<std::vector<float>>();
     if (clip.sampleRate == kRate) {
         *samples = clip.samples;
@@ -50,6 +54,13 @@ void SdlAudio::Play(const AudioClip& clip, float volume) {
             (*samples)[i] = a + (b - a) * f;
         }
     }
+    prepared_[clip.name] = {clip.sampleRate, clip.samples, samples};
+    return samples;
+}
+
+void SdlAudio::Play(const AudioClip& clip, float volume) {
+    if (!device_ || clip.samples.empty() || clip.sampleRate <= 0) return;
+    std::shared_ptr<const std::vector<float>> samples = Prepared(clip);
     SDL_LockAudioDevice(device_);
     voices_.push_back({std::move(samples), 0, volume});
     SDL_UnlockAudioDevice(device_);

@@ -2,7 +2,9 @@
 // volume. Without a sound device everything is silently dropped.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -23,6 +25,10 @@ public:
     bool available() const { return device_ != 0; }
     void Play(const AudioClip& clip, float volume);
     void SetVolume(float volume);
+    // Clips resampled and kept for playing again.
+    size_t preparedCount() const { return prepared_.size(); }
+    // The samples a clip plays with (resampled, shared by its voices).
+    std::shared_ptr<const std::vector<float>> Prepared(const AudioClip& clip);
 
 private:
     struct Voice {
@@ -30,11 +36,17 @@ private:
         size_t position = 0;
         float volume = 1;
     };
+    struct PreparedClip {
+        int sampleRate = 0;
+        std::vector<float> source;                        // the clip's samples as given
+        std::shared_ptr<const std::vector<float>> samples;  // resampled to kRate
+    };
     static void Callback(void* self, Uint8* stream, int len);
     void Mix(float* out, int frames);
 
     SDL_AudioDeviceID device_ = 0;
     std::vector<Voice> voices_;
+    std::map<std::string, PreparedClip> prepared_;
     float volume_ = 1;
 };
 

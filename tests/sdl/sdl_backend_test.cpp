@@ -8,6 +8,8 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/scene.h"
+#include "platform/audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/selectable.h"
 
@@ -134,4 +136,18 @@ TEST_F(SdlBackendTest, CapturesThePngOfTheLastFrame) {
     std::fclose(f);
     EXPECT_EQ(sig[1], 'P');
     EXPECT_FALSE(backend->CapturePng("/nonexistent-dir/x.png", &error));
+}
+
+TEST(SdlAudio, EachClipIsResampledOnceAndAgainWhenItChanges) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::SdlAudio audio;
+    AudioClip clip{"tick", 22050, std::vector<float>(2205, 0.5f)};
+    auto first = audio.Prepared(clip);
+    EXPECT_EQ(first->size(), 4410u);  // 44.1 kHz out
+    EXPECT_EQ(audio.Prepared(clip), first) << "a clip played again shares its samples";
+    clip.samples.assign(1000, -0.25f);
+    auto changed = audio.Prepared(clip);
+    EXPECT_NE(changed, first);
+    EXPECT_FLOAT_EQ(changed->front(), -0.25f);
+    EXPECT_EQ(audio.preparedCount(), 1u);
 }
