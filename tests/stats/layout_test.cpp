@@ -19,14 +19,9 @@ namespace {
 
 using numerate::platform::LabelBase;
 using numerate::platform::Rect;
+using numerate::testing::Inside;
+using numerate::testing::Overlap;
 
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.w <= outer.x + outer.w + 0.5f &&
-           inner.y + inner.h <= outer.y + outer.h + 0.5f;
-}
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 class StatsLayout : public numerate::testing::SceneFixture {
 protected:
@@ -34,15 +29,6 @@ protected:
     void Start() {
         StartScene();
         for (const char* v : {"Canvas/Views/Statisctics", "Canvas/Views/Results"}) Object(v).rect().localScale = {1, 1, 1};
-    }
-    Rect R(const std::string& path) { return Object(path).rect().CanvasRect(); }
-    void ExpectApart(const std::vector<std::string>& paths, const std::string& within) {
-        const Rect outer = R(within);
-        for (size_t i = 0; i < paths.size(); ++i) {
-            EXPECT_TRUE(Inside(R(paths[i]), outer)) << paths[i];
-            for (size_t j = i + 1; j < paths.size(); ++j)
-                EXPECT_FALSE(Overlap(R(paths[i]), R(paths[j]))) << paths[i] << " / " << paths[j];
-        }
     }
     // Every label under the roots, fitted as its FitWidth would after a change.
     std::vector<LabelBase*> LabelsUnder(std::initializer_list<const char*> roots) {

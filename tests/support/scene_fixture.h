@@ -8,16 +8,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/log.h"
+#include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "tests/support/temp_dir.h"
 
 namespace numerate::testing {
+
+// Rectangle relations of layout checks.
+bool Inside(const platform::Rect& inner, const platform::Rect& outer);  // within half a unit
+bool Overlap(const platform::Rect& a, const platform::Rect& b);
 
 class SceneFixture : public ::testing::Test {
 protected:
@@ -34,6 +40,11 @@ protected:
         if (!c) ADD_FAILURE() << "no such component on " << path;
         return *c;
     }
+    // The object's rectangle on the canvas.
+    platform::Rect R(std::string_view path) { return Object(path).rect().CanvasRect(); }
+    // Each object's rectangle lies inside `outer` (within half a unit) and no two overlap.
+    void ExpectApart(const std::vector<std::string>& paths, const platform::Rect& outer);
+    void ExpectApart(const std::vector<std::string>& paths, std::string_view within) { ExpectApart(paths, R(within)); }
     // Clicks the centre of the object through the pointer path, in one frame.
     void Click(std::string_view path) { drive.Click(Object(path)); }
     void Frames(int n) { drive.Frames(n); }
