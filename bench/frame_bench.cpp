@@ -28,7 +28,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/selectable.h"
 #include "scene/main_scene.h"
-#include "tests/ui/counting_allocator.h"
+#include "tests/support/counting_allocator.h"
 #include "ui/menu_controller.h"
 
 using namespace numerate;

@@ -3,28 +3,11 @@
 // new one for comparison. The counter "allocs" is heap allocations per layout.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "platform/headless/fixed_font_metrics.h"
 #include "platform/rich_text.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions. g++ sees the malloc/free pair
-// behind new/delete once these are inlined and warns of a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 using namespace numerate::platform;
 
@@ -67,25 +50,25 @@ void BM_LayoutResultsTextReusingBuffers(benchmark::State& state) {
     Setup setup;
     TextInfo info;
     LayoutRichText(setup.text, setup.style, setup.rect, setup.metrics, info);
-    const long before = allocations.load();
+    const long before = static_cast<long>(numerate::testing::AllocationCount());
     for (auto _ : state) {
         LayoutRichText(setup.text, setup.style, setup.rect, setup.metrics, info);
         benchmark::DoNotOptimize(info.meshInfo[0].vertices.data());
         benchmark::ClobberMemory();
     }
-    Report(state, setup, allocations.load() - before, info);
+    Report(state, setup, static_cast<long>(numerate::testing::AllocationCount()) - before, info);
 }
 BENCHMARK(BM_LayoutResultsTextReusingBuffers);
 
 void BM_LayoutResultsTextFresh(benchmark::State& state) {
     Setup setup;
-    const long before = allocations.load();
+    const long before = static_cast<long>(numerate::testing::AllocationCount());
     for (auto _ : state) {
         TextInfo info;
         LayoutRichText(setup.text, setup.style, setup.rect, setup.metrics, info);
         benchmark::DoNotOptimize(info.meshInfo[0].vertices.data());
     }
-    const long allocs = allocations.load() - before;
+    const long allocs = static_cast<long>(numerate::testing::AllocationCount()) - before;
     TextInfo info;
     LayoutRichText(setup.text, setup.style, setup.rect, setup.metrics, info);
     Report(state, setup, allocs, info);

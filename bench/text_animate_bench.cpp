@@ -3,9 +3,6 @@
 // rewrite the label's own vertex arrays, so it stays 0 after the first step.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
@@ -13,19 +10,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "ui/text_pro_animate.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 using namespace numerate::platform;
 using numerate::ui::AnimationMode;
@@ -50,13 +35,13 @@ void RunSteps(benchmark::State& state, AnimationMode mode, Step step) {
     engine.LoadScene(0);
     engine.Step();
     step(*anim);  // the first step takes the unanimated copy
-    const long before = allocations.load();
+    const long before = static_cast<long>(numerate::testing::AllocationCount());
     for (auto _ : state) {
         step(*anim);
         benchmark::ClobberMemory();
     }
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(static_cast<long>(numerate::testing::AllocationCount()) - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_WaveStep(benchmark::State& state) {

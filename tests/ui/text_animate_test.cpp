@@ -9,7 +9,7 @@
 #include "platform/label.h"
 #include "platform/rect_transform.h"
 #include "platform/rich_text.h"
-#include "tests/ui/counting_allocator.h"
+#include "tests/support/counting_allocator.h"
 #include "tests/ui/ui_scene.h"
 #include "ui/text_pro_animate.h"
 

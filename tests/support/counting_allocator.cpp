@@ -1,6 +1,6 @@
 // Replacement global allocation operators that count every allocation. Every form is
 // replaced, so nothing allocated by the library's own operators reaches these deletes.
-#include "tests/ui/counting_allocator.h"
+#include "tests/support/counting_allocator.h"
 
 #include <atomic>
 #include <cstdlib>
