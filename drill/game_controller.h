@@ -225,7 +225,7 @@ private:
         int32_t left = 0;    // factor, or dividend
         int32_t right = 0;   // factor, or divisor
         int32_t result = 0;
-        bool repeat = false; // every pair of the range has been asked: a used one comes again
+        bool repeat = false; // every pair of the range has been asked: this one is a used pair
     };
     Pair DrawLearnPair(int32_t operationId);
     const std::vector<std::pair<int32_t, int32_t>>& PairList(int32_t operationId, int32_t bound);

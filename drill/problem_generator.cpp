@@ -76,13 +76,16 @@ void GameController::Generate() {
     int rejected = 0;
     int32_t a = 0, b = 0, r = 0;
     std::string key;
+    // Operations whose learn pairs have all been asked in this drill. While another operation
+    // is left, the draw turns to it; a used pair comes again only when none is left.
+    std::vector<int32_t> drawFrom = available_operations;
     for (;;) {
         tempAnswers.clear();
         answer_time = 0;
-        const int count = static_cast<int>(available_operations.size());
+        const int count = static_cast<int>(drawFrom.size());
         int index = random.Range(0, count);
         if (index < 0 || index >= count) index = 0;
-        currentOperationID = available_operations[static_cast<size_t>(index)];
+        currentOperationID = drawFrom[static_cast<size_t>(index)];
 
         a = gameMode ? DrawInclusive(random, 5 * level, 5 * level + 4) : DrawInclusive(random, range.min, range.max - 1);
         if (multTrain) a = DrawInclusive(random, 1, 10);
@@ -163,19 +166,28 @@ void GameController::Generate() {
                 tempAnswers = {r + 1, r + 2, r - 1};
                 break;
         }
-        if (currentOperationID >= core::kAddition && currentOperationID <= core::kDivision)
-            TotalSums[currentOperationID] += 1;
-
         key = ExpressionKey(a, currentOperationID, b);
         if (rejected >= kMaxRejected) {
             platform::Log::Info("Maximum reached!");
             break;
         }
-        // A pair draw that ran out of new pairs hands over a used one on purpose.
-        if (acceptRepeat || !WasAsked(key)) break;
+        if (acceptRepeat) {
+            // The pair draw ran out of new pairs: try the other operations first.
+            drawFrom.erase(drawFrom.begin() + index);
+            if (drawFrom.empty()) {
+                platform::Log::Info("[MyLog] Every pair of the range has been asked; one is asked again");
+                break;
+            }
+            ++rejected;
+            continue;
+        }
+        if (!WasAsked(key)) break;
         ++rejected;
     }
 
+    // Only the problem shown counts: a rejected candidate was never seen by the player.
+    if (currentOperationID >= core::kAddition && currentOperationID <= core::kDivision)
+        TotalSums[currentOperationID] += 1;
     previousExpressions.push_back(key);
     tempAnswers.push_back(r);
     result_value = r;
@@ -286,7 +298,6 @@ GameController::Pair GameController::DrawLearnPair(int32_t operationId) {
         if (index < 0 || index >= static_cast<int>(pairs.size())) index = 0;
         chosen = static_cast<size_t>(index);
         pair.repeat = true;
-        platform::Log::Info("[MyLog] Every pair of the range has been asked; one is asked again");
     }
     pair.left = pairs[chosen].first;
     pair.right = pairs[chosen].second;

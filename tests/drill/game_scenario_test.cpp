@@ -273,4 +273,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameLevels,
                                     std::to_string(info.param.scoreBefore);
                          });
 
+
+// A whole game as a player sees it: the statistics count each problem shown once, also when
+// the level's few problems make the generator refuse many repeats (division at level 1 has
+// nine).
+struct SeenCase {
+    const char* name;
+    std::vector<const char*> operations;  // the switches left on
+};
+
+class GameProblemsSeen : public DrillFixture, public ::testing::WithParamInterface<SeenCase> {};
+
+TEST_P(GameProblemsSeen, StatisticsReadRightAnswersOverProblemsShown) {
+    static const char* const kAll[] = {"Addition", "Substraction", "Multiplication", "Division"};
+    for (int i = 0; i < 4; ++i) {
+        const auto& on = GetParam().operations;
+        const bool wanted = std::find_if(on.begin(), on.end(), [&](const char* o) { return std::string(o) == kAll[i]; }) != on.end();
+        if (gc().Operations[static_cast<size_t>(i)].enabled != wanted) gc().SwitchOperationEnabled(kAll[i]);
+    }
+    StartGameFromMenu();
+    int shown = 1, right = 0;
+    for (int i = 0; i < 24 && gc().isPlaying; ++i) {
+        Seconds(0.2f);  // slow enough that a right answer counts as right
+        const bool answerRight = i % 3 != 2;
+        ASSERT_TRUE(PressAnswer(answerRight ? RightButton() : WrongButton()));
+        right += answerRight;
+        ++shown;
+    }
+    Seconds(12);
+    ASSERT_FALSE(gc().isPlaying);
+    const std::string expected = std::to_string(right) + "/" + std::to_string(shown) + " ";
+    EXPECT_TRUE(gc().lg_sums->text().starts_with(expected)) << gc().lg_sums->text() << " want " << expected;
+    EXPECT_TRUE(gc().t_sums->text().starts_with(expected)) << gc().t_sums->text();
+    const numerate::core::StatisticUnit& saved = *DataController::Instance()->TotalSums;
+    EXPECT_EQ(saved.add + saved.sub + saved.mult + saved.div, static_cast<float>(shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameProblemsSeen,
+                         ::testing::Values(SeenCase{"division_only", {"Division"}},
+                                           SeenCase{"all_four", {"Addition", "Substraction", "Multiplication", "Division"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -2,6 +2,8 @@
 // limit, the check's pause, drill lengths, the pair draw's fallbacks and the results.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/glyphs.h"
 #include "platform/selectable.h"
 #include "tests/drill/drill_fixture.h"
@@ -280,14 +282,15 @@ TEST_F(LearnScenario, RestartAfterATableDrillStartsAnotherTableDrill) {
     EXPECT_EQ(gc().available_operations, (std::vector<int32_t>{3, 4}));
 }
 
-TEST_F(LearnScenario, MoreMultiplicationsThanPairsAtLevelZeroFallBackToAUsedPairAndTheDrillEnds) {
+TEST_F(LearnScenario, MultiplicationsPastTheirPairsTurnToDivisionsAndEveryProblemIsNew) {
     Open(View::MenuLearn);
     OnlyOperations({"Multiplication", "Division"});
     ChooseLevel(0);
     ChooseInput("Test");
     // Every two-way draw picks its first side, so every problem's operation draw picks
-    // multiplication: 40 multiplications from 24 pairs. The other draws (pairs, shuffles,
-    // colours, and the animated texts of other views) come from the seeded generator.
+    // multiplication while it has a new pair: 24 of them, then the division's 27 pairs take
+    // over. The other draws (pairs, shuffles, colours, and the animated texts of other views)
+    // come from the seeded generator.
     struct FirstOfTwo : numerate::platform::Random {
         FirstOfTwo() : Random(99) {}
         int Range(int a, int b) override { return a == 0 && b == 2 ? 0 : Random::Range(a, b); }
@@ -299,12 +302,14 @@ TEST_F(LearnScenario, MoreMultiplicationsThanPairsAtLevelZeroFallBackToAUsedPair
     ASSERT_EQ(gc().primerCount, 40);
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(gc().isPlaying) << i;
-        ASSERT_EQ(gc().currentOperationID, 3);
+        ASSERT_EQ(gc().currentOperationID, i < 24 ? 3 : 4) << i;
         AnswerAndWait(true);
     }
     EXPECT_FALSE(gc().isPlaying);
     EXPECT_EQ(gc().currentPrimer, 40);
-    EXPECT_GE(log.Count("[MyLog] Every pair of the range has been asked; one is asked again"), 15u);
+    const std::set<std::string> distinct(gc().previousExpressions.begin(), gc().previousExpressions.end());
+    EXPECT_EQ(distinct.size(), 40u);
+    EXPECT_FALSE(log.Contains("[MyLog] Every pair of the range has been asked; one is asked again"));
     EXPECT_FALSE(log.Contains("Maximum reached!"));
 }
 

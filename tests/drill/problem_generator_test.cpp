@@ -2,6 +2,7 @@
 // shuffle, operand ranges, the repeat cap, the records, font sizes, shuffle and colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
@@ -170,7 +171,7 @@ TEST_F(Generator, HundredRejectedRepeatsThenTheHundredAndFirstIsAcceptedAndLogge
     const float before = gc().TotalSums.add;
     gc().Generate();
     EXPECT_EQ(log.Count("Maximum reached!"), 1u);
-    EXPECT_EQ(gc().TotalSums.add, before + 101);  // every candidate counts
+    EXPECT_EQ(gc().TotalSums.add, before + 1);  // only the problem shown counts
     EXPECT_EQ(gc().previousExpressions, (std::vector<std::string>{"7_1_5", "7_1_5"}));
     EXPECT_EQ(gc().result_value, 12);
 }
@@ -194,16 +195,65 @@ TEST_F(Generator, CapIsLoggedWhenTheAcceptedCandidateIsARepeatedPair) {
     EXPECT_EQ(gc().previousExpressions.size(), 26u);
 }
 
-TEST_F(Generator, RejectedRepeatStillCountsInTotalSums) {
+TEST_F(Generator, ARejectedRepeatIsNotCountedInTotalSums) {
     Prepare(gc(), Mode::Game, 2);
     gc().previousExpressions = {"9_2_4"};
     random->PushInts({0, 9, 4, 0, 8, 3});
     const float before = gc().TotalSums.sub;
     gc().Generate();
-    EXPECT_EQ(gc().TotalSums.sub, before + 2);
+    EXPECT_EQ(gc().TotalSums.sub, before + 1);
     EXPECT_EQ(gc().previousExpressions.back(), "8_2_3");
     EXPECT_FALSE(log.Contains("Maximum reached!"));
 }
+
+// Every pair of an operation used: its candidate is rejected and the draw turns to the other
+// operations; a used pair comes again only when none of them has a new pair left.
+struct ExhaustedCase {
+    const char* name;
+    std::vector<int32_t> operations;
+    std::vector<int32_t> used;       // operations whose every pair at range level 0 was asked
+    std::vector<int32_t> drawnFrom;  // operations the accepted problem may have
+    bool repeat;                     // the accepted problem was asked before
+};
+
+class GeneratorExhausted : public DrillFixture, public ::testing::WithParamInterface<ExhaustedCase> {};
+
+TEST_P(GeneratorExhausted, AUsedPairComesAgainOnlyWhenNoOperationHasANewOne) {
+    const ExhaustedCase& c = GetParam();
+    Prepare(gc(), Mode::Learn, 1);
+    gc().available_operations = c.operations;
+    gc().currentRangeLevel = 0;  // bound 20: 24 multiplication and 27 division pairs
+    for (int32_t op : c.used)
+        for (int right = 2; right <= 20; ++right)
+            for (int other = 2; other * right <= 20; ++other) {
+                if (op == 3 && other == right) continue;
+                const int left = op == 3 ? other : other * right;
+                gc().previousExpressions.push_back(std::to_string(left) + "_" + std::to_string(op) + "_" +
+                                                   std::to_string(right));
+            }
+    random->PushInts({0});  // the first candidate takes the first operation, a used one
+    const size_t asked = gc().previousExpressions.size();
+    const float before = gc().TotalSums.add + gc().TotalSums.mult + gc().TotalSums.div;
+    gc().Generate();
+    const std::string key = gc().previousExpressions.back();
+    EXPECT_EQ(gc().previousExpressions.size(), asked + 1);
+    EXPECT_NE(std::find(c.drawnFrom.begin(), c.drawnFrom.end(), gc().currentOperationID), c.drawnFrom.end())
+        << gc().currentOperationID;
+    const bool repeat = std::find(gc().previousExpressions.begin(), gc().previousExpressions.end() - 1, key) !=
+                        gc().previousExpressions.end() - 1;
+    EXPECT_EQ(repeat, c.repeat) << key;
+    EXPECT_EQ(log.Contains("[MyLog] Every pair of the range has been asked; one is asked again"), c.repeat);
+    EXPECT_FALSE(log.Contains("Maximum reached!"));
+    EXPECT_EQ(gc().TotalSums.add + gc().TotalSums.mult + gc().TotalSums.div, before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeneratorExhausted,
+    ::testing::Values(ExhaustedCase{"multiplication_used_division_left", {3, 4}, {3}, {4}, false},
+                      ExhaustedCase{"division_used_addition_left", {4, 1}, {4}, {1}, false},
+                      ExhaustedCase{"both_used", {3, 4}, {3, 4}, {3, 4}, true},
+                      ExhaustedCase{"only_multiplication_used", {3}, {3}, {3}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Generator, NothingHappensWhileNoDrillRuns) {
     Prepare(gc(), Mode::Game, 1);
