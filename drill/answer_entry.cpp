@@ -76,6 +76,9 @@ void GameController::InputAnswerDigit(int32_t dig) {
 }
 
 void GameController::InputBackspace() {
+    // Like the digits: nothing to take back once the answer is being checked (typed in full,
+    // or a time out showing its dashes).
+    if (!isInputInteractable || checkPending_) return;
     if (digsInputed == 0 || digsInputed >= answerDigitsCount || !inputTxt) return;
     --digsInputed;
     const std::string& shown = inputTxt->text();

@@ -121,6 +121,50 @@ TEST_F(LearnScenario, TimeOutShowsDashesInTheSlotAndTheLineThenTheNextProblemFol
     EXPECT_LT(gc().answer_time, 0.5f);
 }
 
+// While a timed-out check shows its dashes, nothing on the keypad changes them: not a digit,
+// not Backspace (button or key), whether a digit was typed before the time ran out or not.
+struct PauseCase {
+    const char* name;
+    bool typedBefore;  // one digit of the two typed before the time out
+    int press;         // 0: digit key on the keypad, 1: Backspace button, 2: Backspace key
+};
+
+class LearnPause : public LearnScenario, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(LearnPause, TheKeypadIsHeldOffWhileATimeOutShowsItsDashes) {
+    const PauseCase& c = GetParam();
+    Open(View::MenuLearn);
+    ChooseInput("Manual");
+    OnlyOperations({"Addition"});
+    SetTimeLimit(3);
+    random->PushInts({0, 5, 7});  // 5 + 7: two digits
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    if (c.typedBefore) {
+        PressKey(1);
+        ASSERT_EQ(InputText(), "1?");
+    }
+    Seconds(3.0f);
+    ASSERT_TRUE(gc().checkPending());
+    ASSERT_EQ(InputText(), "---");
+    switch (c.press) {
+        case 0: PressKey(4); break;
+        case 1: PressBackspace(); break;
+        case 2: drive.Key(numerate::platform::Key::Backspace); break;
+    }
+    EXPECT_EQ(InputText(), "---");
+    Seconds(0.6f);
+    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_TRUE(Red(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LearnPause,
+                         ::testing::Values(PauseCase{"digit_nothing_typed", false, 0},
+                                           PauseCase{"digit_one_typed", true, 0},
+                                           PauseCase{"backspace_nothing_typed", false, 1},
+                                           PauseCase{"backspace_one_typed", true, 1},
+                                           PauseCase{"backspace_key_one_typed", true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LearnScenario, WithoutATimeLimitNoTickPlaysAndNothingTimesOut) {
     Open(View::MenuLearn);
     const size_t from = backend.sounds.size();
