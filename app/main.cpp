@@ -22,6 +22,7 @@ void PrintHelp() {
         "\n"
         "Keys: digits type an answer, 1-4 pick an answer button, Backspace deletes a digit,\n"
         "Enter starts the drill of the menu shown, Escape goes back, F11 toggles full screen.\n"
+        "In tester mode only: R reloads the scene, L saves a screenshot into Screenshots/.\n"
         "\n"
         "Options:\n"
         "  -h, --help     show this help and exit\n"

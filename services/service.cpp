@@ -36,7 +36,8 @@ void Service::OnStart() {
 }
 
 void Service::OnUpdate() {
-    if (platform::Input::GetKeyDown(platform::Key::R)) {
+    // A developer key: beside the answer keys it would throw a running drill away unasked.
+    if (Tester() && platform::Input::GetKeyDown(platform::Key::R)) {
         // Deferred to the end of the frame: the rest of this step still runs on this scene.
         platform::SceneManager::LoadScene(platform::SceneManager::ActiveSceneIndex());
     }

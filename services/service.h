@@ -1,5 +1,6 @@
-// The app-wide service: the 60 fps target, the R key that reloads the scene, the review
-// prompt's timer and request, and the tester-mode unlock on the hidden control.
+// The app-wide service: the 60 fps target, the R key that reloads the scene (in tester
+// mode), the review prompt's timer and request, and the tester-mode unlock on the hidden
+// control.
 #pragma once
 
 #include "core/singleton.h"

@@ -1,6 +1,7 @@
-// Screenshots on the L key.
+// Screenshots on the L key, in tester mode.
 #include "services/take_screenshot.h"
 
+#include "persist/data_controller.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -19,7 +20,9 @@ void TakeScreenshot::OnCreate() {
 }
 
 void TakeScreenshot::OnLateUpdate() {
-    if (platform::Input::GetKeyDown(platform::Key::L)) ScreenshotCapture();
+    // A developer key, live in tester mode only.
+    const persist::DataController* store = persist::DataController::Instance();
+    if (store && store->tester && platform::Input::GetKeyDown(platform::Key::L)) ScreenshotCapture();
 }
 
 void TakeScreenshot::ScreenshotCapture() {

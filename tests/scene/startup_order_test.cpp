@@ -214,6 +214,7 @@ TEST_F(StartupOrder, TheReloadKeyRunsTheWholeStartUpAgainWithFreshInstances) {
     WriteSave(false, true, 40);
     atLanguage = {};
     log.Clear();
+    DataController::Instance()->tester = true;  // R is a tester-mode key; the file stays as written
 
     backend.QueueKey(numerate::platform::Key::R);
     Frames(1);  // the reload happens at the end of this frame: built, loaded, not started

@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include "persist/data_controller.h"
+#include "platform/app_paths.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -22,13 +24,18 @@ namespace {
 class ScreenshotTest : public ::testing::Test {
 protected:
     ScreenshotTest() : engine(backend), drive(engine, backend) { Log::SetEcho(false); }
-    TakeScreenshot& Start(std::string folder, std::string sceneName = "Main") {
+    ~ScreenshotTest() override { SetPersistentDataPath(""); }
+    // A scene of the tool beside a save store; the L key is a tester-mode key.
+    TakeScreenshot& Start(std::string folder, std::string sceneName = "Main", bool tester = true) {
+        SetPersistentDataPath(dir.File("data"));
         TakeScreenshot* made = nullptr;
         engine.AddScene(sceneName, [&made, folder](Scene& s) {
+            s.CreateObject("Store").AddComponent<numerate::persist::DataController>();
             made = &s.CreateObject("Tools").AddComponent<TakeScreenshot>(folder);
         });
         engine.LoadScene(0);
         drive.Frames(1);
+        numerate::persist::DataController::Instance()->tester = tester;
         return *made;
     }
     TempDir dir;
@@ -43,13 +50,17 @@ TEST_F(ScreenshotTest, TheCreationStepMakesAMissingFolder) {
     ASSERT_FALSE(DirectoryExists(folder));
     Start(folder);
     EXPECT_TRUE(DirectoryExists(folder));
-    EXPECT_TRUE(log.texts().empty());
+    for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsALoggedErrorNotAFailedStart) {
     { std::ofstream(dir.File("file")) << "x"; }
     const std::string folder = dir.File("file/shots");
-    Start(folder);
+    log.Clear();
+    SetPersistentDataPath(dir.File("data"));
+    engine.AddScene("Main", [folder](Scene& s) { s.CreateObject("Tools").AddComponent<TakeScreenshot>(folder); });
+    engine.LoadScene(0);
+    drive.Frames(1);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
     EXPECT_EQ(log.lines()[0].text.rfind("Screenshot folder " + folder + " could not be created: ", 0), 0u);
@@ -124,11 +135,20 @@ TEST_F(ScreenshotTest, NoKeyNoCapture) {
     EXPECT_TRUE(backend.captures.empty());
 }
 
+TEST_F(ScreenshotTest, OutsideTesterModeTheLKeyIsAnOrdinaryKey) {
+    Start(dir.File("shots"), "Main", false);
+    log.Clear();
+    drive.Key(Key::L);
+    EXPECT_TRUE(backend.captures.empty());
+    EXPECT_TRUE(log.texts().empty());
+}
+
 // The real scene carries the tool with its folder under the working directory.
 class SceneScreenshot : public numerate::testing::SceneFixture {};
 
 TEST_F(SceneScreenshot, TheSceneNamesFilesAfterItselfInTheScreenshotsFolder) {
     StartScene();
+    numerate::persist::DataController::Instance()->tester = true;
     backend.failCaptures = true;  // nothing is written into the working directory
     drive.Key(Key::L);
     EXPECT_EQ(backend.captures, std::vector<std::string>{"Screenshots/iPhone65_Main_EN.png"});

@@ -264,6 +264,7 @@ TEST_F(ReviewTest, RReloadsTheSceneAndRestartsTheReviewTimer) {
     backend.frameDelta = 0.25f;
     Frames(5);
     ASSERT_TRUE(service().ready_rate());
+    service().SetTesterModeActive(true);  // R is a tester-mode key
     const size_t loads = log.Count("Load!");
     drive.Key(Key::R);
     EXPECT_EQ(log.Count("Load!"), loads + 1);  // the save file is read again

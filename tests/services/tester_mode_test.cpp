@@ -1,5 +1,6 @@
 // Tester mode in the real scene: the unlock series on the hidden control, the overlay and
 // its frame-rate counter, and the developer actions.
+#include "drill/game_controller.h"
 #include "platform/engine.h"
 #include "platform/label.h"
 #include "platform/prefs.h"
@@ -243,6 +244,38 @@ TEST_F(TesterTest, TheLeaveButtonTurnsTesterModeOff) {
     EXPECT_FALSE(OverlayUp());
     EXPECT_FALSE(data().tester);
     EXPECT_FALSE(debug().enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// R and L sit beside the answer keys: outside tester mode they must leave a running game be.
+TEST_F(TesterTest, TheDeveloperKeysActOnlyInTesterMode) {
+    StartScene();
+    backend.failCaptures = true;  // nothing is written into the working directory
+    Seconds(0.5f);
+    Click("Canvas/Views/MenuMain/TimedGame");
+    Seconds(0.5f);
+    Click("Canvas/Views/MenuGame/Start");
+    Seconds(0.5f);
+    auto* gc = numerate::drill::GameController::instance;
+    ASSERT_TRUE(gc && gc->isPlaying);
+    const size_t loads = log.Count("Load!");
+    for (auto key : {numerate::platform::Key::R, numerate::platform::Key::L}) drive.Key(key);
+    Frames(2);
+    EXPECT_TRUE(numerate::drill::GameController::instance->isPlaying);
+    EXPECT_EQ(log.Count("Load!"), loads);
+    EXPECT_TRUE(backend.captures.empty());
+
+    service().SetTesterModeActive(true);
+    drive.Key(numerate::platform::Key::L);
+    EXPECT_EQ(backend.captures.size(), 1u);
+    drive.Key(numerate::platform::Key::R);
+    Frames(1);
+    EXPECT_EQ(log.Count("Load!"), loads + 1);
+    ASSERT_NE(numerate::drill::GameController::instance, nullptr);
+    EXPECT_FALSE(numerate::drill::GameController::instance->isPlaying);
 }
 
 }  // namespace
