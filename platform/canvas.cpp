@@ -10,6 +10,7 @@
 #include "platform/image.h"
 #include "platform/key_binding.h"
 #include "platform/label.h"
+#include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/scroll_view.h"
 #include "platform/selectable.h"
@@ -142,6 +143,8 @@ void Canvas::BuildDrawList(Scene& scene, DrawList& out) {
 }
 
 Component* Canvas::HitTest(Scene& scene, Vec2 at) {
+    // Whatever lies beyond the canvas is not shown, so it takes no press either.
+    if (at.x < 0 || at.y < 0 || at.x >= RectTransform::kCanvasWidth || at.y >= RectTransform::kCanvasHeight) return nullptr;
     HitVisit visit{at};
     WalkScene(scene, visit);
     if (!visit.top) return nullptr;

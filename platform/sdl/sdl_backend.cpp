@@ -291,14 +291,10 @@ void SdlBackend::ClearForFullFrame(const DrawList& list) {
         SDL_RenderClear(sdlRenderer_);
         return;
     }
-    // The canvas in pixels, shrunk by a pixel on each side so the bars meet the background's
-    // fill whatever its rounding.
-    const SDL_FPoint topLeft = renderer_->ToPixels({0, RectTransform::kCanvasHeight});
-    const SDL_FPoint bottomRight = renderer_->ToPixels({RectTransform::kCanvasWidth, 0});
-    const int x0 = std::max(0, static_cast<int>(std::floor(topLeft.x)) + 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(topLeft.y)) + 1);
-    const int x1 = std::min(pixelW_, static_cast<int>(std::ceil(bottomRight.x)) - 1);
-    const int y1 = std::min(pixelH_, static_cast<int>(std::ceil(bottomRight.y)) - 1);
+    // The bands around the canvas, which the renderer's drawing never enters.
+    const SDL_Rect c = renderer_->CanvasPixels();
+    const int x0 = std::clamp(c.x, 0, pixelW_), y0 = std::clamp(c.y, 0, pixelH_);
+    const int x1 = std::clamp(c.x + c.w, 0, pixelW_), y1 = std::clamp(c.y + c.h, 0, pixelH_);
     const SDL_Rect bars[4] = {{0, 0, pixelW_, y0},
                               {0, y1, pixelW_, pixelH_ - y1},
                               {0, y0, x0, y1 - y0},

@@ -348,11 +348,20 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }
 }  // namespace
 
+SDL_Rect SdlRenderer::CanvasPixels() const {
+    const int x0 = static_cast<int>(std::lround(offsetX_)), y0 = static_cast<int>(std::lround(offsetY_));
+    const int x1 = static_cast<int>(std::lround(offsetX_ + RectTransform::kCanvasWidth * scale_));
+    const int y1 = static_cast<int>(std::lround(offsetY_ + RectTransform::kCanvasHeight * scale_));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::vector<Rect>* bounds) {
     clips_.clear();
-    hasRegion_ = region != nullptr;
-    if (region) region_ = *region;
-    SDL_RenderSetClipRect(renderer_, hasRegion_ ? &region_ : nullptr);
+    // Nothing is drawn beyond the canvas: the bands of another window shape stay plain.
+    const SDL_Rect canvas = CanvasPixels();
+    region_ = region ? Intersect(*region, canvas) : canvas;
+    if (region_.w <= 0 || region_.h <= 0) return;
+    SDL_RenderSetClipRect(renderer_, &region_);
     blend_ = SDL_BLENDMODE_BLEND;
     SDL_SetRenderDrawBlendMode(renderer_, blend_);
     for (size_t i = 0; i < list.items.size(); ++i) {
@@ -360,7 +369,7 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
         if (item.kind == DrawItem::Kind::Rect || item.kind == DrawItem::Kind::Text) {
             // An empty clip would switch SDL's clipping off: draw nothing under it instead.
             if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) continue;
-            if (hasRegion_ && bounds) {
+            if (bounds) {
                 const SDL_Rect px = ToPixelRect((*bounds)[i]);
                 if (!Meets(px, clips_.empty() ? region_ : clips_.back())) continue;
             }
@@ -377,8 +386,7 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
                 SDL_FPoint a = ToPixels({item.rect.x, item.rect.y + item.rect.h});
                 SDL_Rect clip{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
                               static_cast<int>(std::ceil(item.rect.w * scale_)), static_cast<int>(std::ceil(item.rect.h * scale_))};
-                if (!clips_.empty()) clip = Intersect(clip, clips_.back());
-                else if (hasRegion_) clip = Intersect(clip, region_);
+                clip = Intersect(clip, clips_.empty() ? region_ : clips_.back());
                 clips_.push_back(clip);
                 SDL_RenderSetClipRect(renderer_, &clip);
                 break;
@@ -387,7 +395,7 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
                 Flush();
                 if (!clips_.empty()) clips_.pop_back();
                 if (!clips_.empty()) SDL_RenderSetClipRect(renderer_, &clips_.back());
-                else SDL_RenderSetClipRect(renderer_, hasRegion_ ? &region_ : nullptr);
+                else SDL_RenderSetClipRect(renderer_, &region_);
                 break;
         }
     }

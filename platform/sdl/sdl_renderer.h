@@ -36,6 +36,8 @@ public:
     uint64_t PixelHash(const DrawItem& item) const;
     // Canvas rectangle -> target pixels, rounded outwards and grown by a pixel for soft edges.
     SDL_Rect ToPixelRect(const Rect& canvas) const;
+    // The canvas in target pixels; drawing never leaves it.
+    SDL_Rect CanvasPixels() const;
     GlyphAtlas& atlas() { return atlas_; }
 
 private:
@@ -56,7 +58,6 @@ private:
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;
     SDL_Rect region_{};
-    bool hasRegion_ = false;
     std::vector<SDL_FPoint> outer_, inner_;
     float scale_ = 0.5f, offsetX_ = 0, offsetY_ = 0;
     int width_ = 540, height_ = 960;
