@@ -3,14 +3,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "platform/log.h"
 
 namespace numerate::platform::sdl {
 
+namespace {
+constexpr const char* kSilent = "no sound device; the game plays silently";
+}
+
+std::string SdlAudio::DriverOrder(const std::string& cardsFile) {
+    std::string order = "pulseaudio,pipewire";
+    std::ifstream cards(cardsFile);
+    std::string line;
+    bool card = false;
+    while (std::getline(cards, line))
+        if (line.find_first_not_of(' ') != std::string::npos && line.find("no soundcards") == std::string::npos) card = true;
+    if (card) order += ",alsa";
+    return order;
+}
+
 SdlAudio::SdlAudio() {
+    // A driver the user names is used as named.
+    if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, DriverOrder().c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("No sound: ") + SDL_GetError());
+        Log::Info(kSilent);
         return;
     }
     SDL_AudioSpec want{}, have{};
@@ -22,7 +40,7 @@ SdlAudio::SdlAudio() {
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        Log::Info(std::string("No sound device: ") + SDL_GetError());
+        Log::Info(kSilent);
         return;
     }
     SDL_PauseAudioDevice(device_, 0);

@@ -23,6 +23,10 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool available() const { return device_ != 0; }
+    // The audio drivers to try, in order, as SDL's driver list: a desktop's sound server
+    // first, then ALSA, but ALSA only when the kernel lists a sound card in `cardsFile`:
+    // without one the ALSA library prints its failures on the terminal.
+    static std::string DriverOrder(const std::string& cardsFile = "/proc/asound/cards");
     void Play(const AudioClip& clip, float volume);
     void SetVolume(float volume);
     // Clips resampled and kept for playing again.

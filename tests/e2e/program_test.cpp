@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -151,6 +152,37 @@ TEST_F(ProgramTest, RunsOnTheOffscreenDriverAndEndsCleanlyOnSigterm) {
     // The game started for real: the save store wrote its file of defaults.
     std::ifstream save(dir.path() + "/data/numerate/gameData.dat");
     EXPECT_TRUE(save.good()) << "no save file under the data directory";
+}
+
+// Without a sound server or a sound card the program says so once, and the sound library
+// says nothing (it printed eight lines of its failed device lookups before).
+TEST_F(ProgramTest, WithoutSoundItSaysSoInOneLineAndNothingElse) {
+    if (std::ifstream cards("/proc/asound/cards"); cards.good()) {
+        std::string first;
+        std::getline(cards, first);
+        if (first.find("no soundcards") == std::string::npos) GTEST_SKIP() << "this machine has a sound card";
+    }
+    // No XDG_RUNTIME_DIR: no sound server is found.
+    child = Spawn({}, Environment(dir.path(), {"SDL_VIDEODRIVER=offscreen"}), dir);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_EQ(WaitFor(child, 1.0), -1) << Read(child.err);
+    kill(child.pid, SIGTERM);
+    int status = WaitFor(child, 5.0);
+    if (status == -1) {
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, &status, 0);
+    }
+    std::istringstream err(Read(child.err));
+    std::vector<std::string> about;
+    for (std::string line; std::getline(err, line);) {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (lower.find("sound") != std::string::npos || lower.find("audio") != std::string::npos ||
+            lower.find("alsa") != std::string::npos || lower.find("pcm") != std::string::npos)
+            about.push_back(line);
+    }
+    ASSERT_EQ(about.size(), 1u) << Read(child.err);
+    EXPECT_EQ(about[0], "no sound device; the game plays silently");
 }
 
 }  // namespace

@@ -151,3 +151,31 @@ TEST(SdlAudio, EachClipIsResampledOnceAndAgainWhenItChanges) {
     EXPECT_FLOAT_EQ(changed->front(), -0.25f);
     EXPECT_EQ(audio.preparedCount(), 1u);
 }
+
+TEST(SdlAudio, TriesTheSoundServersFirstAndAlsaOnlyWithACard) {
+    const std::string dir = ::testing::TempDir();
+    struct Case {
+        const char* cards;  // null: no such file
+        bool alsa;
+    } cases[] = {
+        {nullptr, false},
+        {"--- no soundcards ---\n", false},
+        {"", false},
+        {" 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n                      HDA Intel PCH at 0xf7f10000 irq 32\n", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = dir + "numerate-cards-" + std::to_string(n++);
+        std::remove(path.c_str());
+        if (c.cards) {
+            FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_TRUE(f);
+            std::fputs(c.cards, f);
+            std::fclose(f);
+        }
+        const std::string order = sdl::SdlAudio::DriverOrder(path);
+        EXPECT_EQ(order.rfind("pulseaudio,pipewire", 0), 0u) << order;
+        EXPECT_EQ(order.find("alsa") != std::string::npos, c.alsa) << (c.cards ? c.cards : "no file");
+        std::remove(path.c_str());
+    }
+}
