@@ -15,7 +15,7 @@ constexpr const char* kVersion = "0.1.0";
 
 void PrintHelp() {
     std::printf(
-        "Usage: numerate [--help] [--version]\n"
+        "Usage: numerate [--help] [--version] [--screenshot FILE]\n"
         "\n"
         "Numerate, a mental-arithmetic trainer: timed games and learn drills of the four\n"
         "operations, a multiplication table, statistics and school marks.\n"
@@ -26,11 +26,15 @@ void PrintHelp() {
         "\n"
         "Options:\n"
         "  -h, --help     show this help and exit\n"
-        "  -V, --version  show the version and exit\n");
+        "  -V, --version  show the version and exit\n"
+        "  --screenshot FILE\n"
+        "                 draw the first frame, write it to FILE as a PNG and exit\n"
+        "                 (checks an installation: fonts, string tables, the window)\n");
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -40,6 +44,14 @@ int main(int argc, char** argv) {
         if (arg == "--version" || arg == "-V") {
             std::printf("numerate %s\n", kVersion);
             return 0;
+        }
+        if (arg == "--screenshot") {
+            if (i + 1 == argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "numerate: --screenshot needs a file name (try --help)\n");
+                return 2;
+            }
+            screenshot = argv[++i];
+            continue;
         }
         std::fprintf(stderr, "numerate: unknown option '%s' (try --help)\n", argv[i]);
         return 2;
@@ -55,6 +67,14 @@ int main(int argc, char** argv) {
     platform::Engine engine(*backend);
     engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
     engine.LoadScene(0);
+    if (!screenshot.empty()) {
+        engine.Step();
+        if (!backend->CapturePng(screenshot, &error)) {
+            std::fprintf(stderr, "numerate: cannot write %s (%s)\n", screenshot.c_str(), error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     engine.Run();
     return 0;
 }

@@ -1,8 +1,9 @@
-// Font and string-table locations. The files come from Debian packages (fonts-inter,
-// fonts-noto-cjk, fonts-dejavu-core) and from the pinned npm icon font that
-// scripts/npm-assets.sh copies to build/npm-assets/fonts/icons-solid.ttf.
+// Font and string-table locations. The label fonts come from Debian packages (fonts-inter,
+// fonts-noto-cjk, fonts-dejavu-core) where Debian installs them; the string tables and the
+// pinned npm icon font lie in the asset folder beside the program (platform/app_paths.h).
 #include "i18n/font_paths.h"
 
+#include "platform/app_paths.h"
 #include "platform/log.h"
 
 #include <filesystem>
@@ -23,7 +24,7 @@ bool IsFile(const std::string& path) {
 }  // namespace
 
 FontSearch DefaultFontSearch() {
-    return {"/usr/share/fonts", std::string(NUMERATE_SOURCE_DIR) + "/build/npm-assets"};
+    return {"/usr/share/fonts", platform::AssetDirectory()};
 }
 
 std::vector<FontFile> FontCandidates(FontRole role, const FontSearch& search) {
@@ -39,7 +40,7 @@ std::vector<FontFile> FontCandidates(FontRole role, const FontSearch& search) {
             return {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc", kNotoCjkSimplifiedChineseFace, false},
                     {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true}, dejavu};
         case FontRole::Icon:
-            return {{search.npmAssets + "/fonts/icons-solid.ttf", 0, false}, dejavu};
+            return {{search.assets + "/fonts/icons-solid.ttf", 0, false}, dejavu};
     }
     return {dejavu};
 }
@@ -75,7 +76,7 @@ const char* FontRoleName(FontRole role) {
     return "unknown";
 }
 
-std::string StringTableFolder() { return std::string(NUMERATE_SOURCE_DIR) + "/assets/strings"; }
+std::string StringTableFolder() { return platform::AssetDirectory() + "/strings"; }
 
 std::string StringTablePath(std::string_view tag) {
     return StringTableFolder() + "/" + std::string(tag) + ".xml";

@@ -25,7 +25,7 @@ struct FontFile {
 // The roots below which fonts are looked for; tests point them at a scratch folder.
 struct FontSearch {
     std::string systemFonts;  // Debian's font folder, /usr/share/fonts
-    std::string npmAssets;    // build/npm-assets of the source tree (scripts/npm-assets.sh)
+    std::string assets;       // the asset folder: fonts/icons-solid.ttf, the npm icon font
 };
 
 FontSearch DefaultFontSearch();
@@ -42,8 +42,8 @@ FontRole FontRoleForTag(std::string_view tag);
 
 const char* FontRoleName(FontRole role);
 
-// The folder of the shipped string tables, assets/strings of the source tree, and the table
-// of one language tag in it ("en" gives .../assets/strings/en.xml).
+// The folder of the shipped string tables, strings/ of the asset folder, and the table of one
+// language tag in it ("en" gives .../share/numerate/strings/en.xml).
 std::string StringTableFolder();
 std::string StringTablePath(std::string_view tag);
 

@@ -1,9 +1,12 @@
-// The persistent data directory after the desktop's base-directory conventions.
+// The persistent data directory after the desktop's base-directory conventions, and the
+// asset folder relative to the program.
 #include "platform/app_paths.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/files.h"
@@ -53,5 +56,33 @@ std::string PersistentDataPath() {
 }
 
 void SetPersistentDataPath(std::string path) { g_override = WithoutTrailingSlashes(std::move(path)); }
+
+std::string ProgramDirectory() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.is_absolute()) return "";
+    return program.parent_path().string();
+}
+
+std::string AssetDirectoryFor(const std::string& programDirectory) {
+    namespace fs = std::filesystem;
+    constexpr int kLevels = 3;  // the parent, the grandparent, the great-grandparent
+    fs::path folder = fs::path(programDirectory.empty() ? "/" : programDirectory).lexically_normal();
+    if (folder.has_relative_path() && !folder.has_filename()) folder = folder.parent_path();  // "a/b/" -> "a/b"
+    std::string first;
+    for (int level = 0; level < kLevels; ++level) {
+        folder = folder.parent_path();
+        const std::string candidate = (folder / "share" / "numerate").string();
+        if (first.empty()) first = candidate;
+        std::error_code error;
+        if (fs::is_directory(candidate, error)) return candidate;
+    }
+    return first;
+}
+
+std::string AssetDirectory() {
+    static const std::string folder = AssetDirectoryFor(ProgramDirectory());
+    return folder;
+}
 
 }  // namespace numerate::platform

@@ -1,5 +1,5 @@
-// Where the app keeps its data, and who it is: the persistent data directory and the
-// application identifier.
+// Where the app keeps its data, where its shipped assets lie, and who it is: the persistent
+// data directory, the asset folder found relative to the program, and the application identifier.
 #pragma once
 
 #include <string>
@@ -25,5 +25,22 @@ void SetPersistentDataPath(std::string path);
 // $XDG_DATA_HOME/numerate when that variable holds an absolute path, otherwise
 // $HOME/.local/share/numerate (the home directory of the user database when HOME is unset).
 std::string DefaultPersistentDataPath(const EnvironmentGetter& getenv = ProcessEnvironment);
+
+// The folder holding the running program, from the kernel's link to its file; empty when the
+// system cannot tell.
+std::string ProgramDirectory();
+
+// The folder of the shipped assets (string tables, the icon font and its licence), found
+// relative to the program so that an installed program and a build tree, wherever it was moved,
+// each find their own: AssetDirectoryFor(ProgramDirectory()), worked out once.
+std::string AssetDirectory();
+
+// The first folder `share/numerate` in the parent of `programDirectory` or in one of the two
+// folders above it: an install keeps the program in <prefix>/games or <prefix>/bin and the
+// assets in <prefix>/share/numerate; the build tree stages them in build/<preset>/share/numerate
+// for its programs one to two folders further down (app/, tools/screenshots/, tests/i18n/).
+// When none exists, the install's place (beside the parent), so that a message names where the
+// files were expected. An empty `programDirectory` counts as the root folder.
+std::string AssetDirectoryFor(const std::string& programDirectory);
 
 }  // namespace numerate::platform

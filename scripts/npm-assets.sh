@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the assets that come from the npm registry, at pinned versions, into build/npm-assets/
-# and copies each font to a stable path there. A second run with everything in place does nothing.
+# and copies each font, with its licence, to a stable path there (the build stages them beside
+# its programs). A second run with everything in place does nothing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
@@ -12,6 +13,8 @@ icon_pkg="@fortawesome/fontawesome-free"
 icon_version="6.7.2"
 icon_src="$dest/node_modules/$icon_pkg/webfonts/fa-solid-900.ttf"
 icon_out="$dest/fonts/icons-solid.ttf"
+licence_src="$dest/node_modules/$icon_pkg/LICENSE.txt"
+licence_out="$dest/fonts/icons-solid.LICENSE.txt"
 
 installed_version() {
     local manifest="$dest/node_modules/$icon_pkg/package.json"
@@ -19,7 +22,8 @@ installed_version() {
     sed -n 's/^[[:space:]]*"version":[[:space:]]*"\([^"]*\)".*/\1/p' "$manifest" | head -n 1
 }
 
-if [[ "$(installed_version)" == "$icon_version" && -f "$icon_out" ]] && cmp -s "$icon_src" "$icon_out"; then
+if [[ "$(installed_version)" == "$icon_version" && -f "$icon_out" && -f "$licence_out" ]] &&
+    cmp -s "$icon_src" "$icon_out" && cmp -s "$licence_src" "$licence_out"; then
     exit 0
 fi
 
@@ -44,10 +48,13 @@ if [[ "$(installed_version)" != "$icon_version" ]]; then
         "$icon_pkg@$icon_version"
 fi
 
-if [[ ! -f "$icon_src" ]]; then
-    echo "npm-assets: $icon_src is missing after the install" >&2
-    exit 1
-fi
+for f in "$icon_src" "$licence_src"; do
+    if [[ ! -f "$f" ]]; then
+        echo "npm-assets: $f is missing after the install" >&2
+        exit 1
+    fi
+done
 mkdir -p "$dest/fonts"
 cp "$icon_src" "$icon_out"
+cp "$licence_src" "$licence_out"
 echo "npm-assets: icon font at $icon_out"

@@ -1,5 +1,6 @@
 // The numerate program itself, started as a child process: its options, the one line it says
-// without a display, and a run on the offscreen video driver that a SIGTERM ends cleanly.
+// without a display, a run on the offscreen video driver that a SIGTERM ends cleanly, and its
+// first frame drawn from a copy of the build tree moved elsewhere.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,7 +47,8 @@ std::vector<std::string> Environment(const std::string& home, const std::vector<
     return env;
 }
 
-Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const numerate::testing::TempDir& dir) {
+Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const numerate::testing::TempDir& dir,
+            std::string program = NUMERATE_PROGRAM) {
     Child c;
     c.out = dir.File("stdout.txt");
     c.err = dir.File("stderr.txt");
@@ -55,7 +58,6 @@ Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, 2, c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
     std::vector<char*> argv, envp;
-    std::string program = NUMERATE_PROGRAM;
     argv.push_back(program.data());
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -87,8 +89,9 @@ std::string Read(const std::string& path) {
 class ProgramTest : public ::testing::Test {
 protected:
     // Runs the program to its end (at most ten seconds) and returns its wait status.
-    int Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-        child = Spawn(args, Environment(dir.path(), extraEnv), dir);
+    int Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& program = NUMERATE_PROGRAM) {
+        child = Spawn(args, Environment(dir.path(), extraEnv), dir, program);
         EXPECT_GT(child.pid, 0);
         if (child.pid <= 0) return -1;
         int status = WaitFor(child, 10);
@@ -183,6 +186,54 @@ TEST_F(ProgramTest, WithoutSoundItSaysSoInOneLineAndNothingElse) {
     }
     ASSERT_EQ(about.size(), 1u) << Read(child.err);
     EXPECT_EQ(about[0], "no sound device; the game plays silently");
+}
+
+// A copy of the program and of the assets the build staged for it, laid out as in the build tree
+// but somewhere else: the program finds them beside itself, not where it was built. A copy of the
+// program alone says where it looked, below its own folder.
+TEST_F(ProgramTest, AMovedBuildTreeStillFindsItsAssets) {
+    namespace fs = std::filesystem;
+    const std::string moved = dir.File("moved");
+    fs::create_directories(moved + "/app");
+    fs::copy_file(NUMERATE_PROGRAM, moved + "/app/numerate");
+    fs::create_directories(moved + "/share");
+    fs::copy(NUMERATE_ASSETS, moved + "/share/numerate", fs::copy_options::recursive);
+    const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    for (const char* lang : {"LANG=en_US.UTF-8", "LANG=ja_JP.UTF-8", "LANG=zh_CN.UTF-8"}) {
+        std::vector<std::string> env = offscreen;
+        env.push_back(lang);
+        const std::string shot = dir.File("first.png");
+        int status = Run({"--screenshot", shot}, env, moved + "/app/numerate");
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << Read(child.err);
+        EXPECT_TRUE(fs::is_regular_file(shot) && fs::file_size(shot) > 1000) << lang;
+        const std::string err = Read(child.err);
+        EXPECT_EQ(err.find("missing"), std::string::npos) << lang << ": " << err;
+        fs::remove(shot);
+    }
+
+    const std::string alone = dir.File("alone");
+    fs::create_directories(alone + "/app");
+    fs::copy_file(NUMERATE_PROGRAM, alone + "/app/numerate");
+    int status = Run({"--screenshot", dir.File("alone.png")}, offscreen, alone + "/app/numerate");
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string err = Read(child.err);
+    EXPECT_NE(err.find("String table missing: " + alone + "/share/numerate/strings/en.xml"), std::string::npos) << err;
+    EXPECT_NE(err.find("Font missing: " + alone + "/share/numerate/fonts/icons-solid.ttf"), std::string::npos) << err;
+}
+
+TEST_F(ProgramTest, ScreenshotNeedsAFileItCanWrite) {
+    int status = Run({"--screenshot"}, {});
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(Read(child.err).find("--screenshot needs a file name"), std::string::npos) << Read(child.err);
+
+    status = Run({"--screenshot", dir.File("no/such/folder/shot.png")},
+                 {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(Read(child.err).find("numerate: cannot write " + dir.File("no/such/folder/shot.png")), std::string::npos)
+        << Read(child.err);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Font resolution: the packaged fonts are found, and a missing one falls back with a log line.
 #include "i18n/font_paths.h"
 
+#include "platform/app_paths.h"
 #include "platform/log.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(FontPaths, PackagedFontsResolveWithoutALogLine) {
     EXPECT_EQ(japanese.faceIndex, 0);
     EXPECT_EQ(ResolveFont(FontRole::Chinese).faceIndex, 2);
     const FontFile icon = ResolveFont(FontRole::Icon);
-    EXPECT_EQ(icon.path, std::string(NUMERATE_SOURCE_DIR) + "/build/npm-assets/fonts/icons-solid.ttf");
+    EXPECT_EQ(icon.path, platform::AssetDirectory() + "/fonts/icons-solid.ttf");
     EXPECT_FALSE(icon.fallback);
     EXPECT_TRUE(capture.lines().empty());
 }
@@ -68,7 +69,7 @@ TEST_F(ScratchFonts, MissingFontFallsBackToDejaVuWithAWarning) {
     EXPECT_EQ(icon.path, search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
     EXPECT_TRUE(icon.fallback);
     EXPECT_EQ(capture.lines(),
-              (std::vector<LogLine>{{LogLevel::Warning, "Font missing: " + search_.npmAssets +
+              (std::vector<LogLine>{{LogLevel::Warning, "Font missing: " + search_.assets +
                                                             "/fonts/icons-solid.ttf (icon font); using " +
                                                             search_.systemFonts +
                                                             "/truetype/dejavu/DejaVuSans.ttf instead"}}));
@@ -108,5 +109,5 @@ TEST(FontPaths, LanguageTagsPickTheirFonts) {
     EXPECT_EQ(FontRoleForTag("cn"), FontRole::Chinese);
     for (const char* tag : {"en", "ru", "de", "fr", "es", "pt", "", "JP"})
         EXPECT_EQ(FontRoleForTag(tag), FontRole::Interface) << tag;
-    EXPECT_EQ(StringTablePath("ru"), std::string(NUMERATE_SOURCE_DIR) + "/assets/strings/ru.xml");
+    EXPECT_EQ(StringTablePath("ru"), platform::AssetDirectory() + "/strings/ru.xml");
 }

@@ -57,7 +57,7 @@ protected:
 }  // namespace
 
 TEST_F(SceneMissingTable, WithoutTheEnglishFileTheGameGoesOnWithAnEmptyTable) {
-    HidingFileSystem files("/assets/strings/en.xml");
+    HidingFileSystem files("/strings/en.xml");
     platform::ScopedFileSystem scoped(files);
     StartScene();
     i18n::Language& language = *i18n::Language::instance;
@@ -81,7 +81,7 @@ TEST_F(SceneMissingTable, WithoutTheEnglishFileTheGameGoesOnWithAnEmptyTable) {
 
 TEST_F(SceneMissingTable, AnotherLanguagesMissingFileFallsBackToEnglish) {
     locale.Set("fr_FR.UTF-8");
-    HidingFileSystem files("/assets/strings/fr.xml");
+    HidingFileSystem files("/strings/fr.xml");
     platform::ScopedFileSystem scoped(files);
     StartScene();
     i18n::Language& language = *i18n::Language::instance;

@@ -1,7 +1,11 @@
-// The persistent data directory: where it lies by default, its override, its creation.
+// The persistent data directory: where it lies by default, its override, its creation; and the
+// asset folder found relative to the program.
 #include "platform/app_paths.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/files.h"
 #include "platform/log.h"
@@ -65,6 +69,45 @@ TEST_F(AppPathsOverride, ADirectoryThatCannotBeCreatedIsReportedAndStillReturned
     EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
     EXPECT_TRUE(capture.lines()[0].text.starts_with("PersistentDataPath: cannot create " + data + " (create directory "))
         << capture.lines()[0].text;
+}
+
+// Program folders of an install and of build trees, against the asset folders that exist.
+TEST(AppPaths, AssetFolderIsTheNearestShareFolderAboveTheProgram) {
+    TempDir dir;
+    const std::string root = dir.path();
+    for (const char* folder : {"/usr/games", "/usr/bin", "/usr/share/numerate", "/build/debug/app",
+                               "/build/debug/tests/i18n", "/build/debug/share/numerate", "/build/share/numerate",
+                               "/deep/a/b/c/d", "/deep/share/numerate", "/lone/bin", "/odd/games"})
+        std::filesystem::create_directories(root + folder);
+    std::filesystem::create_directories(root + "/odd/share");
+    std::ofstream(root + "/odd/share/numerate") << "a file, not a folder";
+    struct Case {
+        const char* program;
+        const char* assets;
+    };
+    const Case cases[] = {
+        {"/usr/games", "/usr/share/numerate"},                  // installed game
+        {"/usr/bin", "/usr/share/numerate"},                    // installed maintainer tool
+        {"/usr/games/", "/usr/share/numerate"},                 // a trailing separator
+        {"/build/debug/app", "/build/debug/share/numerate"},    // the nearer of two wins
+        {"/build/debug/tests/i18n", "/build/debug/share/numerate"},
+        {"/deep/a/b/c/d", "/deep/a/b/c/share/numerate"},        // too far below: the install's place
+        {"/lone/bin", "/lone/share/numerate"},                  // none at all: the install's place
+        {"/odd/games", "/odd/share/numerate"},                  // a file of that name is no folder
+    };
+    for (const Case& c : cases) {
+        const std::string found = AssetDirectoryFor(root + c.program);
+        EXPECT_EQ(found, root + c.assets) << c.program;
+    }
+    EXPECT_EQ(AssetDirectoryFor(""), "/share/numerate");
+}
+
+// This test program lives in the build tree, which stages the assets for its programs.
+TEST(AppPaths, ThisProgramFindsTheBuildTreesAssets) {
+    const std::string program = ProgramDirectory();
+    ASSERT_FALSE(program.empty());
+    EXPECT_TRUE(std::filesystem::exists(program + "/numerate_platform_tests")) << program;
+    EXPECT_TRUE(std::filesystem::is_regular_file(AssetDirectory() + "/strings/en.xml")) << AssetDirectory();
 }
 
 }  // namespace
