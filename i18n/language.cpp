@@ -94,6 +94,11 @@ void Language::SetLanguage(LanguageCode newLanguage) {
 }
 
 void Language::Load(const TextAsset& table) {
+    if (!table.refused.empty()) {
+        // As a table the parser rejects: the previous strings stay.
+        platform::Log::Error("String table " + table.name + " refused: " + table.refused);
+        return;
+    }
     StringTableRead read = ReadStringTable(table.text);
     WriteLog(read);
     // A table the parser rejects ends the selection: the previous strings stay.

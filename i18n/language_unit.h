@@ -15,6 +15,9 @@ namespace numerate::i18n {
 struct TextAsset {
     std::string name;  // the file name, for logs
     std::string text;  // the whole file, UTF-8
+    // Why the file was not read (larger than 1 MiB, not a regular file, a read error); such
+    // a table is rejected as one the parser rejects.
+    std::string refused;
 };
 
 // A plain record set by the scene. Copies share the scene's table, font and button.

@@ -11,6 +11,19 @@ namespace numerate::persist {
 
 std::string DataController::FilePath() { return platform::PersistentDataPath() + "/gameData.dat"; }
 
+std::string DataController::UnreadablePath() { return FilePath() + ".unreadable"; }
+
+namespace {
+
+// The part of a file-system message a player can read: "No space left on device" out of
+// "create a temporary file beside /home/a/.local/share/numerate/gameData.dat: No space left on device".
+std::string ReasonOf(const std::string& error) {
+    const size_t colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
+}  // namespace
+
 void DataController::Load() {
     platform::Log::Info("Load!");
     const std::string path = FilePath();
@@ -19,14 +32,33 @@ void DataController::Load() {
         return;
     }
     std::string error;
-    std::optional<std::string> bytes = platform::ReadFile(path, &error);
+    std::optional<std::string> bytes = platform::ReadFile(path, &error, platform::kMaxDataFileBytes);
     std::optional<DataFile> file = bytes ? DecodeDataFile(*bytes, &error) : std::nullopt;
     if (!file) {
         platform::Log::Info(error);
+        // A file of defaults written by this very load needs no keeping.
+        if (!recovering_ && (keepOffTheFile_ || !MoveAside(path))) {
+            Take(DefaultDataFile(platform::Prefs::GetInt("bestScore", 0)));
+            return;
+        }
         Recover();
         return;
     }
+    keepOffTheFile_ = false;  // read after all: saving over it loses nothing
     Take(std::move(*file));
+}
+
+bool DataController::MoveAside(const std::string& path) {
+    const std::string aside = UnreadablePath();
+    std::string error;
+    if (platform::FileSystem::Current().Rename(path, aside, &error)) {
+        platform::Log::Warning("The save file could not be read; it is kept as " + aside);
+        return true;
+    }
+    keepOffTheFile_ = true;
+    platform::Log::Error("The save file " + path + " could not be read nor moved aside (" + error +
+                         "); the game runs on defaults and leaves the file as it is");
+    return false;
 }
 
 void DataController::Recover() {
@@ -66,9 +98,22 @@ void DataController::Take(DataFile file) {
 }
 
 bool DataController::Write(const DataFile& file) {
+    ++lastWrite_.writes;
+    if (keepOffTheFile_) {
+        // Said once, when the file could not be moved aside.
+        lastWrite_.failed = true;
+        lastWrite_.reason = "the old save file could not be read";
+        return false;
+    }
     std::string error;
-    if (platform::WriteFileAtomic(FilePath(), EncodeDataFile(file), &error)) return true;
+    if (platform::WriteFileAtomic(FilePath(), EncodeDataFile(file), &error)) {
+        lastWrite_.failed = false;
+        lastWrite_.reason.clear();
+        return true;
+    }
     platform::Log::Error("The save file could not be written: " + error);
+    lastWrite_.failed = true;
+    lastWrite_.reason = ReasonOf(error);
     return false;
 }
 

@@ -34,7 +34,10 @@ public:
     std::shared_ptr<core::StatisticUnit> CorrectSums;
 
     // Fills the store from the save file. A missing file is replaced by a file of defaults;
-    // an unreadable one too, after its message is logged. `language` always comes back as
+    // an unreadable one too, after its message is logged. An unreadable file is never lost: it
+    // is first moved aside to "gameData.dat.unreadable" (replacing an older one); when even
+    // that fails, the store takes the defaults in memory and never writes over the file.
+    // Anything but a regular file, or a file over 1 MiB, counts as unreadable and is not read. `language` always comes back as
     // Unknown, so each start follows the device. A record the file holds as null comes back
     // as a new record of zeros (logged), so the statistics always have one to add to.
     void Load();
@@ -46,6 +49,18 @@ public:
 
     // The persistent data directory + "/gameData.dat".
     static std::string FilePath();
+    // Where an unreadable save file is kept: FilePath() + ".unreadable".
+    static std::string UnreadablePath();
+
+    // What became of the writes so far, for telling the player: `writes` counts every
+    // attempt (Save, Clear, the defaults written at start-up), `failed` and `reason` describe
+    // the last one (the reason is the system's, as "No space left on device").
+    struct WriteReport {
+        unsigned writes = 0;
+        bool failed = false;
+        std::string reason;
+    };
+    const WriteReport& LastWrite() const { return lastWrite_; }
 
 protected:
     void OnCreated() override { Load(); }
@@ -54,10 +69,15 @@ private:
     bool Write(const DataFile& file);
     void Take(DataFile file);
     void Recover();
+    // Moves an unreadable save file aside; false (logged) when it cannot be moved.
+    bool MoveAside(const std::string& path);
 
     // Set while a Clear made by Load runs: if the file it wrote does not read back, Load keeps
     // the defaults in memory instead of clearing again without end.
     bool recovering_ = false;
+    // Set when an unreadable file could not be moved aside: it must not be written over.
+    bool keepOffTheFile_ = false;
+    WriteReport lastWrite_;
 };
 
 }  // namespace numerate::persist

@@ -5,7 +5,7 @@ namespace numerate::platform {
 
 const char* FileOpName(FileOp op) {
     switch (op) {
-        case FileOp::OpenForWrite: return "OpenForWrite";
+        case FileOp::CreateTemporary: return "CreateTemporary";
         case FileOp::Write: return "Write";
         case FileOp::Sync: return "Sync";
         case FileOp::Close: return "Close";
@@ -40,9 +40,10 @@ bool FaultInjectingFileSystem::ShouldFail(FileOp op, std::string* error) {
     return true;
 }
 
-bool FaultInjectingFileSystem::OpenForWrite(const std::string& path, Handle& handle, std::string* error) {
-    if (ShouldFail(FileOp::OpenForWrite, error)) return false;
-    return inner_.OpenForWrite(path, handle, error);
+bool FaultInjectingFileSystem::CreateTemporary(const std::string& target, std::optional<unsigned> mode,
+                                               Handle& handle, std::string& temp, std::string* error) {
+    if (ShouldFail(FileOp::CreateTemporary, error)) return false;
+    return inner_.CreateTemporary(target, mode, handle, temp, error);
 }
 
 bool FaultInjectingFileSystem::Write(Handle handle, std::string_view bytes, std::string* error) {
@@ -81,9 +82,10 @@ bool FaultInjectingFileSystem::SyncDirectory(const std::string& path, std::strin
     return inner_.SyncDirectory(path, error);
 }
 
-std::optional<std::string> FaultInjectingFileSystem::ReadAll(const std::string& path, std::string* error) {
+std::optional<std::string> FaultInjectingFileSystem::ReadAll(const std::string& path, size_t maxBytes,
+                                                             std::string* error) {
     if (ShouldFail(FileOp::ReadAll, error)) return std::nullopt;
-    return inner_.ReadAll(path, error);
+    return inner_.ReadAll(path, maxBytes, error);
 }
 
 bool FaultInjectingFileSystem::CreateDirectories(const std::string& path, std::string* error) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -20,15 +22,45 @@ bool Fail(std::string* error, const std::string& what, int errorNumber) {
     return false;
 }
 
+const char* KindName(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
+
+std::string TooLarge(const std::string& path, size_t maxBytes) {
+    return path + " is larger than " + (maxBytes == kMaxDataFileBytes ? std::string("1 MiB") : std::to_string(maxBytes) + " bytes");
+}
+
+// The bits of a newly created file: 0666 less the process's umask (read by setting it back).
+unsigned NewFileMode() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666u & ~static_cast<unsigned>(mask);
+}
+
 class PosixFileSystem final : public FileSystem {
 public:
-    bool OpenForWrite(const std::string& path, Handle& handle, std::string* error) override {
+    bool CreateTemporary(const std::string& target, std::optional<unsigned> mode, Handle& handle, std::string& temp,
+                         std::string* error) override {
+        std::string name = target + ".tmp-XXXXXX";
         int fd;
         do {
-            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            fd = ::mkostemp(name.data(), O_CLOEXEC);
         } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return Fail(error, "open " + path, errno);
+        if (fd < 0) return Fail(error, "create a temporary file beside " + target, errno);
+        // mkstemp makes the file 0600; give it the bits the file it replaces has.
+        if (::fchmod(fd, static_cast<mode_t>(mode ? *mode : NewFileMode())) != 0) {
+            const int chmodErrno = errno;
+            ::close(fd);
+            ::unlink(name.c_str());
+            return Fail(error, "set the permissions of " + name, chmodErrno);
+        }
         handle = fd;
+        temp = std::move(name);
         return true;
     }
 
@@ -78,16 +110,35 @@ public:
         return true;
     }
 
-    std::optional<std::string> ReadAll(const std::string& path, std::string* error) override {
+    std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes, std::string* error) override {
         int fd;
+        // Not blocking: opening a named pipe would otherwise wait for a writer for ever.
         do {
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             Fail(error, "open " + path, errno);
             return std::nullopt;
         }
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            Fail(error, "stat " + path, errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            if (error) *error = path + " is " + KindName(st.st_mode) + ", not a regular file";
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
+            if (error) *error = TooLarge(path, maxBytes);
+            ::close(fd);
+            return std::nullopt;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         std::string out;
+        out.reserve(static_cast<size_t>(st.st_size));
         char buffer[16384];
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -98,6 +149,12 @@ public:
                 return std::nullopt;
             }
             if (n == 0) break;
+            // A file that grows while it is read is held to the same bound.
+            if (static_cast<size_t>(n) > maxBytes - out.size()) {
+                if (error) *error = TooLarge(path, maxBytes);
+                ::close(fd);
+                return std::nullopt;
+            }
             out.append(buffer, static_cast<size_t>(n));
         }
         ::close(fd);
@@ -107,6 +164,32 @@ public:
     bool Exists(const std::string& path) override {
         struct stat st;
         return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    }
+
+    std::optional<unsigned> Mode(const std::string& path) override {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+        return static_cast<unsigned>(st.st_mode & 07777);
+    }
+
+    std::optional<std::string> ResolveLinks(const std::string& path, std::string* error) override {
+        std::string current = path;
+        // The kernel's own bound on a chain of links.
+        for (int hop = 0; hop < 40; ++hop) {
+            struct stat st;
+            if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+            std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+            const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+            if (n < 0) return current;
+            target.resize(static_cast<size_t>(n));
+            if (!target.empty() && target.front() != '/') {
+                const size_t slash = current.find_last_of('/');
+                if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+            }
+            current = std::move(target);
+        }
+        Fail(error, "follow the links at " + path, ELOOP);
+        return std::nullopt;
     }
 
     bool DirectoryExists(const std::string& path) override {
@@ -152,14 +235,13 @@ ScopedFileSystem::~ScopedFileSystem() { FileSystem::SetCurrent(previous_); }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     FileSystem& fs = FileSystem::Current();
-    // A fixed name: a temporary file left by a crash is reused by the next write rather than
-    // piling up beside the data.
-    const std::string temp = path + ".tmp";
+    // Through a link to its target: the link stays, the file it names is replaced.
+    const std::optional<std::string> resolved = fs.ResolveLinks(path, error);
+    if (!resolved) return false;
+    const std::string& target = *resolved;
+    std::string temp;
     FileSystem::Handle handle = -1;
-    if (!fs.OpenForWrite(temp, handle, error)) {
-        if (fs.Exists(temp)) fs.Remove(temp, nullptr);
-        return false;
-    }
+    if (!fs.CreateTemporary(target, fs.Mode(target), handle, temp, error)) return false;
     bool ok = fs.Write(handle, bytes, error) && fs.Sync(handle, error);
     // Close on every path; its own failure counts only when everything before succeeded.
     std::string closeError;
@@ -168,20 +250,20 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         if (error) *error = closeError;
         ok = false;
     }
-    ok = ok && fs.Rename(temp, path, error);
+    ok = ok && fs.Rename(temp, target, error);
     if (!ok) {
         fs.Remove(temp, nullptr);
         return false;
     }
     std::string syncError;
-    if (!fs.SyncDirectory(ParentDirectory(path), &syncError)) {
+    if (!fs.SyncDirectory(ParentDirectory(target), &syncError)) {
         Log::Warning("WriteFileAtomic: " + path + " written, but the directory was not flushed (" + syncError + ")");
     }
     return true;
 }
 
-std::optional<std::string> ReadFile(const std::string& path, std::string* error) {
-    return FileSystem::Current().ReadAll(path, error);
+std::optional<std::string> ReadFile(const std::string& path, std::string* error, size_t maxBytes) {
+    return FileSystem::Current().ReadAll(path, maxBytes, error);
 }
 
 bool FileExists(const std::string& path) { return FileSystem::Current().Exists(path); }

@@ -23,13 +23,19 @@ platform::FontAsset& LanguageAssets::AddFont(std::unique_ptr<platform::FontAsset
 const i18n::TextAsset* LanguageAssets::LoadTable(const std::string& tag) {
     const std::string path = i18n::StringTablePath(tag);
     std::string error;
-    std::optional<std::string> text = platform::ReadFile(path, &error);
+    std::optional<std::string> text = platform::ReadFile(path, &error, platform::kMaxDataFileBytes);
+    if (!text && platform::FileExists(path)) {
+        // There but refused (too large, not a regular file, unreadable): a table no parse
+        // accepts, not a missing one.
+        tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{tag + ".xml", "", error}));
+        return tables_.back().get();
+    }
     if (!text) {
         platform::Log::Warning("String table missing: " + path + " (" + error + "); the language \"" + tag +
                                "\" has no table");
         return nullptr;
     }
-    tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{tag + ".xml", std::move(*text)}));
+    tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{tag + ".xml", std::move(*text), ""}));
     return tables_.back().get();
 }
 

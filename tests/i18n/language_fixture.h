@@ -120,7 +120,7 @@ private:
             unit.name = unitSpec.tag;
             unit.language = unitSpec.code;
             if (unitSpec.table) {
-                tables.push_back(std::make_unique<TextAsset>(TextAsset{unitSpec.tag + ".xml", *unitSpec.table}));
+                tables.push_back(std::make_unique<TextAsset>(TextAsset{unitSpec.tag + ".xml", *unitSpec.table, ""}));
                 unit.xml_file = tables.back().get();
             }
             fonts.push_back(std::make_unique<platform::FontAsset>(platform::FontAsset{unitSpec.tag + " font", "", nullptr}));

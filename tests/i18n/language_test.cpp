@@ -250,7 +250,7 @@ TEST_F(LanguageTest, NoEnglishUnitAtAllKeepsThePresetAndGoesOn) {
 TEST_F(LanguageTest, APresetWithATableIsUsedWhenNoUnitServesTheDevice) {
     locale.Set("fr_FR.UTF-8");
     Build(EnglishAndRussian());
-    TextAsset preset{"preset.xml", Table({{"hello", "Salut"}})};
+    TextAsset preset{"preset.xml", Table({{"hello", "Salut"}}), ""};
     engine.OnSceneLoaded([&](platform::Scene&) {
         languageComponent->currentLanguageUnit.name = "preset";
         languageComponent->currentLanguageUnit.xml_file = &preset;

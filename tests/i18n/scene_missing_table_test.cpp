@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "i18n/language.h"
 #include "platform/files.h"
 #include "platform/label.h"
 #include "platform/selectable.h"
+#include "tests/support/forwarding_file_system.h"
+#include "tests/support/temp_dir.h"
 
 using namespace numerate;
 using numerate::testing::SceneFixture;
@@ -19,33 +23,41 @@ using numerate::testing::SceneFixture;
 namespace {
 
 // The real file system, with the files whose paths end in `hidden` missing.
-class HidingFileSystem final : public platform::FileSystem {
+class HidingFileSystem final : public numerate::testing::ForwardingFileSystem {
 public:
     explicit HidingFileSystem(std::string hidden) : hidden_(std::move(hidden)) {}
-    bool OpenForWrite(const std::string& p, Handle& h, std::string* e) override { return real().OpenForWrite(p, h, e); }
-    bool Write(Handle h, std::string_view b, std::string* e) override { return real().Write(h, b, e); }
-    bool Sync(Handle h, std::string* e) override { return real().Sync(h, e); }
-    bool Close(Handle h, std::string* e) override { return real().Close(h, e); }
-    bool Rename(const std::string& f, const std::string& t, std::string* e) override { return real().Rename(f, t, e); }
-    bool Remove(const std::string& p, std::string* e) override { return real().Remove(p, e); }
-    bool SyncDirectory(const std::string& p, std::string* e) override { return real().SyncDirectory(p, e); }
-    std::optional<std::string> ReadAll(const std::string& p, std::string* e) override {
+    std::optional<std::string> ReadAll(const std::string& p, size_t maxBytes, std::string* e) override {
         if (Hidden(p)) {
             if (e) *e = "No such file or directory";
             return std::nullopt;
         }
-        return real().ReadAll(p, e);
+        return ForwardingFileSystem::ReadAll(p, maxBytes, e);
     }
-    bool Exists(const std::string& p) override { return !Hidden(p) && real().Exists(p); }
-    bool DirectoryExists(const std::string& p) override { return real().DirectoryExists(p); }
-    bool CreateDirectories(const std::string& p, std::string* e) override { return real().CreateDirectories(p, e); }
+    bool Exists(const std::string& p) override { return !Hidden(p) && ForwardingFileSystem::Exists(p); }
 
 private:
-    static platform::FileSystem& real() { return platform::FileSystem::Real(); }
     bool Hidden(const std::string& p) const {
         return p.size() >= hidden_.size() && p.compare(p.size() - hidden_.size(), hidden_.size(), hidden_) == 0;
     }
     std::string hidden_;
+};
+
+// The real file system, with the file whose path ends in `name` read from `replacement`.
+class ReplacingFileSystem final : public numerate::testing::ForwardingFileSystem {
+public:
+    ReplacingFileSystem(std::string name, std::string replacement)
+        : name_(std::move(name)), replacement_(std::move(replacement)) {}
+    std::optional<std::string> ReadAll(const std::string& p, size_t maxBytes, std::string* e) override {
+        return ForwardingFileSystem::ReadAll(Replaced(p), maxBytes, e);
+    }
+    bool Exists(const std::string& p) override { return ForwardingFileSystem::Exists(Replaced(p)); }
+
+private:
+    std::string Replaced(const std::string& p) const {
+        const bool match = p.size() >= name_.size() && p.compare(p.size() - name_.size(), name_.size(), name_) == 0;
+        return match ? replacement_ : p;
+    }
+    std::string name_, replacement_;
 };
 
 class SceneMissingTable : public SceneFixture {
@@ -88,4 +100,36 @@ TEST_F(SceneMissingTable, AnotherLanguagesMissingFileFallsBackToEnglish) {
     EXPECT_EQ(language.currentLanguageUnit.name, "en");
     EXPECT_EQ(language.GetString("languages_title"), "Language");
     EXPECT_EQ(log.Count("[MyLog] no string table for English; going on with an empty table"), 0u);
+}
+
+// A table file over 1 MiB (one of 57 MB froze the window for seconds) or a named pipe in its
+// place is refused unread, and the language switch goes as for a table the parser rejects:
+// the strings shown stay, and the game runs on.
+TEST_F(SceneMissingTable, AHugeTableOrAPipeIsRefusedLikeAMalformedOne) {
+    numerate::testing::TempDir files;
+    const std::string huge = files.File("huge.xml");
+    ASSERT_TRUE(platform::WriteFileAtomic(
+        huge, "<?xml version=\"1.0\"?><Root><Translation>" + std::string((1 << 20), ' ') + "</Translation></Root>"));
+    const std::string pipe = files.File("pipe.xml");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {{huge, huge + " is larger than 1 MiB"},
+                                                         {pipe, pipe + " is a named pipe, not a regular file"}};
+    for (const auto& [replacement, reason] : cases) {
+        SCOPED_TRACE(replacement);
+        ReplacingFileSystem replacing("/assets/strings/fr.xml", replacement);
+        platform::ScopedFileSystem scoped(replacing);
+        log.Clear();
+        StartScene();
+        i18n::Language& language = *i18n::Language::instance;
+        ASSERT_EQ(language.currentLanguageUnit.name, "en");
+        Frames(120);
+        Click("Canvas/Chrome/Footer/Languages");
+        Seconds(1);
+        Click("Canvas/Views/Languages/List/Language_fr");
+        EXPECT_EQ(language.currentLanguageUnit.name, "fr");
+        EXPECT_EQ(log.Count("String table fr.xml refused: " + reason), 1u);
+        EXPECT_EQ(Title(), "Language");  // the English strings stay
+        Click("Canvas/Views/Languages/List/Language_de");
+        EXPECT_EQ(Title(), "Sprache");
+    }
 }

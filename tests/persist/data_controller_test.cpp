@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 
 #include "persist/data_file_codec.h"
 #include "persist/nrbf_writer.h"
@@ -15,6 +19,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "tests/support/forwarding_file_system.h"
 #include "tests/support/temp_dir.h"
 
 using namespace numerate;
@@ -24,26 +29,20 @@ using platform::LogLine;
 
 namespace {
 
-// The real file system, except that nothing can be opened for writing.
-class ReadOnlyFileSystem final : public platform::FileSystem {
+// The real file system, except that nothing can be created or renamed, as in a read-only
+// directory.
+class ReadOnlyFileSystem final : public numerate::testing::ForwardingFileSystem {
 public:
-    bool OpenForWrite(const std::string& path, Handle&, std::string* error) override {
-        if (error) *error = "open " + path + ": Read-only file system";
+    using ForwardingFileSystem::ForwardingFileSystem;
+    bool CreateTemporary(const std::string& target, std::optional<unsigned>, Handle&, std::string&,
+                         std::string* error) override {
+        if (error) *error = "create a temporary file beside " + target + ": Read-only file system";
         return false;
     }
-    bool Write(Handle h, std::string_view b, std::string* e) override { return real_.Write(h, b, e); }
-    bool Sync(Handle h, std::string* e) override { return real_.Sync(h, e); }
-    bool Close(Handle h, std::string* e) override { return real_.Close(h, e); }
-    bool Rename(const std::string& a, const std::string& b, std::string* e) override { return real_.Rename(a, b, e); }
-    bool Remove(const std::string& p, std::string* e) override { return real_.Remove(p, e); }
-    bool SyncDirectory(const std::string& p, std::string* e) override { return real_.SyncDirectory(p, e); }
-    std::optional<std::string> ReadAll(const std::string& p, std::string* e) override { return real_.ReadAll(p, e); }
-    bool Exists(const std::string& p) override { return real_.Exists(p); }
-    bool DirectoryExists(const std::string& p) override { return real_.DirectoryExists(p); }
-    bool CreateDirectories(const std::string& p, std::string* e) override { return real_.CreateDirectories(p, e); }
-
-private:
-    platform::FileSystem& real_ = platform::FileSystem::Real();
+    bool Rename(const std::string& from, const std::string& to, std::string* error) override {
+        if (error) *error = "rename " + from + " -> " + to + ": Read-only file system";
+        return false;
+    }
 };
 
 std::shared_ptr<core::StatisticUnit> Unit(float a, float s, float m, float d) {
@@ -201,14 +200,77 @@ TEST_F(DataControllerTest, UnreadableFilesAreLoggedAndReplacedByDefaults) {
         {other.bytes(), "The root object is a Highscores, not a DataController+DataFile"},
     };
     platform::Prefs::SetInt("bestScore", 9);
+    const std::string kept = "The save file could not be read; it is kept as " + path() + ".unreadable";
     for (const auto& [bytes, message] : cases) {
         ASSERT_TRUE(platform::WriteFileAtomic(path(), bytes));
         log.Clear();
         store.Load();
-        EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", message, "Load!"}));
+        EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", message, kept, "Load!"}));
         ExpectDefaults(store, 9);
         EXPECT_EQ(FileBytes(), EncodeDataFile(DefaultDataFile(9)));
+        // The unreadable file is kept whole beside, replacing the one kept before it.
+        EXPECT_EQ(platform::ReadFile(DataController::UnreadablePath()), bytes);
     }
+}
+
+// A good file that could not be read this once (a permission error, a failing disk) is the
+// player's whole history: it is moved aside whole, never written over.
+TEST_F(DataControllerTest, AFileThatCouldNotBeReadIsKeptAside) {
+    DataFile file = DefaultDataFile(0);
+    file.games_played = 42;
+    Put(file);
+    const std::string before = FileBytes();
+    {
+        platform::FaultInjectingFileSystem faults;
+        platform::ScopedFileSystem scoped(faults);
+        faults.FailOp(platform::FileOp::ReadAll);
+        log.Clear();
+        store.Load();
+    }
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", "injected failure of ReadAll",
+                                                     "The save file could not be read; it is kept as " + path() +
+                                                         ".unreadable",
+                                                     "Load!"}));
+    ExpectDefaults(store, 0);
+    EXPECT_EQ(platform::ReadFile(DataController::UnreadablePath()), before);
+    std::string error;
+    auto kept = DecodeDataFile(platform::ReadFile(DataController::UnreadablePath()).value_or(""), &error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->games_played, 42);
+}
+
+// When the file can neither be read nor moved, the game runs on defaults and never saves over it.
+TEST_F(DataControllerTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    DataFile file = DefaultDataFile(0);
+    file.games_played = 42;
+    Put(file);
+    const std::string before = FileBytes();
+    {
+        platform::FaultInjectingFileSystem faults;
+        faults.FailOp(platform::FileOp::ReadAll);
+        ReadOnlyFileSystem readOnly(faults);  // and no rename
+        platform::ScopedFileSystem scoped(readOnly);
+        log.Clear();
+        store.Load();
+    }
+    EXPECT_EQ(log.texts().at(1), "injected failure of ReadAll");
+    EXPECT_EQ(log.lines().size(), 3u);  // "Load!", the reader's message, one line of what follows
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back(),
+              (LogLine{LogLevel::Error, "The save file " + path() +
+                                            " could not be read nor moved aside (rename " + path() + " -> " + path() +
+                                            ".unreadable: Read-only file system); the game runs on defaults and "
+                                            "leaves the file as it is"}));
+    ExpectDefaults(store, 0);
+    // The file system works again, but the store stays off the file that it did not read.
+    log.Clear();
+    store.games_played = 3;
+    store.Save();
+    EXPECT_TRUE(log.lines().empty());  // said once
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_FALSE(platform::FileExists(DataController::UnreadablePath()));
+    EXPECT_TRUE(store.LastWrite().failed);
+    EXPECT_EQ(store.LastWrite().reason, "the old save file could not be read");
 }
 
 TEST_F(DataControllerTest, ClearWritesDefaultsAndLoadsThem) {
@@ -232,8 +294,9 @@ TEST_F(DataControllerTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
     log.Clear();
     store.Save();
     EXPECT_EQ(log.lines(),
-              (std::vector<LogLine>{{LogLevel::Error, "The save file could not be written: open " + path() +
-                                                          ".tmp: Read-only file system"}}));
+              (std::vector<LogLine>{{LogLevel::Error, "The save file could not be written: create a temporary "
+                                                          "file beside " +
+                                                          path() + ": Read-only file system"}}));
     EXPECT_EQ(FileBytes(), before);
     EXPECT_EQ(store.games_played, 99);  // the game goes on with its state
 }
@@ -245,7 +308,8 @@ TEST_F(DataControllerTest, AnUnwritableFirstRunKeepsDefaultsInMemoryWithoutLoopi
     log.Clear();
     store.Load();
     ExpectDefaults(store, 12);
-    std::string failed = "The save file could not be written: open " + path() + ".tmp: Read-only file system";
+    std::string failed = "The save file could not be written: create a temporary file beside " + path() +
+                         ": Read-only file system";
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", failed, "Load!",
                                                      "The save file cannot be read back after a reset; keeping the "
                                                      "defaults in memory"}));
@@ -258,9 +322,12 @@ TEST_F(DataControllerTest, ADamagedFileInAnUnwritableDirectoryStaysAsItIs) {
     store.Load();
     ExpectDefaults(store, 0);
     const std::string message = "Not a binary object-graph stream: it begins with record type 100, not a header (byte 0)";
-    EXPECT_EQ(log.Count(message), 2u);
-    EXPECT_EQ(log.Count("Load!"), 2u);
-    EXPECT_EQ(log.Count("The save file cannot be read back after a reset; keeping the defaults in memory"), 1u);
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"Load!", message,
+                                        "The save file " + path() + " could not be read nor moved aside (rename " +
+                                            path() + " -> " + path() +
+                                            ".unreadable: Read-only file system); the game runs on defaults and "
+                                            "leaves the file as it is"}));
     EXPECT_EQ(FileBytes(), "damaged");
 }
 
@@ -361,4 +428,78 @@ TEST(DataControllerScene, TheCreationStepClaimsTheInstanceAndLoads) {
     EXPECT_TRUE(platform::FileExists(dir.File("gameData.dat")));
     platform::SetPersistentDataPath("");
     platform::Prefs::Reload();
+}
+
+// What cannot be a save is refused unread, kept aside like a damaged file, and start-up goes
+// on: a named pipe would block it for ever, a link to /dev/zero or a huge file fill the memory.
+TEST_F(DataControllerTest, AnythingButASmallRegularFileIsRefusedUnreadAndKeptAside) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         " is a named pipe, not a regular file"},
+        {"link to /dev/zero", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+         " is a character device, not a regular file"},
+        {"100 MB file",
+         [](const std::string& p) {
+             ASSERT_TRUE(platform::WriteFileAtomic(p, ""));
+             ASSERT_EQ(truncate(p.c_str(), 100 << 20), 0);  // sparse
+         },
+         " is larger than 1 MiB"},
+        {"file of 1 MiB and a byte",
+         [](const std::string& p) { ASSERT_TRUE(platform::WriteFileAtomic(p, std::string((1 << 20) + 1, '\0'))); },
+         " is larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path().c_str());
+        c.make(path());
+        log.Clear();
+        store.Load();
+        EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", path() + c.message,
+                                                         "The save file could not be read; it is kept as " +
+                                                             DataController::UnreadablePath(),
+                                                         "Load!"}));
+        ExpectDefaults(store, 0);
+        EXPECT_EQ(FileBytes(), EncodeDataFile(DefaultDataFile(0)));
+    }
+    // A file just under the bound is read (and found damaged, not refused).
+    ASSERT_TRUE(platform::WriteFileAtomic(path(), std::string(1 << 20, '\0')));
+    log.Clear();
+    store.Load();
+    EXPECT_EQ(log.texts().at(1), "Unsupported format version 0.0 (byte 9)")
+        << "read as a stream, whatever it says";
+}
+
+// A save the player may not read (mode 0000, on a real directory) is kept aside, not written
+// over. Root reads such a file all the same, so the load runs as an unprivileged user.
+TEST_F(DataControllerTest, AFileWithoutReadPermissionIsKeptAsideOnARealDirectory) {
+    DataFile file = DefaultDataFile(0);
+    file.games_played = 6;
+    Put(file);
+    const std::string before = FileBytes();
+    ASSERT_EQ(chmod(path().c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        platform::LogCapture childLog;
+        DataController reader;
+        reader.Load();
+        const bool kept = childLog.Count("The save file could not be read; it is kept as " + path() + ".unreadable") == 1;
+        _exit(!kept ? 1 : reader.games_played != 0 ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 3) << "cannot change to an unprivileged user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not kept aside, 2: not the defaults";
+    const std::string aside = DataController::UnreadablePath();
+    ASSERT_EQ(chmod(aside.c_str(), 0600), 0) << "the unreadable file is kept";
+    EXPECT_EQ(platform::ReadFile(aside), before);
+    EXPECT_EQ(OnDisk().games_played, 0);  // a file of defaults in its place
 }

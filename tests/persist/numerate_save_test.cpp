@@ -1,7 +1,9 @@
 // The maintainer's command, run as a program on files in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -9,6 +11,7 @@
 
 #include "persist/data_file_codec.h"
 #include "platform/app_paths.h"
+#include "platform/files.h"
 #include "platform/prefs.h"
 #include "tests/support/temp_dir.h"
 
@@ -89,4 +92,37 @@ TEST_F(NumerateSave, BadUsageAndBadAssignmentsExitOne) {
     Result bad = Command("set " + file + " sound=maybe");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "Bad value for sound (true or false): maybe\n");
+}
+
+// What cannot be a save is refused before it is read: a named pipe would block the command
+// for ever, a link to /dev/zero would read without end, a huge file would fill the memory.
+TEST_F(NumerateSave, RefusesUnreadAnythingButASmallRegularFile) {
+    const std::string fifo = dir_.File("fifo.dat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir_.File("zero.dat");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    const std::string huge = dir_.File("huge.dat");
+    { std::ofstream(huge) << ""; }
+    ASSERT_EQ(truncate(huge.c_str(), 100 << 20), 0);  // sparse: 100 MB without the disk space
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, fifo + " is a named pipe, not a regular file\n"},
+        {zero, zero + " is a character device, not a regular file\n"},
+        {huge, huge + " is larger than 1 MiB\n"},
+        {dir_.path(), dir_.path() + " is a directory, not a regular file\n"},
+    };
+    for (const auto& [file, message] : cases) {
+        for (const std::string command : {"dump ", "set "}) {
+            Result r = Command(command + file + (command == "set " ? " sound=false" : ""));
+            EXPECT_EQ(r.status, 2) << command << file;
+            EXPECT_EQ(r.out, message) << command << file;
+        }
+    }
+}
+
+TEST_F(NumerateSave, DefaultsIntoAMissingFolderAreRefused) {
+    const std::string file = dir_.File("no/such/folder/gameData.dat");
+    Result r = Command("defaults " + file);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "numerate-save: the folder " + dir_.File("no/such/folder") + " does not exist\n");
+    EXPECT_FALSE(platform::DirectoryExists(dir_.File("no")));
 }

@@ -145,7 +145,7 @@ TEST_F(PrefsTest, SettingTheSameValueAgainWritesNothing) {
     ScopedFileSystem scoped(counting);
     Prefs::SetInt("bestScore", 3);
     Prefs::DeleteKey("absent");
-    for (FileOp op : counting.Calls()) EXPECT_NE(op, FileOp::OpenForWrite);
+    for (FileOp op : counting.Calls()) EXPECT_NE(op, FileOp::CreateTemporary);
 }
 
 TEST_F(PrefsTest, MovingTheDataDirectoryReadsThatDirectorysFile) {

@@ -3,7 +3,8 @@
 //   numerate-save defaults FILE           writes the save of defaults that a reset writes
 //   numerate-save set FILE name=value...  changes members and writes the file back
 // Exit status: 0 done, 1 bad usage, a bad assignment or a failed write, 2 a file that cannot
-// be read (the reader's message goes to standard error).
+// be read (the reader's message goes to standard error) or a folder that does not exist.
+// Anything but a regular file, or a file over 1 MiB, is refused unread, as the game does.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -29,7 +30,7 @@ int Usage() {
 
 bool Load(const std::string& path, persist::DataFile& file) {
     std::string error;
-    std::optional<std::string> bytes = platform::ReadFile(path, &error);
+    std::optional<std::string> bytes = platform::ReadFile(path, &error, platform::kMaxDataFileBytes);
     if (!bytes) {
         std::fprintf(stderr, "%s\n", error.empty() ? ("cannot read " + path).c_str() : error.c_str());
         return false;
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
     if (command == "defaults" && args.size() == 2) {
         // The best score of a reset comes from the player preferences kept beside the save.
         std::filesystem::path dir = std::filesystem::absolute(path).parent_path();
+        // Never a folder made on the way: a mistyped path would hide the file where no game looks.
+        if (!platform::DirectoryExists(dir.string())) {
+            std::fprintf(stderr, "numerate-save: the folder %s does not exist\n", dir.string().c_str());
+            return 2;
+        }
         platform::SetPersistentDataPath(dir.string());
         return Store(path, persist::DefaultDataFile(platform::Prefs::GetInt("bestScore", 0)));
     }
