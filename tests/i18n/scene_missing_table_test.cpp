@@ -116,7 +116,7 @@ TEST_F(SceneMissingTable, AHugeTableOrAPipeIsRefusedLikeAMalformedOne) {
                                                          {pipe, pipe + " is a named pipe, not a regular file"}};
     for (const auto& [replacement, reason] : cases) {
         SCOPED_TRACE(replacement);
-        ReplacingFileSystem replacing("/assets/strings/fr.xml", replacement);
+        ReplacingFileSystem replacing("/strings/fr.xml", replacement);
         platform::ScopedFileSystem scoped(replacing);
         log.Clear();
         StartScene();
