@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/canvas_group.h"
 #include "platform/draw_list.h"
@@ -229,14 +230,25 @@ void Canvas::ProcessInput(Scene& scene, const InputState& input) {
         }
     }
     if (input.keysDownOrdered.empty()) return;
+    std::vector<Selectable*> targets;
     for (Key key : input.keysDownOrdered) {
+        // Every control of the key is chosen before any is clicked: a click that closes a
+        // dialog must not uncover, for the same press, the control the dialog was covering.
+        targets.clear();
         for (Component* c : scene.components()) {
             auto* binding = dynamic_cast<KeyBinding*>(c);
             if (!binding || binding->key != key || !binding->IsActiveAndEnabled()) continue;
             Selectable* control = binding->control ? binding->control : binding->GetComponent<Selectable>();
-            if (control) Click(*control);
+            if (control && TakesPress(scene, *control)) targets.push_back(control);
         }
+        for (Selectable* control : targets) Click(*control);
     }
+}
+
+bool Canvas::TakesPress(Scene& scene, Selectable& control) {
+    if (!control.IsInteractable()) return false;
+    const Rect r = control.rect().CanvasRect();
+    return HitTest(scene, {r.x + r.w / 2, r.y + r.h / 2}) == &control;
 }
 
 }  // namespace numerate::platform

@@ -26,6 +26,9 @@ public:
     Component* HitTest(Scene& scene, Vec2 at);
     // Clicks a control as a pointer click would; false when it is hidden or not interactable.
     static bool Click(Selectable& control);
+    // A press at the centre of the control would reach it: it is interactable and nothing
+    // (a dialog's dim layer, another control) covers it there. Key bindings obey this too.
+    bool TakesPress(Scene& scene, Selectable& control);
     // Clicks the centre of the object's rectangle through the pointer path; false when
     // another control or nothing interactable is there.
     bool ClickAt(Scene& scene, Vec2 at);

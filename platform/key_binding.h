@@ -1,6 +1,6 @@
 // A key that stands for an on-screen control: pressing it goes through the same path as a
-// pointer click on the control, so it does nothing while the control is hidden or not
-// interactable.
+// pointer click on the control's centre, so it does nothing while the control is hidden, not
+// interactable, or covered (by a dialog's dim layer).
 #pragma once
 
 #include "platform/component.h"

@@ -1,8 +1,9 @@
 // The confirmation over the statistics view before the statistics are erased: a dimmed
 // overlay, a card with the question and what it deletes, "Cancel" and "Erase". The dialog
-// closes whenever the statistics view goes away (the device's back key can leave it open).
+// closes whenever the statistics view goes away (a view change from elsewhere can leave it open).
 #include "drill/game_controller.h"
 #include "platform/component.h"
+#include "platform/key_binding.h"
 #include "scene/fit_width.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
@@ -59,6 +60,8 @@ void WireStatistics(SceneRefs& refs) {
 
     GameObject* self = &dialog;
     cancel.onClick.AddListener([self] { self->SetActive(false); });
+    // The back key answers the question with "Cancel".
+    cancel.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Escape;
     confirm.onClick.AddListener([self, gc] {
         self->SetActive(false);
         gc->EraseStatistics();

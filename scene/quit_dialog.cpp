@@ -1,5 +1,6 @@
 // The quit dialog over the game view: the first back press in a drill shows it; "Leave"
 // takes the back step, "Stay" closes it and the drill goes on.
+#include "platform/key_binding.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/menu_controller.h"
@@ -41,6 +42,8 @@ void BuildQuitDialog(SceneRefs& refs) {
     leave.onClick.AddListener([menus] { menus->BackButton(); });
     GameObject* self = &dialog;
     stay.onClick.AddListener([self] { self->SetActive(false); });
+    // The back key answers an open dialog the cautious way, as desktop dialogs do.
+    stay.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Escape;
     refs.quitDialog = &dialog;
 }
 

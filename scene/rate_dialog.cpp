@@ -1,6 +1,7 @@
 // The rate dialog over everything: a dimmed overlay, a card with a title, a line of text
 // and three answers (rate now, later, never).
 #include "platform/canvas_group.h"
+#include "platform/key_binding.h"
 #include "services/rate_app_controller.h"
 #include "scene/services_parts.h"
 #include "scene/widgets.h"
@@ -48,6 +49,8 @@ void BuildRateDialog(SceneRefs& refs) {
         Localize(*CaptionOf(b), a.key);
         const std::string code = a.code;
         b.onClick.AddListener([&controller, code] { controller.RateDialogButton(code); });
+        // The back key answers the dialog with "later".
+        if (code == "later") b.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Escape;
     }
 }
 

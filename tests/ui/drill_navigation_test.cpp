@@ -93,7 +93,9 @@ TEST_F(DrillNavigation, LeavingATimedGameStopsItAndGoesBackToItsMenu) {
     EXPECT_EQ(backend.sounds.size(), sounds);
 }
 
-TEST_F(DrillNavigation, TheBackKeyWorksLikeTheButtonInTheGameView) {
+// The back key asks like the button; on the open dialog it answers "Stay", and the drill
+// goes on. Leaving takes the dialog's own button.
+TEST_F(DrillNavigation, TheBackKeyAsksInTheGameViewAndAnswersTheDialogWithStay) {
     StartTimedGame();
     drive.Key(numerate::platform::Key::Escape);
     Settle();
@@ -101,6 +103,12 @@ TEST_F(DrillNavigation, TheBackKeyWorksLikeTheButtonInTheGameView) {
     drive.Key(numerate::platform::Key::Escape);
     Settle();
     EXPECT_FALSE(DialogShown());
+    EXPECT_TRUE(game().isPlaying);
+    EXPECT_EQ(menus->currentView, View::Game);
+    drive.Key(numerate::platform::Key::Escape);
+    Settle();
+    EXPECT_TRUE(DialogShown());
+    Press(kLeave);
     EXPECT_FALSE(game().isPlaying);
     EXPECT_EQ(menus->currentView, View::MenuGame);
 }
