@@ -5,11 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 tool="$root/build/debug/tools/screenshots/numerate-screenshots"
-[[ -x "$tool" ]] || { # Palette PNGs are a third of the size and look the same on these flat colours.
-if command -v pngquant >/dev/null 2>&1; then
-    pngquant --force --skip-if-larger --quality 80-100 --ext .png "$dest"/*/*.png || true
-fi
-echo "update-docs: build first: cmake --build --preset debug"; exit 1; }
+[[ -x "$tool" ]] || { echo "update-docs: build first: cmake --build --preset debug" >&2; exit 1; }
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 "$tool" "$out" --size 540x960 --lang en,jp,ru
