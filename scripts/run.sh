@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and starts the game.
+# Installs what is missing, builds the game of the release preset (not the tests and the
+# benchmarks) and starts it.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$(dirname "$here")"
 "$here/setup.sh"
-"$here/build.sh" release
+"$here/build.sh" release numerate
 exec build/release/app/numerate "$@"
