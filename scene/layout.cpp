@@ -75,6 +75,14 @@ std::vector<Slot> LayoutRow(const StackDef& def, const std::vector<LayoutItem>& 
     return slots;
 }
 
+std::vector<Slot> Within(const Slot& outer, std::vector<Slot> inner) {
+    for (Slot& slot : inner) {
+        slot.centre = {outer.centre.x + slot.centre.x, outer.centre.y + slot.centre.y};
+        slot.parentSize = outer.parentSize;
+    }
+    return inner;
+}
+
 std::vector<LayoutItem> Repeat(int count, LayoutItem item) {
     return std::vector<LayoutItem>(static_cast<size_t>(count > 0 ? count : 0), item);
 }

@@ -55,6 +55,10 @@ std::vector<Slot> LayoutColumn(const StackDef& def, const std::vector<LayoutItem
 // A row runs from the left to the right.
 std::vector<Slot> LayoutRow(const StackDef& def, const std::vector<LayoutItem>& items);
 
+// Slots laid out inside `outer` (relative to its own centre and size), moved into the
+// parent of `outer`: nested columns and rows place their items in one parent.
+std::vector<Slot> Within(const Slot& outer, std::vector<Slot> inner);
+
 // `count` equal items of `extent` spread over the row or column.
 std::vector<LayoutItem> Repeat(int count, LayoutItem item);
 

@@ -1,11 +1,10 @@
 // The menu of the learn drill: operation switches, number range, input mode, time limit per
 // problem, and the starts of a learn drill and of a multiplication-table drill.
+#include <algorithm>
 #include <string>
 
 #include "drill/game_controller.h"
-#include "platform/key_binding.h"
 #include "scene/drill_scene.h"
-#include "scene/fit_width.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 
@@ -16,93 +15,84 @@ using platform::Vec2;
 
 namespace {
 
-// A toggle in a group: the face image with a caption; its graphic (an accent underline) is
-// shown while on.
-platform::Toggle& MakeChoice(platform::Scene& s, platform::GameObject* parent, const std::string& name,
-                             const std::string& caption, const std::string& key, Vec2 position, Vec2 size, platform::ToggleGroup& group,
-                             bool on) {
-    platform::Image& face = MakeImage(s, parent, name, {0.5f, 0.5f}, position, size, theme::kSurface,
-                                      theme::kCornerRadius);
-    platform::Image& selected = MakeImage(s, &face.gameObject(), "Selected", {0.5f, 0}, {0, 14}, {size.x - 60, 10},
-                                          theme::kAccent, 5);
-    selected.raycastTarget = false;
-    Localize(MakeLabel(s, &face.gameObject(), "Label", caption, {0.5f, 0.5f}, {0, 6}, {size.x - 20, size.y - 30},
-                       theme::kCaptionSize),
-             key);
-    platform::Toggle& toggle = face.gameObject().AddComponent<platform::Toggle>();
-    toggle.targetGraphic = &face;
-    toggle.graphic = &selected.gameObject();
-    toggle.group = &group;
-    toggle.SetIsOnWithoutNotify(on);
-    selected.gameObject().SetActive(on);
-    return toggle;
+// The view's sections from the top bar down, each a caption over its control, and the two
+// start buttons from the bottom up, clear of the footer.
+constexpr float kCaptionHeight = 70;
+constexpr float kCaptionGap = 10;     // between a caption and its control
+constexpr float kButtonsBottom = 298; // the lower start button's bottom edge above the canvas bottom
+enum Section { kOperations, kRange, kInputMode, kTimeLimit };
+
+// A section's caption and control, top to bottom.
+struct SectionSlots {
+    Slot caption;
+    Slot control;
+};
+
+SectionSlots Split(const Slot& section) {
+    const auto rows = Within(section, LayoutColumn({.size = section.size, .gap = kCaptionGap},
+                                                   {{.extent = kCaptionHeight}, {.extent = section.size.y - kCaptionHeight - kCaptionGap}}));
+    return {rows[0], rows[1]};
 }
 
-void BuildRangeChoice(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
-    platform::Scene& s = *refs.scene;
-    Localize(MakeLabel(s, &panel, "RangeCaption", "Number range", {0.5f, 1}, {0, -585}, {960, 70}, theme::kBodySize,
-                       theme::kTextSecondary),
-             "range");
-    platform::GameObject& row = MakeObject(s, &panel, "Range", {0.5f, 1}, {0, -700}, {960, 140});
+void Caption(platform::Scene& s, platform::GameObject& panel, const Slot& slot, const char* name, const char* text,
+             const char* key) {
+    MakeLabel(s, &panel, {.name = name, .text = text, .key = key, .box = In(slot, kTop), .color = theme::kTextSecondary});
+}
+
+void BuildRangeChoice(platform::Scene& s, platform::GameObject& panel, const SectionSlots& slots, GameController& gc) {
+    Caption(s, panel, slots.caption, "RangeCaption", "Number range", "range");
+    const Box box = In(slots.control, kTop);
+    platform::GameObject& row = MakeObject(s, &panel, "Range", box.anchor, box.position, box.size);
     platform::ToggleGroup& group = row.AddComponent<platform::ToggleGroup>();
     static const char* const kCaptions[] = {"Very easy", "Easy", "Medium", "Hard"};
-    const int levels = static_cast<int>(gc.RangeLevels.size());
-    for (int i = 0; i < levels && i < 4; ++i) {
-        platform::Toggle& toggle = MakeChoice(s, &row, "Level" + std::to_string(i), kCaptions[i],
-                                              "range_level_" + std::to_string(i), {(static_cast<float>(i) - 1.5f) * 240, 0}, {228, 140}, group,
-                                              i == gc.currentRangeLevel);
-        toggle.onValueChanged.AddListener([&gc, i](bool on) {
-            if (on) gc.SetRange(i);
-        });
+    const int levels = std::min(static_cast<int>(gc.RangeLevels.size()), 4);
+    const auto choices = LayoutRow({.size = box.size, .gap = 12, .justify = Align::Center}, Repeat(levels, {.extent = 228}));
+    for (int i = 0; i < levels; ++i) {
+        MakeToggle(s, &row,
+                   {.name = "Level" + std::to_string(i), .caption = kCaptions[i], .key = "range_level_" + std::to_string(i),
+                    .box = In(choices[static_cast<size_t>(i)]), .group = &group, .on = i == gc.currentRangeLevel,
+                    .onValueChanged = [&gc, i](bool on) {
+                        if (on) gc.SetRange(i);
+                    }});
     }
 }
 
-void BuildInputModeChoice(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
-    platform::Scene& s = *refs.scene;
-    Localize(MakeLabel(s, &panel, "InputCaption", "Answer with", {0.5f, 1}, {0, -845}, {960, 70}, theme::kBodySize,
-                       theme::kTextSecondary),
-             "input_mode");
-    platform::GameObject& row = MakeObject(s, &panel, "InputMode", {0.5f, 1}, {0, -960}, {960, 140});
+void BuildInputModeChoice(platform::Scene& s, platform::GameObject& panel, const SectionSlots& slots,
+                          GameController& gc) {
+    Caption(s, panel, slots.caption, "InputCaption", "Answer with", "input_mode");
+    const Box box = In(slots.control, kTop);
+    platform::GameObject& row = MakeObject(s, &panel, "InputMode", box.anchor, box.position, box.size);
     platform::ToggleGroup& group = row.AddComponent<platform::ToggleGroup>();
-    const bool random = gc.inputMode == GameController::InputMode::Random;
-    platform::Toggle& r = MakeChoice(s, &row, "Random", "Random", "input_random", {-320, 0}, {300, 140}, group, random);
-    r.onValueChanged.AddListener([&gc](bool on) { gc.ToggleRandom(on); });
-    platform::Toggle& m = MakeChoice(s, &row, "Manual", "Typing", "input_typing", {0, 0}, {300, 140}, group,
-                                     gc.inputMode == GameController::InputMode::Manual);
-    m.onValueChanged.AddListener([&gc](bool on) { gc.ToggleManual(on); });
-    platform::Toggle& t = MakeChoice(s, &row, "Test", "Buttons", "input_buttons", {320, 0}, {300, 140}, group,
-                                     gc.inputMode == GameController::InputMode::Test);
-    t.onValueChanged.AddListener([&gc](bool on) { gc.ToggleTest(on); });
+    const auto choices = LayoutRow({.size = box.size, .gap = 20, .justify = Align::Center}, Repeat(3, {.extent = 300}));
+    using Mode = GameController::InputMode;
+    MakeToggle(s, &row, {.name = "Random", .caption = "Random", .key = "input_random", .box = In(choices[0]),
+                         .group = &group, .on = gc.inputMode == Mode::Random,
+                         .onValueChanged = [&gc](bool on) { gc.ToggleRandom(on); }});
+    MakeToggle(s, &row, {.name = "Manual", .caption = "Typing", .key = "input_typing", .box = In(choices[1]),
+                         .group = &group, .on = gc.inputMode == Mode::Manual,
+                         .onValueChanged = [&gc](bool on) { gc.ToggleManual(on); }});
+    MakeToggle(s, &row, {.name = "Test", .caption = "Buttons", .key = "input_buttons", .box = In(choices[2]),
+                         .group = &group, .on = gc.inputMode == Mode::Test,
+                         .onValueChanged = [&gc](bool on) { gc.ToggleTest(on); }});
 }
 
-void BuildTimeLimit(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
-    platform::Scene& s = *refs.scene;
-    Localize(MakeLabel(s, &panel, "TimeCaption", "Time per problem", {0.5f, 1}, {0, -1105}, {960, 70},
-                       theme::kBodySize, theme::kTextSecondary),
-             "time_limit");
-    platform::Image& track = MakeImage(s, &panel, "TimeLimit", {0.5f, 1}, {-90, -1186}, {700, 24}, theme::kSurface, 12);
-    platform::Slider& slider = track.gameObject().AddComponent<platform::Slider>();
-    slider.minValue = 1;
-    slider.maxValue = 11;  // 11: no limit
-    slider.wholeNumbers = true;
-    platform::GameObject& fill = s.CreateObject("Fill", &track.gameObject());
-    fill.rect().Stretch();
-    platform::Image& fillImage = fill.AddComponent<platform::Image>();
-    fillImage.color = theme::kAccent;
-    fillImage.cornerRadius = 12;
-    fillImage.raycastTarget = false;
-    slider.fillRect = &fill.rect();
-    platform::Image& handle = MakeImage(s, &track.gameObject(), "Handle", {0, 0.5f}, {0, 0}, {72, 72}, theme::kText, 36);
-    handle.raycastTarget = false;
-    slider.handleRect = &handle.rect();
-    slider.SetValueWithoutNotify(11);
-    slider.onValueChanged.AddListener([&gc](float v) { gc.AnswerTimeSliderChange(v); });
+void BuildTimeLimit(platform::Scene& s, platform::GameObject& panel, const SectionSlots& slots, GameController& gc) {
+    Caption(s, panel, slots.caption, "TimeCaption", "Time per problem", "time_limit");
+    // The track, then the value (or the no-limit sign) at its right.
+    const Slot line{slots.control.centre, {1080, slots.control.size.y}, slots.control.parentSize};
+    const auto parts = Within(line, LayoutRow({.size = line.size, .gap = 30, .padding = {.left = theme::kMargin + theme::kGap}},
+                                              {{.extent = 700, .cross = 24}, {.extent = 200, .cross = 100}}));
+    MakeSlider(s, &panel,
+               {.name = "TimeLimit", .box = In(parts[0], kTop), .minValue = 1, .maxValue = 11 /* 11: no limit */,
+                .value = 11, .wholeNumbers = true, .handleSize = 72,
+                .onValueChanged = [&gc](float v) { gc.AnswerTimeSliderChange(v); }});
 
-    gc.answerTimeText = &MakeLabel(s, &panel, "TimeValue", "10s", {0.5f, 1}, {390, -1186}, {200, 100}, theme::kBodySize);
+    gc.answerTimeText = &MakeLabel(s, &panel, {.name = "TimeValue", .text = "10s", .box = In(parts[1], kTop)});
     gc.answerTimeText->gameObject().SetActive(false);
     // The no-limit symbol is an icon, the same in every language.
-    gc.answerInfinityValue = &MakeLabel(s, &panel, "NoLimit", "\uF534" /* infinity icon */, {0.5f, 1}, {390, -1186}, {200, 100}, 80)
-                                  .gameObject();
+    gc.answerInfinityValue =
+        &MakeLabel(s, &panel, {.name = "NoLimit", .text = "\uF534" /* infinity icon */, .box = In(parts[1], kTop), .fontSize = 80})
+             .gameObject();
 }
 
 }  // namespace
@@ -113,31 +103,33 @@ void BuildLearnMenuView(SceneRefs& refs) {
     refs.panel(core::View::MenuLearn) = &panel;
     GameController& gc = *refs.gameController;
 
-    // The view's title in the top bar, as on every view with one.
-    platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Learn", {0.5f, 1}, {0, -theme::kTopBarHeight / 2},
-                                           {1080 - 2 * 260, theme::kTopBarHeight}, theme::kTitleSize);
-    Localize(title, "main_learn");
-    FitToWidth(title, 48);
+    MakeViewTitle(s, panel, {.text = "Learn", .key = "main_learn"});
 
-    Localize(MakeLabel(s, &panel, "OperationsCaption", "Operations", {0.5f, 1}, {0, -255}, {960, 70},
-                       theme::kBodySize, theme::kTextSecondary),
-             "operations");
-    BuildOperationSwitches(refs, panel, 2, 555);
-    BuildRangeChoice(refs, panel, gc);
-    BuildInputModeChoice(refs, panel, gc);
-    BuildTimeLimit(refs, panel, gc);
+    const float width = 1080 - 2 * theme::kMargin;
+    const auto sections = LayoutColumn({.size = {1080, 1920}, .gap = theme::kGap,
+                                        .padding = {.top = theme::kTopBarHeight + theme::kGap}},
+                                       {{.extent = kCaptionHeight + kCaptionGap + 210, .cross = width},   // operation faces
+                                        {.extent = kCaptionHeight + kCaptionGap + 140, .cross = width},   // range choices
+                                        {.extent = kCaptionHeight + kCaptionGap + 140, .cross = width},   // input choices
+                                        {.extent = kCaptionHeight + kCaptionGap + 72, .cross = width}});  // slider handle
+    const SectionSlots operations = Split(sections[kOperations]);
+    Caption(s, panel, operations.caption, "OperationsCaption", "Operations", "operations");
+    BuildOperationSwitches(refs, panel, 2, operations.control.centre.y);
+    BuildRangeChoice(s, panel, Split(sections[kRange]), gc);
+    BuildInputModeChoice(s, panel, Split(sections[kInputMode]), gc);
+    BuildTimeLimit(s, panel, Split(sections[kTimeLimit]), gc);
 
-    platform::Button& start = MakeButton(s, &panel, "Start", "Start", {0.5f, 0}, {0, 558}, {960, 160});
-    Localize(*CaptionOf(start), "start_learn");
-    start.onClick.AddListener([&gc] { gc.StartLearn(false); });
-    start.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Enter;
+    const auto buttons = LayoutColumn({.size = {1080, 1920}, .gap = 30, .padding = {.bottom = kButtonsBottom},
+                                       .justify = Align::End},
+                                      {{.extent = 160, .cross = width}, {.extent = 150, .cross = width}});
+    platform::Button& start =
+        MakeButton(s, &panel, {.name = "Start", .caption = "Start", .key = "start_learn", .box = In(buttons[0], kBottom),
+                               .shortcut = platform::Key::Enter, .onClick = [&gc] { gc.StartLearn(false); }});
     gc.StartLearnButton = &start;
-    platform::Button& table = MakeButton(s, &panel, "StartTable", "Times table drill", {0.5f, 0}, {0, 373},
-                                         {960, 150}, theme::kSurface);
     // The longest caption ("Тренировка таблицы умножения") stays on one line.
-    CaptionOf(table)->SetFontSize(theme::kButtonSize - 8);
-    Localize(*CaptionOf(table), "learn_multitable");
-    table.onClick.AddListener([&gc] { gc.StartLearn(true); });
+    MakeButton(s, &panel, {.name = "StartTable", .caption = "Times table drill", .key = "learn_multitable",
+                           .box = In(buttons[1], kBottom), .face = theme::kSurface, .fontSize = theme::kButtonSize - 8,
+                           .onClick = [&gc] { gc.StartLearn(true); }});
 }
 
 }  // namespace numerate::scene

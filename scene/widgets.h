@@ -61,10 +61,10 @@ inline constexpr Vec2 kBottom{0.5f, 0};
 inline constexpr Vec2 kCentre{0.5f, 0.5f};
 
 struct LabelDef {
-    std::string name;
-    std::string text;                // English: stays when the key is missing
-    std::optional<std::string> key;  // localized by this key; "" follows the language's font only
-    Box box;
+    std::string name{};
+    std::string text{};                // English: stays when the key is missing
+    std::optional<std::string> key{};  // localized by this key; "" follows the language's font only
+    Box box{};
     float fontSize = theme::kBodySize;
     Color color = theme::kText;
     platform::HorizontalAlignment align = platform::HorizontalAlignment::Center;
@@ -73,35 +73,35 @@ struct LabelDef {
 platform::TextLabel& MakeLabel(Scene& s, GameObject* parent, const LabelDef& def);
 
 struct ButtonDef {
-    std::string name;
-    std::string caption;             // English: stays when the key is missing
-    std::optional<std::string> key;
-    Box box;
+    std::string name{};
+    std::string caption{};             // English: stays when the key is missing
+    std::optional<std::string> key{};
+    Box box{};
     Color face = theme::kAccent;
     float fontSize = theme::kButtonSize;
     Padding captionPadding{24, 8, 24, 8};
     float fitMin = 0;                // > 0: the caption shrinks to its width, never below this
-    std::optional<platform::Key> shortcut;
-    std::function<void()> onClick;
+    std::optional<platform::Key> shortcut{};
+    std::function<void()> onClick{};
 };
 platform::Button& MakeButton(Scene& s, GameObject* parent, const ButtonDef& def);
 
 // A choice of a toggle group: a face with a caption and an accent underline shown while on.
 struct ToggleDef {
-    std::string name;
-    std::string caption;
-    std::string key;
-    Box box;
+    std::string name{};
+    std::string caption{};
+    std::string key{};
+    Box box{};
     platform::ToggleGroup* group = nullptr;
     bool on = false;
-    std::function<void(bool)> onValueChanged;
+    std::function<void(bool)> onValueChanged{};
 };
 platform::Toggle& MakeToggle(Scene& s, GameObject* parent, const ToggleDef& def);
 
 // A track with a fill from the left up to the value and, when it has a size, a round handle.
 struct SliderDef {
-    std::string name;
-    Box box;
+    std::string name{};
+    Box box{};
     float minValue = 0;
     float maxValue = 1;
     float value = 0;
@@ -110,14 +110,14 @@ struct SliderDef {
     Color track = theme::kSurface;
     Color fill = theme::kAccent;
     float handleSize = 0;            // 0: no handle
-    std::function<void(float)> onValueChanged;
+    std::function<void(float)> onValueChanged{};
 };
 platform::Slider& MakeSlider(Scene& s, GameObject* parent, const SliderDef& def);
 
 // The title of a view, centred in the top bar between the back button and the corner.
 struct ViewTitleDef {
-    std::string text;
-    std::string key;
+    std::string text{};
+    std::string key{};
     float width = 1080 - 2 * 260;
     float fitMin = 48;               // 0: keeps its size
 };
@@ -128,16 +128,16 @@ platform::TextLabel& MakeViewTitle(Scene& s, GameObject& panel, const ViewTitleD
 // edge (a row, or a column when `stacked`).
 struct DialogDef {
     Vec2 cardSize{960, 520};
-    LabelDef title;
-    std::optional<LabelDef> text;
-    std::vector<ButtonDef> buttons;  // boxes are filled in; their face and caption are kept
+    LabelDef title{};
+    std::optional<LabelDef> text{};
+    std::vector<ButtonDef> buttons{};  // boxes are filled in; their face and caption are kept
     bool stacked = false;
     float buttonsBottom = 60;        // from the card's bottom edge to the lowest answer's
     float buttonWidth = 0;           // stacked answers; 0: the card less two margins
 };
 struct Dialog {
     GameObject* card = nullptr;
-    std::vector<platform::Button*> buttons;
+    std::vector<platform::Button*> buttons{};
 };
 // Builds the dialog under `root`, which fills the canvas.
 Dialog MakeDialog(Scene& s, GameObject& root, const DialogDef& def);

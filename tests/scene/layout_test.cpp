@@ -99,4 +99,16 @@ TEST(Layout, ASlotGivesTheSameRectangleUnderEveryAnchor) {
     }
 }
 
+TEST(Layout, ANestedColumnLandsInTheOuterSlotsParent) {
+    const StackDef outer{.size = {1080, 1920}, .gap = 40, .padding = {.top = 220}};
+    const auto sections = LayoutColumn(outer, {{.extent = 290, .cross = 960}, {.extent = 220, .cross = 960}});
+    const auto rows = numerate::scene::Within(
+        sections[1], LayoutColumn({.size = sections[1].size, .gap = 10}, {{.extent = 70}, {.extent = 140}}));
+    // The second section starts 220 + 290 + 40 down; its caption fills its top 70.
+    EXPECT_EQ(rows[0].centre, (Vec2{0, 960 - 550 - 35}));
+    EXPECT_EQ(rows[1].centre, (Vec2{0, 960 - 630 - 70}));
+    EXPECT_EQ(rows[1].size, (Vec2{960, 140}));
+    EXPECT_EQ(rows[1].parentSize, (Vec2{1080, 1920}));
+}
+
 }  // namespace
