@@ -3,7 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/app_paths.h"
 #include "platform/engine.h"
+#include "platform/instance_lock.h"
+#include "platform/log.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/url_opener.h"
 #include "scene/main_scene.h"
@@ -58,6 +61,17 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
+    // One game at a time on a data directory: two would each save over the other's games.
+    const std::string dataDirectory = platform::PersistentDataPath();
+    platform::InstanceLock lock = platform::InstanceLock::Acquire(dataDirectory, &error);
+    if (lock.outcome() == platform::InstanceLock::Outcome::HeldElsewhere) {
+        std::fprintf(stderr, "numerate: Numerate is already running (data directory %s)\n", dataDirectory.c_str());
+        return 1;
+    }
+    if (lock.outcome() == platform::InstanceLock::Outcome::Unavailable) {
+        platform::Log::Warning("Running without the single-instance lock: " + error);
+    }
+    error.clear();
     auto backend = platform::sdl::SdlBackend::Create({}, &error);
     if (!backend) {
         std::fprintf(stderr, "numerate: cannot open a window (%s); it needs a graphical desktop session.\n",

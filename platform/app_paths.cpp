@@ -48,7 +48,10 @@ std::string PersistentDataPath() {
     const std::string path = g_override.empty() ? DefaultPersistentDataPath() : g_override;
     if (!DirectoryExists(path)) {
         std::string error;
-        if (!CreateDirectories(path, &error)) {
+        // Said once per directory, not at every lookup of a path in it.
+        static std::string warnedFor;
+        if (!CreateDirectories(path, &error) && warnedFor != path) {
+            warnedFor = path;
             Log::Warning("PersistentDataPath: cannot create " + path + " (" + error + ")");
         }
     }

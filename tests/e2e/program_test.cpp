@@ -48,10 +48,10 @@ std::vector<std::string> Environment(const std::string& home, const std::vector<
 }
 
 Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const numerate::testing::TempDir& dir,
-            std::string program = NUMERATE_PROGRAM) {
+            std::string program = NUMERATE_PROGRAM, const std::string& outputTag = "") {
     Child c;
-    c.out = dir.File("stdout.txt");
-    c.err = dir.File("stderr.txt");
+    c.out = dir.File("stdout" + outputTag + ".txt");
+    c.err = dir.File("stderr" + outputTag + ".txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

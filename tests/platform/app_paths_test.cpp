@@ -59,12 +59,13 @@ TEST_F(AppPathsOverride, OverrideIsUsedAndCreatedWhenMissing) {
     EXPECT_EQ(PersistentDataPath() + "/gameData.dat", data + "/gameData.dat");
 }
 
-TEST_F(AppPathsOverride, ADirectoryThatCannotBeCreatedIsReportedAndStillReturned) {
+TEST_F(AppPathsOverride, ADirectoryThatCannotBeCreatedIsReportedOnceAndStillReturned) {
     ASSERT_TRUE(WriteFileAtomic(dir.File("file"), "x"));
     const std::string data = dir.File("file/data");
     SetPersistentDataPath(data);
     LogCapture capture;
-    EXPECT_EQ(PersistentDataPath(), data);
+    // Every file of the game asks for the directory: the warning is not repeated each time.
+    for (int lookup = 0; lookup < 3; ++lookup) EXPECT_EQ(PersistentDataPath(), data);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
     EXPECT_TRUE(capture.lines()[0].text.starts_with("PersistentDataPath: cannot create " + data + " (create directory "))
