@@ -42,8 +42,7 @@ public:
                 case 7: case 15: case 16: case 17: ReadArray(type, 0); break;
                 case 0: Fail("A second header record", at);
                 case 21: case 22:
-                    Fail(std::string("A ") + NrbfRecordTypeName(type) +
-                             " record: remoting messages are not object graphs", at);
+                    Fail(Article(NrbfRecordTypeName(type)) + " record: remoting messages are not object graphs", at);
                 default: FailRecord(type, "at the top level", at);
             }
         }
@@ -61,13 +60,18 @@ public:
     }
 
 private:
+    // "A MemberReference", "An ObjectNullMultiple": the name with its indefinite article.
+    static std::string Article(const std::string& name) {
+        const bool vowel = !name.empty() && std::string_view("AEIOU").find(name.front()) != std::string_view::npos;
+        return (vowel ? "An " : "A ") + name;
+    }
     [[noreturn]] void Fail(std::string what, size_t at) {
         throw Failure{std::move(what) + " (byte " + std::to_string(at) + ")"};
     }
     [[noreturn]] void FailRecord(uint8_t type, const char* where, size_t at) {
         std::string name = NrbfRecordTypeName(type);
         if (name == "unknown") Fail("Unknown record type " + std::to_string(type), at);
-        Fail("A " + name + " record (type " + std::to_string(type) + ") cannot stand " + where, at);
+        Fail(Article(name) + " record (type " + std::to_string(type) + ") cannot stand " + where, at);
     }
 
     size_t Remaining() const { return data_.size() - pos_; }
