@@ -55,7 +55,7 @@ void GameController::PrepareTypedAnswer() {
 }
 
 void GameController::InputAnswerDigit(int32_t dig) {
-    if (!isInputInteractable) return;
+    if (!isInputInteractable || paused) return;
     // No typed problem is prepared, or a check (of a time out) is showing its answer.
     if (digsInputed >= answerDigitsCount || checkPending_ || !inputTxt) return;
     const std::string& shown = inputTxt->text();
@@ -78,7 +78,7 @@ void GameController::InputAnswerDigit(int32_t dig) {
 void GameController::InputBackspace() {
     // Like the digits: nothing to take back once the answer is being checked (typed in full,
     // or a time out showing its dashes).
-    if (!isInputInteractable || checkPending_) return;
+    if (!isInputInteractable || checkPending_ || paused) return;
     if (digsInputed == 0 || digsInputed >= answerDigitsCount || !inputTxt) return;
     --digsInputed;
     const std::string& shown = inputTxt->text();
@@ -90,7 +90,7 @@ void GameController::InputBackspace() {
 void GameController::AnswerButtonAction(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(tempAnswers.size())) return;
     // During a learn check's pause the options on screen are already judged.
-    if (checkPending_) return;
+    if (checkPending_ || paused) return;
     StartCheck(tempAnswers[static_cast<size_t>(index)]);
 }
 

@@ -90,6 +90,7 @@ void GameController::StartPlay() {
     ++drill_;               // checks of an earlier drill now finish without effect
     checkPending_ = false;
     gameCounted_ = false;
+    paused = false;
     score = 0;
     if (scoreTxt) scoreTxt->SetText("0");
     currentLevel = 1;
@@ -101,7 +102,7 @@ void GameController::StartPlay() {
 }
 
 void GameController::OnUpdate() {
-    if (!isPlaying) return;
+    if (!isPlaying || paused) return;
     const float dt = platform::Time::deltaTime();
     if (gameMode) {
         answer_time += dt;

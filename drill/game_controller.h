@@ -146,6 +146,9 @@ public:
     std::vector<std::string> LearnResults;     // one result line per learn problem
     InputMode inputMode = InputMode::Random;
     int32_t currentRangeLevel = 2;
+    // A paused drill stands still: the time bar, the time limit, the ticks and the answer
+    // time stop, and answers wait. The game view's pause sets it; a drill starts unpaused.
+    bool paused = false;
     std::vector<RangeSet> RangeLevels;
 
     // ---- Drill lifecycle (game_controller.cpp) ------------------------------------------------

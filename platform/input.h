@@ -32,6 +32,7 @@ struct InputState {
     bool keyHeld[static_cast<int>(Key::Count)] = {};
     std::vector<Key> keysDownOrdered;   // keys that went down this frame, in order
     std::vector<PointerEvent> pointer;  // this frame's pointer events, in order
+    bool focusLost = false;             // the window lost the keyboard focus this frame
 
     void PressKey(Key k) {
         keyDown[static_cast<int>(k)] = true;
@@ -43,6 +44,7 @@ struct InputState {
         for (bool& b : keyDown) b = false;
         keysDownOrdered.clear();
         pointer.clear();
+        focusLost = false;
     }
 };
 

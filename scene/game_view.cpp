@@ -8,6 +8,7 @@
 #include "platform/key_binding.h"
 #include "platform/rect_transform.h"
 #include "platform/selectable.h"
+#include "scene/drill_pause.h"
 #include "scene/question_line.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
@@ -144,6 +145,7 @@ void BuildGameView(SceneRefs& refs) {
     line.baseSize = theme::kQuestionSize;
     BuildAnswerButtons(refs, panel, gc);
     BuildKeypad(refs, panel, gc);
+    BuildDrillPause(refs, panel);
 }
 
 }  // namespace numerate::scene

@@ -1,6 +1,7 @@
 // The quit dialog over the game view: the first back press in a drill shows it; "Leave"
 // takes the back step, "Stay" closes it and the drill goes on.
 #include "platform/key_binding.h"
+#include "scene/drill_pause.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/menu_controller.h"
@@ -44,6 +45,8 @@ void BuildQuitDialog(SceneRefs& refs) {
     stay.onClick.AddListener([self] { self->SetActive(false); });
     // The back key answers an open dialog the cautious way, as desktop dialogs do.
     stay.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Escape;
+    // The drill stands still while the player decides.
+    dialog.AddComponent<PauseWhileShown>().pause = s.FindComponent<DrillPause>();
     refs.quitDialog = &dialog;
 }
 

@@ -20,6 +20,8 @@ void HeadlessBackend::BeginFrame(InputState& input) {
     keys_.clear();
     for (const PointerEvent& e : pointer_) input.pointer.push_back(e);
     pointer_.clear();
+    input.focusLost = focusLoss_;
+    focusLoss_ = false;
 }
 
 void HeadlessBackend::Render(const DrawList&) { ++renders; }

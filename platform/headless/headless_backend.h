@@ -32,6 +32,8 @@ public:
     // A press and release at one point (canvas coordinates) in the next frame.
     void QueueClick(Vec2 at);
     void RequestQuit() { quit_ = true; }
+    // The window loses the keyboard focus in the next frame.
+    void QueueFocusLoss() { focusLoss_ = true; }
 
     double Now() override { return now_; }
     void BeginFrame(InputState& input) override;
@@ -61,6 +63,7 @@ private:
     uint64_t frame_ = 0;
     float listenerVolume_ = 1.0f;
     bool quit_ = false;
+    bool focusLoss_ = false;
     std::deque<Key> keys_;
     std::deque<PointerEvent> pointer_;
     FontMetrics* fonts_ = nullptr;

@@ -191,6 +191,7 @@ void SdlBackend::BeginFrame(InputState& input) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     if (software_) CreateRenderer();
                     else UpdateTargetSize();

@@ -255,6 +255,12 @@ private:
         }
         Wait(1.0f);
         Shot("06_game_timed");
+        // The pause hides the problem and stops the clock.
+        drive_.Key(platform::Key::P);
+        Wait(0.3f);
+        Shot("16_paused");
+        drive_.Key(platform::Key::P);
+        Wait(0.3f);
         // The first back press asks whether to leave; staying goes on with the game.
         drive_.Key(platform::Key::Escape);
         Wait(0.6f);
