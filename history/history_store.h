@@ -1,0 +1,85 @@
+// The practice history: every drill session and every judged answer in an SQLite database
+// beside the save file. Opening creates or migrates the schema; a damaged file is moved
+// aside, a file of a newer schema is left alone. Every call reports failure instead of
+// throwing, so a caller can carry on without history.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/drill_record.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace numerate::history {
+
+// UTC milliseconds since 1970.
+using Millis = int64_t;
+
+// The wall clock the history stamps its rows with. Tests set their own; an empty function
+// restores the system clock.
+Millis NowMillis();
+void SetClock(std::function<Millis()> clock);
+
+// "2026-12-24T03:30:05.250Z"; with `basic`, "20261224T033005Z" (for file names).
+std::string IsoUtc(Millis t, bool basic = false);
+
+// The stored name of a drill kind ("game", "learn", "table", "practice").
+const char* KindName(core::DrillKind kind);
+
+// The game's database: the persistent data directory + "/history.sqlite3".
+std::string DatabasePath();
+
+enum class OpenMode {
+    Game,      // create a missing file; move a damaged one aside and start a new one
+    Existing,  // open only a file that is there; never move or create one (the tool)
+};
+
+class HistoryStore;
+
+struct OpenResult {
+    std::unique_ptr<HistoryStore> store;  // null: no history
+    std::string message;                  // one line worth logging, or empty
+};
+
+class HistoryStore {
+public:
+    static constexpr int kSchemaVersion = 2;
+
+    // Opens (and in Game mode creates) the database at path with WAL journaling,
+    // synchronous=NORMAL, a busy timeout of 2 s and foreign keys on, then brings its schema
+    // up to kSchemaVersion, one migration per transaction.
+    static OpenResult Open(const std::string& path, OpenMode mode);
+
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    // Each returns false (or 0) with the reason in *error when the write fails.
+    int64_t BeginSession(const core::DrillStarted& started, Millis at, std::string* error);
+    bool EndSession(int64_t session, const core::DrillEnded& ended, Millis at, std::string* error);
+    bool AddAnswer(int64_t session, const core::AnswerChecked& answer, Millis asked, std::string* error);
+    // Deletes every session and answer.
+    bool Erase(std::string* error);
+
+    sqlite3* db() const { return db_; }
+    const std::string& path() const { return path_; }
+
+private:
+    HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    bool Prepare(std::string* error);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    sqlite3_stmt* beginSession_ = nullptr;
+    sqlite3_stmt* endSession_ = nullptr;
+    sqlite3_stmt* addAnswer_ = nullptr;
+};
+
+// The schema version a database file holds, or -1 when it cannot be read (tests, the tool).
+int SchemaVersionOf(const std::string& path);
+
+}  // namespace numerate::history
