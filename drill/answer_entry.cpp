@@ -102,6 +102,10 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value) {
         JudgeGameAnswer(answer_value);
         co_return;
     }
+    // What the listeners hear of this answer is taken now: the pause below does not count.
+    const float seconds = static_cast<float>(platform::Time::timeAsDouble() - shownAt_);
+    const bool typed = isInput;
+    const int32_t left = shownLeft_, rightOperand = shownRight_;
     const uint64_t drill = drill_;
     checkPending_ = true;
     const bool timedOut = answer_value == core::kMissingAnswer;
@@ -115,6 +119,7 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value) {
 
     const bool right = answer_value == result_value;
     if (currentPrimer == primerCount) co_return;
+    RaiseAnswer(answer_value, right, seconds, typed, left, rightOperand);
     if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(LearnResults.size())) {
         std::string& line = LearnResults[static_cast<size_t>(currentPrimer)];
         // The pending line is "<space=1.6em>" + expression + " = ?".
@@ -146,6 +151,9 @@ void GameController::JudgeGameAnswer(int32_t answer_value) {
     const bool right = answer_value == result_value;
     const float now = platform::Time::time();
     const float sinceLast = now - lastTime;
+    // A right answer faster than a human can read the problem counts as wrong, here as in
+    // the game's score.
+    RaiseAnswer(answer_value, right && sinceLast > 0.15f, answer_time, isInput, shownLeft_, shownRight_);
     if (right && sinceLast > 0.15f) {
         GotRight();
     } else {

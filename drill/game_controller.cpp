@@ -44,6 +44,8 @@ void GameController::OnStart() {
 }
 
 void GameController::StartGame() {
+    // A drill started over a running one leaves that one unfinished.
+    RaiseEnded(false);
     gameMode = true;
     multTrain = false;
     SetInputActive(false);
@@ -57,9 +59,11 @@ void GameController::StartGame() {
         slider->SetValue(1);
     }
     if (Counter) Counter->SetActive(false);
+    RaiseStarted();
 }
 
 void GameController::StartLearn(bool isMultTrain) {
+    RaiseEnded(false);
     gameMode = false;
     multTrain = isMultTrain;
     SetInputActive(true);
@@ -72,6 +76,7 @@ void GameController::StartLearn(bool isMultTrain) {
                                     currentOperationID == core::kDivision) &&
                                    available_operations.size() == 1 && currentRangeLevel == 0;
     primerCount = oneTableOperation ? 20 : 40;
+    RaiseStarted();
 }
 
 void GameController::Restart() {
@@ -82,7 +87,10 @@ void GameController::Restart() {
     }
 }
 
-void GameController::QuitGame() { isPlaying = false; }
+void GameController::QuitGame() {
+    if (isPlaying) RaiseEnded(false);
+    isPlaying = false;
+}
 
 void GameController::StartPlay() {
     OpenView(core::View::Game);
@@ -195,11 +203,14 @@ void GameController::GameOver() {
             if (score >= bestBefore) PlayBestScore();
             PlayGameOver();
             ShowStatisctics(true);
+            RaiseEnded(true);
         }
         OpenView(core::View::Statisctics);
         return;
     }
     UpdateLearnStats();
+    // Back ends a learn drill into its results too; only a drill of every problem ran to its end.
+    RaiseEnded(currentPrimer >= primerCount);
     for (size_t i = 0; i < LearnResults.size() && i < LearnResultsTxts.size(); ++i) {
         platform::TextLabel* label = LearnResultsTxts[i];
         if (!label) continue;

@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/drill_record.h"
 #include "core/statistic_unit.h"
 #include "core/view.h"
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/label.h"
@@ -113,6 +115,14 @@ public:
     platform::RectTransform* resultsContent = nullptr;     // scrolled content of the results view
     std::vector<platform::TextLabel*> LearnResultsTxts;   // result lines (40)
     platform::TextLabel* LearnStats = nullptr;             // results summary
+
+    // ---- Listeners -----------------------------------------------------------------------------
+    // Raised as a drill starts, as each answer is judged and as the drill ends or is left.
+    // A drill that is cut (a reload, a closed window) raises no end. Listeners only watch:
+    // nothing they do changes the drill.
+    platform::Event<const core::DrillStarted&> onDrillStarted;
+    platform::Event<const core::AnswerChecked&> onAnswerChecked;
+    platform::Event<const core::DrillEnded&> onDrillEnded;
 
     // ---- Shared instance ---------------------------------------------------------------------
     static inline GameController* instance = nullptr;  // set at start-up, cleared with the scene
@@ -239,6 +249,11 @@ private:
     void StartCheck(int32_t answer_value);
     void JudgeGameAnswer(int32_t answer_value);
     void PlayTick();
+    // The listeners' view of the drill (drill/drill_events.cpp).
+    void NoteProblemShown(int32_t left, int32_t right);
+    void RaiseStarted();
+    void RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed, int32_t left, int32_t right_operand);
+    void RaiseEnded(bool completed);
 
     // Calls into neighbouring components (drill/neighbours.cpp).
     void ConnectNeighbours();  // start-up: copies the shared effects component
@@ -259,6 +274,10 @@ private:
     uint64_t drill_ = 0;          // number of the running (or last) drill; a check belongs to one
     bool checkPending_ = false;   // a learn check is in its pause
     bool gameCounted_ = false;    // the last game's end has been counted and folded
+    bool drillOpen_ = false;      // a start was raised and no end yet
+    int32_t shownLeft_ = 0;       // operands of the problem on screen, as shown
+    int32_t shownRight_ = 0;
+    double shownAt_ = 0;          // game time the problem on screen appeared
     // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;
 };

@@ -189,6 +189,7 @@ void GameController::Generate() {
     if (currentOperationID >= core::kAddition && currentOperationID <= core::kDivision)
         TotalSums[currentOperationID] += 1;
     previousExpressions.push_back(key);
+    NoteProblemShown(a, b);
     tempAnswers.push_back(r);
     result_value = r;
 

@@ -8,6 +8,8 @@
 //   tester mode on; the review handle and the app-services check start.
 #include "scene/drill_scene.h"
 #include "scene/language_setup.h"
+#include "drill/game_controller.h"
+#include "history/history_recorder.h"
 #include "persist/data_controller.h"
 #include "services/app_services_controller.h"
 #include "services/in_app_review.h"
@@ -66,6 +68,14 @@ void BuildSystems(SceneRefs& refs) {
     // 9. InAppReview, AppServicesController (services)
     systems.AddComponent<services::InAppReview>();
     systems.AddComponent<services::AppServicesController>();
+    // 10. HistoryRecorder (history): hears the drill controller's start, answers and end.
+    {
+        auto& recorder = systems.AddComponent<history::HistoryRecorder>();
+        drill::GameController& game = *refs.gameController;
+        game.onDrillStarted.AddListener([&recorder](const core::DrillStarted& e) { recorder.DrillStarted(e); });
+        game.onAnswerChecked.AddListener([&recorder](const core::AnswerChecked& e) { recorder.AnswerChecked(e); });
+        game.onDrillEnded.AddListener([&recorder](const core::DrillEnded& e) { recorder.DrillEnded(e); });
+    }
 }
 
 }  // namespace numerate::scene

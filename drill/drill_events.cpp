@@ -1,0 +1,69 @@
+// What the drill tells its listeners: the start of a drill, each judged answer and the end.
+// Only reads the drill's state; a drill with no listener behaves the same.
+#include "core/glyphs.h"
+#include "core/operation_id.h"
+#include "drill/game_controller.h"
+#include "platform/time.h"
+#include "stats/mark_scale.h"
+
+namespace numerate::drill {
+
+void GameController::NoteProblemShown(int32_t left, int32_t right) {
+    shownLeft_ = left;
+    shownRight_ = right;
+    shownAt_ = platform::Time::timeAsDouble();
+}
+
+void GameController::RaiseStarted() {
+    core::DrillStarted started;
+    started.kind = gameMode ? core::DrillKind::TimedGame
+                            : (multTrain ? core::DrillKind::TableDrill : core::DrillKind::LearnDrill);
+    for (int32_t id : available_operations)
+        if (id >= core::kAddition && id <= core::kDivision) started.operations |= 1u << (id - 1);
+    started.rangeLevel = currentRangeLevel;
+    drillOpen_ = true;
+    onDrillStarted.Invoke(started);
+}
+
+void GameController::RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed, int32_t left,
+                                 int32_t right_operand) {
+    if (!drillOpen_) return;
+    core::AnswerChecked answer;
+    answer.operationId = currentOperationID;
+    answer.left = left;
+    answer.right = right_operand;
+    answer.result = result_value;
+    if (answer_value != core::kMissingAnswer) answer.given = answer_value;
+    answer.correct = right;
+    answer.seconds = seconds;
+    answer.typed = typed;
+    answer.age = static_cast<float>(platform::Time::timeAsDouble() - shownAt_);
+    onAnswerChecked.Invoke(answer);
+}
+
+void GameController::RaiseEnded(bool completed) {
+    if (!drillOpen_) return;
+    drillOpen_ = false;
+    core::DrillEnded ended;
+    ended.kind = gameMode ? core::DrillKind::TimedGame
+                          : (multTrain ? core::DrillKind::TableDrill : core::DrillKind::LearnDrill);
+    ended.completed = completed;
+    if (gameMode) {
+        float problems = 0, right = 0;
+        for (int32_t id = core::kAddition; id <= core::kDivision; ++id) {
+            problems += TotalSums[id];
+            right += CorrectSums[id];
+        }
+        ended.problems = static_cast<int32_t>(problems);
+        ended.rightAnswers = static_cast<int32_t>(right);
+        ended.score = score;
+        ended.level = currentLevel;
+    } else {
+        ended.problems = currentPrimer;
+        ended.rightAnswers = correctAnswers;
+        ended.markScore = stats::MarkScore(correctAnswers);
+    }
+    onDrillEnded.Invoke(ended);
+}
+
+}  // namespace numerate::drill

@@ -1,0 +1,220 @@
+// Drills played through the real scene leave exactly their sessions and answers in the
+// history; a history that cannot be written leaves the drill and the save file as they are.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "history/history_recorder.h"
+#include "history/history_store.h"
+#include "platform/selectable.h"
+#include "platform/time.h"
+#include "stats/mark_scale.h"
+#include "tests/drill/drill_fixture.h"
+#include "tests/history/faulty_vfs.h"
+#include "tests/history/history_db.h"
+
+namespace numerate::testing {
+namespace {
+
+using core::View;
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr history::Millis kBase = 1766547000000;
+
+class HistoryScene : public DrillFixture {
+protected:
+    void SetUp() override {
+        history::HistoryRecorder::ResetRunLog();
+        // The wall clock follows the headless game clock, so times are exact.
+        history::SetClock([] { return kBase + static_cast<history::Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5); });
+        DrillFixture::SetUp();
+    }
+    void TearDown() override { history::SetClock({}); }
+
+    std::string DbPath() { return dataDir.File("history.sqlite3"); }
+    std::string SaveBytes() {
+        std::ifstream in(dataDir.File("gameData.dat"), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    size_t HistoryLines() {
+        size_t n = 0;
+        for (const auto& line : log.texts()) n += line.find("practice history") != std::string::npos;
+        return n;
+    }
+    void ChooseInput(const std::string& mode) { Press("Canvas/Views/MenuLearn/InputMode/" + mode); }
+    void OnlyOperations(std::initializer_list<const char*> on) {
+        static const char* const kAll[] = {"Addition", "Substraction", "Multiplication", "Division"};
+        for (int i = 0; i < 4; ++i) {
+            bool wanted = false;
+            for (const char* o : on) wanted |= std::string(o) == kAll[i];
+            if (gc().Operations[static_cast<size_t>(i)].enabled != wanted)
+                Press(std::string("Canvas/Views/MenuLearn/Operations/") + kAll[i]);
+        }
+    }
+    void SetTimeLimit(float v) { Get<platform::Slider>("Canvas/Views/MenuLearn/TimeLimit").SetValue(v); }
+    void Type(int value) {
+        for (char c : std::to_string(value)) PressKey(c - '0');
+    }
+    // Starts a typed addition drill with a 3 s limit whose first problem is 5 + 7.
+    void StartTypedAdditions() {
+        Open(View::MenuLearn);
+        ChooseInput("Manual");
+        OnlyOperations({"Addition"});
+        SetTimeLimit(3);
+        random->PushInts({0, 5, 7});
+        Click("Canvas/Views/MenuLearn/Start");
+    }
+};
+
+// The result of an operation on the operands as shown.
+int Apply(int op, int left, int right) {
+    switch (op) {
+        case 1: return left + right;
+        case 2: return left - right;
+        case 3: return left * right;
+        default: return right ? left / right : -1;
+    }
+}
+
+TEST_F(HistoryScene, ATimedGameLeavesItsSessionAndEveryJudgedAnswer) {
+    StartGameFromMenu();
+    struct Expected {
+        int result;
+        int given;
+        bool right;
+    };
+    std::vector<Expected> expected;
+    for (bool right : {true, false, true, true}) {
+        Seconds(0.5f);
+        const int button = right ? RightButton() : WrongButton();
+        ASSERT_GE(button, 0);
+        expected.push_back({gc().result_value, gc().tempAnswers[static_cast<size_t>(button)], right});
+        PressAnswer(button);
+    }
+    Seconds(30);  // the bar runs out
+    ASSERT_EQ(ui::MenuController::Instance()->currentView, View::Statisctics);
+
+    Db db(DbPath());
+    const Rows sessions = db.Rows("SELECT kind, completed, score, level, mark, problems, right_answers, "
+                                  "ended_ms > started_ms, operations, range_level FROM sessions");
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0], (std::vector<std::string>{"game", "1", std::to_string(gc().score),
+                                                     std::to_string(gc().currentLevel), "NULL", "5", "3", "1", "15",
+                                                     std::to_string(gc().currentRangeLevel)}));
+    const Rows answers = db.Rows("SELECT operation, left_operand, right_operand, result, given, correct, typed, "
+                                 "seconds, asked_ms FROM answers ORDER BY id");
+    ASSERT_EQ(answers.size(), expected.size());
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& a = answers[i];
+        EXPECT_EQ(Apply(std::stoi(a[0]), std::stoi(a[1]), std::stoi(a[2])), std::stoi(a[3]));
+        EXPECT_EQ(std::stoi(a[3]), expected[i].result);
+        EXPECT_EQ(std::stoi(a[4]), expected[i].given);
+        EXPECT_EQ(a[5], expected[i].right ? "1" : "0");
+        EXPECT_EQ(a[6], "0");  // answer buttons
+        if (i > 0) {
+            EXPECT_NEAR(std::stod(a[7]), 0.5, 0.02);
+            // Asked when the previous answer brought this problem up.
+            EXPECT_NEAR(std::stoll(a[8]) - std::stoll(answers[i - 1][8]), 1000.0 * std::stod(answers[i - 1][7]), 20);
+        }
+    }
+    EXPECT_EQ(HistoryLines(), 0u);
+}
+
+TEST_F(HistoryScene, ALearnDrillKeepsTypedAnswersATimeOutAsNoAnswerAndBackAsNotCompleted) {
+    StartTypedAdditions();
+    Seconds(1.0f);
+    Type(12);       // 5 + 7, right
+    Seconds(0.6f);  // the check's pause; the second problem is up
+    Seconds(3.5f);  // it times out after 3 s, and after the pause the third is up
+    Seconds(2.0f);
+    const int third = gc().result_value;
+    Answer(false);
+    Seconds(0.6f);
+    ASSERT_EQ(gc().currentPrimer, 3);
+    Click("Canvas/Chrome/TopBar/BackSlot/Back");  // asks first
+    Seconds(0.5f);
+    Click("Canvas/Overlays/QuitDialog/Card/Leave");  // leaves into the results
+    Seconds(0.5f);
+    EXPECT_EQ(ui::MenuController::Instance()->currentView, View::Results);
+
+    Db db(DbPath());
+    EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms IS NOT NULL, problems, right_answers, score, mark, operations, "
+                      "range_level FROM sessions"),
+              (Rows{{"learn", "0", "1", "3", "1", "NULL", std::to_string(stats::MarkScore(1)), "1",
+                     std::to_string(gc().currentRangeLevel)}}));
+    const Rows answers = db.Rows("SELECT left_operand, right_operand, result, given, correct, typed, round(seconds, 2) "
+                                 "FROM answers ORDER BY id");
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0], (std::vector<std::string>{"5", "7", "12", "12", "1", "1", "1.0"}));
+    EXPECT_EQ(answers[1][3], "NULL");  // the time ran out
+    EXPECT_EQ(answers[1][4], "0");
+    EXPECT_NEAR(std::stod(answers[1][6]), 3.0, 0.03);
+    EXPECT_NE(answers[2][3], std::to_string(third));
+    EXPECT_EQ(answers[2][4], "0");
+    EXPECT_NEAR(std::stod(answers[2][6]), 2.1, 0.03);
+}
+
+TEST_F(HistoryScene, ATableDrillRunToItsEndIsCompletedAndRestartOpensASecondSession) {
+    Open(View::MenuLearn);
+    ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
+    while (gc().isPlaying) AnswerAndWait(true);
+    Seconds(0.5f);
+    ClickAndSettle("Canvas/Views/Results/Restart");
+    AnswerAndWait(false);
+    ASSERT_EQ(gc().currentPrimer, 1);
+    // A reload cuts the second drill: it keeps its end time and stays not completed.
+    engine->LoadScene(0);
+    Frames(1);
+    Db db(DbPath());
+    EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms IS NOT NULL, problems, right_answers, mark FROM sessions "
+                      "ORDER BY id"),
+              (Rows{{"table", "1", "1", "40", "40", "10"}, {"table", "0", "1", "1", "0", "NULL"}}));
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers WHERE session_id = 1 AND correct = 1"), 40);
+}
+
+TEST_F(HistoryScene, AFullDiskMidDrillIsLoggedOnceAndTheDrillAndSaveGoOn) {
+    FaultyVfs vfs;
+    StartTypedAdditions();
+    const std::string save = SaveBytes();
+    vfs.SetFull(true);
+    Seconds(1.0f);
+    for (int i = 0; i < 5; ++i) {
+        Type(gc().result_value);
+        Seconds(0.6f);
+    }
+    EXPECT_EQ(gc().currentPrimer, 5);
+    EXPECT_EQ(gc().correctAnswers, 5);
+    EXPECT_EQ(HistoryLines(), 1u);
+    EXPECT_TRUE(log.Contains("The practice history could not record an answer (database or disk is full); the game "
+                             "goes on, and further failures this run are not logged"));
+    EXPECT_EQ(SaveBytes(), save);
+    vfs.SetFull(false);
+    Type(gc().result_value);
+    Seconds(0.6f);
+    Db db(DbPath());
+    EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 1);  // written once there was room again
+}
+
+TEST_F(HistoryScene, AnUnwritableDirectoryLeavesTheDrillPlayingWithOneLine) {
+    FaultyVfs vfs;
+    vfs.SetReadOnly(true);
+    const std::string save = SaveBytes();
+    Open(View::MenuLearn);
+    ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
+    while (gc().isPlaying) AnswerAndWait(true);
+    EXPECT_EQ(ui::MenuController::Instance()->currentView, View::Results);
+    EXPECT_EQ(gc().correctAnswers, 40);
+    Seconds(0.5f);
+    ClickAndSettle("Canvas/Views/Results/Restart");
+    AnswerAndWait(true);
+    EXPECT_EQ(HistoryLines(), 1u);
+    EXPECT_EQ(SaveBytes(), save);
+}
+
+}  // namespace
+}  // namespace numerate::testing
