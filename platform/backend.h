@@ -25,6 +25,11 @@ public:
     // Paces the loop to the target frame rate (never busy-waits).
     virtual void EndFrame(int targetFrameRate) { (void)targetFrameRate; }
     virtual bool QuitRequested() const { return false; }
+    // Whether the player can see the window (not minimised or hidden) and whether it has the
+    // keyboard focus. Where it cannot be seen nothing is drawn; without focus the loop runs
+    // slower. The game may act on either (a drill pauses when the window loses focus).
+    virtual bool WindowVisible() const { return true; }
+    virtual bool WindowFocused() const { return true; }
 
     virtual void PlayClip(const AudioClip& clip, float volume) { (void)clip; (void)volume; }
     virtual void SetListenerVolume(float volume) { (void)volume; }

@@ -39,6 +39,8 @@ public:
     void BeginFrame(InputState& input) override;
     void Render(const DrawList& list) override;
     bool QuitRequested() const override { return quit_; }
+    bool WindowVisible() const override { return windowVisible; }
+    bool WindowFocused() const override { return windowFocused; }
     void PlayClip(const AudioClip& clip, float volume) override;
     void SetListenerVolume(float volume) override { listenerVolume_ = volume; }
     bool CapturePng(const std::string& path, std::string* error) override;
@@ -46,6 +48,9 @@ public:
     // Fixed glyph metrics unless a test sets others.
     FontMetrics* fontMetrics() override { return fonts_ ? fonts_ : &fixedMetrics; }
     void SetFontMetrics(FontMetrics* fonts) { fonts_ = fonts; }
+    // What the backend reports of its window; tests set them.
+    bool windowVisible = true;
+    bool windowFocused = true;
     FixedFontMetrics fixedMetrics;
 
     // Recorders.

@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstring>
 
@@ -95,7 +97,6 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         return false;
     }
     audio_ = std::make_unique<SdlAudio>();
-    frameStart_ = SDL_GetPerformanceCounter();
     return true;
 }
 
@@ -113,9 +114,13 @@ std::string SdlBackend::rendererName() const {
     return "none";
 }
 
+double SdlBackend::RealNow() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 double SdlBackend::Now() {
     if (fixedFrameTime_ > 0) return manualNow_;
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return RealNow();
 }
 
 // The software path draws straight into the window's surface, so only the parts of a frame
@@ -183,59 +188,83 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& e, InputState& input) {
     if (k != Key::Unknown) input.PressKey(k);
 }
 
+// Every event queued by now, also those behind the marker SDL's polling leaves in the queue
+// after a wait (SDL_PollEvent stops at it, which held them back a frame).
 void SdlBackend::BeginFrame(InputState& input) {
-    frameStart_ = SDL_GetPerformanceCounter();
     manualNow_ += fixedFrameTime_;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost = true;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                    if (software_) CreateRenderer();
-                    else UpdateTargetSize();
-                }
-                dirty_ = true;
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: HandleKey(e.key, input); break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = true;
-                    input.pointer.push_back({PointerPhase::Down, 0, WindowToCanvas(e.button.x, e.button.y), {}});
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    input.pointer.push_back({PointerPhase::Up, 0, WindowToCanvas(e.button.x, e.button.y), {}});
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_) input.pointer.push_back({PointerPhase::Move, 0, WindowToCanvas(e.motion.x, e.motion.y), {}});
-                break;
-            case SDL_MOUSEWHEEL: {
-                int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
-                float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
-                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-                input.pointer.push_back({PointerPhase::Wheel, 0, WindowToCanvas(mx, my), {0, dy}});
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
-                                     : e.type == SDL_FINGERUP ? PointerPhase::Up
-                                                              : PointerPhase::Move;
-                Vec2 at = WindowToCanvas(e.tfinger.x * pointW_, e.tfinger.y * pointH_);
-                input.pointer.push_back({phase, 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF), at, {}});
-                break;
-            }
-            default: break;
-        }
+    if (woken_) {
+        woken_ = false;
+        HandleEvent(wakeEvent_, input);
     }
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(e, input);
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost = true;
+            HandleWindowEvent(e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: HandleKey(e.key, input); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = true;
+                input.pointer.push_back({PointerPhase::Down, 0, WindowToCanvas(e.button.x, e.button.y), {}});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                input.pointer.push_back({PointerPhase::Up, 0, WindowToCanvas(e.button.x, e.button.y), {}});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) input.pointer.push_back({PointerPhase::Move, 0, WindowToCanvas(e.motion.x, e.motion.y), {}});
+            break;
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+            input.pointer.push_back({PointerPhase::Wheel, 0, WindowToCanvas(mx, my), {0, dy}});
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                 : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+            Vec2 at = WindowToCanvas(e.tfinger.x * pointW_, e.tfinger.y * pointH_);
+            input.pointer.push_back({phase, 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF), at, {}});
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            if (software_) CreateRenderer();
+            else UpdateTargetSize();
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: visible_ = false; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED: visible_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        default: break;
+    }
+    dirty_ = true;
 }
 
 bool SdlBackend::Damage(const DrawList& list, std::vector<SDL_Rect>& out) {
@@ -308,6 +337,10 @@ void SdlBackend::ClearForFullFrame(const DrawList& list) {
 
 void SdlBackend::Render(const DrawList& list) {
     if (!sdlRenderer_ || !renderer_) return;
+    if (!visible_) {  // drawn in full when it shows again
+        dirty_ = true;
+        return;
+    }
     const bool partial = Damage(list, damage_);
     if (partial && damage_.empty()) {
         ++framesSkipped_;
@@ -333,13 +366,25 @@ void SdlBackend::Render(const DrawList& list) {
     SDL_RenderPresent(sdlRenderer_);
 }
 
+// Sleeps until the next frame is due on the high-resolution counter (a wait cut to whole
+// milliseconds ran the loop at 61 to 62 frames a second). In the background the wait ends
+// early at any event, so a click or a key on an unfocused window is taken at once.
 void SdlBackend::EndFrame(int targetFrameRate) {
     if (!pace_) return;
-    if (targetFrameRate <= 0) targetFrameRate = 60;
-    const double period = 1.0 / targetFrameRate;
-    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
-    if (elapsed < period) SDL_Delay(static_cast<Uint32>((period - elapsed) * 1000.0));
+    int fps = targetFrameRate > 0 ? targetFrameRate : 60;
+    const bool background = !visible_ || !focused_;
+    if (background) fps = std::min(fps, kBackgroundFrameRate);
+    const double due = pacer_.Next(RealNow(), fps);
+    if (background) {
+        const double left = due - RealNow();
+        if (left > 0.001 && SDL_WaitEventTimeout(&wakeEvent_, static_cast<int>(left * 1000)) == 1) {
+            woken_ = true;  // taken first at the next frame
+            pacer_.Restart();  // the frame after the event is paced from now
+            return;
+        }
+    }
+    for (double left = due - RealNow(); left > 0; left = due - RealNow())
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 bool SdlBackend::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -1,7 +1,9 @@
 // The desktop backend on SDL2: a resizable portrait window with the reference canvas scaled
 // to fit and letterboxed, drawing with SDL_RenderGeometry into a frame texture (kept for
 // screen capture), SDL_ttf glyphs, SDL audio, mouse, touch and keyboard, the URL opener and
-// frame pacing without busy waiting. A frame whose draw list did not change is not drawn.
+// frame pacing without busy waiting. A frame whose draw list did not change is not drawn; a
+// window that cannot be seen is not drawn at all, and one without focus runs at 10 frames a
+// second.
 #pragma once
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include <SDL.h>
 
 #include "platform/backend.h"
+#include "platform/frame_pacer.h"
 #include "platform/input.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_font_metrics.h"
@@ -41,6 +44,10 @@ public:
     void Render(const DrawList& list) override;
     void EndFrame(int targetFrameRate) override;
     bool QuitRequested() const override { return quit_; }
+    bool WindowVisible() const override { return visible_; }
+    bool WindowFocused() const override { return focused_; }
+    // The frame rate while the window has no focus or cannot be seen.
+    static constexpr int kBackgroundFrameRate = 10;
     void PlayClip(const AudioClip& clip, float volume) override;
     void SetListenerVolume(float volume) override;
     bool CapturePng(const std::string& path, std::string* error) override;
@@ -64,6 +71,9 @@ private:
     Vec2 WindowToCanvas(float x, float y) const;
     void HandleKey(const SDL_KeyboardEvent& e, InputState& input);
     void CreateRenderer();
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    void HandleEvent(const SDL_Event& e, InputState& input);
+    double RealNow() const;
     void ClearForFullFrame(const DrawList& list);
     struct ItemState {
         const void* object;
@@ -85,10 +95,13 @@ private:
     bool quit_ = false;
     bool dirty_ = true;
     bool mouseDown_ = false;
+    bool visible_ = true, focused_ = true;  // until the window says otherwise
+    FramePacer pacer_;
+    SDL_Event wakeEvent_{};  // the event that ended a wait in the background
+    bool woken_ = false;
     std::vector<ItemState> items_, previousItems_;
     std::vector<Rect> bounds_, previousBounds_;
     std::vector<SDL_Rect> damage_;
-    uint64_t frameStart_ = 0;
     bool pace_ = true;
     double fixedFrameTime_ = 0;
     double manualNow_ = 0;

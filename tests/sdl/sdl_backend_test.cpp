@@ -24,7 +24,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
-        backend = sdl::SdlBackend::Create({540, 960, true}, &error);
+        backend = sdl::SdlBackend::Create({540, 960, true, true, false}, &error);  // unpaced: no sleeps
         ASSERT_TRUE(backend) << error;
         engine = std::make_unique<Engine>(*backend);
     }
@@ -96,6 +96,49 @@ TEST_F(SdlBackendTest, DrawsRectanglesAndTextAndSkipsUnchangedFrames) {
         std::string error;
         EXPECT_TRUE(backend->CapturePng(out, &error)) << error;
     }
+}
+
+// Minimised or hidden, the window is not drawn; shown again it is drawn in full. Focus is
+// reported as the window gets and loses it.
+TEST_F(SdlBackendTest, AWindowThatCannotBeSeenIsNotDrawn) {
+    TextLabel* label = nullptr;
+    engine->AddScene("Main", [&](Scene& s) {
+        GameObject& text = s.CreateObject("text");
+        text.rect().Place({0.5f, 0.5f}, {0, 0}, {1000, 300});
+        label = &text.AddComponent<TextLabel>();
+        label->SetFont(&kInter);
+        label->SetFontSize(120);
+        label->SetText("1");
+    });
+    engine->LoadScene(0);
+    engine->Step();
+    ASSERT_EQ(backend->framesDrawn(), 1);
+    auto send = [&](SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        e.window.windowID = SDL_GetWindowID(backend->window());
+        SDL_PushEvent(&e);
+        engine->Step();
+    };
+    struct Case {
+        SDL_WindowEventID event;
+        bool visible, focused;
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, false}, {SDL_WINDOWEVENT_MINIMIZED, false, false},
+        {SDL_WINDOWEVENT_RESTORED, true, false},   {SDL_WINDOWEVENT_FOCUS_GAINED, true, true},
+        {SDL_WINDOWEVENT_HIDDEN, false, true},     {SDL_WINDOWEVENT_SHOWN, true, true},
+    };
+    int n = 1;
+    for (const Case& c : cases) {
+        label->SetText(std::to_string(++n));
+        const int drawn = backend->framesDrawn();
+        send(c.event);
+        EXPECT_EQ(backend->WindowVisible(), c.visible) << int(c.event);
+        EXPECT_EQ(backend->WindowFocused(), c.focused) << int(c.event);
+        EXPECT_EQ(backend->framesDrawn(), drawn + (c.visible ? 1 : 0)) << "event " << int(c.event);
+    }
+    EXPECT_EQ(backend->framesPartial(), 0) << "a window shown again is drawn in full";
 }
 
 TEST_F(SdlBackendTest, ClicksInTheWindowReachControlsAtTheirCanvasPosition) {

@@ -1,0 +1,17 @@
+// The frame schedule.
+#include "platform/frame_pacer.h"
+
+namespace numerate::platform {
+
+double FramePacer::Next(double now, int framesPerSecond) {
+    const double period = 1.0 / (framesPerSecond > 0 ? framesPerSecond : 60);
+    if (!started_) {
+        started_ = true;
+        due_ = now;
+    }
+    due_ += period;
+    if (due_ < now - period) due_ = now;  // over a frame behind: the next frame now, then on from there
+    return due_;
+}
+
+}  // namespace numerate::platform
