@@ -1,5 +1,8 @@
 // The main menu: drifting background expressions behind everything, the animated title,
 // and one big button per part of the app.
+#include <iterator>
+#include <string>
+
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/chost_text.h"
@@ -24,6 +27,9 @@ constexpr MenuEntry kEntries[] = {
     {"Statistics", "Statistics", "main_statistics", "Statisctics"},
 };
 
+// The title's rectangle ends 440 down; the buttons start a wider gap below it.
+constexpr float kButtonsTop = 530;
+
 }  // namespace
 
 void BuildMainMenuView(SceneRefs& refs) {
@@ -33,30 +39,30 @@ void BuildMainMenuView(SceneRefs& refs) {
 
     // The typing buffer stays invisible; the expression shows at low opacity behind the rest.
     // In the free band between the last button and the footer, where nothing covers it.
-    GameObject& ghost = MakeObject(s, &panel, "Ghost", {0.5f, 0.5f}, {0, -580}, {1000, 300});
+    GameObject& ghost = MakeObject(s, &panel, "Ghost", kCentre, {0, -580}, {1000, 300});
     platform::PlainLabel& buffer = ghost.AddComponent<platform::PlainLabel>();
     buffer.SetColor({1, 1, 1, 0});
-    MakeLabel(s, &ghost, "Expression", "", {0.5f, 0.5f}, {0, 0}, {1000, 300}, 120, Color(1, 1, 1, 0.15f));
+    MakeLabel(s, &ghost, {.name = "Expression", .box = {.size = {1000, 300}}, .fontSize = 120, .color = Color(1, 1, 1, 0.15f)});
     ghost.AddComponent<ui::ChostText>();
 
-    platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Numerate", {0.5f, 1}, {0, -330},
-                                           {1080 - 2 * theme::kMargin, 220}, 150);
-    Localize(title, "main_title");
+    const float width = 1080 - 2 * theme::kMargin;
+    platform::TextLabel& title = MakeLabel(s, &panel, {.name = "Title", .text = "Numerate", .key = "main_title",
+                                                       .box = {.anchor = kTop, .position = {0, -330}, .size = {width, 220}},
+                                                       .fontSize = 150});
     ui::TextProAnimate& wave = title.gameObject().AddComponent<ui::TextProAnimate>();
     wave.MeshAnimationMode = ui::AnimationMode::Wave;
     wave.CurveScale = 12;  // the curve peaks at 2 units: 24 on the canvas
     wave.animateColors = true;
 
+    // The buttons from under the title down, one touch row apart.
     ui::MenuController* menus = refs.menuController;
-    const float width = 1080 - 2 * theme::kMargin;
-    const float height = 180;
-    float y = -620;
-    for (const MenuEntry& e : kEntries) {
-        platform::Button& button = MakeButton(s, &panel, e.object, e.caption, {0.5f, 1}, {0, y}, {width, height});
-        Localize(*CaptionOf(button), e.key);
+    const auto slots = LayoutColumn({.size = {1080, 1920}, .gap = theme::kGap, .padding = {.top = kButtonsTop}},
+                                    Repeat(static_cast<int>(std::size(kEntries)), {.extent = 180, .cross = width}));
+    for (size_t i = 0; i < std::size(kEntries); ++i) {
+        const MenuEntry& e = kEntries[i];
         const std::string view = e.view;
-        button.onClick.AddListener([menus, view] { menus->OpenView(view); });
-        y -= height + theme::kGap;
+        MakeButton(s, &panel, {.name = e.object, .caption = e.caption, .key = e.key, .box = In(slots[i], kTop),
+                               .onClick = [menus, view] { menus->OpenView(view); }});
     }
 }
 
