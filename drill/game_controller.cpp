@@ -48,6 +48,7 @@ void GameController::StartGame() {
     RaiseEnded(false);
     gameMode = true;
     multTrain = false;
+    playedTimedGame_ = true;
     SetInputActive(false);
     // The game's records start before its first problem is drawn, so that problem counts in
     // them like every later one: a right first answer never shows as more right answers than

@@ -227,6 +227,9 @@ public:
 
     // A learn check is pausing to show its answer; answers and the time limit wait for it.
     bool checkPending() const { return checkPending_; }
+    // A timed game has been started since the scene was built: the statistics view offers to
+    // play one again.
+    bool playedTimedGame() const { return playedTimedGame_; }
 
 protected:
     void OnStart() override;
@@ -278,6 +281,7 @@ private:
     int32_t shownLeft_ = 0;       // operands of the problem on screen, as shown
     int32_t shownRight_ = 0;
     double shownAt_ = 0;          // game time the problem on screen appeared
+    bool playedTimedGame_ = false;
     // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;
 };

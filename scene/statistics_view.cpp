@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drill/game_controller.h"
+#include "platform/component.h"
 #include "scene/fit_width.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
@@ -13,6 +14,19 @@
 namespace numerate::scene {
 
 namespace {
+
+// On the statistics panel: shows its restart button only when there is a timed game to play
+// again (the view opened from the main menu before any game has none).
+class ShowRestartAfterAGame : public platform::Component {
+public:
+    platform::GameObject* restart = nullptr;
+    const drill::GameController* game = nullptr;
+
+protected:
+    void OnEnable() override {
+        if (restart && game) restart->SetActive(game->playedTimedGame());
+    }
+};
 
 using platform::HorizontalAlignment;
 using platform::TextLabel;
@@ -185,8 +199,9 @@ void BuildStatisticsView(SceneRefs& refs) {
     Localize(*CaptionOf(erase), "erase_statistics");
     FitToWidth(*CaptionOf(erase), 30);
 
-    // The menu repairs the view history first: restarting opens Game again, and its two
-    // entries (Statisctics and the Game before it) must be gone by then.
+    // Plays the timed game again, whichever drill ran last; shown only once a timed game has
+    // been played. The menu repairs the view history first: restarting opens Game again, and
+    // the entries of this view (and of the game before it) must be gone by then.
     platform::Button& restart = MakeButton(s, &panel, "Restart", "Play again", {0.5f, 0}, {kCardX, kButtonsY},
                                            {kCardWidth, theme::kTouchHeight}, theme::kAccent);
     Localize(*CaptionOf(restart), "restart_game");
@@ -194,8 +209,11 @@ void BuildStatisticsView(SceneRefs& refs) {
     ui::MenuController* menus = refs.menuController;
     restart.onClick.AddListener([menus, &gc] {
         if (menus) menus->RestartButton();
-        gc.Restart();
+        gc.StartGame();
     });
+    auto& offer = panel.AddComponent<ShowRestartAfterAGame>();
+    offer.restart = &restart.gameObject();
+    offer.game = &gc;
 }
 
 }  // namespace numerate::scene

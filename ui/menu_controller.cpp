@@ -111,8 +111,14 @@ void MenuController::BackButton() {
             // count an abandoned game and open the statistics over the menu: stop it first.
             if (game->isPlaying) game->QuitGame();
         }
-        // A back step with less than two entries has nowhere to go.
-        if (ViewHistory.size() < 2) return;
+        // A history too short to step back in (only the main menu has none to walk): the way
+        // home is the main menu, so that Back never leaves the player stuck in a view.
+        if (ViewHistory.size() < 2) {
+            if (currentView == View::MenuMain) return;
+            ViewHistory = {View::MenuMain};
+            OpenView(View::MenuMain, true);
+            return;
+        }
         if (services::Service* service = services::Service::Instance()) service->RequestReview();
         const View target = ViewHistory[ViewHistory.size() - 2];
         ViewHistory.pop_back();
@@ -125,7 +131,10 @@ void MenuController::BackButton() {
 }
 
 void MenuController::RestartButton() {
-    for (int i = 0; i < 2 && !ViewHistory.empty(); ++i) ViewHistory.pop_back();
+    // The view of the restart button, then the game view it was reached from, if it was: a
+    // statistics view opened from the main menu has no game before it to forget.
+    if (!ViewHistory.empty() && ViewHistory.back() != View::Game) ViewHistory.pop_back();
+    if (!ViewHistory.empty() && ViewHistory.back() == View::Game) ViewHistory.pop_back();
 }
 
 void MenuController::LanguagesButton() {

@@ -45,8 +45,9 @@ public:
     void OpenView(const std::string& view_string);
     void AnimateMenu(MenuItem& item, bool toActive);
     void BackButton();
-    // Forgets the statistics or results view and the game view before it, so that the
-    // drill's restart reads in the history as if the drill had been started once.
+    // Forgets the statistics or results view and the game view before it (when the view was
+    // reached from a drill), so that the restart reads in the history as if the drill had
+    // been started once from where the player came.
     void RestartButton();
     // Toggles the language view.
     void LanguagesButton();

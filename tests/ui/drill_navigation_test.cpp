@@ -163,4 +163,76 @@ TEST_F(DrillNavigation, ARestartReadsAsOneStartFromTheMenu) {
     EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuLearn, View::Game}));
 }
 
+TEST_F(DrillNavigation, StatisticsFromTheMainMenuOfferNoRestartBeforeATimedGame) {
+    Press("Canvas/Views/MenuMain/Statistics");
+    ASSERT_EQ(menus->currentView, View::Statisctics);
+    EXPECT_FALSE(Object("Canvas/Views/Statisctics/Restart").activeInHierarchy());
+    // A learn drill is no timed game to play again.
+    Press(kBack);
+    StartLearnDrill();
+    Press(kBack);
+    Press(kLeave);
+    Press(kBack);
+    Press(kBack);
+    ASSERT_EQ(menus->currentView, View::MenuMain);
+    Press("Canvas/Views/MenuMain/Statistics");
+    EXPECT_FALSE(Object("Canvas/Views/Statisctics/Restart").activeInHierarchy());
+}
+
+// Once a timed game has run, "Play again" on the statistics view opened from the main menu
+// plays a timed game, also when a learn drill ran since, and the way back leads home.
+TEST_F(DrillNavigation, PlayAgainFromStatisticsOpenedFromTheMainMenuPlaysATimedGameAndBackLeadsHome) {
+    StartTimedGame();
+    Press(kBack);
+    Press(kLeave);
+    Press(kBack);
+    StartLearnDrill();
+    Press(kBack);
+    Press(kLeave);
+    Press(kBack);
+    Press(kBack);
+    ASSERT_EQ(menus->currentView, View::MenuMain);
+    Press("Canvas/Views/MenuMain/Statistics");
+    ASSERT_TRUE(Object("Canvas/Views/Statisctics/Restart").activeInHierarchy());
+    Press("Canvas/Views/Statisctics/Restart");
+    EXPECT_EQ(menus->currentView, View::Game);
+    EXPECT_TRUE(game().isPlaying);
+    EXPECT_TRUE(game().gameMode);
+    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::Game}));
+    Press(kBack);
+    Press(kLeave);
+    EXPECT_EQ(menus->currentView, View::MenuMain);
+    EXPECT_EQ(History(), std::vector<View>{View::MenuMain});
+}
+
+// The restart forgets its own view and the game it came from, and only those.
+TEST_F(DrillNavigation, TheRestartForgetsItsViewAndTheGameBeforeIt) {
+    struct Case {
+        std::vector<View> before, after;
+    };
+    const Case cases[] = {
+        {{View::MenuMain, View::MenuGame, View::Game, View::Statisctics}, {View::MenuMain, View::MenuGame}},
+        {{View::MenuMain, View::MenuLearn, View::Game, View::Results}, {View::MenuMain, View::MenuLearn}},
+        {{View::MenuMain, View::Statisctics}, {View::MenuMain}},
+        {{View::MenuMain, View::Game}, {View::MenuMain}},
+    };
+    for (const Case& c : cases) {
+        menus->ViewHistory = c.before;
+        menus->RestartButton();
+        EXPECT_EQ(History(), c.after);
+    }
+}
+
+// A history that has lost its way (nothing to step back to) still leads Back to the main menu.
+TEST_F(DrillNavigation, BackWithNothingToStepBackToGoesToTheMainMenu) {
+    Press("Canvas/Views/MenuMain/Multitable");
+    menus->ViewHistory = {View::Multitable};
+    Press(kBack);
+    EXPECT_EQ(menus->currentView, View::MenuMain);
+    EXPECT_EQ(History(), std::vector<View>{View::MenuMain});
+    // On the main menu itself there is nowhere further to go.
+    Press(kBack);
+    EXPECT_EQ(menus->currentView, View::MenuMain);
+}
+
 }  // namespace
