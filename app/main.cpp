@@ -14,7 +14,7 @@
 using namespace numerate;
 
 namespace {
-constexpr const char* kVersion = "0.1.0";
+constexpr const char* kVersion = NUMERATE_VERSION;  // the project version of the build
 
 void PrintHelp() {
     std::printf(
