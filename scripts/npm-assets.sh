@@ -10,7 +10,7 @@ dest="$root/build/npm-assets"
 # The icon font of the rich-text labels (free solid style). Debian's release of this family
 # lacks the division sign U+F529 and the muted-sound glyph U+F6A9; this one has all seven.
 icon_pkg="@fortawesome/fontawesome-free"
-icon_version="6.7.2"
+icon_version="6.7.2"  # named in packaging/copyright too
 icon_src="$dest/node_modules/$icon_pkg/webfonts/fa-solid-900.ttf"
 icon_out="$dest/fonts/icons-solid.ttf"
 licence_src="$dest/node_modules/$icon_pkg/LICENSE.txt"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug preset and runs every test.
+# Installs what is missing, builds the debug preset and runs every test, then builds and
+# checks the Debian package.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$(dirname "$here")"
 "$here/setup.sh"
 "$here/build.sh" debug
 ctest --preset debug -j "$(nproc)"
+# The Debian package, built from its own release tree (kept between runs) and checked unpacked.
+"$here/package-test.sh"

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Checks the Debian package the way a distribution would, without installing it: builds it
+# (scripts/package.sh --reuse), unpacks it into a throw-away root with dpkg -x and runs the
+# relocated programs there. It checks that
+#   - numerate --version answers, and the game draws its first frame on SDL's offscreen driver
+#     in English, Japanese and Chinese with every font found;
+#   - everything the programs open or link lies in the package or in a package that the
+#     package's dependencies pull in (strace of those runs, ldd of every program);
+#   - desktop-file-validate, appstreamcli validate and lintian find no error (lintian's
+#     warnings and notes are printed).
+# Usage: scripts/package-test.sh [DEB]   (DEB: check that file instead of building one)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root_dir="$(dirname "$here")"
+
+for tool in strace lintian desktop-file-validate appstreamcli dpkg-deb file; do
+    command -v "$tool" >/dev/null || { echo "package-test: $tool is missing; run scripts/setup.sh" >&2; exit 1; }
+done
+
+started=$SECONDS
+if [[ $# -ge 1 ]]; then
+    deb="$1"
+else
+    deb="$("$here/package.sh" --reuse | tail -n 1)"
+fi
+built=$((SECONDS - started))
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/numerate-package-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+root="$work/root"
+home="$work/home"
+mkdir -p "$root" "$home"
+dpkg -x "$deb" "$root"
+
+failures=0
+fail() {
+    echo "package-test: FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+game="$root/usr/games/numerate"
+version="$(dpkg-deb -f "$deb" Version)"
+
+# --- the relocated program answers ---------------------------------------------------------
+if [[ ! -x "$game" ]]; then
+    echo "package-test: FAIL: the package has no usr/games/numerate" >&2
+    exit 1
+fi
+out="$("$game" --version 2>&1)" || fail "numerate --version exited $?"
+[[ "$out" == "numerate $version" ]] || fail "numerate --version printed '$out', not 'numerate $version'"
+for tool in numerate-save numerate-screenshots; do
+    [[ -x "$root/usr/bin/$tool" ]] || fail "the package has no usr/bin/$tool"
+done
+"$root/usr/bin/numerate-screenshots" --help >/dev/null 2>&1 || fail "numerate-screenshots --help failed"
+"$root/usr/bin/numerate-save" dump "$work/none.dat" >/dev/null 2>&1 && fail "numerate-save read a missing file"
+
+# --- the first frame, under strace, once per font role ---------------------------------------
+run_clean() {  # runs a command in an environment of its own, the data directory in $home
+    env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
+        SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$@"
+}
+for lang in en_US.UTF-8 ja_JP.UTF-8 zh_CN.UTF-8; do
+    shot="$work/first-$lang.png"
+    if ! run_clean LANG="$lang" strace -f -qq -z -e trace=open,openat,execve -o "$work/trace-$lang" \
+        "$game" --screenshot "$shot" >"$work/out-$lang" 2>"$work/err-$lang"; then
+        fail "$lang: the game's first frame failed: $(cat "$work/err-$lang")"
+        continue
+    fi
+    file "$shot" | grep -q "PNG image data, 540 x 960" || fail "$lang: no 540 x 960 PNG of the first frame"
+    if grep -Ei "missing|error|warning" "$work/err-$lang" >/dev/null; then
+        fail "$lang: the game reported: $(grep -Ei "missing|error|warning" "$work/err-$lang")"
+    fi
+    expected=("$root/usr/share/numerate/strings/en.xml" "$root/usr/share/numerate/fonts/icons-solid.ttf"
+              /usr/share/fonts/opentype/inter/Inter-Regular.otf)
+    [[ "$lang" != en_* ]] && expected+=(/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
+    for f in "${expected[@]}"; do
+        grep -qF "\"$f\"" "$work/trace-$lang" || fail "$lang: the game never opened $f"
+    done
+done
+
+# --- nothing needed lies outside the package and its dependencies ----------------------------
+# Every file the runs opened and every library the programs link, as absolute paths.
+{
+    sed -n 's/^[0-9]* *\(open\|openat\|execve\)([^"]*"\([^"]*\)".*/\2/p' "$work"/trace-* 2>/dev/null
+    while IFS= read -r -d '' elf; do
+        if file "$elf" | grep -q ELF; then
+            ldd "$elf" | sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p; s/^[[:space:]]*\(\/[^ ]*\) (.*/\1/p'
+            ldd "$elf" | grep "not found" | sed "s|^|$elf: |" >>"$work/unresolved" || true
+        fi
+    done < <(find "$root" -type f -perm -u+x -print0)
+} | sort -u >"$work/used"
+[[ -s "$work/unresolved" ]] && fail "libraries not found: $(cat "$work/unresolved")"
+
+# Paths owned by no package that are the system's own: the loader's cache, the kernel's files.
+grep -vE "^($root/|$home/|$work/|/proc/|/sys/|/dev/|/etc/ld\.so\.cache$)" "$work/used" >"$work/outside" || true
+
+# The packages the package's dependencies pull in (installed here), and who owns each path.
+dpkg-query -W -f='${Package}\t${db:Status-Abbrev}\t${Provides}\t${Pre-Depends}, ${Depends}\n' >"$work/db"
+perl -e '
+    use strict; use warnings;
+    my ($db, $deps, $outside) = @ARGV;
+    my (%depends, %provider);
+    open my $in, "<", $db or die;
+    while (<$in>) {
+        chomp;
+        my ($pkg, $status, $provides, $d) = split /\t/, $_, 4;
+        next unless $status =~ /^ii/;
+        $depends{$pkg} = $d;
+        for (split /,/, $provides // "") { s/\(.*?\)//; s/:\S+//; s/\s+//g; push @{$provider{$_}}, $pkg if $_ ne "" }
+    }
+    my (%closure, @queue);
+    my $add = sub {
+        for my $clause (split /,/, shift) {
+            for my $alt (split /\|/, $clause) {
+                $alt =~ s/\(.*?\)//; $alt =~ s/:\S+//; $alt =~ s/\s+//g;
+                next if $alt eq "";
+                for my $p (exists $depends{$alt} ? ($alt) : (), @{$provider{$alt} // []}) {
+                    push @queue, $p unless $closure{$p}++;
+                }
+            }
+        }
+    };
+    $add->($deps);
+    while (@queue) { $add->($depends{shift @queue} // "") }
+
+    open my $paths, "<", $outside or die;
+    my @paths = grep { length } map { chomp; $_ } <$paths>;
+    exit 0 unless @paths;
+    # dpkg records a file under one spelling of the merged /usr; try both, and the link target.
+    my %spellings;
+    for my $p (@paths) {
+        my @s = ($p);
+        my $real = Cwd::realpath($p) if eval { require Cwd; 1 };
+        push @s, $real if defined $real && $real ne $p;
+        for my $x (@s[0 .. $#s]) {
+            if ($x =~ m{^/usr(/(?:lib|lib64|bin|sbin)/.*)}) { push @s, $1 }
+            elsif ($x =~ m{^/(?:lib|lib64|bin|sbin)/}) { push @s, "/usr$x" }
+        }
+        $spellings{$p} = [@s];
+    }
+    my %owners;
+    my @all = map { @$_ } values %spellings;
+    open my $q, "-|", "dpkg-query", "-S", @all or die;
+    while (<$q>) {
+        chomp;
+        next if /^diversion /;
+        my ($who, $path) = /^(.*?): (\/.*)$/ or next;
+        push @{$owners{$path}}, map { s/:\S+$//r } split /, /, $who;
+    }
+    close $q;
+    my $bad = 0;
+    for my $p (@paths) {
+        my @who = map { @{$owners{$_} // []} } @{$spellings{$p}};
+        if (!@who) { print "$p: owned by no package\n"; $bad++; next }
+        next if grep { $closure{$_} } @who;
+        print "$p: from ", join(", ", @who), ", which the package does not depend on\n";
+        $bad++;
+    }
+    exit($bad ? 1 : 0);
+' "$work/db" "$(dpkg-deb -f "$deb" Depends)" "$work/outside" 2>/dev/null >"$work/strays" ||
+    fail "needed but not from the package or its dependencies:
+$(cat "$work/strays")"
+
+# --- the distribution's own checks -----------------------------------------------------------
+desktop="$root/usr/share/applications/numerate.desktop"
+if ! desktop-file-validate "$desktop" >"$work/desktop.txt" 2>&1; then
+    fail "desktop-file-validate: $(cat "$work/desktop.txt")"
+fi
+for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
+    appstreamcli validate --no-net --no-color "$metainfo" >"$work/appstream.txt" 2>&1 ||
+        fail "appstreamcli validate: $(cat "$work/appstream.txt")"
+done
+for size in 48 64 128 256; do
+    file "$root/usr/share/icons/hicolor/${size}x${size}/apps/numerate.png" | grep -q "$size x $size" ||
+        fail "no ${size} px icon"
+done
+lintian_started=$SECONDS
+lintian --fail-on error --display-info "$deb" >"$work/lintian.txt" 2>&1 || fail "lintian: $(grep '^E:' "$work/lintian.txt")"
+lintian_seconds=$((SECONDS - lintian_started))
+
+echo "package-test: $(basename "$deb"): built in ${built} s, lintian ${lintian_seconds} s, $(wc -l <"$work/used") files and libraries traced"
+grep -h "hint:" "$work/desktop.txt" | sed 's/^/  desktop-file-validate: /' || true
+grep -E '^[WI]:' "$work/lintian.txt" | sed 's/^/  lintian: /' || true
+if ((failures)); then
+    echo "package-test: $failures check(s) failed" >&2
+    exit 1
+fi
+echo "package-test: passed"
