@@ -2,7 +2,6 @@
 // 9, and the ten rows of the table of the chosen digit.
 #include <string>
 
-#include "scene/fit_width.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/button_push.h"
@@ -52,39 +51,38 @@ void BuildMultitableView(SceneRefs& refs) {
     refs.panel(core::View::Multitable) = &panel;
     ui::Multitable& table = panel.AddComponent<ui::Multitable>();
 
-    platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Multiplication table", {0.5f, 1},
-                                           {0, -theme::kTopBarHeight / 2}, {1080 - 2 * 190, theme::kTopBarHeight},
-                                           theme::kTitleSize);
-    Localize(title, "multitable_title");
     // The size of every view's title; a long name ("Multiplication table") shrinks to the bar.
-    FitToWidth(title, 48);
+    platform::TextLabel& title =
+        MakeViewTitle(s, panel, {.text = "Multiplication table", .key = "multitable_title", .width = 1080 - 2 * 190});
     ui::TextProAnimate& jitter = title.gameObject().AddComponent<ui::TextProAnimate>();
     jitter.MeshAnimationMode = ui::AnimationMode::Jitter;
     jitter.CurveScale = 8;  // shifts of up to 2 units
 
-    Localize(MakeLabel(s, &panel, "Hint", "Choose a number", {0.5f, 1}, {0, -240}, {1080 - 2 * theme::kMargin, 80},
-                       theme::kBodySize, theme::kTextSecondary),
-             "multitable_hint");
+    const float width = 1080 - 2 * theme::kMargin;
+    MakeLabel(s, &panel, {.name = "Hint", .text = "Choose a number", .key = "multitable_hint",
+                          .box = {.anchor = kTop, .position = {0, -240}, .size = {width, 80}},
+                          .color = theme::kTextSecondary});
 
-    GameObject& digits = MakeObject(s, &panel, "Digits", {0.5f, 1}, {0, -360}, {1080 - 2 * theme::kMargin, kDigitHit});
-    const float step = (1080 - 2 * theme::kMargin - kDigitSize) / (kDigits - 1);
+    GameObject& digits = MakeObject(s, &panel, "Digits", kTop, {0, -360}, {width, kDigitHit});
+    // The faces spread edge to edge over the row.
+    const auto faces = LayoutRow({.size = {width, kDigitHit}, .gap = (width - kDigits * kDigitSize) / (kDigits - 1)},
+                                 Repeat(kDigits, {.extent = kDigitSize}));
     for (int d = 1; d <= kDigits; ++d) {
-        ui::ButtonPush& push = MakeDigitButton(s, &digits, d, (d - 1 - (kDigits - 1) / 2.0f) * step);
+        ui::ButtonPush& push = MakeDigitButton(s, &digits, d, faces[static_cast<size_t>(d - 1)].centre.x);
         table.DigBtns.push_back(&push);
         ui::Multitable* view = &table;
         push.gameObject().GetComponent<platform::Button>()->onClick.AddListener([view, d] { view->UpdateTable(d); });
     }
 
     // The rows fill the space between the digit buttons and the footer.
-    const float top = 480;
-    const float rowHeight = (1920 - top - theme::kFooterHeight) / kRows;
+    const auto rows = LayoutColumn({.size = {1080, 1920}, .padding = {.bottom = theme::kFooterHeight, .top = 480}},
+                                   Repeat(kRows, {.flex = 1, .cross = 560}));
     for (int i = 0; i < kRows; ++i) {
-        platform::TextLabel& row =
-            MakeLabel(s, &panel, "Row" + std::to_string(i + 1), "", {0.5f, 1},
-                      // Left-aligned so the "=" signs line up; the widest row centred.
-                      {60, -top - rowHeight * (i + 0.5f)}, {560, rowHeight}, 84, theme::kText,
-                      platform::HorizontalAlignment::Left);
-        table.ExpressionTxts.push_back(&row);
+        Slot slot = rows[static_cast<size_t>(i)];
+        slot.centre.x = 60;  // left-aligned so the "=" signs line up; the widest row centred
+        table.ExpressionTxts.push_back(&MakeLabel(s, &panel,
+                                                  {.name = "Row" + std::to_string(i + 1), .box = In(slot, kTop),
+                                                   .fontSize = 84, .align = platform::HorizontalAlignment::Left}));
     }
 }
 
