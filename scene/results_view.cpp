@@ -4,12 +4,15 @@
 
 #include "drill/game_controller.h"
 #include "platform/scroll_view.h"
-#include "scene/fit_width.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/menu_controller.h"
 
 namespace numerate::scene {
+
+namespace {
+constexpr int kResultLines = 40;  // one per problem of the longest drill
+}  // namespace
 
 void BuildResultsView(SceneRefs& refs) {
     platform::Scene& s = *refs.scene;
@@ -17,16 +20,12 @@ void BuildResultsView(SceneRefs& refs) {
     refs.panel(core::View::Results) = &panel;
     drill::GameController& gc = *refs.gameController;
 
-    platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Results", {0.5f, 1}, {0, -theme::kTopBarHeight / 2},
-                                           {1080 - 2 * 260, theme::kTopBarHeight}, theme::kTitleSize);
-    Localize(title, "results_title");
-    FitToWidth(title, 48);
+    MakeViewTitle(s, panel, {.text = "Results", .key = "results_title"});
 
     // The summary: the code writes it; the label follows the language's font.
-    gc.LearnStats = &MakeLabel(s, &panel, "LearnStats", "", {0.5f, 1}, {-130, -330}, {700, 120}, 60, theme::kText,
-                               platform::HorizontalAlignment::Left);
-    Localize(*gc.LearnStats, "");
-    FitToWidth(*gc.LearnStats, 32);
+    gc.LearnStats = &MakeLabel(s, &panel, {.name = "LearnStats", .key = "",
+                                           .box = {.anchor = kTop, .position = {-130, -330}, .size = {700, 120}},
+                                           .fontSize = 60, .align = platform::HorizontalAlignment::Left, .fitMin = 32});
 
     // The mark: an outline that fills once and pulses while the results are shown. The
     // scale tween pulses around the outline's centre.
@@ -37,13 +36,12 @@ void BuildResultsView(SceneRefs& refs) {
     outline.raycastTarget = false;
     outline.gameObject().SetActive(false);
     gc.MarkOutline = &outline;
-    gc.MarkValue = &MakeLabel(s, &panel, "MarkValue", "", {0.5f, 1}, {360, -340}, {180, 180}, 72);
-    FitToWidth(*gc.MarkValue, 40);
+    gc.MarkValue = &MakeLabel(s, &panel, {.name = "MarkValue", .box = {.anchor = kTop, .position = {360, -340}, .size = {180, 180}},
+                                          .fontSize = 72, .fitMin = 40});
     // The caption above the mark hides with it: a drill of 20 problems has no mark.
-    platform::TextLabel& markCaption = MakeLabel(s, &gc.MarkValue->gameObject(), "Caption", "Your mark", {0.5f, 1},
-                                                 {0, 30}, {300, 52}, 34, theme::kTextSecondary);
-    Localize(markCaption, "mark");
-    FitToWidth(markCaption, 22);
+    MakeLabel(s, &gc.MarkValue->gameObject(),
+              {.name = "Caption", .text = "Your mark", .key = "mark", .box = {.anchor = kTop, .position = {0, 30}, .size = {300, 52}},
+               .fontSize = 34, .color = theme::kTextSecondary, .fitMin = 22});
     gc.MarkValue->gameObject().SetActive(false);
 
     platform::Image& card = MakeImage(s, &panel, "Scroll", {0.5f, 0.5f}, {0, -5}, {960, 1020}, theme::kSurface,
@@ -52,18 +50,20 @@ void BuildResultsView(SceneRefs& refs) {
     platform::ScrollView& scroll = card.gameObject().AddComponent<platform::ScrollView>();
     platform::GameObject& content = s.CreateObject("Content", &card.gameObject());
     const float lineHeight = 76;
+    const float padding = 20;  // above the first line and below the last
     content.rect().anchorMin = {0, 1};
     content.rect().anchorMax = {1, 1};
     content.rect().pivot = {0.5f, 1};
-    content.rect().sizeDelta = {0, 40 * lineHeight + 40};
+    content.rect().sizeDelta = {0, kResultLines * lineHeight + 2 * padding};
     scroll.content = &content.rect();
     gc.resultsContent = &content.rect();
     gc.LearnResultsTxts.clear();
-    for (int i = 0; i < 40; ++i) {
+    const auto lines = LayoutColumn({.size = {960, kResultLines * lineHeight + 2 * padding}, .padding = {.top = padding}},
+                                    Repeat(kResultLines, {.extent = lineHeight, .cross = 900}));
+    for (size_t i = 0; i < lines.size(); ++i) {
         platform::TextLabel& line =
-            MakeLabel(s, &content, "Line" + std::to_string(i), "", {0.5f, 1},
-                      {0, -20 - lineHeight / 2 - static_cast<float>(i) * lineHeight}, {900, lineHeight},
-                      theme::kResultLineSize, theme::kText, platform::HorizontalAlignment::Left);
+            MakeLabel(s, &content, {.name = "Line" + std::to_string(i), .box = In(lines[i], kTop),
+                                    .fontSize = theme::kResultLineSize, .align = platform::HorizontalAlignment::Left});
         line.SetWordWrap(false);
         line.gameObject().SetActive(false);
         gc.LearnResultsTxts.push_back(&line);
@@ -71,13 +71,12 @@ void BuildResultsView(SceneRefs& refs) {
 
     // The menu repairs the view history first: restarting opens Game again, and its two
     // entries (Results and the Game before it) must be gone by then.
-    platform::Button& restart = MakeButton(s, &panel, "Restart", "Try again", {0.5f, 0}, {0, 330}, {960, 160});
-    Localize(*CaptionOf(restart), "restart_learn");
     ui::MenuController* menus = refs.menuController;
-    restart.onClick.AddListener([menus, &gc] {
-        if (menus) menus->RestartButton();
-        gc.Restart();
-    });
+    MakeButton(s, &panel, {.name = "Restart", .caption = "Try again", .key = "restart_learn",
+                           .box = {.anchor = kBottom, .position = {0, 330}, .size = {960, 160}}, .onClick = [menus, &gc] {
+                               if (menus) menus->RestartButton();
+                               gc.Restart();
+                           }});
 }
 
 }  // namespace numerate::scene
