@@ -1,4 +1,4 @@
-// Dialogs over the views: the quit and rate dialogs, and the tester overlay.
+// Over the views: the quit and rate dialogs, the tester overlay, and the save notice.
 #include "scene/services_parts.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
@@ -10,6 +10,7 @@ void BuildDialogs(SceneRefs& refs) {
     BuildQuitDialog(refs);
     BuildRateDialog(refs);
     BuildDebugOverlay(refs);
+    BuildSaveNotice(refs);
 }
 
 }  // namespace numerate::scene

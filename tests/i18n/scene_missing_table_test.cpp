@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/label.h"
 #include "platform/selectable.h"
-#include "tests/support/forwarding_file_system.h"
+#include "platform/forwarding_file_system.h"
 #include "tests/support/temp_dir.h"
 
 using namespace numerate;
@@ -23,7 +23,7 @@ using numerate::testing::SceneFixture;
 namespace {
 
 // The real file system, with the files whose paths end in `hidden` missing.
-class HidingFileSystem final : public numerate::testing::ForwardingFileSystem {
+class HidingFileSystem final : public platform::ForwardingFileSystem {
 public:
     explicit HidingFileSystem(std::string hidden) : hidden_(std::move(hidden)) {}
     std::optional<std::string> ReadAll(const std::string& p, size_t maxBytes, std::string* e) override {
@@ -43,7 +43,7 @@ private:
 };
 
 // The real file system, with the file whose path ends in `name` read from `replacement`.
-class ReplacingFileSystem final : public numerate::testing::ForwardingFileSystem {
+class ReplacingFileSystem final : public platform::ForwardingFileSystem {
 public:
     ReplacingFileSystem(std::string name, std::string replacement)
         : name_(std::move(name)), replacement_(std::move(replacement)) {}

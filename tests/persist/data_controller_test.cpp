@@ -19,7 +19,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "tests/support/forwarding_file_system.h"
+#include "platform/forwarding_file_system.h"
 #include "tests/support/temp_dir.h"
 
 using namespace numerate;
@@ -31,7 +31,7 @@ namespace {
 
 // The real file system, except that nothing can be created or renamed, as in a read-only
 // directory.
-class ReadOnlyFileSystem final : public numerate::testing::ForwardingFileSystem {
+class ReadOnlyFileSystem final : public platform::ForwardingFileSystem {
 public:
     using ForwardingFileSystem::ForwardingFileSystem;
     bool CreateTemporary(const std::string& target, std::optional<unsigned>, Handle&, std::string&,

@@ -13,7 +13,7 @@
 
 #include "platform/fault_injecting_file_system.h"
 #include "platform/log.h"
-#include "tests/support/forwarding_file_system.h"
+#include "platform/forwarding_file_system.h"
 #include "tests/support/temp_dir.h"
 
 using namespace numerate::platform;
@@ -257,7 +257,7 @@ TEST_F(FilesTest, AtomicWriteThroughSymbolicLinksReplacesTheirTarget) {
 // Two writers of one file at the same moment never share a temporary file: each of their
 // temporary names is new, and every read finds one whole version.
 TEST_F(FilesTest, EveryWriteHasATemporaryNameOfItsOwn) {
-    struct Recording final : numerate::testing::ForwardingFileSystem {
+    struct Recording final : ForwardingFileSystem {
         bool CreateTemporary(const std::string& target, std::optional<unsigned> mode, Handle& handle,
                              std::string& temp, std::string* error) override {
             const bool ok = ForwardingFileSystem::CreateTemporary(target, mode, handle, temp, error);

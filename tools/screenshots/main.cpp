@@ -18,6 +18,7 @@
 #include "platform/app_paths.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/game_object.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/headless_driver.h"
@@ -70,6 +71,15 @@ constexpr LanguageChoice kLanguages[] = {
     {"ru", core::LanguageCode::Russian},  {"fr", core::LanguageCode::French},
     {"es", core::LanguageCode::Spanish},  {"pt", core::LanguageCode::Portuguese},
     {"jp", core::LanguageCode::Japanese}, {"cn", core::LanguageCode::Chinese},
+};
+
+// A disk without room: every write fails as the kernel says it.
+class FullDisk final : public platform::ForwardingFileSystem {
+public:
+    bool Write(Handle, std::string_view, std::string* error) override {
+        if (error) *error = "write: No space left on device";
+        return false;
+    }
 };
 
 struct Size {
@@ -137,6 +147,17 @@ public:
         drive_.Click(Object("Canvas/Overlays/Debug/DebugCanvas/Tools"));
         services::Service::Instance()->SetTesterModeActive(false);
         Wait(0.3f);
+
+        // A save on a full disk: the notice at the foot of the view.
+        {
+            FullDisk full;
+            platform::ScopedFileSystem scoped(full);
+            drive_.Click(Object("Canvas/Chrome/Footer/Sound"));
+            Wait(0.5f);
+            Shot("17_save_notice");
+        }
+        drive_.Click(Object("Canvas/Chrome/Footer/Sound"));
+        Wait(6.0f);  // "Saved again", and gone
         return ok_;
     }
 

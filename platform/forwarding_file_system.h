@@ -1,14 +1,14 @@
-// A file system that hands every call to another one (the real one by default): a test
-// overrides only the calls it changes.
+// A file system that hands every call to another one (the real one by default): a test, or
+// a tool that stages a fault, overrides only the calls it changes.
 #pragma once
 
 #include "platform/files.h"
 
-namespace numerate::testing {
+namespace numerate::platform {
 
-class ForwardingFileSystem : public platform::FileSystem {
+class ForwardingFileSystem : public FileSystem {
 public:
-    explicit ForwardingFileSystem(platform::FileSystem& inner = platform::FileSystem::Real()) : inner_(inner) {}
+    explicit ForwardingFileSystem(FileSystem& inner = FileSystem::Real()) : inner_(inner) {}
 
     bool CreateTemporary(const std::string& target, std::optional<unsigned> mode, Handle& handle, std::string& temp,
                          std::string* error) override {
@@ -32,10 +32,10 @@ public:
     bool CreateDirectories(const std::string& p, std::string* e) override { return inner_.CreateDirectories(p, e); }
 
 protected:
-    platform::FileSystem& inner() { return inner_; }
+    FileSystem& inner() { return inner_; }
 
 private:
-    platform::FileSystem& inner_;
+    FileSystem& inner_;
 };
 
-}  // namespace numerate::testing
+}  // namespace numerate::platform

@@ -1,0 +1,52 @@
+// The save notice: failed writes of the save file, and the first good one after them.
+#include "ui/save_notice.h"
+
+#include "i18n/language.h"
+#include "persist/data_controller.h"
+#include "platform/game_object.h"
+#include "platform/time.h"
+
+namespace numerate::ui {
+namespace {
+
+// The text of `key` in the language in use, or the English one when the key is missing.
+std::string Text(const char* key, const char* english) {
+    if (!i18n::Language::instance) return english;
+    return i18n::Language::instance->Strings.contains(key) ? i18n::Language::instance->Strings.at(key) : english;
+}
+
+}  // namespace
+
+bool SaveNotice::Showing() const { return panel && panel->activeSelf(); }
+
+void SaveNotice::OnStart() {
+    if (panel) panel->SetActive(false);
+}
+
+void SaveNotice::OnUpdate() {
+    if (const persist::DataController* store = persist::DataController::Instance()) {
+        const persist::DataController::WriteReport& report = store->LastWrite();
+        if (report.writes != seenWrites_) {
+            seenWrites_ = report.writes;
+            if (report.failed) {
+                failing_ = true;
+                Show(Text("save_failed", "Your progress could not be saved:") + "\n" + report.reason);
+            } else if (failing_) {
+                failing_ = false;
+                Show(Text("save_again", "Saved again"));
+            }
+        }
+    }
+    if (left_ > 0) {
+        left_ -= platform::Time::deltaTime();
+        if (left_ <= 0 && panel) panel->SetActive(false);
+    }
+}
+
+void SaveNotice::Show(std::string line) {
+    if (text) text->SetText(std::move(line));
+    if (panel) panel->SetActive(true);
+    left_ = seconds;
+}
+
+}  // namespace numerate::ui
