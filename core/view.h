@@ -1,7 +1,9 @@
 // The screens of the app, each a panel of the scene shown by the menu controller.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/enum_names.h"
 
@@ -29,3 +31,17 @@ struct numerate::platform::EnumNames<numerate::core::View> {
         {V::Languages, "Languages"},   {V::Results, "Results"},
     };
 };
+
+namespace numerate::core {
+
+// How many views there are: every view has its name in the table above, and the values run
+// from 0 without a gap (arrays indexed by View rely on both).
+inline constexpr size_t kViewCount = std::size(platform::EnumNames<View>::table);
+constexpr bool ViewNamesInOrder() {
+    for (size_t i = 0; i < kViewCount; ++i)
+        if (static_cast<size_t>(platform::EnumNames<View>::table[i].value) != i) return false;
+    return true;
+}
+static_assert(ViewNamesInOrder(), "the view names list every view in the order of its value");
+
+}  // namespace numerate::core

@@ -38,7 +38,7 @@ struct SceneRefs {
     platform::GameObject* canvas = nullptr;   // root of everything drawn
     platform::GameObject* views = nullptr;    // parent of the view panels
     // One panel per view, indexed by core::View.
-    std::array<platform::GameObject*, 8> panels{};
+    std::array<platform::GameObject*, core::kViewCount> panels{};
     platform::GameObject* chrome = nullptr;   // top bar, back button and footer, over the views
     platform::GameObject* overlays = nullptr; // dialogs and the tester overlay, over everything
 
@@ -59,7 +59,8 @@ struct SceneRefs {
     // The drill controller (systems slot 4); the drill's views set its scene fields.
     drill::GameController* gameController = nullptr;
 
-    platform::GameObject*& panel(core::View v) { return panels[static_cast<int>(v)]; }
+    // A view outside the enumeration throws rather than writing past the array.
+    platform::GameObject*& panel(core::View v) { return panels.at(static_cast<size_t>(v)); }
 };
 
 }  // namespace numerate::scene
