@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Checks the Debian package the way a distribution would, without installing it: builds it
-# (scripts/package.sh --reuse), unpacks it into a throw-away root with dpkg -x and runs the
-# relocated programs there. It checks that
+# Checks the Debian packages the way a distribution would, without installing them: builds
+# them (scripts/package.sh --reuse), unpacks them into a throw-away root with dpkg -x and runs
+# the relocated programs there. It checks that
 #   - numerate --version answers, and the game draws its first frame on SDL's offscreen driver
 #     in English, Japanese and Chinese with every font found;
-#   - everything the programs open or link lies in the package or in a package that the
-#     package's dependencies pull in (strace of those runs, ldd of every program);
+#   - everything the programs open or link lies in the packages or in a package that their
+#     dependencies pull in (strace of those runs, ldd of every program);
 #   - desktop-file-validate, appstreamcli validate and lintian find no error (lintian's
 #     warnings and notes are printed).
-# Usage: scripts/package-test.sh [DEB]   (DEB: check that file instead of building one)
+# Usage: scripts/package-test.sh [GAME_DEB TOOLS_DEB]   (check these files instead of building)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root_dir="$(dirname "$here")"
@@ -19,10 +19,11 @@ done
 
 started=$SECONDS
 if [[ $# -ge 1 ]]; then
-    deb="$1"
+    debs=("$@")
 else
-    deb="$("$here/package.sh" --reuse | tail -n 1)"
+    mapfile -t debs < <("$here/package.sh" --reuse)
 fi
+deb="${debs[0]}"  # the game's package
 built=$((SECONDS - started))
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/numerate-package-XXXXXX")"
@@ -30,7 +31,9 @@ trap 'rm -rf "$work"' EXIT
 root="$work/root"
 home="$work/home"
 mkdir -p "$root" "$home"
-dpkg -x "$deb" "$root"
+for d in "${debs[@]}"; do
+    dpkg -x "$d" "$root"
+done
 
 failures=0
 fail() {
@@ -94,7 +97,7 @@ done
 # Paths owned by no package that are the system's own: the loader's cache, the kernel's files.
 grep -vE "^($root/|$home/|$work/|/proc/|/sys/|/dev/|/etc/ld\.so\.cache$)" "$work/used" >"$work/outside" || true
 
-# The packages the package's dependencies pull in (installed here), and who owns each path.
+# The packages the dependencies pull in (installed here), and who owns each path.
 dpkg-query -W -f='${Package}\t${db:Status-Abbrev}\t${Provides}\t${Pre-Depends}, ${Depends}\n' >"$work/db"
 perl -e '
     use strict; use warnings;
@@ -153,12 +156,13 @@ perl -e '
         my @who = map { @{$owners{$_} // []} } @{$spellings{$p}};
         if (!@who) { print "$p: owned by no package\n"; $bad++; next }
         next if grep { $closure{$_} } @who;
-        print "$p: from ", join(", ", @who), ", which the package does not depend on\n";
+        print "$p: from ", join(", ", @who), ", which the packages do not depend on\n";
         $bad++;
     }
     exit($bad ? 1 : 0);
-' "$work/db" "$(dpkg-deb -f "$deb" Depends)" "$work/outside" 2>/dev/null >"$work/strays" ||
-    fail "needed but not from the package or its dependencies:
+' "$work/db" "$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Depends; echo ,; done | tr '\n' ' ')" \
+    "$work/outside" 2>/dev/null >"$work/strays" ||
+    fail "needed but not from the packages or their dependencies:
 $(cat "$work/strays")"
 
 # --- the distribution's own checks -----------------------------------------------------------
@@ -175,10 +179,11 @@ for size in 48 64 128 256; do
         fail "no ${size} px icon"
 done
 lintian_started=$SECONDS
-lintian --fail-on error --display-info "$deb" >"$work/lintian.txt" 2>&1 || fail "lintian: $(grep '^E:' "$work/lintian.txt")"
+lintian --fail-on error --display-info "${debs[@]}" >"$work/lintian.txt" 2>&1 ||
+    fail "lintian: $(grep '^E:' "$work/lintian.txt")"
 lintian_seconds=$((SECONDS - lintian_started))
 
-echo "package-test: $(basename "$deb"): built in ${built} s, lintian ${lintian_seconds} s, $(wc -l <"$work/used") files and libraries traced"
+echo "package-test: $(for d in "${debs[@]}"; do basename "$d"; done | tr '\n' ' ')built in ${built} s, lintian ${lintian_seconds} s, $(wc -l <"$work/used") files and libraries traced"
 grep -h "hint:" "$work/desktop.txt" | sed 's/^/  desktop-file-validate: /' || true
 grep -E '^[WI]:' "$work/lintian.txt" | sed 's/^/  lintian: /' || true
 if ((failures)); then
