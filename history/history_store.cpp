@@ -293,13 +293,15 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode) {
         case Attempt::Newer:
             result.message = "The practice history at " + path + " has schema version " +
                              std::to_string(attempt.version) + ", newer than this program's " +
-                             std::to_string(kSchemaVersion) + "; it is left untouched and no history is kept this run";
+                             std::to_string(kSchemaVersion) + "; it is left untouched" +
+                             (mode == OpenMode::Game ? " and no history is kept this run" : "");
             return result;
         case Attempt::Damaged:
             result.message = "The practice history at " + path + " cannot be read (" + attempt.reason + ")";
             return result;
         case Attempt::Failed:
-            result.message = "The practice history is off this run: " + attempt.reason;
+            result.message = mode == OpenMode::Game ? "The practice history is off this run: " + attempt.reason
+                                                    : "Cannot open the practice history: " + attempt.reason;
             return result;
     }
     std::unique_ptr<HistoryStore> store(new HistoryStore(attempt.db, path));

@@ -225,8 +225,8 @@ TEST_F(HistoryStoreTest, AFileOfANewerSchemaIsLeftUntouched) {
         history::OpenResult r = HistoryStore::Open(path, mode);
         EXPECT_FALSE(r.store);
         EXPECT_EQ(r.message, "The practice history at " + path +
-                                 " has schema version 9, newer than this program's 2; it is left untouched and no "
-                                 "history is kept this run");
+                                 " has schema version 9, newer than this program's 2; it is left untouched" +
+                                 (mode == OpenMode::Game ? " and no history is kept this run" : ""));
     }
     EXPECT_TRUE(ReadBytes(path) == before);  // byte for byte
     EXPECT_FALSE(fs::exists(path + "-wal"));

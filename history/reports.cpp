@@ -1,0 +1,266 @@
+// The history's reports. The all-time summary reads the running totals and seeks the
+// median and percentile in the timing index, so it costs the same for a thousand answers
+// or a million; reports over a period read that period's answers only.
+#include "history/reports.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/operation_id.h"
+
+namespace numerate::history {
+
+namespace {
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            error_ = sqlite3_errmsg(db);
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    Statement& Bind(int i, int64_t v) {
+        if (stmt_) sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
+    // True for a row; false at the end or on an error (then failed() is true).
+    bool Step() {
+        if (!stmt_) return false;
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    void Reset() {
+        if (stmt_) sqlite3_reset(stmt_);
+    }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    int64_t Int(int c) const { return sqlite3_column_int64(stmt_, c); }
+    double Real(int c) const { return sqlite3_column_double(stmt_, c); }
+    bool IsNull(int c) const { return sqlite3_column_type(stmt_, c) == SQLITE_NULL; }
+    std::string Text(int c) const {
+        const unsigned char* t = sqlite3_column_text(stmt_, c);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::string error_;
+};
+
+bool Fail(const Statement& s, std::string* error) {
+    if (error) *error = s.error();
+    return false;
+}
+
+bool ValidOperation(int32_t id) { return id >= core::kAddition && id <= core::kDivision; }
+
+// The figures of every answer asked from `from` on, by operation, read row by row.
+bool FiguresFrom(sqlite3* db, Millis from, std::array<OperationFigures, 4>& out, std::string* error) {
+    Statement s(db, "SELECT operation, correct, given IS NOT NULL, seconds FROM answers WHERE asked_ms >= ?");
+    if (!s.ok()) return Fail(s, error);
+    s.Bind(1, from);
+    std::array<std::vector<double>, 4> times;
+    while (s.Step()) {
+        const int32_t op = static_cast<int32_t>(s.Int(0));
+        if (!ValidOperation(op)) continue;
+        OperationFigures& f = out[static_cast<size_t>(op - 1)];
+        ++f.answered;
+        f.right += s.Int(1) != 0;
+        if (s.Int(2)) times[static_cast<size_t>(op - 1)].push_back(s.Real(3));
+    }
+    if (s.failed()) return Fail(s, error);
+    for (size_t i = 0; i < 4; ++i) {
+        if (times[i].empty()) continue;
+        out[i].medianSeconds = Median(times[i]);
+        out[i].p90Seconds = Percentile90(times[i]);
+    }
+    return true;
+}
+
+// All-time figures from the running totals and the timing index.
+bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, 4>& out, std::string* error) {
+    Statement totals(db, "SELECT operation, answered, right_answers, given FROM answer_totals");
+    Statement nth(db,
+                  "SELECT seconds FROM answers WHERE operation = ? AND given IS NOT NULL ORDER BY seconds "
+                  "LIMIT 1 OFFSET ?");
+    if (!totals.ok()) return Fail(totals, error);
+    if (!nth.ok()) return Fail(nth, error);
+    std::array<int64_t, 4> given{};
+    while (totals.Step()) {
+        const int32_t op = static_cast<int32_t>(totals.Int(0));
+        if (!ValidOperation(op)) continue;
+        out[static_cast<size_t>(op - 1)].answered = totals.Int(1);
+        out[static_cast<size_t>(op - 1)].right = totals.Int(2);
+        given[static_cast<size_t>(op - 1)] = totals.Int(3);
+    }
+    if (totals.failed()) return Fail(totals, error);
+    auto at = [&](int32_t op, int64_t index, double& value) {
+        nth.Reset();
+        nth.Bind(1, op).Bind(2, index);
+        const bool found = nth.Step();
+        if (found) value = nth.Real(0);
+        return found || !nth.failed();
+    };
+    for (int32_t op = core::kAddition; op <= core::kDivision; ++op) {
+        const int64_t n = given[static_cast<size_t>(op - 1)];
+        if (n <= 0) continue;
+        double a = 0, b = 0, p = 0;
+        const bool ok = n % 2 ? at(op, n / 2, a) && (b = a, true) : at(op, n / 2 - 1, a) && at(op, n / 2, b);
+        const int64_t rank = static_cast<int64_t>(std::ceil(0.9 * static_cast<double>(n))) - 1;
+        if (!ok || !at(op, std::max<int64_t>(rank, 0), p)) return Fail(nth, error);
+        out[static_cast<size_t>(op - 1)].medianSeconds = (a + b) / 2;
+        out[static_cast<size_t>(op - 1)].p90Seconds = p;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::pair<int32_t, int32_t> FactOperands(int32_t operationId, int32_t x, int32_t y) {
+    switch (operationId) {
+        case core::kSubtraction: return {x + y, y};
+        case core::kDivision: return {x * y, y};
+        default: return {x, y};
+    }
+}
+
+std::optional<std::pair<int32_t, int32_t>> FactOf(int32_t operationId, int32_t left, int32_t right) {
+    if (right < 1 || right > 10) return std::nullopt;
+    int32_t x = left;
+    if (operationId == core::kSubtraction) x = left - right;
+    if (operationId == core::kDivision) {
+        if (left % right != 0) return std::nullopt;
+        x = left / right;
+    }
+    if (x < 1 || x > 10) return std::nullopt;
+    return std::make_pair(x, right);
+}
+
+double Median(std::vector<double>& v) {
+    if (v.empty()) return 0;
+    const size_t mid = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
+    const double upper = v[mid];
+    if (v.size() % 2) return upper;
+    const double lower = *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid));
+    return (lower + upper) / 2;
+}
+
+double Percentile90(std::vector<double>& v) {
+    if (v.empty()) return 0;
+    const size_t rank = static_cast<size_t>(std::ceil(0.9 * static_cast<double>(v.size())));
+    const size_t index = rank == 0 ? 0 : rank - 1;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(index), v.end());
+    return v[index];
+}
+
+std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Millis now, std::string* error) {
+    Summary summary;
+    const bool ok = since ? FiguresFrom(db, *since, summary.overall, error)
+                          : FiguresOfAllTime(db, summary.overall, error);
+    if (!ok) return std::nullopt;
+    const Millis weekStart = std::max(now - 7 * kDayMillis, since.value_or(now - 7 * kDayMillis));
+    if (!FiguresFrom(db, weekStart, summary.lastWeek, error)) return std::nullopt;
+
+    Statement kinds(db, "SELECT kind, count(*) FROM sessions WHERE started_ms >= ? GROUP BY kind ORDER BY kind");
+    if (!kinds.ok()) return Fail(kinds, error), std::nullopt;
+    kinds.Bind(1, since.value_or(INT64_MIN));
+    while (kinds.Step()) summary.sessionsByKind.emplace_back(kinds.Text(0), kinds.Int(1));
+    if (kinds.failed()) return Fail(kinds, error), std::nullopt;
+
+    // Days in a row: back from today, or from yesterday while today has no answer yet.
+    Statement day(db, "SELECT EXISTS (SELECT 1 FROM answers WHERE asked_ms >= ? AND asked_ms < ?)");
+    if (!day.ok()) return Fail(day, error), std::nullopt;
+    auto practised = [&](int64_t d) {
+        day.Reset();
+        day.Bind(1, d * kDayMillis).Bind(2, (d + 1) * kDayMillis);
+        return day.Step() && day.Int(0) != 0;
+    };
+    const int64_t today = now >= 0 ? now / kDayMillis : (now - kDayMillis + 1) / kDayMillis;
+    int64_t d = practised(today) ? today : today - 1;
+    while ((!since || (d + 1) * kDayMillis > *since) && practised(d)) {
+        ++summary.daysInARow;
+        --d;
+    }
+    if (day.failed()) return Fail(day, error), std::nullopt;
+    return summary;
+}
+
+std::optional<FactTable> Facts(sqlite3* db, int32_t operationId, std::string* error) {
+    Statement s(db,
+                "SELECT left_operand, right_operand, correct, given IS NOT NULL, seconds FROM answers "
+                "WHERE operation = ? AND left_operand BETWEEN ? AND ? AND right_operand BETWEEN 1 AND 10");
+    if (!s.ok()) return Fail(s, error), std::nullopt;
+    const int64_t high = operationId == core::kSubtraction ? 20 : operationId == core::kDivision ? 100 : 10;
+    s.Bind(1, operationId).Bind(2, operationId == core::kSubtraction ? 2 : 1).Bind(3, high);
+    FactTable table{};
+    std::array<std::array<std::vector<double>, 10>, 10> times;
+    while (s.Step()) {
+        const auto fact = FactOf(operationId, static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)));
+        if (!fact) continue;
+        const size_t x = static_cast<size_t>(fact->first - 1), y = static_cast<size_t>(fact->second - 1);
+        FactFigures& f = table[x][y];
+        ++f.answered;
+        f.right += s.Int(2) != 0;
+        if (s.Int(3)) times[x][y].push_back(s.Real(4));
+    }
+    if (s.failed()) return Fail(s, error), std::nullopt;
+    for (size_t x = 0; x < 10; ++x)
+        for (size_t y = 0; y < 10; ++y)
+            if (!times[x][y].empty()) table[x][y].medianSeconds = Median(times[x][y]);
+    return table;
+}
+
+bool ForEachAnswer(sqlite3* db, std::optional<Millis> since, const std::function<void(const ExportRow&)>& row,
+                   std::string* error) {
+    Statement s(db,
+                "SELECT a.session_id, s.kind, s.started_ms, a.asked_ms, a.operation, a.left_operand, "
+                "a.right_operand, a.result, a.given, a.correct, a.seconds, a.typed "
+                "FROM answers a JOIN sessions s ON s.id = a.session_id WHERE a.asked_ms >= ? "
+                "ORDER BY a.asked_ms, a.id");
+    if (!s.ok()) return Fail(s, error);
+    s.Bind(1, since.value_or(INT64_MIN));
+    ExportRow r;
+    while (s.Step()) {
+        r.session = s.Int(0);
+        r.kind = s.Text(1);
+        r.sessionStart = s.Int(2);
+        r.asked = s.Int(3);
+        r.operationId = static_cast<int32_t>(s.Int(4));
+        r.left = static_cast<int32_t>(s.Int(5));
+        r.right = static_cast<int32_t>(s.Int(6));
+        r.result = static_cast<int32_t>(s.Int(7));
+        r.given = s.IsNull(8) ? std::nullopt : std::optional<int32_t>(static_cast<int32_t>(s.Int(8)));
+        r.correct = s.Int(9) != 0;
+        r.seconds = s.Real(10);
+        r.typed = s.IsNull(11) ? std::nullopt : std::optional<bool>(s.Int(11) != 0);
+        row(r);
+    }
+    if (s.failed()) return Fail(s, error);
+    return true;
+}
+
+const char* OperationName(int32_t operationId) {
+    switch (operationId) {
+        case core::kAddition: return "addition";
+        case core::kSubtraction: return "subtraction";
+        case core::kMultiplication: return "multiplication";
+        case core::kDivision: return "division";
+        default: return "";
+    }
+}
+
+}  // namespace numerate::history

@@ -1,0 +1,341 @@
+// numerate-history: reports on a player's practice history, its export, and its erase.
+// Run with --help for the commands. Exit status: 0 done, 1 an output that could not be
+// written, 2 bad usage or a database that cannot be read.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "core/operation_id.h"
+#include "history/history_store.h"
+#include "history/reports.h"
+#include "platform/app_paths.h"
+#include "platform/files.h"
+
+using namespace numerate;
+using history::Millis;
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: numerate-history [--db FILE] COMMAND [OPTIONS]\n"
+    "\n"
+    "Reports on the practice history the game keeps in history.sqlite3 in its data\n"
+    "directory (or FILE). Dates are UTC days, written YYYY-MM-DD.\n"
+    "\n"
+    "commands:\n"
+    "  summary [--since DATE]      per operation: problems answered, accuracy, median and\n"
+    "                              90th-percentile answer time, for all time (or since DATE)\n"
+    "                              and the last 7 days; sessions by kind; days practised in a\n"
+    "                              row up to today\n"
+    "  facts OPERATION             the 100 basic facts of addition, subtraction,\n"
+    "                              multiplication or division as 10 x 10 tables of accuracy\n"
+    "                              and median answer time\n"
+    "  export --format csv|json [--since DATE] [FILE]\n"
+    "                              every answer with its session's kind and start, to FILE or\n"
+    "                              standard output; times in ISO 8601 UTC\n"
+    "  erase [--yes]               empties the history; without --yes only says what it would\n"
+    "                              erase\n"
+    "  --help                      this text\n"
+    "\n"
+    "environment:\n"
+    "  NUMERATE_HISTORY_NOW=MS     the time taken as now, in UTC milliseconds since 1970\n"
+    "\n"
+    "exit status: 0 done, 1 an output that could not be written, 2 bad usage or a database\n"
+    "that cannot be read\n";
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "numerate-history: %s\nRun numerate-history --help for the commands.\n", problem.c_str());
+    return 2;
+}
+
+int Unreadable(const std::string& message) {
+    std::fprintf(stderr, "numerate-history: %s\n", message.c_str());
+    return 2;
+}
+
+// YYYY-MM-DD as the UTC midnight that starts it.
+std::optional<Millis> ParseDate(const std::string& text) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return std::nullopt;
+    if (text[4] != '-' || text[7] != '-') return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = m - 1;
+    tm.tm_mday = d;
+    const std::time_t t = timegm(&tm);
+    std::tm back{};
+    gmtime_r(&t, &back);
+    if (back.tm_year != y - 1900 || back.tm_mon != m - 1 || back.tm_mday != d) return std::nullopt;
+    return static_cast<Millis>(t) * 1000;
+}
+
+Millis Now() {
+    if (const char* fixed = std::getenv("NUMERATE_HISTORY_NOW")) {
+        char* end = nullptr;
+        const long long v = std::strtoll(fixed, &end, 10);
+        if (end && *end == '\0' && end != fixed) return v;
+    }
+    return history::NowMillis();
+}
+
+std::string Percent(int64_t right, int64_t answered) {
+    if (answered == 0) return "-";
+    char out[32];
+    std::snprintf(out, sizeof out, "%.1f%%", 100.0 * static_cast<double>(right) / static_cast<double>(answered));
+    return out;
+}
+
+std::string Seconds(const std::optional<double>& s, int decimals = 2) {
+    if (!s) return "-";
+    char out[32];
+    std::snprintf(out, sizeof out, "%.*fs", decimals, *s);
+    return out;
+}
+
+void PrintFigures(const char* title, const std::array<history::OperationFigures, 4>& figures) {
+    std::printf("%s\n", title);
+    std::printf("  %-15s %9s %8s %8s %8s\n", "operation", "answered", "right", "median", "90th");
+    for (int32_t op = core::kAddition; op <= core::kDivision; ++op) {
+        const history::OperationFigures& f = figures[static_cast<size_t>(op - 1)];
+        std::printf("  %-15s %9" PRId64 " %8s %8s %8s\n", history::OperationName(op), f.answered,
+                    Percent(f.right, f.answered).c_str(), Seconds(f.medianSeconds).c_str(),
+                    Seconds(f.p90Seconds).c_str());
+    }
+}
+
+struct Options {
+    std::optional<Millis> since;
+    std::string sinceText;
+    std::string format;
+    bool yes = false;
+    std::vector<std::string> positional;
+};
+
+// Parses the options a command allows; "" when they are fine, else the problem.
+std::string ParseOptions(const std::vector<std::string>& args, size_t from, bool allowSince, bool allowFormat,
+                         bool allowYes, Options& o) {
+    for (size_t i = from; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (allowSince && a == "--since") {
+            if (i + 1 >= args.size()) return "--since needs a date (YYYY-MM-DD)";
+            o.sinceText = args[++i];
+            o.since = ParseDate(o.sinceText);
+            if (!o.since) return "not a date (YYYY-MM-DD): " + o.sinceText;
+        } else if (allowFormat && a == "--format") {
+            if (i + 1 >= args.size()) return "--format needs csv or json";
+            o.format = args[++i];
+            if (o.format != "csv" && o.format != "json") return "unknown format: " + o.format + " (csv or json)";
+        } else if (allowYes && a == "--yes") {
+            o.yes = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown option: " + a;
+        } else {
+            o.positional.push_back(a);
+        }
+    }
+    return "";
+}
+
+std::string CsvField(const std::string& s) {
+    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+const char* InputName(const std::optional<bool>& typed) {
+    if (!typed) return "";
+    return *typed ? "typed" : "buttons";
+}
+
+int Export(sqlite3* db, const Options& o) {
+    if (o.format.empty()) return Usage("export needs --format csv or --format json");
+    if (o.positional.size() > 1) return Usage("export takes one FILE at most");
+    const bool csv = o.format == "csv";
+    std::string out;
+    if (csv) out = "session,session_kind,session_start,asked,operation,left,right,result,answer,correct,seconds,input\r\n";
+    else out = "[";
+    bool first = true;
+    char seconds[32];
+    std::string error;
+    const bool ok = history::ForEachAnswer(db, o.since, [&](const history::ExportRow& r) {
+        std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
+        const std::string given = r.given ? std::to_string(*r.given) : "";
+        if (csv) {
+            out += std::to_string(r.session) + "," + CsvField(r.kind) + "," + history::IsoUtc(r.sessionStart) + "," +
+                   history::IsoUtc(r.asked) + "," + history::OperationName(r.operationId) + "," +
+                   std::to_string(r.left) + "," + std::to_string(r.right) + "," + std::to_string(r.result) + "," +
+                   given + "," + (r.correct ? "1" : "0") + "," + seconds + "," + InputName(r.typed) + "\r\n";
+        } else {
+            out += first ? "\n" : ",\n";
+            first = false;
+            out += "{\"session\":" + std::to_string(r.session) + ",\"session_kind\":" + JsonString(r.kind) +
+                   ",\"session_start\":\"" + history::IsoUtc(r.sessionStart) + "\",\"asked\":\"" +
+                   history::IsoUtc(r.asked) + "\",\"operation\":\"" + history::OperationName(r.operationId) +
+                   "\",\"left\":" + std::to_string(r.left) + ",\"right\":" + std::to_string(r.right) +
+                   ",\"result\":" + std::to_string(r.result) + ",\"answer\":" + (r.given ? given : "null") +
+                   ",\"correct\":" + (r.correct ? "true" : "false") + ",\"seconds\":" + seconds + ",\"input\":" +
+                   (r.typed ? std::string("\"") + InputName(r.typed) + "\"" : "null") + "}";
+        }
+    }, &error);
+    if (!ok) return Unreadable("cannot read the history: " + error);
+    if (!csv) out += first ? "]\n" : "\n]\n";
+    if (o.positional.empty()) {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (!platform::WriteFileAtomic(o.positional[0], out, &error)) {
+        std::fprintf(stderr, "numerate-history: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Summary(sqlite3* db, const Options& o) {
+    if (!o.positional.empty()) return Usage("summary takes no argument: " + o.positional[0]);
+    std::string error;
+    std::optional<history::Summary> s = history::Summarize(db, o.since, Now(), &error);
+    if (!s) return Unreadable("cannot read the history: " + error);
+    PrintFigures(o.since ? ("Since " + o.sinceText).c_str() : "All time", s->overall);
+    std::printf("\n");
+    PrintFigures("Last 7 days", s->lastWeek);
+    std::printf("\nSessions:");
+    if (s->sessionsByKind.empty()) std::printf(" none");
+    for (size_t i = 0; i < s->sessionsByKind.size(); ++i)
+        std::printf("%s %s %" PRId64, i ? "," : "", s->sessionsByKind[i].first.c_str(), s->sessionsByKind[i].second);
+    std::printf("\nDays practised in a row: %d\n", s->daysInARow);
+    return 0;
+}
+
+int Facts(sqlite3* db, const Options& o) {
+    if (o.positional.size() != 1) return Usage("facts needs one operation: addition, subtraction, multiplication or division");
+    int32_t op = 0;
+    for (int32_t id = core::kAddition; id <= core::kDivision; ++id)
+        if (o.positional[0] == history::OperationName(id)) op = id;
+    if (op == 0)
+        return Usage("unknown operation: " + o.positional[0] + " (addition, subtraction, multiplication or division)");
+    std::string error;
+    std::optional<history::FactTable> t = history::Facts(db, op, &error);
+    if (!t) return Unreadable("cannot read the history: " + error);
+    static const char* const kForms[] = {"x + y", "(x + y) - y", "x * y", "(x * y) / y"};
+    std::printf("%c%s facts, %s, for x and y from 1 to 10 (- never answered)\n",
+                history::OperationName(op)[0] - 'a' + 'A', history::OperationName(op) + 1, kForms[op - 1]);
+    for (int table = 0; table < 2; ++table) {
+        std::printf("\n%s\n  x\\y", table == 0 ? "Accuracy" : "Median answer time, seconds");
+        for (int y = 1; y <= 10; ++y) std::printf("%6d", y);
+        std::printf("\n");
+        for (int x = 1; x <= 10; ++x) {
+            std::printf("  %3d", x);
+            for (int y = 1; y <= 10; ++y) {
+                const history::FactFigures& f = (*t)[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)];
+                char cell[16] = "-";
+                if (table == 0 && f.answered > 0)
+                    std::snprintf(cell, sizeof cell, "%d%%",
+                                  static_cast<int>(100.0 * f.right / f.answered + 0.5));
+                if (table == 1 && f.medianSeconds) std::snprintf(cell, sizeof cell, "%.1f", *f.medianSeconds);
+                std::printf("%6s", cell);
+            }
+            std::printf("\n");
+        }
+    }
+    return 0;
+}
+
+int Erase(const std::string& path, const Options& o) {
+    if (!o.positional.empty()) return Usage("erase takes no argument: " + o.positional[0]);
+    if (!platform::FileSystem::Real().Exists(path)) {
+        std::printf("There is no history at %s; nothing to erase.\n", path.c_str());
+        return 0;
+    }
+    history::OpenResult opened = history::HistoryStore::Open(path, history::OpenMode::Existing);
+    if (!opened.store) return Unreadable(opened.message);
+    sqlite3* db = opened.store->db();
+    auto count = [db](const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        int64_t n = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return n;
+    };
+    const int64_t sessions = count("SELECT count(*) FROM sessions");
+    const int64_t answers = count("SELECT count(*) FROM answers");
+    if (sessions < 0 || answers < 0) return Unreadable(std::string("cannot read the history: ") + sqlite3_errmsg(db));
+    if (!o.yes) {
+        std::printf("This would erase %" PRId64 " sessions and %" PRId64
+                    " answers from %s.\nRun numerate-history erase --yes to erase them.\n",
+                    sessions, answers, path.c_str());
+        return 0;
+    }
+    std::string error;
+    if (!opened.store->Erase(&error)) {
+        std::fprintf(stderr, "numerate-history: cannot erase the history: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("Erased %" PRId64 " sessions and %" PRId64 " answers from %s.\n", sessions, answers, path.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string path;
+    size_t i = 0;
+    if (i < args.size() && args[i] == "--db") {
+        if (i + 1 >= args.size()) return Usage("--db needs a file");
+        path = args[i + 1];
+        i += 2;
+    }
+    if (i >= args.size()) return Usage("no command given");
+    const std::string command = args[i++];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (path.empty()) path = platform::DefaultPersistentDataPath() + "/history.sqlite3";
+
+    Options o;
+    std::string problem;
+    if (command == "summary") problem = ParseOptions(args, i, true, false, false, o);
+    else if (command == "facts") problem = ParseOptions(args, i, false, false, false, o);
+    else if (command == "export") problem = ParseOptions(args, i, true, true, false, o);
+    else if (command == "erase") problem = ParseOptions(args, i, false, false, true, o);
+    else return Usage("unknown command: " + command);
+    if (!problem.empty()) return Usage(problem);
+    if (command == "erase") return Erase(path, o);
+
+    history::OpenResult opened = history::HistoryStore::Open(path, history::OpenMode::Existing);
+    if (!opened.store) return Unreadable(opened.message);
+    sqlite3* db = opened.store->db();
+    if (command == "summary") return Summary(db, o);
+    if (command == "facts") return Facts(db, o);
+    return Export(db, o);
+}
