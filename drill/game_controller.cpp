@@ -6,6 +6,7 @@
 
 #include "core/glyphs.h"
 #include "core/operation_id.h"
+#include "i18n/language.h"
 #include "platform/audio.h"
 #include "platform/number_format.h"
 #include "platform/scene.h"
@@ -41,6 +42,15 @@ void GameController::OnStart() {
     scene().OnDestroyed([] { instance = nullptr; });
     ConnectNeighbours();
     primerCount = static_cast<int32_t>(LearnResultsTxts.size());
+    // The statistics view shows the saved totals from the start, not dashes until the first
+    // game of the run; the texts from the string table follow every language switch.
+    FillStatistics(false, false);
+    languageListener_ = i18n::Language::OnChangeLanguage.AddListener([this] { RefreshLanguageTexts(); });
+}
+
+void GameController::OnDestroy() {
+    if (languageListener_) i18n::Language::OnChangeLanguage.RemoveListener(languageListener_);
+    languageListener_ = 0;
 }
 
 void GameController::StartGame() {

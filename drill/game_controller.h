@@ -218,6 +218,9 @@ public:
     void EraseStatistics();                   // the erase control of the statistics view
     // stats/statistics_screen.cpp
     void ShowStatisctics(bool update);
+    // The texts of the statistics and results views that come from the string table, again
+    // in the language now in use.
+    void RefreshLanguageTexts();
     // stats/learn_results.cpp
     static std::string ResultText(const std::string& left, const std::string& right,
                                   int32_t oper_id);
@@ -234,8 +237,15 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
+    // Statistics and results helpers (stats/). markRecords false leaves the record marks
+    // off: nothing was played that could have set a record.
+    void FillStatistics(bool update, bool markRecords);
+    void ShowGamesPlayed();
+    void ShowLearnSummary();
+
     // Problem generation helpers (problem_generator.cpp).
     struct Pair {
         int32_t left = 0;    // factor, or dividend
@@ -282,6 +292,7 @@ private:
     int32_t shownRight_ = 0;
     double shownAt_ = 0;          // game time the problem on screen appeared
     bool playedTimedGame_ = false;
+    uint64_t languageListener_ = 0;  // token of the language-changed listener, 0 when none
     // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;
 };

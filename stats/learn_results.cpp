@@ -34,11 +34,15 @@ void GameController::ClearResults() {
         if (mark) mark->color = platform::Color{1, 1, 1, 1};
 }
 
-void GameController::UpdateLearnStats() {
+void GameController::ShowLearnSummary() {
     if (LearnStats)
         LearnStats->SetText((i18n::Language::instance ? i18n::Language::instance->GetString("results").value_or("") : "") +
                             ": " + platform::FormatInt(correctAnswers) + "/" +
                             platform::FormatInt(primerCount));
+}
+
+void GameController::UpdateLearnStats() {
+    ShowLearnSummary();
     if (MarkValue) MarkValue->gameObject().SetActive(false);
     if (MarkOutline) {
         platform::Tweens::Kill(&MarkOutline->rect());

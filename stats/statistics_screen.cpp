@@ -45,7 +45,22 @@ std::string RecordMark() { return std::string("<color=") + core::kColorGood + ">
 
 }  // namespace
 
-void GameController::ShowStatisctics(bool update) {
+void GameController::ShowStatisctics(bool update) { FillStatistics(update, true); }
+
+void GameController::RefreshLanguageTexts() {
+    ShowGamesPlayed();
+    ShowLearnSummary();
+}
+
+void GameController::ShowGamesPlayed() {
+    if (!t_games_played) return;
+    persist::DataController* store = persist::DataController::Instance();
+    t_games_played->SetText(TableString("games_played") + ":" + platform::FormatInt(store ? store->games_played : 0));
+    if (i18n::Language::instance && i18n::Language::instance->currentLanguageUnit.font_asset)
+        t_games_played->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
+}
+
+void GameController::FillStatistics(bool update, bool markRecords) {
     persist::DataController* store = persist::DataController::Instance();
     const int32_t s = score;
     const int32_t L = currentLevel;
@@ -89,15 +104,11 @@ void GameController::ShowStatisctics(bool update) {
 
     // Games and best values.
     const int32_t n = store ? store->games_played : 0;
-    if (t_games_played) {
-        t_games_played->SetText(TableString("games_played") + ":" + platform::FormatInt(n));
-        if (i18n::Language::instance && i18n::Language::instance->currentLanguageUnit.font_asset)
-            t_games_played->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
-    }
+    ShowGamesPlayed();
     const int32_t bestScore = store ? store->best_score : 0;
     const int32_t bestLevel = store ? store->best_level : 0;
-    Write(t_score, platform::FormatInt(bestScore) + (s > B ? RecordMark() : ""));
-    Write(t_level, platform::FormatInt(bestLevel) + (L > BL ? RecordMark() : ""));
+    Write(t_score, platform::FormatInt(bestScore) + (markRecords && s > B ? RecordMark() : ""));
+    Write(t_level, platform::FormatInt(bestLevel) + (markRecords && L > BL ? RecordMark() : ""));
 
     // All games, after the fold.
     static const std::shared_ptr<core::StatisticUnit> kNone;

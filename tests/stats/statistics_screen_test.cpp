@@ -398,3 +398,75 @@ TEST_F(StatisticsScreen, AMissingGamesPlayedKeyLeavesTheColonAndTheCountAndIsLog
 }
 
 }  // namespace
+
+namespace {
+
+// The view filled from the loaded save before any game of the run: lifetime figures, no
+// markers, no record marks, and the last-game column as a game's start leaves it.
+class StatisticsAtStartUp : public numerate::testing::SceneFixture {};
+
+TEST_F(StatisticsAtStartUp, TheViewShowsTheSavedTotalsBeforeTheFirstGame) {
+    DataFile file = numerate::persist::DefaultDataFile(350);
+    file.language = numerate::core::LanguageCode::English;
+    file.best_level = 4;
+    file.games_played = 42;
+    file.TotalSums = std::make_shared<StatisticUnit>(StatisticUnit{100, 20, 0, 0});
+    file.CorrectSums = std::make_shared<StatisticUnit>(StatisticUnit{90, 10, 0, 0});
+    file.TotalAnswerTime = std::make_shared<StatisticUnit>(StatisticUnit{150, 60, 0, 0});
+    std::string error;
+    ASSERT_TRUE(numerate::platform::WriteFileAtomic(DataController::FilePath(), numerate::persist::EncodeDataFile(file),
+                                                    &error))
+        << error;
+    StartScene();
+    numerate::drill::GameController& g = *numerate::drill::GameController::instance;
+
+    EXPECT_EQ(g.t_games_played->text(), "Games played:42");
+    EXPECT_EQ(g.t_score->text(), "350");
+    EXPECT_EQ(g.t_level->text(), "4");
+    EXPECT_EQ(g.t_time->text(), "0m 5.0s");  // 210 s over 42 games
+    EXPECT_EQ(g.t_a_time->text(), "1.75s");
+    EXPECT_TRUE(g.t_sums->text().starts_with("100/120 ")) << g.t_sums->text();
+    EXPECT_TRUE(g.t_addition_sums->text().starts_with("90/100 ")) << g.t_addition_sums->text();
+    EXPECT_EQ(g.t_addition_time->text(), "1.50s");
+    EXPECT_EQ(g.t_substraction_time->text(), "3.00s");
+    EXPECT_EQ(g.t_multiplication_sums->text(), "-");
+    for (auto* label : {g.t_time, g.t_a_time, g.t_sums, g.t_addition_sums, g.t_addition_time, g.t_substraction_sums})
+        EXPECT_EQ(label->text().find("<size=80%>"), std::string::npos) << label->text();  // no markers
+
+    EXPECT_EQ(g.lg_score->text(), "0");
+    EXPECT_EQ(g.lg_level->text(), "1");
+    EXPECT_EQ(g.lg_time->text(), "0m 0.0s");
+    for (auto* label : {g.lg_sums, g.lg_a_time, g.lg_addition_sums, g.lg_division_time}) EXPECT_EQ(label->text(), "-");
+    // Nothing was changed or saved by filling the view.
+    EXPECT_EQ(DataController::Instance()->games_played, 42);
+    EXPECT_EQ(*DataController::Instance()->TotalSums, (StatisticUnit{100, 20, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// After a language switch the statistics and results views read in the new language, and
+// keep what the last game and drill showed (the record marks too).
+TEST_F(StatisticsScreen, ALanguageSwitchRewritesTheTableTextsAndKeepsTheFigures) {
+    PlayFromMenu({"Addition"}, 2);
+    const std::string score = gc().t_score->text();
+    const std::string sums = gc().t_sums->text();
+    ASSERT_TRUE(score.ends_with(kRecord));
+    Open(View::MenuLearn);
+    Click("Canvas/Views/MenuLearn/Start");
+    Settle();
+    gc().GameOver();
+    Seconds(0.5f);
+    ASSERT_EQ(gc().LearnStats->text(), "Correct answers: 0/40");
+
+    numerate::i18n::Language& language = *numerate::i18n::Language::instance;
+    language.SetLanguage(numerate::core::LanguageCode::German);
+    ASSERT_EQ(language.currentLanguageUnit.name, "de");
+    EXPECT_EQ(gc().t_games_played->text(), "Gespielte Spiele:1");
+    EXPECT_EQ(gc().LearnStats->text(), "Richtige Antworten: 0/40");
+    EXPECT_EQ(gc().t_score->text(), score);
+    EXPECT_EQ(gc().t_sums->text(), sums);
+}
+
+}  // namespace
