@@ -1,6 +1,8 @@
 // The frame loop.
 #include "platform/engine.h"
 
+#include <utility>
+
 #include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/canvas.h"
@@ -80,6 +82,7 @@ void Engine::Step() {
     }
     inFrame_ = false;
     backend_.Render(*drawList_);
+    for (Capture& capture : std::exchange(captures_, {})) CaptureAfterDraw(std::move(capture.path), std::move(capture.done));
 
     if (pendingLoad_) {
         int index = *pendingLoad_;
@@ -87,6 +90,16 @@ void Engine::Step() {
         LoadNow(index);
     }
     backend_.EndFrame(targetFrameRate);
+}
+
+void Engine::CaptureAfterDraw(std::string path, std::function<void(bool, const std::string&)> done) {
+    if (inFrame_) {
+        captures_.push_back({std::move(path), std::move(done)});
+        return;
+    }
+    std::string error;
+    const bool ok = backend_.CapturePng(path, &error);
+    if (done) done(ok, error);
 }
 
 void Engine::Run() {

@@ -48,6 +48,11 @@ public:
 
     // Runs one frame.
     void Step();
+
+    // Captures the screen into a PNG file at `path` once the current frame has been drawn,
+    // so that the picture holds this frame (at once when called outside a frame); `done`
+    // then hears whether it worked and, if not, why.
+    void CaptureAfterDraw(std::string path, std::function<void(bool ok, const std::string& error)> done);
     // Runs frames until the backend or the game asks to quit.
     void Run();
 
@@ -83,6 +88,11 @@ private:
     double startNow_ = 0;
     uint64_t sceneSeed_ = 0;
     std::function<void(Scene&)> onSceneLoaded_;
+    struct Capture {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+    std::vector<Capture> captures_;  // asked for in this frame, taken after its draw
     std::unique_ptr<DrawList> drawList_;
     std::unique_ptr<Canvas> canvas_;
     Engine* previous_ = nullptr;

@@ -6,6 +6,7 @@
 //   start-up: Language selects the language; the menu controller opens the main menu; the
 //   drill controller publishes its instance; the sound switch is applied; Service turns
 //   tester mode on; the review handle and the app-services check start.
+#include "platform/app_paths.h"
 #include "scene/drill_scene.h"
 #include "scene/language_setup.h"
 #include "drill/game_controller.h"
@@ -60,9 +61,9 @@ void BuildSystems(SceneRefs& refs) {
         service.iap_review_enabled = false;
         refs.service = &service;
     }
-    // 7. TakeScreenshot (services): Screenshots/ under the working directory, the scene's
-    // name in the file name.
-    systems.AddComponent<services::TakeScreenshot>();
+    // 7. TakeScreenshot (services): Screenshots/ in the data directory, never wherever the
+    // game was started; the scene's name in the file name.
+    systems.AddComponent<services::TakeScreenshot>(platform::PersistentDataPath() + "/Screenshots");
     // 8. MyAnimations (ui)
     systems.AddComponent<ui::MyAnimations>();
     // 9. InAppReview, AppServicesController (services)

@@ -30,9 +30,10 @@ void TakeScreenshot::ScreenshotCapture() {
     platform::Log::Info("Screenshot saved: " + path);
     platform::Engine* engine = platform::Engine::Current();
     if (!engine) return;
-    std::string error;
-    if (!engine->backend().CapturePng(path, &error))
-        platform::Log::Error("Screenshot " + path + " could not be written: " + error);
+    // Taken once this frame is drawn: the picture shows the frame of the key press.
+    engine->CaptureAfterDraw(path, [path](bool ok, const std::string& error) {
+        if (!ok) platform::Log::Error("Screenshot " + path + " could not be written: " + error);
+    });
 }
 
 namespace {

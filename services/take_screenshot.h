@@ -19,7 +19,8 @@ public:
     Size currSize = Size::iPhone65;
     std::string prefix;
 
-    // The folder is relative to the working directory of the process unless absolute.
+    // The folder is relative to the working directory of the process unless absolute; the
+    // scene gives it one in the data directory.
     explicit TakeScreenshot(std::string customPath = "Screenshots") : customPath(std::move(customPath)) {}
 
     // Writes the log line at once; the platform writes the file, and a failure to write it

@@ -38,6 +38,7 @@ std::vector<std::string> HeadlessBackend::SoundNames() const {
 
 bool HeadlessBackend::CapturePng(const std::string& path, std::string* error) {
     captures.push_back(path);
+    captureRenders.push_back(renders);
     if (failCaptures) {
         if (error) *error = "capture failed";
         return false;

@@ -57,6 +57,7 @@ public:
     std::vector<PlayedSound> sounds;
     std::vector<std::string> openedUrls;
     std::vector<std::string> captures;   // paths asked for
+    std::vector<int> captureRenders;     // how many frames had been drawn at each capture
     bool failCaptures = false;           // makes the next captures fail
     int renders = 0;
     float listenerVolume() const { return listenerVolume_; }

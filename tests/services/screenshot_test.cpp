@@ -1,6 +1,9 @@
 // The screenshot tool: its folder, its file names, the L key, and a failed capture.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 
 #include "persist/data_controller.h"
@@ -102,10 +105,13 @@ TEST_F(ScreenshotTest, TheLKeyLogsThePathThenThePlatformWritesAValidPng) {
     tool.prefix = "store";
     tool.currLang = L::DE;
     log.Clear();
+    const int drawnBefore = backend.renders;
     drive.Key(Key::L);
     const std::string path = folder + "/iPhone65_store_DE.png";
     EXPECT_EQ(log.texts(), std::vector<std::string>{"Screenshot saved: " + path});
     EXPECT_EQ(backend.captures, std::vector<std::string>{path});
+    // Taken after the frame of the key press was drawn, not from the frame before it.
+    EXPECT_EQ(backend.captureRenders, std::vector<int>{drawnBefore + 1});
     std::optional<std::string> png = ReadFile(path);
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
@@ -143,16 +149,24 @@ TEST_F(ScreenshotTest, OutsideTesterModeTheLKeyIsAnOrdinaryKey) {
     EXPECT_TRUE(log.texts().empty());
 }
 
-// The real scene carries the tool with its folder under the working directory.
+// The real scene carries the tool with its folder in the data directory: a start from any
+// working directory (the repository, a home folder) leaves no folder behind there.
 class SceneScreenshot : public numerate::testing::SceneFixture {};
 
-TEST_F(SceneScreenshot, TheSceneNamesFilesAfterItselfInTheScreenshotsFolder) {
+TEST_F(SceneScreenshot, TheSceneNamesFilesAfterItselfInTheDataDirectorysScreenshotsFolder) {
+    TempDir workingDirectory;
+    char* before = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(workingDirectory.path().c_str()), 0);
     StartScene();
     numerate::persist::DataController::Instance()->tester = true;
-    backend.failCaptures = true;  // nothing is written into the working directory
     drive.Key(Key::L);
-    EXPECT_EQ(backend.captures, std::vector<std::string>{"Screenshots/iPhone65_Main_EN.png"});
-    EXPECT_TRUE(log.Contains("Screenshot saved: Screenshots/iPhone65_Main_EN.png"));
+    const std::string path = dataDir.File("Screenshots/iPhone65_Main_EN.png");
+    EXPECT_EQ(backend.captures, std::vector<std::string>{path});
+    EXPECT_TRUE(log.Contains("Screenshot saved: " + path));
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_FALSE(DirectoryExists(workingDirectory.File("Screenshots")));
+    ASSERT_EQ(chdir(before), 0);
+    free(before);
 }
 
 }  // namespace
