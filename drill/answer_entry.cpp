@@ -110,6 +110,7 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value) {
     checkPending_ = true;
     const bool timedOut = answer_value == core::kMissingAnswer;
     if (inputTxt) inputTxt->SetText(timedOut ? "---" : platform::FormatInt(answer_value));
+    onAnswerShown.Invoke({answer_value, result_value, answer_value == result_value, question ? question->text() : ""});
     co_await platform::WaitForSeconds(kLearnCheckPause);
 
     // The check belongs to its drill: one that ended or was replaced meanwhile is left alone.
@@ -151,14 +152,16 @@ void GameController::JudgeGameAnswer(int32_t answer_value) {
     const bool right = answer_value == result_value;
     const float now = platform::Time::time();
     const float sinceLast = now - lastTime;
+    const bool counted = right && sinceLast > 0.15f;
     // A right answer faster than a human can read the problem counts as wrong, here as in
     // the game's score.
-    RaiseAnswer(answer_value, right && sinceLast > 0.15f, answer_time, isInput, shownLeft_, shownRight_);
-    if (right && sinceLast > 0.15f) {
+    RaiseAnswer(answer_value, counted, answer_time, isInput, shownLeft_, shownRight_);
+    if (counted) {
         GotRight();
     } else {
         GotWrong();
     }
+    onAnswerShown.Invoke({answer_value, result_value, counted, question ? question->text() : ""});
     if (currentOperationID >= core::kAddition && currentOperationID <= core::kDivision) {
         TotalAnswerTime[currentOperationID] += answer_time;
         CorrectSums[currentOperationID] += right ? 1.0f : 0.0f;

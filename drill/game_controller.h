@@ -234,6 +234,16 @@ public:
     // play one again.
     bool playedTimedGame() const { return playedTimedGame_; }
 
+    // An answer as its check first judges it, for the views' feedback: a game's at once,
+    // before its next problem is drawn; a learn drill's as its pause begins.
+    struct AnswerShown {
+        int32_t answer = 0;     // as given; 999999 for a learn time out
+        int32_t result = 0;     // the right answer
+        bool right = false;     // counted right (a game's too-quick right answer is not)
+        std::string question;   // the problem as shown, "7×8 = "
+    };
+    platform::Event<const AnswerShown&> onAnswerShown;
+
 protected:
     void OnStart() override;
     void OnUpdate() override;

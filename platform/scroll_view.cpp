@@ -24,7 +24,8 @@ void ScrollView::BeginDrag(Vec2 at) {
 
 void ScrollView::Drag(Vec2 at) {
     if (!dragging_ || !content) return;
-    content->anchoredPosition.y = dragStartOffset_ + (at.y - dragStartPointer_);
+    // Within the bounds: the content never leaves the viewport under the finger.
+    content->anchoredPosition.y = std::clamp(dragStartOffset_ + (at.y - dragStartPointer_), 0.0f, MaxOffset());
 }
 
 void ScrollView::EndDrag() { dragging_ = false; }

@@ -8,6 +8,7 @@
 #include "platform/key_binding.h"
 #include "platform/rect_transform.h"
 #include "platform/selectable.h"
+#include "scene/drill_display.h"
 #include "scene/drill_pause.h"
 #include "scene/question_line.h"
 #include "scene/views.h"
@@ -145,6 +146,7 @@ void BuildGameView(SceneRefs& refs) {
     line.baseSize = theme::kQuestionSize;
     BuildAnswerButtons(refs, panel, gc);
     BuildKeypad(refs, panel, gc);
+    BuildDrillDisplay(refs, panel);
     BuildDrillPause(refs, panel);
 }
 

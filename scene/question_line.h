@@ -1,5 +1,6 @@
-// QuestionLine: keeps the question and its answer slot on one line, centred as a pair, and
-// lowers both font sizes together when a long problem ("999 + 999 = ????") would not fit.
+// QuestionLine: keeps the question and its answer slot (and, while shown, a label after the
+// slot) on one line, centred together, and lowers the font sizes together when a long
+// problem ("999 + 999 = ????") would not fit.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ class QuestionLine : public platform::Component {
 public:
     platform::LabelBase* question = nullptr;  // right-aligned in its box
     platform::LabelBase* input = nullptr;     // left-aligned in its box
+    platform::LabelBase* extra = nullptr;     // optional, after the slot while shown (left-aligned)
     float width = 960;     // room of the whole line
     float gap = 30;        // between "=" and the slot, at the base size
     float baseSize = 170;  // both labels' size while the line fits
@@ -26,8 +28,12 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    bool ExtraShown() const;
+    float ExtraWidth() const;  // 0 while the extra label is hidden or empty
+
     std::string fittedQuestion_;
     size_t fittedInputLength_ = 0;
+    std::string fittedExtra_;
 };
 
 }  // namespace numerate::scene

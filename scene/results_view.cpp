@@ -4,6 +4,7 @@
 
 #include "drill/game_controller.h"
 #include "platform/scroll_view.h"
+#include "scene/drill_display.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/menu_controller.h"
@@ -68,6 +69,11 @@ void BuildResultsView(SceneRefs& refs) {
         line.gameObject().SetActive(false);
         gc.LearnResultsTxts.push_back(&line);
     }
+    ResultLinesBounds& bounds = card.gameObject().AddComponent<ResultLinesBounds>();
+    bounds.content = &content.rect();
+    bounds.lines = gc.LearnResultsTxts;
+    bounds.lineHeight = lineHeight;
+    bounds.padding = 2 * padding;
 
     // The menu repairs the view history first: restarting opens Game again, and its two
     // entries (Results and the Game before it) must be gone by then.

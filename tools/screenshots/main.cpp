@@ -25,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/selectable.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scene/main_scene.h"
 #include "services/debug_controller.h"
@@ -120,6 +121,14 @@ public:
         OpenFromMain("Canvas/Views/MenuMain/Learn");
         Shot("03_learn_menu");
         PlayLearnDrill();
+        Back();
+
+        // A learn drill under a time limit: the bar under the answer drains.
+        OpenFromMain("Canvas/Views/MenuMain/Learn");
+        Object("Canvas/Views/MenuLearn/TimeLimit").GetComponent<platform::Slider>()->SetValue(5);
+        drive_.Click(Object("Canvas/Views/MenuLearn/Start"));
+        Wait(2.0f);
+        Shot("20_time_limit");
         Back();
 
         OpenFromMain("Canvas/Views/MenuMain/Multitable");
@@ -288,6 +297,10 @@ private:
         Shot("11_quit_dialog");
         drive_.Click(Object("Canvas/Overlays/QuitDialog/Card/Stay"));
         Wait(0.3f);
+        // A wrong answer: the fact just missed shows under the next problem.
+        Answer(false);
+        Wait(0.4f);
+        Shot("21_missed_fact");
         // Play on until the time runs out; the statistics view follows.
         for (int i = 0; i < 12 && Drill().isPlaying; ++i) {
             Answer(i % 3 != 2);
@@ -309,8 +322,18 @@ private:
     void PlayLearnDrill() {
         drive_.Click(Object("Canvas/Views/MenuLearn/Start"));
         Wait(1.0f);
-        bool keypadShot = false, buttonsShot = false;
+        bool keypadShot = false, buttonsShot = false, wrongTypedShot = false, wrongButtonShot = false;
         for (int i = 0; i < 60 && Drill().isPlaying; ++i) {
+            // A wrong answer of each style, taken during the check's half-second pause.
+            if (i >= 6 && !(Drill().isInput ? wrongTypedShot : wrongButtonShot)) {
+                const bool typed = Drill().isInput;
+                Answer(false);
+                Wait(0.15f);
+                Shot(typed ? "18_wrong_typed" : "19_wrong_button");
+                (typed ? wrongTypedShot : wrongButtonShot) = true;
+                Wait(0.6f);
+                continue;
+            }
             if (i >= 3 && !keypadShot && Drill().isInput) {
                 Wait(0.5f);
                 Shot("07_game_learn_keypad");

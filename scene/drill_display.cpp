@@ -1,0 +1,185 @@
+// The progress marks' layout, the time-limit bar, the answer feedback and the result lines'
+// scroll bounds.
+#include "scene/drill_display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/glyphs.h"
+#include "platform/canvas_group.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/number_format.h"
+#include "platform/rect_transform.h"
+#include "platform/time.h"
+#include "platform/tweens.h"
+#include "scene/question_line.h"
+#include "scene/views.h"
+#include "scene/widgets.h"
+
+namespace numerate::scene {
+
+using drill::GameController;
+
+// ---- Progress marks ---------------------------------------------------------------------------
+
+void ProgressMarks::OnLateUpdate() {
+    if (!drill || drill->primerCount == laidOut_) return;
+    laidOut_ = drill->primerCount;
+    const int count = std::clamp(laidOut_, 0, static_cast<int>(drill->Marks.size()));
+    const int rows = (count + perRow - 1) / perRow;
+    for (int i = 0; i < static_cast<int>(drill->Marks.size()); ++i) {
+        platform::Image* mark = drill->Marks[static_cast<size_t>(i)];
+        if (!mark) continue;
+        mark->gameObject().SetActive(i < count);
+        if (i >= count) continue;
+        const int row = i / perRow;
+        const int col = i % perRow;
+        // Centred in the counter: the grid's middle on its middle.
+        mark->rect().anchorMin = mark->rect().anchorMax = {0.5f, 0.5f};
+        mark->rect().anchoredPosition = {(static_cast<float>(col) - (perRow - 1) / 2.0f) * columnStep,
+                                         ((rows - 1) / 2.0f - static_cast<float>(row)) * rowStep};
+    }
+}
+
+// ---- Time-limit bar ---------------------------------------------------------------------------
+
+void TimeLimitBar::OnLateUpdate() {
+    const float limit = drill ? drill->answerTimeLimit() : 0;
+    const bool shown = drill && drill->isPlaying && !drill->gameMode && std::isfinite(limit) && limit > 0;
+    if (track && track->activeSelf() != shown) track->SetActive(shown);
+    if (!shown || !fill || !fillImage) return;
+    // While a check shows its answer the limit stands still; a time out has already set the
+    // clock back to zero for the next problem, so the bar keeps what it showed.
+    if (!drill->checkPending()) fraction_ = std::clamp(1 - drill->answer_time / limit, 0.0f, 1.0f);
+    fill->anchorMax.x = fraction_;
+    fillImage->color = fraction_ * limit <= 1.0f ? lastSecondColor : color;
+}
+
+// ---- Answer feedback --------------------------------------------------------------------------
+
+void AnswerFeedback::OnStart() {
+    if (!drill) return;
+    AnswerFeedback* self = this;
+    // The controller and this component live and die with the scene: no removal needed.
+    drill->onAnswerShown.AddListener([self](const GameController::AnswerShown& shown) { self->Show(shown); });
+}
+
+void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
+    if (drill->gameMode) {
+        if (shown.right || !missed) return;
+        missed->SetText(shown.question + "<color=#00C336>" + platform::FormatInt(shown.result) + "</color>");
+        missed->gameObject().SetActive(true);
+        if (missedGroup) missedGroup->alpha = 1;
+        missedAge_ = 0;
+        return;
+    }
+    learnShown_ = true;
+    if (drill->isInput || shown.answer == core::kMissingAnswer) {
+        if (drill->inputTxt) {
+            if (!slotChanged_) slotColor_ = drill->inputTxt->color();
+            slotChanged_ = true;
+            drill->inputTxt->SetColor(shown.right ? good : bad);
+        }
+        if (correction && !shown.right) {
+            correction->SetText(platform::FormatInt(shown.result));
+            correction->SetColor(good);
+            correction->gameObject().SetActive(true);
+        }
+    }
+    if (!drill->isInput) {
+        for (size_t i = 0; i < drill->answers.size() && i < drill->tempAnswers.size(); ++i) {
+            platform::GameObject* parent = drill->answers[i] ? drill->answers[i]->gameObject().parent() : nullptr;
+            platform::Image* face = parent ? parent->GetComponent<platform::Image>() : nullptr;
+            if (!face) continue;
+            const int32_t value = drill->tempAnswers[i];
+            if (value != shown.result && value != shown.answer) continue;
+            platform::Tweens::Kill(face);  // a colour still easing in from the last problem
+            face->color = value == shown.result ? good : bad;
+        }
+    }
+}
+
+void AnswerFeedback::EndLearnFeedback() {
+    learnShown_ = false;
+    if (drill->inputTxt && slotChanged_) drill->inputTxt->SetColor(slotColor_);
+    slotChanged_ = false;
+    if (correction) correction->gameObject().SetActive(false);
+}
+
+void AnswerFeedback::OnLateUpdate() {
+    if (!drill) return;
+    // The next problem (or the drill's end) takes the feedback away; the answer buttons get
+    // their new colours from the problem itself.
+    if (learnShown_ && !drill->checkPending()) EndLearnFeedback();
+    if (missedAge_ >= 0 && missed) {
+        missedAge_ += platform::Time::deltaTime();
+        const float fadeFrom = kMissedShown - kMissedFade;
+        if (missedAge_ >= kMissedShown || !drill->isPlaying) {
+            missed->gameObject().SetActive(false);
+            missedAge_ = -1;
+        } else if (missedGroup) {
+            missedGroup->alpha = missedAge_ <= fadeFrom ? 1 : 1 - (missedAge_ - fadeFrom) / kMissedFade;
+        }
+    }
+}
+
+// ---- Result lines -----------------------------------------------------------------------------
+
+void ResultLinesBounds::OnLateUpdate() {
+    if (!content) return;
+    int shown = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] && lines[i]->gameObject().activeSelf()) shown = static_cast<int>(i) + 1;
+    const float height = static_cast<float>(shown) * lineHeight + padding;
+    if (content->sizeDelta.y != height) content->sizeDelta.y = height;
+}
+
+// ---- The game view's parts --------------------------------------------------------------------
+
+void BuildDrillDisplay(SceneRefs& refs, platform::GameObject& panel) {
+    Scene& s = *refs.scene;
+    GameController& gc = *refs.gameController;
+
+    if (gc.Counter) gc.Counter->AddComponent<ProgressMarks>().drill = &gc;
+
+    // Under the answer line, as wide as a two-digit problem's line.
+    platform::Image& track = MakeImage(s, &panel, "TimeLimit", kTop, {0, -790}, {560, 14}, theme::kSurface, 7);
+    track.raycastTarget = false;
+    platform::GameObject& fill = s.CreateObject("Fill", &track.gameObject());
+    fill.rect().Stretch();
+    platform::Image& fillImage = fill.AddComponent<platform::Image>();
+    fillImage.color = theme::kAccent;
+    fillImage.cornerRadius = 7;
+    fillImage.raycastTarget = false;
+    track.gameObject().SetActive(false);
+    TimeLimitBar& bar = panel.AddComponent<TimeLimitBar>();
+    bar.drill = &gc;
+    bar.track = &track.gameObject();
+    bar.fill = &fill.rect();
+    bar.fillImage = &fillImage;
+    bar.color = theme::kAccent;
+    bar.lastSecondColor = theme::kBad;
+
+    AnswerFeedback& feedback = panel.AddComponent<AnswerFeedback>();
+    feedback.drill = &gc;
+    feedback.good = theme::kGood;
+    feedback.bad = theme::kBad;
+    // The right answer after the slot, on the question's line and in its size.
+    platform::TextLabel& correction =
+        MakeLabel(s, &panel, "Correction", "", kTop, {0, -640}, {300, 300}, theme::kQuestionSize, theme::kGood,
+                  platform::HorizontalAlignment::Left);
+    correction.SetWordWrap(false);
+    correction.gameObject().SetActive(false);
+    feedback.correction = &correction;
+    if (QuestionLine* line = panel.GetComponent<QuestionLine>()) line->extra = &correction;
+    platform::TextLabel& missed = MakeLabel(s, &panel, "Missed", "", kTop, {0, -820}, {960, 80}, theme::kBodySize,
+                                            theme::kTextSecondary);
+    missed.gameObject().AddComponent<platform::CanvasGroup>();
+    missed.gameObject().SetActive(false);
+    feedback.missed = &missed;
+    feedback.missedGroup = missed.gameObject().GetComponent<platform::CanvasGroup>();
+}
+
+}  // namespace numerate::scene
