@@ -1,39 +1,44 @@
-// Rendering glyphs into atlas pages.
+// Rendering glyphs into masks and atlas pages.
 #include "platform/sdl/glyph_atlas.h"
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace numerate::platform::sdl {
 
 GlyphAtlas::~GlyphAtlas() {
     Clear();
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, open] : fonts_)
+        if (open.font) TTF_CloseFont(open.font);
 }
 
 void GlyphAtlas::Clear() {
-    for (Page& p : pages_)
+    for (Page& p : textures_)
         if (p.texture) SDL_DestroyTexture(p.texture);
-    pages_.clear();
+    textures_.clear();
     glyphs_.clear();
+    maskBytes_ = 0;
 }
 
 TTF_Font* GlyphAtlas::Font(const std::string& path, int faceIndex, int pixelSize) {
-    auto key = std::make_tuple(path, faceIndex, pixelSize);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), pixelSize, faceIndex);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
-    return f;
+    if (path.empty()) return nullptr;
+    OpenFont& open = fonts_[{path, faceIndex}];
+    if (!open.font) {
+        open.font = TTF_OpenFontIndex(path.c_str(), pixelSize, faceIndex);
+        if (!open.font) return nullptr;
+        TTF_SetFontHinting(open.font, TTF_HINTING_LIGHT);
+        open.size = pixelSize;
+    }
+    if (open.size != pixelSize && TTF_SetFontSize(open.font, pixelSize) == 0) open.size = pixelSize;
+    return open.size == pixelSize ? open.font : nullptr;
 }
 
 bool GlyphAtlas::Pack(int w, int h, Page*& page, int& x, int& y) {
     if (w > kPageSize || h > kPageSize) return false;
     // Only the last shelf of a page is open; it grows to its tallest glyph.
-    for (Page& p : pages_) {
+    for (Page& p : textures_) {
         if (p.x + w <= kPageSize && p.shelfY + std::max(p.shelfH, h) <= kPageSize) {
             x = p.x; y = p.shelfY;
             p.x += w + 1;
@@ -55,50 +60,53 @@ bool GlyphAtlas::Pack(int w, int h, Page*& page, int& x, int& y) {
     fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
     if (!fresh.texture) return false;
     SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
-    std::vector<Uint32> clear(static_cast<size_t>(kPageSize) * kPageSize, 0x00FFFFFFu);
-    SDL_UpdateTexture(fresh.texture, nullptr, clear.data(), kPageSize * 4);
+    // Cleared a shelf's height at a time, so no page-sized copy is made.
+    std::vector<Uint32> clear(kPageSize * 64, 0x00FFFFFFu);
+    for (int y0 = 0; y0 < kPageSize; y0 += 64) {
+        SDL_Rect band{0, y0, kPageSize, std::min(64, kPageSize - y0)};
+        SDL_UpdateTexture(fresh.texture, &band, clear.data(), kPageSize * 4);
+    }
     fresh.shelfH = h;
     fresh.x = w + 1;
-    pages_.push_back(fresh);
-    page = &pages_.back();
+    textures_.push_back(fresh);
+    page = &textures_.back();
     x = 0; y = 0;
     return true;
 }
 
-const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, int pixelSize, char32_t cp) {
-    pixelSize = std::clamp(pixelSize, 1, 512);
-    auto it = glyphs_.find(std::tuple<const std::string&, int, int, char32_t>(fontPath, faceIndex, pixelSize, cp));
-    if (it != glyphs_.end()) return it->second;
-    AtlasGlyph& g = glyphs_[std::make_tuple(fontPath, faceIndex, pixelSize, cp)];
-    TTF_Font* font = Font(fontPath, faceIndex, pixelSize);
-    if (!font) return g;
+void GlyphAtlas::Render(const std::string& path, int faceIndex, int pixelSize, char32_t cp, AtlasGlyph& g) {
+    g.pixelSize = pixelSize;
+    TTF_Font* font = Font(path, faceIndex, pixelSize);
+    if (!font) return;
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), white);
-    if (!rendered) return g;
+    if (!rendered) return;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
-    if (!s) return g;
+    if (!s) return;
     // The quad the layout makes is the glyph's ink box, so the bitmap is cropped to its ink.
     SDL_LockSurface(s);
+    auto row = [&](int y) { return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch); };
     int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < s->h; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0) {
+            if ((row(y)[x] >> 24) != 0) {
                 x0 = std::min(x0, x); x1 = std::max(x1, x);
                 y0 = std::min(y0, y); y1 = std::max(y1, y);
             }
-    }
     if (x1 >= x0 && y1 >= y0) {
-        int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        g.width = w;
+        g.height = h;
+        g.mask.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) g.mask[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(row(y0 + y)[x0 + x] >> 24);
+        maskBytes_ += g.mask.size();
         Page* page = nullptr;
         int px = 0, py = 0;
-        if (Pack(w, h, page, px, py)) {
-            std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
-            for (int y = 0; y < h; ++y) {
-                const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (y0 + y) * s->pitch);
-                for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = (row[x0 + x] & 0xFF000000u) | 0x00FFFFFFu;
-            }
+        if (pages_ && Pack(w, h, page, px, py)) {
+            std::vector<Uint32> pixels(g.mask.size());
+            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (Uint32(g.mask[i]) << 24) | 0x00FFFFFFu;
             SDL_Rect dst{px, py, w, h};
             SDL_UpdateTexture(page->texture, &dst, pixels.data(), w * 4);
             const float inv = 1.0f / kPageSize;
@@ -108,7 +116,61 @@ const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, in
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
+}
+
+const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, int pixelSize, char32_t cp) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    using View = std::tuple<const std::string&, int, char32_t, int>;
+    auto it = glyphs_.find(View(fontPath, faceIndex, cp, pixelSize));
+    if (it == glyphs_.end() && newThisFrame_ >= kNewGlyphsPerFrame) {
+        // Over this frame's budget: the nearest size made, if it is within a quarter.
+        auto above = glyphs_.lower_bound(View(fontPath, faceIndex, cp, pixelSize));
+        auto best = glyphs_.end();
+        auto same = [&](auto i) {
+            return std::get<0>(i->first) == fontPath && std::get<1>(i->first) == faceIndex && std::get<2>(i->first) == cp;
+        };
+        if (above != glyphs_.end() && same(above)) best = above;
+        if (above != glyphs_.begin()) {
+            auto below = std::prev(above);
+            if (same(below) && (best == glyphs_.end() || pixelSize - std::get<3>(below->first) < std::get<3>(best->first) - pixelSize))
+                best = below;
+        }
+        if (best != glyphs_.end() && std::abs(std::get<3>(best->first) - pixelSize) * 4 <= pixelSize) {
+            best->second.lastUse = frame_;
+            return best->second;
+        }
+    }
+    if (it != glyphs_.end()) {
+        it->second.lastUse = frame_;
+        return it->second;
+    }
+    ++newThisFrame_;
+    AtlasGlyph& g = glyphs_[Key(fontPath, faceIndex, cp, pixelSize)];
+    g.lastUse = frame_;
+    Render(fontPath, faceIndex, pixelSize, cp, g);
     return g;
+}
+
+void GlyphAtlas::EndFrame() {
+    ++frame_;
+    newThisFrame_ = 0;
+    // Texture pages cannot give back a glyph's place: with pages, the whole atlas goes when
+    // the masks outgrow the budget; without, the least recently used glyphs go until a
+    // quarter of the budget is free.
+    if (maskBytes_ <= kMaskBudget) return;
+    if (pages_) {
+        Clear();
+        return;
+    }
+    std::vector<std::pair<uint64_t, std::map<Key, AtlasGlyph, std::less<>>::iterator>> byUse;
+    byUse.reserve(glyphs_.size());
+    for (auto i = glyphs_.begin(); i != glyphs_.end(); ++i) byUse.push_back({i->second.lastUse, i});
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [use, i] : byUse) {
+        if (maskBytes_ <= kMaskBudget * 3 / 4 || use + 1 >= frame_) break;  // never what the last frame drew
+        maskBytes_ -= i->second.mask.size();
+        glyphs_.erase(i);
+    }
 }
 
 }  // namespace numerate::platform::sdl

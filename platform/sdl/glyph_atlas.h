@@ -1,7 +1,13 @@
-// Glyph atlases: glyphs rendered by SDL_ttf at the pixel size they are shown at (crisp at
-// any window size), packed into textures by shelves, white so vertex colours tint them.
+// Glyphs rendered by SDL_ttf at the pixel size they are shown at (crisp at any window size),
+// each kept as a coverage mask for the software path's own loops and, where a GPU renderer
+// draws, also packed into texture pages by shelves, white so vertex colours tint them.
+// One font object per face, set to each size as needed. Memory is bounded: past a budget the
+// glyphs used least recently are dropped; and a frame renders at most a few new glyphs, a
+// glyph beyond them being drawn from the nearest size already made (a scale animation passes
+// through a new size every frame, and a glyph costs tens of microseconds to render).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,39 +21,65 @@ typedef struct _TTF_Font TTF_Font;
 namespace numerate::platform::sdl {
 
 struct AtlasGlyph {
-    SDL_Texture* texture = nullptr;  // null: the glyph has no ink (or could not be made)
+    SDL_Texture* texture = nullptr;  // with pages only
     SDL_FRect uv{};                  // normalized texture coordinates
+    std::vector<uint8_t> mask;       // coverage, width x height, top row first
+    int width = 0, height = 0;       // 0: the glyph has no ink (or could not be made)
+    int pixelSize = 0;               // the size it was rendered at
+    uint64_t lastUse = 0;            // frame of the last use
+    bool ink() const { return width > 0 && height > 0; }
 };
 
 class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
+    static constexpr size_t kMaskBudget = 4u << 20;  // bytes of masks kept
+    static constexpr int kNewGlyphsPerFrame = 12;
 
-    explicit GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // With `pages` false (the software path) no textures are made.
+    explicit GlyphAtlas(SDL_Renderer* renderer, bool pages = true) : renderer_(renderer), pages_(pages) {}
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    // The glyph of a font file at a pixel size, rendered and packed on first use.
+    // The glyph of a font file at a pixel size, rendered on first use (or, past this frame's
+    // budget of new glyphs, the nearest size made so far when there is one).
     const AtlasGlyph& Get(const std::string& fontPath, int faceIndex, int pixelSize, char32_t codePoint);
-    // Drops every page (after the renderer lost its textures, or to bound memory).
+    // Ends a frame: drops the least recently used glyphs past the budget.
+    void EndFrame();
+    // Drops every glyph and page (after the renderer lost its textures, or a resize).
     void Clear();
-    size_t pageCount() const { return pages_.size(); }
+    size_t pageCount() const { return textures_.size(); }
+    size_t glyphCount() const { return glyphs_.size(); }
+    size_t maskBytes() const { return maskBytes_; }
+    size_t fontCount() const { return fonts_.size(); }
+    int newGlyphsThisFrame() const { return newThisFrame_; }
 
 private:
     struct Page {
         SDL_Texture* texture = nullptr;
         int shelfY = 0, shelfH = 0, x = 0;
     };
+    using Key = std::tuple<std::string, int, char32_t, int>;  // path, face, code point, size
     TTF_Font* Font(const std::string& path, int faceIndex, int pixelSize);
     bool Pack(int w, int h, Page*& page, int& x, int& y);
+    void Render(const std::string& path, int faceIndex, int pixelSize, char32_t cp, AtlasGlyph& g);
 
     SDL_Renderer* renderer_;
-    std::vector<Page> pages_;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
-    // Looked up without a copy of the path (std::less<>), so a frame of cached glyphs
-    // allocates nothing.
-    std::map<std::tuple<std::string, int, int, char32_t>, AtlasGlyph, std::less<>> glyphs_;
+    bool pages_;
+    std::vector<Page> textures_;
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
+    std::map<std::pair<std::string, int>, OpenFont> fonts_;
+    // Ordered so that the sizes of one glyph are neighbours; looked up without a copy of the
+    // path (std::less<>), so a frame of cached glyphs allocates nothing.
+    std::map<Key, AtlasGlyph, std::less<>> glyphs_;
+    size_t maskBytes_ = 0;
+    uint64_t frame_ = 1;
+    int newThisFrame_ = 0;
+    AtlasGlyph none_;
 };
 
 }  // namespace numerate::platform::sdl

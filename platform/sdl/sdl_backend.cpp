@@ -137,7 +137,7 @@ void SdlBackend::CreateRenderer() {
         if (!sdlRenderer_) return;
     }
     SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
-    if (!renderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    if (!renderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, software_ ? surface_ : nullptr);
     pixelW_ = pixelH_ = 0;
     UpdateTargetSize();
 }
@@ -356,6 +356,7 @@ void SdlBackend::Render(const DrawList& list) {
         ClearForFullFrame(list);
         renderer_->Draw(list);
     }
+    renderer_->EndFrame();
     if (software_) {
         if (partial) SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size()));
         else SDL_UpdateWindowSurface(window_);

@@ -58,6 +58,53 @@ void RoundedOutline(float x, float y, float w, float h, float r, std::vector<SDL
 }
 }  // namespace
 
+namespace {
+bool OwnLoopsFit(const SDL_Surface* s) {
+    if (!s || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const SDL_PixelFormat* f = s->format;
+    return f->Rmask == (0xFFu << f->Rshift) && f->Gmask == (0xFFu << f->Gshift) && f->Bmask == (0xFFu << f->Bshift) &&
+           (f->Amask == 0 || f->Amask == (0xFFu << f->Ashift));
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), own_(OwnLoopsFit(surface)), atlas_(renderer, !own_) {
+    if (!own_) return;
+    pixels_.pixels = static_cast<uint32_t*>(surface->pixels);
+    pixels_.pitch = surface->pitch / 4;
+    pixels_.width = surface->w;
+    pixels_.height = surface->h;
+    pixels_.rShift = surface->format->Rshift;
+    pixels_.gShift = surface->format->Gshift;
+    pixels_.bShift = surface->format->Bshift;
+    pixels_.aMask = surface->format->Amask;
+}
+
+void SdlRenderer::BeginOwn() {
+    Flush();
+    if (sdlPending_) SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
+}
+
+PixelClip SdlRenderer::CurrentClip() const {
+    const SDL_Rect& c = clips_.empty() ? region_ : clips_.back();
+    return {c.x, c.y, c.x + c.w, c.y + c.h};
+}
+
+// Fills and rounded shapes written by the own loops: plain rectangles on whole pixels as
+// SDL fills them, rounded ones with anti-aliased corners on whole-pixel edges.
+void SdlRenderer::FillOwn(const DrawItem&, float x, float y, float w, float h, float cr, float ring, SDL_Color colour) {
+    BeginOwn();
+    const SDL_FRect r = PixelAligned(x, y, w, h);
+    const Rgba c{colour.r, colour.g, colour.b, colour.a};
+    if (cr <= 0.5f && ring <= 0) {
+        FillRect(pixels_, CurrentClip(), static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.w),
+                 static_cast<int>(r.y + r.h), c);
+        return;
+    }
+    FillRoundedRect(pixels_, CurrentClip(), r.x, r.y, r.w, r.h, cr, ring, c);
+}
+
 void SdlRenderer::SetTargetSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
@@ -81,6 +128,7 @@ void SdlRenderer::SetBlend(SDL_BlendMode mode) {
 }
 
 void SdlRenderer::Flush() {
+    if (!indices_.empty()) sdlPending_ = true;
     if (!indices_.empty())
         SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));
@@ -154,6 +202,10 @@ void SdlRenderer::AddRect(const DrawItem& item) {
         else AddPolygonFan({cx, cy}, outer_, colour);
         return;
     }
+    if (own_) {
+        FillOwn(item, x, y, w, h, cr, ring, colour);
+        return;
+    }
     if (cr <= 0.5f && ring <= 0) {
         // A plain rectangle: the renderer's own fill is much cheaper than two triangles on
         // a software target.
@@ -161,6 +213,7 @@ void SdlRenderer::AddRect(const DrawItem& item) {
         SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
         SDL_FRect r = PixelAligned(x, y, w, h);
         SDL_RenderFillRectF(renderer_, &r);
+        sdlPending_ = true;
         return;
     }
     if (ring <= 0) {
@@ -177,6 +230,7 @@ void SdlRenderer::AddRect(const DrawItem& item) {
         SDL_FRect bands[3] = {{x1, y0, x2 - x1, y3 - y0}, {x0, y1, x1 - x0, y2 - y1}, {x2, y1, x3 - x2, y2 - y1}};
         for (const SDL_FRect& b : bands)
             if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(renderer_, &b);
+        sdlPending_ = true;
         const int seg = std::clamp(static_cast<int>(r / 3), 3, 12);
         const SDL_FPoint centres[4] = {{x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
         for (int k = 0; k < 4; ++k) {
@@ -216,32 +270,50 @@ void SdlRenderer::AddText(const DrawItem& item) {
             const int px = static_cast<int>(std::lround(g.pixelSize * pxScale));
             if (px < 1) continue;
             const AtlasGlyph& ag = atlas_.Get(mesh.font->path, mesh.font->faceIndex, px, g.codePoint);
-            if (!ag.texture) continue;
+            if (!ag.ink()) continue;
             SDL_FPoint p[4];
             SDL_Color c[4];
             for (int i = 0; i < 4; ++i) {
                 p[i] = toPx(mesh.vertices[4 * q + i]);
                 c[i] = tint(mesh.colors32[4 * q + i]);
             }
-            if (Upright(p) && SameColour(c)) {
+            const bool upright = Upright(p), oneColour = SameColour(c);
+            const float boxW = p[2].x - p[1].x, boxH = p[0].y - p[1].y;
+            // Within a pixel or two of its bitmap an upright glyph is copied unscaled, centred.
+            const bool unscaled = upright && std::abs(boxW - ag.width) <= 2.0f && std::abs(boxH - ag.height) <= 2.0f;
+            if (own_) {
+                BeginOwn();
+                const Mask mask{ag.mask.data(), ag.width, ag.height};
+                if (unscaled && oneColour) {
+                    BlendMask(pixels_, CurrentClip(), static_cast<int>(std::round(p[1].x + (boxW - ag.width) / 2)),
+                              static_cast<int>(std::round(p[1].y + (boxH - ag.height) / 2)), mask,
+                              {c[0].r, c[0].g, c[0].b, c[0].a});
+                } else {  // tilted, scaled or shaded: sampled smoothly over its quad
+                    const float quad[4][2] = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, {p[3].x, p[3].y}};
+                    const Rgba colours[4] = {{c[0].r, c[0].g, c[0].b, c[0].a}, {c[1].r, c[1].g, c[1].b, c[1].a},
+                                             {c[2].r, c[2].g, c[2].b, c[2].a}, {c[3].r, c[3].g, c[3].b, c[3].a}};
+                    BlendMaskQuad(pixels_, CurrentClip(), quad, mask, colours);
+                }
+                continue;
+            }
+            if (!ag.texture) continue;
+            if (upright && oneColour) {
                 // An upright glyph of one colour is a plain copy of its bitmap, far cheaper than
                 // two textured triangles on a software target; tilted or shaded glyphs use them.
                 Flush();
                 SDL_SetTextureColorMod(ag.texture, c[0].r, c[0].g, c[0].b);
                 SDL_SetTextureAlphaMod(ag.texture, c[0].a);
                 SDL_Rect src{static_cast<int>(std::lround(ag.uv.x * GlyphAtlas::kPageSize)),
-                             static_cast<int>(std::lround(ag.uv.y * GlyphAtlas::kPageSize)),
-                             static_cast<int>(std::lround(ag.uv.w * GlyphAtlas::kPageSize)),
-                             static_cast<int>(std::lround(ag.uv.h * GlyphAtlas::kPageSize))};
-                SDL_FRect dst{p[1].x, p[1].y, p[2].x - p[1].x, p[0].y - p[1].y};
-                // Within a pixel or two of its bitmap the glyph is copied unscaled, centred.
-                if (std::abs(dst.w - src.w) <= 2.0f && std::abs(dst.h - src.h) <= 2.0f) {
+                             static_cast<int>(std::lround(ag.uv.y * GlyphAtlas::kPageSize)), ag.width, ag.height};
+                SDL_FRect dst{p[1].x, p[1].y, boxW, boxH};
+                if (unscaled) {
                     dst.x = std::round(dst.x + (dst.w - src.w) / 2);
                     dst.y = std::round(dst.y + (dst.h - src.h) / 2);
                     dst.w = static_cast<float>(src.w);
                     dst.h = static_cast<float>(src.h);
                 }
                 SDL_RenderCopyF(renderer_, ag.texture, &src, &dst);
+                sdlPending_ = true;
                 SDL_SetTextureColorMod(ag.texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(ag.texture, 255);
                 continue;
@@ -361,6 +433,7 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
     const SDL_Rect canvas = CanvasPixels();
     region_ = region ? Intersect(*region, canvas) : canvas;
     if (region_.w <= 0 || region_.h <= 0) return;
+    sdlPending_ = true;  // what the caller drew through SDL comes first
     SDL_RenderSetClipRect(renderer_, &region_);
     blend_ = SDL_BLENDMODE_BLEND;
     SDL_SetRenderDrawBlendMode(renderer_, blend_);
@@ -400,7 +473,7 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
         }
     }
     SetBlend(SDL_BLENDMODE_BLEND);
-    Flush();
+    BeginOwn();  // everything reaches the surface before it is shown
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -9,12 +9,15 @@
 
 #include "platform/draw_list.h"
 #include "platform/sdl/glyph_atlas.h"
+#include "platform/sdl/pixel_loops.h"
 
 namespace numerate::platform::sdl {
 
 class SdlRenderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), atlas_(renderer) {}
+    // With `surface` (the software renderer's own target, 32 bits a pixel) fills, shapes and
+    // glyphs are written into it by the own pixel loops; SDL's renderer draws the rest.
+    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
 
     // Maps the canvas into a target of this many pixels.
     void SetTargetSize(int width, int height);
@@ -39,9 +42,15 @@ public:
     // The canvas in target pixels; drawing never leaves it.
     SDL_Rect CanvasPixels() const;
     GlyphAtlas& atlas() { return atlas_; }
+    // After the last Draw of a frame.
+    void EndFrame() { atlas_.EndFrame(); }
+    bool ownLoops() const { return own_; }
 
 private:
     void Flush();
+    void BeginOwn();           // SDL's queued drawing reaches the surface before an own loop writes
+    PixelClip CurrentClip() const;
+    void FillOwn(const DrawItem& item, float x, float y, float w, float h, float cr, float ring, SDL_Color colour);
     void Use(SDL_Texture* texture);
     void SetBlend(SDL_BlendMode mode);  // of untextured shapes; flushes the batch on a change
     void AddRect(const DrawItem& item);
@@ -51,6 +60,9 @@ private:
     void AddStrip(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, SDL_Color colour);
 
     SDL_Renderer* renderer_;
+    bool own_ = false;
+    PixelBuffer pixels_;
+    bool sdlPending_ = false;  // SDL drew since the last flush
     GlyphAtlas atlas_;
     SDL_Texture* texture_ = nullptr;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;

@@ -1,0 +1,76 @@
+// The glyph cache: one font object per face whatever the sizes, a bounded number of new
+// glyphs a frame (beyond it the nearest size made stands in), and memory bounded by dropping
+// the glyphs used least recently, never one the frame before used.
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/glyph_atlas.h"
+
+using numerate::platform::sdl::AtlasGlyph;
+using numerate::platform::sdl::GlyphAtlas;
+
+namespace {
+const char* kInter = "/usr/share/fonts/opentype/inter/Inter-Regular.otf";
+
+class GlyphCache : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_Init(SDL_INIT_VIDEO);
+        TTF_Init();
+    }
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+}  // namespace
+
+TEST_F(GlyphCache, AScaleAnimationRendersAFewGlyphsAFrameAndBorrowsTheNearestSize) {
+    GlyphAtlas atlas(renderer, false);
+    // A label of ten characters growing from 60 to 120 pixels, one size a frame.
+    const char32_t text[] = U"0123456789";
+    for (int size = 60; size <= 120; ++size) {
+        for (int i = 0; i < 10; ++i) {
+            const AtlasGlyph& g = atlas.Get(kInter, 0, size, text[i]);
+            ASSERT_TRUE(g.ink());
+            EXPECT_LE(std::abs(g.pixelSize - size) * 4, size) << "a stand-in is within a quarter of the size";
+        }
+        EXPECT_LE(atlas.newGlyphsThisFrame(), GlyphAtlas::kNewGlyphsPerFrame);
+        atlas.EndFrame();
+    }
+    EXPECT_EQ(atlas.fontCount(), 1u) << "one font object for the face, whatever the sizes";
+    // Settled at its last size, every glyph is rendered at that size within a frame or so.
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int i = 0; i < 10; ++i) atlas.Get(kInter, 0, 120, text[i]);
+        atlas.EndFrame();
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(atlas.Get(kInter, 0, 120, text[i]).pixelSize, 120);
+}
+
+TEST_F(GlyphCache, MemoryStaysWithinTheBudgetAndTheLastFramesGlyphsStay) {
+    GlyphAtlas atlas(renderer, false);
+    size_t peak = 0;
+    for (int size = 40; size < 400; size += 3) {
+        for (char32_t c = U'A'; c < U'A' + GlyphAtlas::kNewGlyphsPerFrame; ++c) atlas.Get(kInter, 0, size, c);
+        atlas.EndFrame();
+        peak = std::max(peak, atlas.maskBytes());
+        // What was drawn last frame is still there: asking again renders nothing new.
+        for (char32_t c = U'A'; c < U'A' + GlyphAtlas::kNewGlyphsPerFrame; ++c) atlas.Get(kInter, 0, size, c);
+        EXPECT_EQ(atlas.newGlyphsThisFrame(), 0) << "size " << size;
+        atlas.EndFrame();
+    }
+    // One frame's glyphs may go over the budget before the frame ends; never much more.
+    EXPECT_LE(peak, GlyphAtlas::kMaskBudget + (2u << 20)) << peak;
+    EXPECT_LT(atlas.glyphCount(), 120u * GlyphAtlas::kNewGlyphsPerFrame) << "old sizes were dropped";
+    EXPECT_EQ(atlas.fontCount(), 1u);
+}
