@@ -30,15 +30,16 @@ FontSearch DefaultFontSearch() {
 std::vector<FontFile> FontCandidates(FontRole role, const FontSearch& search) {
     const std::string& sys = search.systemFonts;
     const FontFile dejavu{sys + "/truetype/dejavu/DejaVuSans.ttf", 0, true};
+    const FontFile dejavuWithoutCjk{dejavu.path, 0, true, true};
     switch (role) {
         case FontRole::Interface:
             return {{sys + "/opentype/inter/Inter-Regular.otf", 0, false}, dejavu};
         case FontRole::Japanese:
             return {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc", kNotoCjkJapaneseFace, false},
-                    {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true}, dejavu};
+                    {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true}, dejavuWithoutCjk};
         case FontRole::Chinese:
             return {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc", kNotoCjkSimplifiedChineseFace, false},
-                    {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true}, dejavu};
+                    {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true}, dejavuWithoutCjk};
         case FontRole::Icon:
             return {{search.assets + "/fonts/icons-solid.ttf", 0, false}, dejavu};
     }
@@ -49,7 +50,11 @@ FontFile ResolveFont(FontRole role, const FontSearch& search) {
     const std::vector<FontFile> candidates = FontCandidates(role, search);
     for (const FontFile& candidate : candidates) {
         if (!IsFile(candidate.path)) continue;
-        if (candidate.fallback) {
+        if (candidate.lacksGlyphs) {
+            platform::Log::Error(std::string("Font missing: ") + candidates.front().path + " (" + FontRoleName(role) +
+                                 " font) and every fallback with its glyphs; its labels show boxes in " +
+                                 candidate.path);
+        } else if (candidate.fallback) {
             platform::Log::Warning(std::string("Font missing: ") + candidates.front().path + " (" +
                                    FontRoleName(role) + " font); using " + candidate.path + " instead");
         }

@@ -86,6 +86,25 @@ TEST_F(ScratchFonts, MissingCjkFontPrefersTheDroidFallback) {
     EXPECT_EQ(capture.lines().size(), 1u);
 }
 
+// Without any CJK font the labels are still drawn, in a font without the glyphs: the log says
+// they are missing, not that a fallback stands in.
+TEST_F(ScratchFonts, NoCjkFontAtAllSaysTheGlyphsAreMissing) {
+    Touch(search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
+    for (FontRole role : {FontRole::Japanese, FontRole::Chinese}) {
+        platform::LogCapture capture;
+        const FontFile font = ResolveFont(role, search_);
+        EXPECT_EQ(font.path, search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
+        EXPECT_TRUE(font.lacksGlyphs);
+        EXPECT_EQ(capture.lines(),
+                  (std::vector<LogLine>{{LogLevel::Error, "Font missing: " + search_.systemFonts +
+                                                              "/opentype/noto/NotoSansCJK-Regular.ttc (" +
+                                                              FontRoleName(role) +
+                                                              " font) and every fallback with its glyphs; its "
+                                                              "labels show boxes in " +
+                                                              search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf"}}));
+    }
+}
+
 TEST_F(ScratchFonts, NothingAtAllIsAnErrorAndAnEmptyPathNotACrash) {
     platform::LogCapture capture;
     const FontFile font = ResolveFont(FontRole::Japanese, search_);
