@@ -2,5 +2,17 @@
 #include "core/glyphs.h"
 #include "core/language_code.h"
 #include "core/operation_id.h"
+#include "core/running_drill.h"
 #include "core/singleton.h"
 #include "core/view.h"
+
+namespace numerate::core {
+
+namespace {
+RunningDrill* current = nullptr;
+}  // namespace
+
+RunningDrill* RunningDrill::Current() { return current; }
+void RunningDrill::SetCurrent(RunningDrill* drill) { current = drill; }
+
+}  // namespace numerate::core

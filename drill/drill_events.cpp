@@ -4,7 +4,6 @@
 #include "core/operation_id.h"
 #include "drill/game_controller.h"
 #include "platform/time.h"
-#include "stats/mark_scale.h"
 
 namespace numerate::drill {
 
@@ -61,7 +60,7 @@ void GameController::RaiseEnded(bool completed) {
     } else {
         ended.problems = currentPrimer;
         ended.rightAnswers = correctAnswers;
-        ended.markScore = stats::MarkScore(correctAnswers);
+        ended.markScore = MarkScoreFor(correctAnswers);
     }
     onDrillEnded.Invoke(ended);
 }

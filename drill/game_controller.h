@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/drill_record.h"
+#include "core/running_drill.h"
 #include "core/statistic_unit.h"
 #include "core/view.h"
 #include "platform/component.h"
@@ -29,7 +30,7 @@ class MyAnimations;
 
 namespace numerate::drill {
 
-class GameController : public platform::Component {
+class GameController : public platform::Component, public core::RunningDrill {
 public:
     // How learn problems are answered.
     enum class InputMode : int32_t { Random = 0, Manual = 1, Test = 2 };
@@ -165,12 +166,14 @@ public:
     void StartGame();
     void StartLearn(bool isMultTrain);
     void Restart();
-    void QuitGame();
+    void QuitGame() override;
     void StartPlay();
     void GotRight();
     void GotWrong();
     void LevelUp();
-    void GameOver();
+    void GameOver() override;
+    bool IsTimedGame() const override { return gameMode; }
+    bool IsPlaying() const override { return isPlaying; }
 
     // ---- Problems (problem_generator.cpp) ----------------------------------------------------
     void Generate();
@@ -227,6 +230,8 @@ public:
     void ClearResults();
     void UpdateLearnStats();
     std::string GetLocalizedMark(int32_t markScore) const;
+    // The mark score of a 40-problem drill with this many right answers.
+    static int32_t MarkScoreFor(int32_t correctAnswers);
 
     // A learn check is pausing to show its answer; answers and the time limit wait for it.
     bool checkPending() const { return checkPending_; }

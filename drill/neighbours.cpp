@@ -9,7 +9,12 @@
 
 namespace numerate::drill {
 
-void GameController::ConnectNeighbours() { animations = ui::MyAnimations::instance; }
+void GameController::ConnectNeighbours() {
+    animations = ui::MyAnimations::instance;
+    // The menus and the tester tools reach the drill through this, a layer below it.
+    core::RunningDrill::SetCurrent(this);
+    scene().OnDestroyed([] { core::RunningDrill::SetCurrent(nullptr); });
+}
 
 void GameController::OpenView(core::View view) {
     if (auto* menus = ui::MenuController::Instance()) menus->OpenView(view, false);

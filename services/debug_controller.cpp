@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "core/running_drill.h"
 #include "core/statistic_unit.h"
-#include "drill/game_controller.h"
 #include "persist/data_controller.h"
 #include "platform/engine.h"
 #include "platform/number_format.h"
@@ -52,7 +52,7 @@ void DebugController::D_ReloadScene() {
 }
 
 void DebugController::D_FireComplete() {
-    if (drill::GameController* game = drill::GameController::instance) game->GameOver();
+    if (core::RunningDrill* game = core::RunningDrill::Current()) game->GameOver();
 }
 
 void DebugController::D_ClearStats() {

@@ -64,6 +64,8 @@ void GameController::UpdateLearnStats() {
     if (MarkValue) MarkValue->gameObject().SetActive(true);
 }
 
+int32_t GameController::MarkScoreFor(int32_t correctAnswers) { return stats::MarkScore(correctAnswers); }
+
 std::string GameController::GetLocalizedMark(int32_t markScore) const {
     // Without the language component the name is empty, which takes the letter scale.
     const std::string name = i18n::Language::instance ? i18n::Language::instance->currentLanguageUnit.name : "";

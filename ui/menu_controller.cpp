@@ -1,12 +1,12 @@
 // View navigation: transitions between panels, the back step and its history.
 #include "ui/menu_controller.h"
 
+#include "core/running_drill.h"
 #include "platform/ease.h"
 #include "platform/enum_names.h"
 #include "platform/log.h"
 #include "platform/tweens.h"
 #include "platform/url_opener.h"
-#include "drill/game_controller.h"
 #include "services/service.h"
 
 namespace numerate::ui {
@@ -100,16 +100,16 @@ void MenuController::BackButton() {
             return;
         }
         if (QuitDialog) QuitDialog->SetActive(false);
-        drill::GameController* game = drill::GameController::instance;
+        core::RunningDrill* game = core::RunningDrill::Current();
         if (inGame && game) {
             // Leaving a learn drill ends it into its results.
-            if (!game->gameMode) {
+            if (!game->IsTimedGame()) {
                 game->GameOver();
                 return;
             }
             // A timed game left running behind the menu would run out on its own and then
             // count an abandoned game and open the statistics over the menu: stop it first.
-            if (game->isPlaying) game->QuitGame();
+            if (game->IsPlaying()) game->QuitGame();
         }
         // A history too short to step back in (only the main menu has none to walk): the way
         // home is the main menu, so that Back never leaves the player stuck in a view.
