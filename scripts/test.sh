@@ -5,6 +5,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$(dirname "$here")"
 "$here/setup.sh"
+# No source includes a layer above its own; fails before the build takes its time.
+"$here/check-layers.sh"
 "$here/build.sh" debug
 ctest --preset debug -j "$(nproc)"
 # The Debian package, built from its own release tree (kept between runs) and checked unpacked.
