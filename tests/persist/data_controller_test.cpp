@@ -474,8 +474,22 @@ TEST_F(DataControllerTest, AnythingButASmallRegularFileIsRefusedUnreadAndKeptAsi
         << "read as a stream, whatever it says";
 }
 
+// Runs `body` in a child process as an unprivileged user (root reads and writes whatever the
+// permission bits say) and returns its exit status; 3 when the user cannot be changed.
+int AsUnprivilegedUser(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 // A save the player may not read (mode 0000, on a real directory) is kept aside, not written
-// over. Root reads such a file all the same, so the load runs as an unprivileged user.
+// over.
 TEST_F(DataControllerTest, AFileWithoutReadPermissionIsKeptAsideOnARealDirectory) {
     DataFile file = DefaultDataFile(0);
     file.games_played = 6;
@@ -483,23 +497,57 @@ TEST_F(DataControllerTest, AFileWithoutReadPermissionIsKeptAsideOnARealDirectory
     const std::string before = FileBytes();
     ASSERT_EQ(chmod(path().c_str(), 0), 0);
     ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    const int status = AsUnprivilegedUser([&] {
         platform::LogCapture childLog;
         DataController reader;
         reader.Load();
-        const bool kept = childLog.Count("The save file could not be read; it is kept as " + path() + ".unreadable") == 1;
-        _exit(!kept ? 1 : reader.games_played != 0 ? 2 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 3) << "cannot change to an unprivileged user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not kept aside, 2: not the defaults";
+        if (childLog.Count("The save file could not be read; it is kept as " + path() + ".unreadable") != 1) return 1;
+        return reader.games_played != 0 ? 2 : 0;
+    });
+    if (status == 3) GTEST_SKIP() << "root cannot become an unprivileged user here, and root ignores permission bits";
+    EXPECT_EQ(status, 0) << "1: not kept aside, 2: not the defaults";
     const std::string aside = DataController::UnreadablePath();
     ASSERT_EQ(chmod(aside.c_str(), 0600), 0) << "the unreadable file is kept";
     EXPECT_EQ(platform::ReadFile(aside), before);
     EXPECT_EQ(OnDisk().games_played, 0);  // a file of defaults in its place
+}
+
+// A real read-only data directory: a damaged save in it can be neither moved nor replaced, so
+// it stays as it is; the game runs on defaults, and every save reports that it failed.
+TEST_F(DataControllerTest, InARealReadOnlyDirectoryADamagedFileStaysAndSavesReportFailure) {
+    ASSERT_TRUE(platform::WriteFileAtomic(path(), "damaged"));
+    ASSERT_EQ(chmod(path().c_str(), 0644), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    const int status = AsUnprivilegedUser([&] {
+        platform::LogCapture childLog;
+        DataController reader;
+        reader.Load();
+        if (childLog.lines().size() != 3 || childLog.lines().back().level != LogLevel::Error) return 1;
+        reader.games_played = 5;
+        reader.Save();
+        if (!reader.LastWrite().failed) return 2;
+        return 0;
+    });
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    if (status == 3) GTEST_SKIP() << "root cannot become an unprivileged user here, and root ignores permission bits";
+    EXPECT_EQ(status, 0) << "1: not the one error line, 2: the save did not report its failure";
+    EXPECT_EQ(FileBytes(), "damaged");
+    EXPECT_FALSE(platform::FileExists(DataController::UnreadablePath()));
+}
+
+// With the directory writable again, a save that fails there for real (permission denied on
+// the temporary file) carries the system's reason for the player.
+TEST_F(DataControllerTest, ASaveRefusedByTheRealDirectoryCarriesTheSystemsReason) {
+    store.Load();
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    const int status = AsUnprivilegedUser([&] {
+        platform::LogCapture childLog;
+        store.games_played = 9;
+        store.Save();
+        return store.LastWrite().failed && store.LastWrite().reason == "Permission denied" ? 0 : 1;
+    });
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    if (status == 3) GTEST_SKIP() << "root cannot become an unprivileged user here, and root ignores permission bits";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(OnDisk().games_played, 0);
 }
