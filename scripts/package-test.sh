@@ -51,11 +51,17 @@ if [[ ! -x "$game" ]]; then
 fi
 out="$("$game" --version 2>&1)" || fail "numerate --version exited $?"
 [[ "$out" == "numerate $version" ]] || fail "numerate --version printed '$out', not 'numerate $version'"
-for tool in numerate-save numerate-screenshots; do
+for tool in numerate-save numerate-history numerate-screenshots; do
     [[ -x "$root/usr/bin/$tool" ]] || fail "the package has no usr/bin/$tool"
 done
 "$root/usr/bin/numerate-screenshots" --help >/dev/null 2>&1 || fail "numerate-screenshots --help failed"
 "$root/usr/bin/numerate-save" dump "$work/none.dat" >/dev/null 2>&1 && fail "numerate-save read a missing file"
+run_tool() { env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" "$@"; }
+# No history yet: it must start, and say so with its status for an unreadable history.
+status=0
+run_tool "$root/usr/bin/numerate-history" summary >"$work/history.txt" 2>&1 || status=$?
+[[ $status -eq 2 && -s "$work/history.txt" ]] ||
+    fail "numerate-history summary without a history exited $status: $(cat "$work/history.txt")"
 
 # --- the first frame, under strace, once per font role ---------------------------------------
 run_clean() {  # runs a command in an environment of its own, the data directory in $home
