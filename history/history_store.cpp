@@ -154,7 +154,9 @@ AttemptResult TryOpen(const std::string& path, OpenMode mode) {
     if (!journal) return fail(error);
     if (*journal != "wal") return fail("cannot turn on write-ahead logging (" + *journal + ")");
     if (!Exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON", &error)) return fail(error);
-    if (*version > 0) {
+    // The game checks the whole file once a run (a million answers take a fifth of a second);
+    // the command reads only what it reports and says so when that is damaged.
+    if (*version > 0 && mode == OpenMode::Game) {
         std::optional<std::string> check = QueryText(db, "PRAGMA quick_check", &error);
         if (!check) return fail(error);
         if (*check != "ok") {
@@ -306,6 +308,7 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode) {
     }
     std::unique_ptr<HistoryStore> store(new HistoryStore(attempt.db, path));
     std::string error;
+    if (mode == OpenMode::Game) store->StartCheckpointer();
     if (!store->Prepare(&error)) {
         result.message = "The practice history is off this run: " + error;
         return result;
@@ -314,7 +317,61 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode) {
     return result;
 }
 
+// ---- Checkpoints ------------------------------------------------------------------------------
+// SQLite would copy the write-ahead log back into the database (and sync both) inside the
+// commit that fills it, which is a drill's frame. The game's connection leaves that to a
+// thread of its own, woken when the log passes kCheckpointPages; a passive checkpoint never
+// blocks the writes. Should the log still grow far past that, the writer checkpoints itself.
+namespace {
+constexpr int kCheckpointPages = 1000;
+constexpr int kSelfCheckpointPages = 16 * kCheckpointPages;
+}  // namespace
+
+int HistoryStore::WalHook(void* self, sqlite3* db, const char*, int pages) {
+    auto* store = static_cast<HistoryStore*>(self);
+    if (pages >= kSelfCheckpointPages) {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= kCheckpointPages) {
+        std::lock_guard<std::mutex> lock(store->checkpointMutex_);
+        store->checkpointWanted_ = true;
+        store->checkpointWake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void HistoryStore::StartCheckpointer() {
+    sqlite3_wal_hook(db_, &HistoryStore::WalHook, this);
+    checkpointer_ = std::thread([this] {
+        sqlite3* own = nullptr;
+        std::unique_lock<std::mutex> lock(checkpointMutex_);
+        for (;;) {
+            checkpointWake_.wait(lock, [this] { return checkpointWanted_ || stopping_; });
+            if (stopping_) break;
+            checkpointWanted_ = false;
+            lock.unlock();
+            if (!own && sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                sqlite3_close(own);
+                own = nullptr;
+            }
+            if (own) {
+                sqlite3_busy_timeout(own, 2000);
+                sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            lock.lock();
+        }
+        sqlite3_close(own);
+    });
+}
+
 HistoryStore::~HistoryStore() {
+    if (checkpointer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(checkpointMutex_);
+            stopping_ = true;
+        }
+        checkpointWake_.notify_one();
+        checkpointer_.join();
+    }
     sqlite3_finalize(beginSession_);
     sqlite3_finalize(endSession_);
     sqlite3_finalize(addAnswer_);

@@ -4,10 +4,13 @@
 // throwing, so a caller can carry on without history.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "core/drill_record.h"
 
@@ -71,12 +74,20 @@ public:
 private:
     HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
     bool Prepare(std::string* error);
+    void StartCheckpointer();
+    static int WalHook(void* self, sqlite3* db, const char* name, int pages);
 
     sqlite3* db_ = nullptr;
     std::string path_;
     sqlite3_stmt* beginSession_ = nullptr;
     sqlite3_stmt* endSession_ = nullptr;
     sqlite3_stmt* addAnswer_ = nullptr;
+
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointWanted_ = false;
+    bool stopping_ = false;
 };
 
 // The schema version a database file holds, or -1 when it cannot be read (tests, the tool).

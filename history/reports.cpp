@@ -93,11 +93,16 @@ bool FiguresFrom(sqlite3* db, Millis from, std::array<OperationFigures, 4>& out,
 // All-time figures from the running totals and the timing index.
 bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, 4>& out, std::string* error) {
     Statement totals(db, "SELECT operation, answered, right_answers, given FROM answer_totals");
+    // The index is walked from the nearer end: the 90th percentile from the top.
     Statement nth(db,
                   "SELECT seconds FROM answers WHERE operation = ? AND given IS NOT NULL ORDER BY seconds "
-                  "LIMIT 1 OFFSET ?");
+                  "LIMIT 2 OFFSET ?");
+    Statement nthFromTop(db,
+                         "SELECT seconds FROM answers WHERE operation = ? AND given IS NOT NULL ORDER BY seconds "
+                         "DESC LIMIT 1 OFFSET ?");
     if (!totals.ok()) return Fail(totals, error);
     if (!nth.ok()) return Fail(nth, error);
+    if (!nthFromTop.ok()) return Fail(nthFromTop, error);
     std::array<int64_t, 4> given{};
     while (totals.Step()) {
         const int32_t op = static_cast<int32_t>(totals.Int(0));
@@ -107,22 +112,22 @@ bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, 4>& out, std::st
         given[static_cast<size_t>(op - 1)] = totals.Int(3);
     }
     if (totals.failed()) return Fail(totals, error);
-    auto at = [&](int32_t op, int64_t index, double& value) {
-        nth.Reset();
-        nth.Bind(1, op).Bind(2, index);
-        const bool found = nth.Step();
-        if (found) value = nth.Real(0);
-        return found || !nth.failed();
-    };
     for (int32_t op = core::kAddition; op <= core::kDivision; ++op) {
         const int64_t n = given[static_cast<size_t>(op - 1)];
         if (n <= 0) continue;
-        double a = 0, b = 0, p = 0;
-        const bool ok = n % 2 ? at(op, n / 2, a) && (b = a, true) : at(op, n / 2 - 1, a) && at(op, n / 2, b);
-        const int64_t rank = static_cast<int64_t>(std::ceil(0.9 * static_cast<double>(n))) - 1;
-        if (!ok || !at(op, std::max<int64_t>(rank, 0), p)) return Fail(nth, error);
+        // The middle one (odd n) or the middle two (even n).
+        nth.Reset();
+        nth.Bind(1, op).Bind(2, n % 2 ? n / 2 : n / 2 - 1);
+        if (!nth.Step()) return Fail(nth, error);
+        const double a = nth.Real(0);
+        const double b = n % 2 ? a : (nth.Step() ? nth.Real(0) : a);
+        const int64_t rank = std::max<int64_t>(static_cast<int64_t>(std::ceil(0.9 * static_cast<double>(n))) - 1, 0);
+        nthFromTop.Reset();
+        nthFromTop.Bind(1, op).Bind(2, n - 1 - rank);
+        if (!nthFromTop.Step()) return Fail(nthFromTop, error);
         out[static_cast<size_t>(op - 1)].medianSeconds = (a + b) / 2;
-        out[static_cast<size_t>(op - 1)].p90Seconds = p;
+        out[static_cast<size_t>(op - 1)].p90Seconds = nthFromTop.Real(0);
+        if (nth.failed()) return Fail(nth, error);
     }
     return true;
 }

@@ -1,0 +1,211 @@
+// Cost of the practice history: one answer's write (each write timed, percentiles as
+// counters), the frame of a learn drill's check that writes it, and the reports and the
+// open over a history of a million answers (built once per run in a temporary folder).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "drill/game_controller.h"
+#include "history/history_store.h"
+#include "history/reports.h"
+#include "platform/app_paths.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "scene/main_scene.h"
+
+using namespace numerate;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr history::Millis kNow = 1798113600000;  // 2026-12-24T12:00:00Z
+
+struct TempFolder {
+    std::string path;
+    TempFolder() {
+        char pattern[] = "/tmp/numerate-bench-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+void Percentiles(benchmark::State& state, const std::vector<double>& us, const char* unit = "us") {
+    state.counters[std::string("p50_") + unit] = Quantile(us, 0.5);
+    state.counters[std::string("p99_") + unit] = Quantile(us, 0.99);
+    state.counters[std::string("max_") + unit] = us.empty() ? 0 : *std::max_element(us.begin(), us.end());
+}
+
+core::AnswerChecked RandomAnswer(std::mt19937& draw) {
+    core::AnswerChecked a;
+    a.operationId = std::uniform_int_distribution<int>(1, 4)(draw);
+    const bool fact = std::uniform_int_distribution<int>(0, 9)(draw) < 6;
+    const int x = std::uniform_int_distribution<int>(1, fact ? 10 : 99)(draw);
+    const int y = std::uniform_int_distribution<int>(1, fact ? 10 : 99)(draw);
+    switch (a.operationId) {
+        case 1: a.left = x, a.right = y, a.result = x + y; break;
+        case 2: a.left = x + y, a.right = y, a.result = x; break;
+        case 3: a.left = x, a.right = y, a.result = x * y; break;
+        default: a.left = x * y, a.right = y, a.result = x; break;
+    }
+    const bool timedOut = std::uniform_int_distribution<int>(0, 49)(draw) == 0;
+    a.correct = !timedOut && std::uniform_int_distribution<int>(0, 9)(draw) < 8;
+    if (!timedOut) a.given = a.correct ? a.result : a.result + 1;
+    a.seconds = std::exponential_distribution<float>(0.4f)(draw) + 0.3f;
+    a.typed = std::uniform_int_distribution<int>(0, 1)(draw) == 1;
+    return a;
+}
+
+// Writes n answers in sessions of 40, one transaction for all, spread over the three years
+// before kNow.
+void Fill(history::HistoryStore& store, int64_t n) {
+    std::mt19937 draw(20261224);
+    std::string error;
+    sqlite3_exec(store.db(), "BEGIN", nullptr, nullptr, nullptr);
+    const history::Millis span = 3LL * 365 * history::kDayMillis;
+    int64_t session = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        const history::Millis at = kNow - span + span * i / std::max<int64_t>(n, 1);
+        if (i % 40 == 0) session = store.BeginSession({core::DrillKind::LearnDrill, 15, 1}, at, &error);
+        store.AddAnswer(session, RandomAnswer(draw), at, &error);
+    }
+    sqlite3_exec(store.db(), "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// One history of a million answers for the whole run.
+const std::string& MillionAnswers() {
+    static TempFolder folder;
+    static const std::string path = [] {
+        const std::string p = folder.path + "/history.sqlite3";
+        auto store = history::HistoryStore::Open(p, history::OpenMode::Game).store;
+        Fill(*store, 1'000'000);
+        sqlite3_exec(store->db(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        return p;
+    }();
+    return path;
+}
+
+void BM_AnswerWrite(benchmark::State& state) {
+    TempFolder folder;
+    auto store = history::HistoryStore::Open(folder.path + "/history.sqlite3", history::OpenMode::Game).store;
+    Fill(*store, state.range(0));
+    std::mt19937 draw(7);
+    std::string error;
+    const int64_t session = store->BeginSession({core::DrillKind::LearnDrill, 15, 1}, kNow, &error);
+    std::vector<double> us;
+    us.reserve(1 << 16);
+    for (auto _ : state) {
+        const core::AnswerChecked a = RandomAnswer(draw);
+        const auto t0 = Clock::now();
+        const bool ok = store->AddAnswer(session, a, kNow, &error);
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        benchmark::DoNotOptimize(ok);
+    }
+    Percentiles(state, us);
+}
+BENCHMARK(BM_AnswerWrite)->Arg(0)->Arg(100'000)->Iterations(20'000)->Unit(benchmark::kMicrosecond);
+
+// A typed learn drill on the real scene, headless: each iteration answers one problem and
+// steps frames until its check has judged it. The counters are the frame that judged it
+// (and so wrote the answer, with arg 1) and every frame of the drill.
+void BM_CheckFrame(benchmark::State& state) {
+    platform::Log::SetEcho(false);
+    TempFolder folder;
+    platform::SetPersistentDataPath(folder.path);
+    {
+        platform::HeadlessBackend backend;
+        platform::Engine engine{backend};
+        engine.SetSceneSeed(4242);
+        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
+        engine.LoadScene(0);
+        for (int i = 0; i < 30; ++i) engine.Step();
+        drill::GameController& gc = *drill::GameController::instance;
+        if (state.range(0) == 0) gc.onAnswerChecked.RemoveAllListeners();
+        gc.inputMode = drill::GameController::InputMode::Manual;
+        std::vector<double> checkMs, frameMs;
+        auto step = [&] {
+            const auto t0 = Clock::now();
+            engine.Step();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            frameMs.push_back(ms);
+            return ms;
+        };
+        for (auto _ : state) {
+            if (!gc.isPlaying) gc.StartLearn(false);
+            step();
+            const int32_t before = gc.currentPrimer;
+            const std::string digits = std::to_string(gc.result_value);
+            for (char c : digits) gc.InputAnswerDigit(c - '0');
+            // The check judges after its pause: the frame in which the count moves wrote it.
+            for (int guard = 0; guard < 120 && gc.isPlaying && gc.currentPrimer == before; ++guard) {
+                const double ms = step();
+                if (gc.currentPrimer != before || !gc.isPlaying) checkMs.push_back(ms);
+            }
+        }
+        state.counters["check_p50_ms"] = Quantile(checkMs, 0.5);
+        state.counters["check_p99_ms"] = Quantile(checkMs, 0.99);
+        state.counters["check_max_ms"] = checkMs.empty() ? 0 : *std::max_element(checkMs.begin(), checkMs.end());
+        state.counters["frame_p50_ms"] = Quantile(frameMs, 0.5);
+        state.counters["frame_max_ms"] = frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
+    }
+    platform::SetPersistentDataPath("");
+}
+BENCHMARK(BM_CheckFrame)->Arg(0)->Arg(1)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryOfAMillion(benchmark::State& state) {
+    auto store = history::HistoryStore::Open(MillionAnswers(), history::OpenMode::Existing).store;
+    std::string error;
+    for (auto _ : state) benchmark::DoNotOptimize(history::Summarize(store->db(), std::nullopt, kNow, &error));
+}
+BENCHMARK(BM_SummaryOfAMillion)->Unit(benchmark::kMillisecond);
+
+void BM_FactsOfAMillion(benchmark::State& state) {
+    auto store = history::HistoryStore::Open(MillionAnswers(), history::OpenMode::Existing).store;
+    std::string error;
+    for (auto _ : state) benchmark::DoNotOptimize(history::Facts(store->db(), 3, &error));
+}
+BENCHMARK(BM_FactsOfAMillion)->Unit(benchmark::kMillisecond);
+
+// The open the command (arg 0) or the game (arg 1, with its whole-file check) makes.
+void BM_OpenAMillion(benchmark::State& state) {
+    const std::string& path = MillionAnswers();
+    const auto mode = state.range(0) ? history::OpenMode::Game : history::OpenMode::Existing;
+    for (auto _ : state) benchmark::DoNotOptimize(history::HistoryStore::Open(path, mode));
+}
+BENCHMARK(BM_OpenAMillion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What the command costs end to end: the open and the report.
+void BM_CommandOfAMillion(benchmark::State& state) {
+    const std::string& path = MillionAnswers();
+    std::string error;
+    for (auto _ : state) {
+        auto store = history::HistoryStore::Open(path, history::OpenMode::Existing).store;
+        if (state.range(0) == 0) {
+            benchmark::DoNotOptimize(history::Summarize(store->db(), std::nullopt, kNow, &error));
+        } else {
+            benchmark::DoNotOptimize(history::Facts(store->db(), 3, &error));
+        }
+    }
+}
+BENCHMARK(BM_CommandOfAMillion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
