@@ -59,7 +59,7 @@ void GameController::StartGame() {
     gameMode = true;
     multTrain = false;
     playedTimedGame_ = true;
-    SetInputActive(false);
+    SetInputActive(typedGame);
     // The game's records start before its first problem is drawn, so that problem counts in
     // them like every later one: a right first answer never shows as more right answers than
     // problems ("2/1 (200%)") in the statistics.

@@ -200,7 +200,7 @@ void GameController::Generate() {
     if (inputTxt) FadeScaleAppear(*inputTxt);
 
     if (gameMode) {
-        SetInputActive(false);
+        SetInputActive(typedGame);
     } else {
         LearnResults.push_back(ResultText(platform::FormatInt(a), platform::FormatInt(b), currentOperationID));
         ChooseInputStyle();
