@@ -87,6 +87,8 @@ void HistoryRecorder::DrillEnded(const core::DrillEnded& ended) {
     session_ = 0;
 }
 
+void HistoryRecorder::OnStart() { EnsureOpen(); }
+
 void HistoryRecorder::OnDestroy() {
     // A drill cut by a reload or a closed window keeps its end time, marked as not completed.
     Cut();

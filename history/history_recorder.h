@@ -30,6 +30,8 @@ public:
     static void ResetRunLog();
 
 protected:
+    // Opens the database at start-up, so its whole-file check never lands in a drill's frame.
+    void OnStart() override;
     void OnDestroy() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "history/history_store.h"
 #include "platform/selectable.h"
 #include "platform/time.h"
+#include "services/debug_controller.h"
 #include "stats/mark_scale.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/faulty_vfs.h"
@@ -25,13 +26,18 @@ constexpr history::Millis kBase = 1766547000000;
 class HistoryScene : public DrillFixture {
 protected:
     void SetUp() override {
+        // The database is opened at start-up, on the file layer in place then.
+        vfs = std::make_unique<FaultyVfs>();
+        vfs->SetReadOnly(StartReadOnly());
         history::HistoryRecorder::ResetRunLog();
         // The wall clock follows the headless game clock, so times are exact.
         history::SetClock([] { return kBase + static_cast<history::Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5); });
         DrillFixture::SetUp();
     }
     void TearDown() override { history::SetClock({}); }
+    virtual bool StartReadOnly() const { return false; }
 
+    std::unique_ptr<FaultyVfs> vfs;
     std::string DbPath() { return dataDir.File("history.sqlite3"); }
     std::string SaveBytes() {
         std::ifstream in(dataDir.File("gameData.dat"), std::ios::binary);
@@ -176,11 +182,22 @@ TEST_F(HistoryScene, ATableDrillRunToItsEndIsCompletedAndRestartOpensASecondSess
     EXPECT_EQ(db.Int("SELECT count(*) FROM answers WHERE session_id = 1 AND correct = 1"), 40);
 }
 
+TEST_F(HistoryScene, ErasingTheStatisticsOrTheSaveLeavesTheHistoryAlone) {
+    Open(View::MenuLearn);
+    ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
+    while (gc().isPlaying) AnswerAndWait(true);
+    gc().EraseStatistics();
+    ASSERT_TRUE(services::DebugController::Instance());
+    services::DebugController::Instance()->D_ClearData(true);
+    Db db(DbPath());
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 40);
+    EXPECT_EQ(db.Int("SELECT count(*) FROM sessions"), 1);
+}
+
 TEST_F(HistoryScene, AFullDiskMidDrillIsLoggedOnceAndTheDrillAndSaveGoOn) {
-    FaultyVfs vfs;
     StartTypedAdditions();
     const std::string save = SaveBytes();
-    vfs.SetFull(true);
+    vfs->SetFull(true);
     Seconds(1.0f);
     for (int i = 0; i < 5; ++i) {
         Type(gc().result_value);
@@ -192,7 +209,7 @@ TEST_F(HistoryScene, AFullDiskMidDrillIsLoggedOnceAndTheDrillAndSaveGoOn) {
     EXPECT_TRUE(log.Contains("The practice history could not record an answer (database or disk is full); the game "
                              "goes on, and further failures this run are not logged"));
     EXPECT_EQ(SaveBytes(), save);
-    vfs.SetFull(false);
+    vfs->SetFull(false);
     Type(gc().result_value);
     Seconds(0.6f);
     Db db(DbPath());
@@ -200,9 +217,12 @@ TEST_F(HistoryScene, AFullDiskMidDrillIsLoggedOnceAndTheDrillAndSaveGoOn) {
     EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 1);  // written once there was room again
 }
 
-TEST_F(HistoryScene, AnUnwritableDirectoryLeavesTheDrillPlayingWithOneLine) {
-    FaultyVfs vfs;
-    vfs.SetReadOnly(true);
+class HistorySceneReadOnly : public HistoryScene {
+protected:
+    bool StartReadOnly() const override { return true; }
+};
+
+TEST_F(HistorySceneReadOnly, AnUnwritableDirectoryLeavesTheDrillPlayingWithOneLine) {
     const std::string save = SaveBytes();
     Open(View::MenuLearn);
     ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
