@@ -66,6 +66,25 @@ TEST_F(GameScenario, TicksComeAboutEveryBarValuePlusSixHundredthsOfASecond) {
     EXPECT_LE(ticks, 4);
 }
 
+TEST_F(GameScenario, TickFramesFollowTheDrainingBarPlusSixHundredthsOfASecond) {
+    Open(View::MenuGame);
+    Click("Canvas/Views/MenuGame/Start");
+    const size_t from = backend.sounds.size();
+    Seconds(5.0f);
+    std::vector<uint64_t> frames;
+    for (size_t i = from; i < backend.sounds.size(); ++i)
+        if (backend.sounds[i].clip == "tick") frames.push_back(backend.sounds[i].frame);
+    ASSERT_FALSE(frames.empty());
+    std::vector<uint64_t> gaps;
+    for (size_t i = 1; i < frames.size(); ++i) gaps.push_back(frames[i] - frames[i - 1]);
+    // Without answers the bar drains 1/600 a frame from 1 (the start frame drains its own).
+    // n frames after a tick the next comes once n/60 > bar + 0.06: with the bar at
+    // 1 - (k + n)/600, k frames into the game, that is 11n > 636 - k. The first tick comes
+    // on the start frame (k = 1), so n = 58; then k = 59 gives 53, k = 112 gives 48, and so on.
+    EXPECT_EQ(gaps, (std::vector<uint64_t>{58, 53, 48, 44, 40, 36}));
+    EXPECT_EQ(backend.sounds[from].clip, "tick");  // the first sound of the game
+}
+
 TEST_F(GameScenario, FifthRightAnswerReachesLevelTwoThenEachRightAnswerAddsTwenty) {
     StartGameFromMenu();
     for (int i = 1; i <= 4; ++i) {

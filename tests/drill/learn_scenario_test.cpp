@@ -121,6 +121,25 @@ TEST_F(LearnScenario, TimeOutShowsDashesInTheSlotAndTheLineThenTheNextProblemFol
     EXPECT_LT(gc().answer_time, 0.5f);
 }
 
+// The check shows its answer for half a second, to the frame: a frame or two either side of
+// 0.5 s tells a pause that drifted.
+TEST_F(LearnScenario, TheCheckPausesForHalfASecondBeforeTheNextProblem) {
+    Open(View::MenuLearn);
+    ChooseInput("Manual");
+    OnlyOperations({"Addition"});
+    random->PushInts({0, 5, 7});
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    PressKey(1);
+    PressKey(2);  // the check starts on this frame
+    ASSERT_TRUE(gc().checkPending());
+    Seconds(0.5f - 2 / 60.0f);
+    EXPECT_TRUE(gc().checkPending());
+    EXPECT_EQ(gc().currentPrimer, 0);
+    Seconds(3 / 60.0f);
+    EXPECT_FALSE(gc().checkPending());
+    EXPECT_EQ(gc().currentPrimer, 1);
+}
+
 // While a timed-out check shows its dashes, nothing on the keypad changes them: not a digit,
 // not Backspace (button or key), whether a digit was typed before the time ran out or not.
 struct PauseCase {
