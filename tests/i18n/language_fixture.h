@@ -39,17 +39,17 @@ inline std::string Table(const std::vector<std::pair<std::optional<std::string>,
 inline const std::string kEnglish = Table({{"hello", "Hello"}, {"bye", "Goodbye"}, {std::nullopt, "unnamed"}});
 inline const std::string kRussian = Table({{"hello", "Привет"}, {"bye", "Пока"}, {std::nullopt, "безымянный"}});
 
-struct UnitSpec {
+struct UnitSetup {
     std::string tag;
     LanguageCode code;
     std::optional<std::string> table;  // none: the unit has no table
 };
 
-inline std::vector<UnitSpec> EnglishAndRussian() {
+inline std::vector<UnitSetup> EnglishAndRussian() {
     return {{"en", LanguageCode::English, kEnglish}, {"ru", LanguageCode::Russian, kRussian}};
 }
 
-struct LabelSpec {
+struct LabelSetup {
     std::string name;
     std::string sceneText;
     std::string key;
@@ -66,9 +66,9 @@ protected:
     ~LanguageFixture() override { Language::OnChangeLanguage.RemoveListener(token); }
 
     // Builds the scene (not yet loaded): units in order, then the labels on their own object.
-    void Build(std::vector<UnitSpec> units, std::vector<LabelSpec> labels = {}) {
-        unitSpecs = std::move(units);
-        labelSpecs = std::move(labels);
+    void Build(std::vector<UnitSetup> units, std::vector<LabelSetup> labels = {}) {
+        unitSetups = std::move(units);
+        labelSetups = std::move(labels);
         engine.AddScene("Test", [this](platform::Scene& s) { Populate(s); });
     }
     // Loads the scene and runs its first frame: the language starts.
@@ -76,7 +76,7 @@ protected:
         engine.LoadScene(0);
         engine.Step();
     }
-    void BuildAndStart(std::vector<UnitSpec> units, std::vector<LabelSpec> labels = {}) {
+    void BuildAndStart(std::vector<UnitSetup> units, std::vector<LabelSetup> labels = {}) {
         Build(std::move(units), std::move(labels));
         Start();
     }
@@ -100,8 +100,8 @@ protected:
     platform::Engine engine;
     int events = 0;
 
-    std::vector<UnitSpec> unitSpecs;
-    std::vector<LabelSpec> labelSpecs;
+    std::vector<UnitSetup> unitSetups;
+    std::vector<LabelSetup> labelSetups;
     std::vector<std::unique_ptr<TextAsset>> tables;
     std::vector<std::unique_ptr<platform::FontAsset>> fonts;
     std::vector<platform::Button*> buttons;
@@ -115,28 +115,28 @@ private:
         platform::GameObject& systems = s.CreateObject("Systems");
         Language& lang = systems.AddComponent<Language>();
         languageComponent = &lang;
-        for (const UnitSpec& unitSpec : unitSpecs) {
+        for (const UnitSetup& unitSetup : unitSetups) {
             LanguageUnit unit;
-            unit.name = unitSpec.tag;
-            unit.language = unitSpec.code;
-            if (unitSpec.table) {
-                tables.push_back(std::make_unique<TextAsset>(TextAsset{unitSpec.tag + ".xml", *unitSpec.table, ""}));
+            unit.name = unitSetup.tag;
+            unit.language = unitSetup.code;
+            if (unitSetup.table) {
+                tables.push_back(std::make_unique<TextAsset>(TextAsset{unitSetup.tag + ".xml", *unitSetup.table, ""}));
                 unit.xml_file = tables.back().get();
             }
-            fonts.push_back(std::make_unique<platform::FontAsset>(platform::FontAsset{unitSpec.tag + " font", "", nullptr}));
+            fonts.push_back(std::make_unique<platform::FontAsset>(platform::FontAsset{unitSetup.tag + " font", "", nullptr}));
             unit.font_asset = fonts.back().get();
-            platform::GameObject& b = s.CreateObject("Button_" + unitSpec.tag);
+            platform::GameObject& b = s.CreateObject("Button_" + unitSetup.tag);
             unit.button = &b.AddComponent<platform::Button>();
             buttons.push_back(unit.button);
             lang.LanguageUnits.push_back(unit);
         }
-        for (const LabelSpec& labelSpec : labelSpecs) {
-            platform::GameObject& o = s.CreateObject(labelSpec.name);
-            o.AddComponent<platform::TextLabel>().SetText(labelSpec.sceneText);
+        for (const LabelSetup& labelSetup : labelSetups) {
+            platform::GameObject& o = s.CreateObject(labelSetup.name);
+            o.AddComponent<platform::TextLabel>().SetText(labelSetup.sceneText);
             MultiText& text = o.AddComponent<MultiText>();
-            text.text_key = labelSpec.key;
-            text.before_string = labelSpec.before;
-            text.after_string = labelSpec.after;
+            text.text_key = labelSetup.key;
+            text.before_string = labelSetup.before;
+            text.after_string = labelSetup.after;
         }
     }
 

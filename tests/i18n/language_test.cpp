@@ -12,7 +12,7 @@ namespace {
 struct SelectionCase {
     const char* name;
     const char* locale;
-    std::vector<UnitSpec> units;
+    std::vector<UnitSetup> units;
     const char* unit;                // the tag chosen
     std::vector<bool> interactable;  // per unit button
     const char* hello;               // the value of "hello" afterwards
