@@ -1,3 +1,5 @@
+// The save store on disk: first runs, loads and saves of every field, shared and null
+// records, unreadable files kept aside, and the faults of a real machine.
 #include "persist/data_controller.h"
 
 #include <gtest/gtest.h>

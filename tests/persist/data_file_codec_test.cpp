@@ -1,3 +1,5 @@
+// The save file's object-graph encoding: the exact record sequence written, shared and
+// null records, round trips of every field, and every truncated or malformed stream refused.
 #include "persist/data_file_codec.h"
 
 #include <gtest/gtest.h>

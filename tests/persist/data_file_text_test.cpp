@@ -1,3 +1,5 @@
+// The save file as text for numerate-save: every member printed in order, printed lines
+// read back to the same values, assignments, and unknown names or bad values refused.
 #include "persist/data_file_text.h"
 
 #include <gtest/gtest.h>

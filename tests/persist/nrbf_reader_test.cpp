@@ -1,3 +1,5 @@
+// The object-graph reader: the record kinds it accepts and skips, references and null
+// runs, what it ignores after the end, and the streams it refuses with a clear message.
 #include "persist/nrbf_reader.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// Animation curves: values at and between keys, tangents as slopes, wrap modes outside
+// the keys, and degenerate curves.
 #include "platform/curve.h"
 
 #include <cmath>

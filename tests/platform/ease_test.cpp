@@ -1,3 +1,5 @@
+// The easing functions: each against its formula, exact ends, clamping outside 0..1, and
+// OutBack's overshoot.
 #include "platform/ease.h"
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// The log: captured lines are exact and keep their levels.
 #include "platform/log.h"
 
 #include <gtest/gtest.h>

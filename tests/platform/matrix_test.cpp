@@ -1,3 +1,4 @@
+// 4x4 matrices: translate-rotate-scale order, products, rotations and the identity.
 #include "platform/matrix.h"
 
 #include <gtest/gtest.h>

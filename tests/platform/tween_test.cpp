@@ -1,3 +1,5 @@
+// The tween runner on the manual clock: frames to completion, typed values, eases,
+// loops and yoyos, stopping with and without completing.
 #include "platform/tween.h"
 
 #include <functional>
