@@ -6,8 +6,8 @@
 #     in English, Japanese and Chinese with every font found;
 #   - everything the programs open or link lies in the packages or in a package that their
 #     dependencies pull in (strace of those runs, ldd of every program);
-#   - desktop-file-validate, appstreamcli validate and lintian find no error (lintian's
-#     warnings and notes are printed).
+#   - desktop-file-validate, appstreamcli validate (the metadata file, and the unpacked tree)
+#     and lintian find no error (lintian's warnings and notes are printed).
 # Usage: scripts/package-test.sh [GAME_DEB TOOLS_DEB]   (check these files instead of building)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -180,6 +180,9 @@ for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
     appstreamcli validate --no-net --no-color "$metainfo" >"$work/appstream.txt" 2>&1 ||
         fail "appstreamcli validate: $(cat "$work/appstream.txt")"
 done
+# The tree as a software centre reads it: metadata, desktop entry and icon together.
+appstreamcli validate-tree --no-net --no-color "$root" >"$work/appstream-tree.txt" 2>&1 ||
+    fail "appstreamcli validate-tree: $(cat "$work/appstream-tree.txt")"
 for size in 48 64 128 256; do
     file "$root/usr/share/icons/hicolor/${size}x${size}/apps/numerate.png" | grep -q "$size x $size" ||
         fail "no ${size} px icon"
