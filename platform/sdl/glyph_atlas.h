@@ -34,7 +34,7 @@ class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
     static constexpr size_t kMaskBudget = 4u << 20;  // bytes of masks kept
-    static constexpr int kNewGlyphsPerFrame = 12;
+    static constexpr int kNewGlyphsPerFrame = 6;
 
     // With `pages` false (the software path) no textures are made.
     explicit GlyphAtlas(SDL_Renderer* renderer, bool pages = true) : renderer_(renderer), pages_(pages) {}
