@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Desktop figures of the numerate program beside Debian's tuxmath, each under the same private
 # Xvfb: time to the first window and to its first drawn pixels, CPU over an idle spell at the
-# main menu, peak memory. Prints a table and the ratios against the goals; never fails a build.
+# main menu (the two programs' runs interleaved), numerate's CPU at a static view (statistics)
+# and with its window unfocused, peak memory. Prints a table and the ratios against the goals;
+# never fails a build.
 #
-# Usage: bench/desktop.sh            (RUNS=7 IDLE_SECONDS=10 SETTLE_SECONDS=4 IDLE_RUNS=3)
+# Usage: bench/desktop.sh            (RUNS=7 IDLE_SECONDS=10 SETTLE_SECONDS=4 IDLE_RUNS=5)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
 
 RUNS="${RUNS:-7}"                      # start-up runs per program (median reported)
-IDLE_RUNS="${IDLE_RUNS:-3}"            # idle runs per program (median reported)
+IDLE_RUNS="${IDLE_RUNS:-5}"            # idle runs per program and case (median reported)
 IDLE_SECONDS="${IDLE_SECONDS:-10}"     # the idle spell measured
 SETTLE_SECONDS="${SETTLE_SECONDS:-4}"  # after the first window, before the spell: past a splash
 WINDOW_TIMEOUT_MS=10000                # a program that shows no window by then is reported as such
@@ -144,6 +146,35 @@ cpu_seconds() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) printf "%g\n", v[(NR + 1) / 2]; else printf "%g\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# One idle spell: the program started, settled, put in the case's state, then its CPU over
+# the spell (appended to $work/<case>.cpu) and its peak memory (to $work/<case>.rss).
+#   menu: at the main menu, focused; statistics: numerate's statistics view, where nothing
+#   moves; unfocused: numerate's main menu with the keyboard focus on the root window.
+idle_run() {
+    local prog="$1" case="$2" id child
+    start_app "$prog"
+    id="$(wait_window "$(window_pattern "$prog")")"
+    child="$(ps -o pid= --ppid "$app_pid" | tr -d ' ' || true)"
+    if [[ -z "$id" || -z "$child" ]]; then stop_app; return 0; fi
+    sleep "$SETTLE_SECONDS"
+    case "$case" in
+        statistics)  # the main menu's Statistics button, at 540 x 960
+            xdotool mousemove --window "$id" 270 640 click 1
+            sleep 2 ;;
+        unfocused)
+            xdotool windowfocus "$root_window" 2>/dev/null || true
+            sleep 1 ;;
+    esac
+    before="$(cpu_seconds "$child")"
+    sleep "$IDLE_SECONDS"
+    after="$(cpu_seconds "$child")"
+    awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f\n", a - b }' >>"$work/$prog-$case.cpu"
+    stop_app
+    # GNU time's maximum resident set size, in KiB, over the whole run.
+    awk 'NF == 3 { printf "%.1f\n", $3 / 1024 }' "$work/time.out" >>"$work/$prog-$case.rss"
+}
+root_window="$(xwininfo -root 2>/dev/null | awk '/Window id:/ { print $4 }')"
+
 declare -A window_ms drawn_ms idle_cpu peak_mb
 for prog in numerate tuxmath; do
     echo "desktop.sh: $prog: $RUNS start-up runs" >&2
@@ -161,40 +192,37 @@ for prog in numerate tuxmath; do
     done
     window_ms[$prog]="$(median <"$work/$prog.window")"
     drawn_ms[$prog]="$(median <"$work/$prog.drawn")"
-
-    echo "desktop.sh: $prog: $IDLE_RUNS idle runs of $SETTLE_SECONDS s + $IDLE_SECONDS s" >&2
-    : >"$work/$prog.cpu"
-    : >"$work/$prog.rss"
-    for _ in $(seq "$IDLE_RUNS"); do
-        start_app "$prog"
-        id="$(wait_window "$(window_pattern "$prog")")"
-        child="$(ps -o pid= --ppid "$app_pid" | tr -d ' ' || true)"
-        if [[ -z "$id" || -z "$child" ]]; then stop_app; continue; fi
-        sleep "$SETTLE_SECONDS"
-        before="$(cpu_seconds "$child")"
-        sleep "$IDLE_SECONDS"
-        after="$(cpu_seconds "$child")"
-        awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f\n", a - b }' >>"$work/$prog.cpu"
-        stop_app
-        # GNU time's maximum resident set size, in KiB, over the whole run.
-        awk 'NF == 3 { printf "%.1f\n", $3 / 1024 }' "$work/time.out" >>"$work/$prog.rss"
-    done
-    idle_cpu[$prog]="$(median <"$work/$prog.cpu")"
-    peak_mb[$prog]="$(median <"$work/$prog.rss")"
 done
+
+for f in numerate-menu tuxmath-menu numerate-statistics numerate-unfocused; do : >"$work/$f.cpu"; : >"$work/$f.rss"; done
+echo "desktop.sh: $IDLE_RUNS interleaved idle runs of each, $SETTLE_SECONDS s + $IDLE_SECONDS s" >&2
+for _ in $(seq "$IDLE_RUNS"); do
+    idle_run numerate menu
+    idle_run tuxmath menu
+    idle_run numerate statistics
+    idle_run numerate unfocused
+done
+idle_cpu[numerate]="$(median <"$work/numerate-menu.cpu")"
+idle_cpu[tuxmath]="$(median <"$work/tuxmath-menu.cpu")"
+peak_mb[numerate]="$(median <"$work/numerate-menu.rss")"
+peak_mb[tuxmath]="$(median <"$work/tuxmath-menu.rss")"
+static_cpu="$(median <"$work/numerate-statistics.cpu")"
+unfocused_cpu="$(median <"$work/numerate-unfocused.cpu")"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b == 0) print "n/a"; else printf "%.3f", a / b }'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { if (v == "n/a") print "not measured"; else if (v <= limit) print "met"; else print "missed" }'; }
 
 echo
 echo "Desktop figures under Xvfb $display (1280x1024x24, no GPU, no sound device), medians"
-echo "of $RUNS start-up runs and $IDLE_RUNS idle runs; tuxmath is started as: tuxmath ${TUXMATH_ARGS:-(no options)}."
+echo "of $RUNS start-up runs and $IDLE_RUNS interleaved idle runs; tuxmath is started as: tuxmath ${TUXMATH_ARGS:-(no options)}."
 echo
 printf '| %-34s | %10s | %10s |\n' "what" "numerate" "tuxmath"
 printf '| %-34s | %10s | %10s |\n' "----------------------------------" "----------" "----------"
 printf '| %-34s | %10s | %10s |\n' "first window visible (ms)" "${window_ms[numerate]}" "${window_ms[tuxmath]}"
 printf '| %-34s | %10s | %10s |\n' "first drawn pixels (ms)" "${drawn_ms[numerate]}" "${drawn_ms[tuxmath]}"
 printf '| %-34s | %10s | %10s |\n' "CPU over ${IDLE_SECONDS} s idle at the menu (s)" "${idle_cpu[numerate]}" "${idle_cpu[tuxmath]}"
+printf '| %-34s | %10s | %10s |\n' "CPU, ${IDLE_SECONDS} s at statistics (s)" "${static_cpu}" "-"
+printf '| %-34s | %10s | %10s |\n' "CPU, ${IDLE_SECONDS} s unfocused menu (s)" "${unfocused_cpu}" "-"
 printf '| %-34s | %10s | %10s |\n' "peak memory, max RSS (MiB)" "${peak_mb[numerate]}" "${peak_mb[tuxmath]}"
 echo
 cpu_ratio="$(ratio "${idle_cpu[numerate]}" "${idle_cpu[tuxmath]}")"
@@ -204,6 +232,9 @@ first="${drawn_ms[numerate]}"
 echo "Goals:"
 echo "  first frame within 250 ms:         ${first} ms -> $(verdict "$first" 250)"
 echo "  idle CPU at most 0.1 of the peer:  ratio ${cpu_ratio} -> $(verdict "$cpu_ratio" 0.1)"
+echo "  idle CPU at most 0.5 of the peer:  ratio ${cpu_ratio} -> $(verdict "$cpu_ratio" 0.5)"
+echo "  static view at most 0.05 s:        ${static_cpu} s -> $(verdict "$static_cpu" 0.05)"
+echo "  unfocused at most 0.03 s:          ${unfocused_cpu} s -> $(verdict "$unfocused_cpu" 0.03)"
 echo "  peak memory at most 0.5 of peer:   ratio ${mem_ratio} -> $(verdict "$mem_ratio" 0.5)"
 if ((!have_import)); then
     echo "(ImageMagick's import is missing: no first drawn frame; apt-get install -y imagemagick)"

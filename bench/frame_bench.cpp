@@ -8,12 +8,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include "core/view.h"
 #include "drill/game_controller.h"
@@ -292,6 +298,115 @@ void BM_Results40Scrolling(benchmark::State& state) {
     }
     RunFrames(state, rig, [scroll](int frame) { scroll->Scroll(frame / 10 % 2 ? 1.0f : -1.0f); });
 }
+
+// A click tour through every view, each opened through its transition, from a cold start (a
+// new window, so the glyph cache is empty): the main menu's buttons and Back, the languages
+// view, a timed game started and left, a learn drill started and left. Each frame is timed on
+// its own; the counters are the slowest frame, the 99th percentile and the number of frames
+// over 2 ms, in ms of wall time over the frames of the whole tour; and the same of the
+// thread's CPU time ("cpu_" counters), which a busy machine's other work does not inflate.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void Percentiles(benchmark::State& state, std::vector<double>& frames, const std::string& prefix) {
+    std::sort(frames.begin(), frames.end());
+    if (frames.empty()) return;
+    state.counters[prefix + "slowest_ms"] = frames.back();
+    state.counters[prefix + "p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    state.counters[prefix + "over_2ms"] =
+        static_cast<double>(frames.end() - std::upper_bound(frames.begin(), frames.end(), 2.0));
+}
+
+void BM_TransitionTour(benchmark::State& state) {
+    std::vector<double> frames, cpu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rig = std::make_unique<Rig>();
+        if (!rig->ok()) {
+            state.SkipWithError(rig->error.c_str());
+            return;
+        }
+        state.ResumeTiming();
+        auto timed = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                const double c0 = ThreadCpuMs();
+                rig->engine->Step();
+                cpu.push_back(ThreadCpuMs() - c0);
+                frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            }
+        };
+        auto press = [&](std::string_view path) {
+            platform::GameObject* o = rig->Object(path);
+            if (!o)  // a name alone: the first active object of that name
+                for (const auto& each : rig->engine->scene()->objects())
+                    if (each->name() == path && each->activeInHierarchy()) o = each.get();
+            platform::Selectable* control = o ? o->GetComponent<platform::Selectable>() : nullptr;
+            if (control) platform::Canvas::Click(*control);
+            timed(45);  // the transition and a little after
+        };
+        const std::string_view back = "Canvas/Chrome/TopBar/BackSlot/Back";
+        for (std::string_view view : {"TimedGame", "Learn", "Multitable", "Statistics"}) {
+            press("Canvas/Views/MenuMain/" + std::string(view));
+            press(back);
+        }
+        press("Canvas/Chrome/Footer/Languages");
+        press(back);
+        press("Canvas/Views/MenuMain/TimedGame");
+        press("Canvas/Views/MenuGame/Start");
+        timed(60);
+        press(back);  // asks whether to leave
+        press("Leave");
+        press(back);
+        press("Canvas/Views/MenuMain/Learn");
+        press("Canvas/Views/MenuLearn/Start");
+        timed(60);
+        state.PauseTiming();
+        rig.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames.size());
+    Percentiles(state, frames, "");
+    Percentiles(state, cpu, "cpu_");
+}
+BENCHMARK(BM_TransitionTour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ten minutes of game time (36 000 frames at 60 a second, unpaced) cycling through the views as
+// the tour does, in one window: the process's peak resident memory at the end (run it on its
+// own, --benchmark_filter=TenMinutes, so no other benchmark's memory counts) and the glyph
+// masks kept.
+void BM_TenMinutesOfViews(benchmark::State& state) {
+    for (auto _ : state) {
+        Rig rig;
+        if (!rig.ok()) {
+            state.SkipWithError(rig.error.c_str());
+            return;
+        }
+        const std::string_view back = "Canvas/Chrome/TopBar/BackSlot/Back";
+        auto press = [&](std::string_view path) {
+            platform::GameObject* o = rig.Object(path);
+            platform::Selectable* control = o ? o->GetComponent<platform::Selectable>() : nullptr;
+            if (control) platform::Canvas::Click(*control);
+            rig.Frames(90);
+        };
+        while (rig.engine->clock().time < 600) {
+            for (std::string_view view : {"TimedGame", "Learn", "Multitable", "Statistics"}) {
+                press("Canvas/Views/MenuMain/" + std::string(view));
+                press(back);
+            }
+            press("Canvas/Chrome/Footer/Languages");
+            press(back);
+        }
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_rss_mib"] = usage.ru_maxrss / 1024.0;
+        state.counters["glyph_masks_kib"] = rig.sdl->glyphMaskBytes() / 1024.0;
+    }
+}
+BENCHMARK(BM_TenMinutesOfViews)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void Modes(benchmark::internal::Benchmark* b) {
     b->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(0.5);

@@ -60,6 +60,7 @@ public:
     SDL_FPoint CanvasToWindow(Vec2 canvas) const;
     SDL_Window* window() const { return window_; }
     int framesDrawn() const { return framesDrawn_; }
+    size_t glyphMaskBytes() const { return renderer_ ? renderer_->atlas().maskBytes() : 0; }
     int framesSkipped() const { return framesSkipped_; }
     int framesPartial() const { return framesPartial_; }  // drawn only where something changed
     std::string rendererName() const;
