@@ -87,6 +87,17 @@ for lang in en_US.UTF-8 ja_JP.UTF-8 zh_CN.UTF-8; do
     done
 done
 
+# The screenshot command of the tools' package draws with the game package's data.
+if run_clean "$root/usr/bin/numerate-screenshots" "$work/shots" --lang jp --size 540x960 >"$work/shots.txt" 2>&1; then
+    count=$(find "$work/shots" -name '*.png' | wc -l)
+    ((count >= 10)) || fail "numerate-screenshots wrote $count pictures"
+    if grep -Ei "missing" "$work/shots.txt" >/dev/null; then
+        fail "numerate-screenshots reported: $(grep -Ei "missing" "$work/shots.txt")"
+    fi
+else
+    fail "numerate-screenshots failed: $(tail -n 5 "$work/shots.txt")"
+fi
+
 # --- nothing needed lies outside the package and its dependencies ----------------------------
 # Every file the runs opened and every library the programs link, as absolute paths.
 {
