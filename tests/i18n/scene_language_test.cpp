@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
+#include "drill/game_controller.h"
 #include "i18n/font_paths.h"
 #include "i18n/language.h"
 #include "i18n/multi_text.h"
@@ -185,6 +187,23 @@ TEST_F(SceneLanguage, EveryLocalizedLabelsKeyIsInEveryTable) {
         }
         for (const char* key : {"games_played", "results"})
             EXPECT_EQ(read.strings.count(key), 1u) << unit.name << " lacks \"" << key << "\"";
+    }
+}
+
+// The learn menu shows one caption per range level: a table holds exactly those range keys,
+// none for a level the menu does not have.
+TEST_F(SceneLanguage, EveryTableNamesExactlyTheRangeLevelsOfTheLearnMenu) {
+    StartScene();
+    const size_t levels = drill::GameController::instance->RangeLevels.size();
+    std::set<std::string> expected;
+    for (size_t i = 0; i < levels; ++i) expected.insert("range_level_" + std::to_string(i));
+    for (const i18n::LanguageUnit& unit : language().LanguageUnits) {
+        ASSERT_NE(unit.xml_file, nullptr) << unit.name;
+        const i18n::StringTableRead read = i18n::ReadStringTable(unit.xml_file->text);
+        std::set<std::string> ranges;
+        for (const auto& entry : read.strings)
+            if (entry.first.rfind("range_level_", 0) == 0) ranges.insert(entry.first);
+        EXPECT_EQ(ranges, expected) << unit.name;
     }
 }
 
