@@ -141,6 +141,7 @@ T* NearestUp(GameObject* o) {
 void Canvas::BuildDrawList(Scene& scene, DrawList& out) {
     DrawVisit visit{out};
     WalkScene(scene, visit);
+    focus_.AppendRing(*this, scene, out);  // over everything
 }
 
 Component* Canvas::HitTest(Scene& scene, Vec2 at) {
@@ -229,9 +230,13 @@ void Canvas::ProcessInput(Scene& scene, const InputState& input) {
             }
         }
     }
+    focusKeys_.clear();
+    focus_.Process(*this, scene, input, focusKeys_);
     if (input.keysDownOrdered.empty()) return;
     std::vector<Selectable*> targets;
     for (Key key : input.keysDownOrdered) {
+        // A key the focus used (Enter on the ring's control) presses nothing else.
+        if (std::find(focusKeys_.begin(), focusKeys_.end(), key) != focusKeys_.end()) continue;
         // Every control of the key is chosen before any is clicked: a click that closes a
         // dialog must not uncover, for the same press, the control the dialog was covering.
         targets.clear();

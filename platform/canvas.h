@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "platform/focus.h"
 #include "platform/input.h"
 #include "platform/math.h"
 
@@ -33,6 +34,8 @@ public:
     // another control or nothing interactable is there.
     bool ClickAt(Scene& scene, Vec2 at);
 
+    FocusNavigator& focus() { return focus_; }
+
 private:
     struct Press {
         Component* target = nullptr;
@@ -40,6 +43,8 @@ private:
     };
     std::map<int, Press> presses_;  // by pointer id
     const Scene* scene_ = nullptr;   // presses belong to this scene
+    FocusNavigator focus_;
+    std::vector<Key> focusKeys_;     // this frame's keys used by the focus
 };
 
 }  // namespace numerate::platform

@@ -16,6 +16,7 @@ class GameObject;
 class Selectable : public Component {
 public:
     bool interactable = true;
+    bool navigable = true;           // takes the keyboard focus (false: a hidden control)
     Image* targetGraphic = nullptr;  // the face, tinted while pressed or not interactable
     Color pressedTint{0.85f, 0.85f, 0.85f, 1};
     Color disabledTint{1, 1, 1, 0.45f};

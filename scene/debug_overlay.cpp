@@ -90,6 +90,7 @@ void BuildDebugUnlock(SceneRefs& refs) {
     platform::Image& spot = MakeImage(s, refs.overlays, "DebugUnlock", {1, 1}, {-80, -90}, {160, 180},
                                       platform::Color(0, 0, 0, 0));
     auto& button = spot.gameObject().AddComponent<platform::Button>();
+    button.navigable = false;  // hidden: the keyboard's focus passes it by
     services::Service* service = refs.service;
     button.onClick.AddListener([service] { if (service) service->DebugUnlockButton(); });
 }

@@ -8,6 +8,7 @@ namespace numerate::scene {
 void BuildDialogs(SceneRefs& refs) {
     BuildDebugUnlock(refs);
     BuildQuitDialog(refs);
+    BuildExitDialog(refs);
     BuildRateDialog(refs);
     BuildDebugOverlay(refs);
     BuildSaveNotice(refs);

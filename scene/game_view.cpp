@@ -90,6 +90,10 @@ void BuildAnswerButtons(SceneRefs& refs, platform::GameObject& panel, GameContro
         // Keys 1 to 4 pick the buttons in reading order (on a keyboard, while they are shown).
         labelObject.AddComponent<platform::KeyBinding>().key = static_cast<platform::Key>(
             static_cast<int>(platform::Key::Digit1) + i);
+        // Each says its key in its corner.
+        platform::TextLabel& hint = MakeLabel(s, &face.gameObject(), "Key", std::to_string(i + 1), {0, 1}, {44, -44},
+                                              {60, 60}, theme::kCaptionSize, Color(1, 1, 1, 0.6f));
+        hint.raycastTarget = false;
         gc.answers.push_back(&label);
     }
     gc.Answers = &group;

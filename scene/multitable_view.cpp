@@ -2,6 +2,7 @@
 // 9, and the ten rows of the table of the chosen digit.
 #include <string>
 
+#include "platform/key_binding.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/button_push.h"
@@ -72,6 +73,9 @@ void BuildMultitableView(SceneRefs& refs) {
         table.DigBtns.push_back(&push);
         ui::Multitable* view = &table;
         push.gameObject().GetComponent<platform::Button>()->onClick.AddListener([view, d] { view->UpdateTable(d); });
+        // The digit keys choose the table, as the buttons do.
+        push.gameObject().AddComponent<platform::KeyBinding>().key =
+            static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) + d);
     }
 
     // The rows fill the space between the digit buttons and the footer.

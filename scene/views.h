@@ -18,6 +18,7 @@ void BuildResultsView(SceneRefs& refs);     // results_view.cpp
 void BuildChrome(SceneRefs& refs);          // chrome.cpp: top bar, back button, footer
 void BuildDialogs(SceneRefs& refs);         // dialogs.cpp: quit and rate dialogs, tester overlay
 void BuildQuitDialog(SceneRefs& refs);      // quit_dialog.cpp, called by BuildDialogs
+void BuildExitDialog(SceneRefs& refs);      // exit_dialog.cpp, called by BuildDialogs: Escape on the main menu
 void BuildSaveNotice(SceneRefs& refs);      // save_notice_view.cpp, called by BuildDialogs, over them
 // After every part exists: each subsystem sets the fields that point into other parts.
 void WireScene(SceneRefs& refs);            // wiring.cpp

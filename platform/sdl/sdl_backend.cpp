@@ -181,6 +181,7 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& e, InputState& input) {
         return;
     }
     if (e.repeat) return;
+    if (k == Key::Tab && (e.keysym.mod & KMOD_SHIFT)) k = Key::BackTab;
     if (k == Key::F11) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

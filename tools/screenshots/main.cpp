@@ -108,6 +108,17 @@ public:
         i18n::Language::instance->SetLanguage(language.code);
         Wait(1.5f);
         Shot("01_main_menu");
+        // The keyboard's focus ring, two steps into the main menu; Escape asks before quitting.
+        drive_.Key(platform::Key::Tab);
+        drive_.Key(platform::Key::Tab);
+        Wait(0.1f);
+        Shot("22_focus_ring");
+        drive_.Click(Object("Canvas/Views/MenuMain/Title"));  // a press hides the ring
+        drive_.Key(platform::Key::Escape);
+        Wait(0.6f);
+        Shot("23_exit_dialog");
+        drive_.Key(platform::Key::Escape);
+        Wait(0.6f);
 
         OpenFromMain("Canvas/Views/MenuMain/TimedGame");
         // One switch off, to show both states; on again before the game.

@@ -1,0 +1,142 @@
+// Keyboard focus: the reading order of the reachable controls, the navigation keys and the
+// ring.
+#include "platform/focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/canvas.h"
+#include "platform/draw_list.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "platform/selectable.h"
+
+namespace numerate::platform {
+
+namespace {
+
+Vec2 Centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+}  // namespace
+
+std::vector<Selectable*> FocusNavigator::Order(Canvas& canvas, Scene& scene) const {
+    struct Entry {
+        Selectable* control;
+        Rect rect;
+    };
+    std::vector<Entry> entries;
+    for (Component* c : scene.components()) {
+        auto* control = dynamic_cast<Selectable*>(c);
+        if (!control || !control->navigable || !control->IsActiveAndEnabled()) continue;
+        if (!canvas.TakesPress(scene, *control)) continue;
+        entries.push_back({control, control->rect().CanvasRect()});
+    }
+    // Rows from the top: a control whose centre lies within the height of a row's first
+    // (highest) control joins that row; each row then reads from the left.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.rect.y + a.rect.h > b.rect.y + b.rect.h; });
+    std::vector<Selectable*> order;
+    size_t rowStart = 0;
+    while (rowStart < entries.size()) {
+        const Rect& first = entries[rowStart].rect;
+        size_t rowEnd = rowStart + 1;
+        while (rowEnd < entries.size()) {
+            const float cy = Centre(entries[rowEnd].rect).y;
+            if (cy < first.y || cy > first.y + first.h) break;
+            ++rowEnd;
+        }
+        std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                         entries.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+                         [](const Entry& a, const Entry& b) { return a.rect.x < b.rect.x; });
+        for (size_t i = rowStart; i < rowEnd; ++i) order.push_back(entries[i].control);
+        rowStart = rowEnd;
+    }
+    return order;
+}
+
+void FocusNavigator::Move(Canvas& canvas, Scene& scene, int step) {
+    const std::vector<Selectable*> order = Order(canvas, scene);
+    if (order.empty()) {
+        shown_ = false;
+        return;
+    }
+    const int n = static_cast<int>(order.size());
+    auto it = std::find(order.begin(), order.end(), focused_);
+    int index;
+    if (it == order.end() || !shown_) {
+        // The first key shows the ring where the reading starts (or ends, going back).
+        index = it != order.end() ? static_cast<int>(it - order.begin()) : (step > 0 ? 0 : n - 1);
+    } else {
+        index = ((static_cast<int>(it - order.begin()) + step) % n + n) % n;
+    }
+    focused_ = order[static_cast<size_t>(index)];
+    shown_ = true;
+}
+
+void FocusNavigator::Process(Canvas& canvas, Scene& scene, const InputState& input, std::vector<Key>& consumed) {
+    if (scene_ != &scene) {
+        Forget();
+        scene_ = &scene;
+    }
+    for (const PointerEvent& e : input.pointer)
+        if (e.phase == PointerPhase::Down) shown_ = false;  // the player took the mouse
+    for (Key key : input.keysDownOrdered) {
+        auto* slider = ringShown() ? dynamic_cast<Slider*>(focused_) : nullptr;
+        if (slider && !canvas.TakesPress(scene, *slider)) slider = nullptr;
+        switch (key) {
+            case Key::Left:
+            case Key::Right:
+                if (slider) {
+                    const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10;
+                    slider->SetValue(slider->value() + (key == Key::Right ? step : -step));
+                } else {
+                    Move(canvas, scene, key == Key::Right ? 1 : -1);
+                }
+                consumed.push_back(key);
+                break;
+            case Key::Tab:
+            case Key::Down:
+                Move(canvas, scene, 1);
+                consumed.push_back(key);
+                break;
+            case Key::BackTab:
+            case Key::Up:
+                Move(canvas, scene, -1);
+                consumed.push_back(key);
+                break;
+            case Key::Enter:
+            case Key::Space:
+                if (ringShown() && canvas.TakesPress(scene, *focused_)) {
+                    Canvas::Click(*focused_);
+                    consumed.push_back(key);
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+void FocusNavigator::AppendRing(Canvas& canvas, Scene& scene, DrawList& out) {
+    if (!ringShown() || scene_ != &scene || !canvas.TakesPress(scene, *focused_)) return;
+    const GameObject& object = focused_->gameObject();
+    const Image* face = focused_->targetGraphic ? focused_->targetGraphic : object.GetComponent<Image>();
+    float radius = 0;
+    if (face) {
+        const Transform2D t = face->rect().LocalToCanvas();
+        radius = face->cornerRadius * std::min(std::abs(t.scale.x), std::abs(t.scale.y));
+    }
+    const Rect r = focused_->rect().CanvasRect();
+    const float out_by = ringGap + ringWidth;
+    DrawItem item;
+    item.kind = DrawItem::Kind::Rect;
+    item.object = &object;
+    item.rect = {r.x - out_by, r.y - out_by, r.w + 2 * out_by, r.h + 2 * out_by};
+    item.color = ringColor;
+    item.cornerRadius = radius + out_by;
+    item.ringThickness = ringWidth;
+    out.items.push_back(item);
+}
+
+}  // namespace numerate::platform

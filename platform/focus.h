@@ -1,0 +1,54 @@
+// Keyboard focus of the canvas: Tab and the arrow keys move a visible ring between the
+// controls that a press would reach (in reading order: rows from the top, each from the
+// left), Enter and Space press the one in the ring. What takes presses decides what takes
+// the focus, so an open dialog, whose dim layer covers everything else, keeps it inside.
+//
+//   key                  ring hidden               ring shown
+//   Tab, Down, Right     shows it on the first     next control (the last wraps to the first)
+//   BackTab, Up, Left    shows it on the last      previous control (wraps)
+//   Left, Right          (on a slider)             steps the slider's value instead
+//   Enter, Space         left to key bindings      presses the control in the ring
+//   a pointer press      -                         hides it
+#pragma once
+
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace numerate::platform {
+
+class Canvas;
+class Scene;
+class Selectable;
+struct DrawList;
+
+class FocusNavigator {
+public:
+    Color ringColor = Color::Rgb8(0xFF, 0xFF, 0xFF);  // white: it stands out beside accent faces too
+    float ringWidth = 6;   // canvas units
+    float ringGap = 8;     // between the control's edge and the ring
+
+    // Handles this frame's navigation keys; the keys it used are added to `consumed`.
+    void Process(Canvas& canvas, Scene& scene, const InputState& input, std::vector<Key>& consumed);
+    // Appends the ring around the focused control, while it is shown and the control reachable.
+    void AppendRing(Canvas& canvas, Scene& scene, DrawList& out);
+
+    Selectable* focused() const { return focused_; }
+    bool ringShown() const { return shown_ && focused_; }
+    // The controls that can take the focus now, in reading order.
+    std::vector<Selectable*> Order(Canvas& canvas, Scene& scene) const;
+    void Forget() {
+        focused_ = nullptr;
+        shown_ = false;
+    }
+
+private:
+    void Move(Canvas& canvas, Scene& scene, int step);
+
+    Selectable* focused_ = nullptr;
+    bool shown_ = false;
+    const Scene* scene_ = nullptr;  // the focus belongs to this scene
+};
+
+}  // namespace numerate::platform

@@ -1,0 +1,233 @@
+// Keyboard navigation of the real scene: the focus order of every view and its wrap-around,
+// Enter and Space pressing the control in the ring, the focus kept inside an open dialog, the
+// exit question on Escape in the main menu, the digit keys of the multiplication table, and
+// the ring itself on the canvas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/view.h"
+#include "drill/game_controller.h"
+#include "platform/canvas.h"
+#include "platform/draw_list.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/selectable.h"
+#include "tests/support/scene_fixture.h"
+#include "ui/menu_controller.h"
+#include "ui/multitable.h"
+
+using numerate::core::View;
+using numerate::platform::Key;
+using numerate::platform::Selectable;
+using numerate::ui::MenuController;
+
+namespace {
+
+class KeyboardNavigation : public numerate::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        StartScene();
+        Seconds(0.35f);
+    }
+    numerate::platform::Canvas& canvas() { return engine->canvas(); }
+    MenuController& menus() { return *MenuController::Instance(); }
+    std::vector<Selectable*> Order() { return canvas().focus().Order(canvas(), scene()); }
+    Selectable* Focused() { return canvas().focus().ringShown() ? canvas().focus().focused() : nullptr; }
+    std::string Name(Selectable* s) { return s ? s->gameObject().name() : "(none)"; }
+    std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (Selectable* s : Order()) out.push_back(Name(s));
+        return out;
+    }
+    void Open(View v) {
+        while (menus().inTransit) Frames(1);
+        menus().OpenView(v, false);
+        Seconds(0.35f);
+    }
+    void Press(Key k) { drive.Key(k); }
+    // Tabs until the ring sits on the named control; fails when a lap passes without it.
+    void TabTo(const std::string& name) {
+        for (size_t i = 0; i <= Order().size() + 1; ++i) {
+            if (Name(Focused()) == name) return;
+            Press(Key::Tab);
+        }
+        ADD_FAILURE() << "no control " << name << " in the focus order";
+    }
+    // The ring item at the end of the last drawn frame, if any.
+    const numerate::platform::DrawItem* Ring() {
+        const auto& items = engine->lastDrawList().items;
+        if (items.empty()) return nullptr;
+        const auto& last = items.back();
+        return last.kind == numerate::platform::DrawItem::Kind::Rect && last.ringThickness > 0 ? &last : nullptr;
+    }
+};
+
+TEST_F(KeyboardNavigation, TheMainAndGameMenusReadFromTheTopLeft) {
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Exit", "TimedGame", "Learn", "Multitable", "Statistics", "Sound",
+                                                 "Languages"}));
+    Open(View::MenuGame);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Back", "Addition", "Substraction", "Multiplication", "Division",
+                                                 "Buttons", "Keypad", "Start", "Sound", "Languages"}));
+}
+
+// In every view: each control a press reaches is in the order once, the order reads in
+// rows from the top, Tab runs through it and wraps, BackTab runs back, and the ring stays
+// on the canvas.
+TEST_F(KeyboardNavigation, EveryViewsOrderIsItsReachableControlsInReadingOrderAndWraps) {
+    for (View v : {View::MenuMain, View::MenuGame, View::MenuLearn, View::Multitable, View::Statisctics,
+                   View::Languages, View::Results, View::Game}) {
+        SCOPED_TRACE(static_cast<int>(v));
+        if (v == View::Game) {
+            Open(View::MenuGame);
+            Press(Key::Enter);  // no ring yet: the menu's start key
+            Seconds(0.35f);
+        } else {
+            Open(v);
+        }
+        canvas().focus().Forget();
+        const std::vector<Selectable*> order = Order();
+        ASSERT_GE(order.size(), 2u);
+        std::vector<Selectable*> reachable;
+        for (auto* c : scene().components())
+            if (auto* s = dynamic_cast<Selectable*>(c); s && s->navigable && canvas().TakesPress(scene(), *s))
+                reachable.push_back(s);
+        EXPECT_EQ(order.size(), reachable.size());
+        for (Selectable* s : reachable) EXPECT_EQ(std::count(order.begin(), order.end(), s), 1) << Name(s);
+        for (size_t i = 1; i < order.size(); ++i) {
+            const auto a = order[i - 1]->rect().CanvasRect(), b = order[i]->rect().CanvasRect();
+            const float bc = b.y + b.h / 2;
+            const bool sameRow = bc >= a.y && bc <= a.y + a.h;
+            // A later control sits lower, or on the same row further right.
+            EXPECT_TRUE(sameRow ? b.x > a.x : b.y + b.h / 2 < a.y + a.h / 2) << Name(order[i - 1]) << " then " << Name(order[i]);
+        }
+        for (size_t lap = 0; lap < 2; ++lap)
+            for (size_t i = 0; i < order.size(); ++i) {
+                Press(Key::Tab);
+                ASSERT_EQ(Focused(), order[i]) << i;
+                const auto* ring = Ring();
+                ASSERT_NE(ring, nullptr);
+                const auto r = order[i]->rect().CanvasRect();
+                EXPECT_LT(ring->rect.x, r.x);
+                EXPECT_GT(ring->rect.x + ring->rect.w, r.x + r.w);
+            }
+        for (size_t i = order.size(); i-- > 0;) {
+            Press(Key::BackTab);
+            EXPECT_EQ(Focused(), order[(i + order.size() - 1) % order.size()]);
+        }
+        if (v == View::Game) {
+            Press(Key::Escape);
+            Press(Key::Tab);
+            Press(Key::Tab);
+        }
+    }
+}
+
+TEST_F(KeyboardNavigation, ArrowsMoveLikeTabAndEnterOrSpacePressTheControlInTheRing) {
+    Press(Key::Down);
+    EXPECT_EQ(Name(Focused()), "Exit");
+    Press(Key::Right);
+    Press(Key::Down);
+    EXPECT_EQ(Name(Focused()), "Learn");
+    Press(Key::Up);
+    EXPECT_EQ(Name(Focused()), "TimedGame");
+    Press(Key::Left);
+    Press(Key::Left);  // wraps to the last
+    EXPECT_EQ(Name(Focused()), "Languages");
+    TabTo("Learn");
+    Press(Key::Enter);
+    Seconds(0.35f);
+    EXPECT_EQ(menus().currentView, View::MenuLearn);
+
+    // Enter on a switch presses the switch, not the menu's start key.
+    Open(View::MenuGame);
+    auto* gc = numerate::drill::GameController::instance;
+    TabTo("Division");
+    const bool before = gc->Operations[3].enabled;
+    Press(Key::Space);
+    EXPECT_NE(gc->Operations[3].enabled, before);
+    Press(Key::Enter);
+    EXPECT_EQ(gc->Operations[3].enabled, before);
+    EXPECT_FALSE(gc->isPlaying);
+    // A pointer press hides the ring; Enter is the start key again.
+    Click("Canvas/Views/MenuGame/Rules");
+    EXPECT_EQ(Focused(), nullptr);
+    EXPECT_EQ(Ring(), nullptr);
+    Press(Key::Enter);
+    EXPECT_TRUE(gc->isPlaying);
+}
+
+TEST_F(KeyboardNavigation, AnOpenDialogKeepsTheFocus) {
+    Open(View::MenuGame);
+    Press(Key::Enter);
+    Seconds(0.35f);
+    Press(Key::Escape);  // the quit dialog
+    ASSERT_TRUE(Object("Canvas/Overlays/QuitDialog").activeSelf());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Leave", "Stay"}));
+    for (int i = 0; i < 5; ++i) {
+        Press(Key::Tab);
+        EXPECT_TRUE(Name(Focused()) == "Leave" || Name(Focused()) == "Stay");
+    }
+    TabTo("Leave");
+    Press(Key::Enter);
+    Seconds(0.35f);
+    EXPECT_EQ(menus().currentView, View::MenuGame);
+}
+
+TEST_F(KeyboardNavigation, EscapeOnTheMainMenuAsksBeforeQuitting) {
+    Press(Key::Escape);
+    ASSERT_TRUE(Object("Canvas/Overlays/ExitDialog").activeSelf());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Quit", "Stay"}));
+    EXPECT_FALSE(backend.QuitRequested());
+    Press(Key::Escape);  // Stay
+    EXPECT_FALSE(Object("Canvas/Overlays/ExitDialog").activeSelf());
+    EXPECT_EQ(menus().currentView, View::MenuMain);
+    // Escape elsewhere is still the back key.
+    Open(View::MenuLearn);
+    Press(Key::Escape);
+    Seconds(0.35f);
+    EXPECT_EQ(menus().currentView, View::MenuMain);
+    EXPECT_FALSE(Object("Canvas/Overlays/ExitDialog").activeSelf());
+    // Quit ends the program.
+    Press(Key::Escape);
+    TabTo("Quit");
+    Press(Key::Enter);
+    Frames(1);
+    EXPECT_TRUE(engine->quitRequested());
+}
+
+TEST_F(KeyboardNavigation, DigitKeysChooseTheTableAndAnswerButtonsShowTheirKeys) {
+    Open(View::Multitable);
+    auto& table = *scene().FindComponent<numerate::ui::Multitable>();
+    Press(Key::Digit7);
+    EXPECT_EQ(table.ExpressionTxts[0]->text().rfind("7", 0), 0u) << table.ExpressionTxts[0]->text();
+    Press(Key::Digit3);
+    EXPECT_EQ(table.ExpressionTxts[0]->text().rfind("3", 0), 0u) << table.ExpressionTxts[0]->text();
+
+    Open(View::MenuGame);
+    Press(Key::Enter);
+    Seconds(0.35f);
+    for (int i = 0; i < 4; ++i) {
+        const std::string face = "Canvas/Views/Game/Answers/Answer" + std::to_string(i);
+        EXPECT_EQ(Get<numerate::platform::TextLabel>(face + "/Key").text(), std::to_string(i + 1));
+        EXPECT_TRUE(numerate::testing::Inside(R(face + "/Key"), R(face)));
+    }
+}
+
+TEST_F(KeyboardNavigation, LeftAndRightStepAFocusedSlider) {
+    Open(View::MenuLearn);
+    auto& slider = Get<numerate::platform::Slider>("Canvas/Views/MenuLearn/TimeLimit");
+    TabTo("TimeLimit");
+    const float before = slider.value();
+    Press(Key::Left);
+    EXPECT_LT(slider.value(), before);
+    EXPECT_EQ(Name(Focused()), "TimeLimit");
+    Press(Key::Right);
+    EXPECT_EQ(slider.value(), before);
+    Press(Key::Down);
+    EXPECT_NE(Name(Focused()), "TimeLimit");
+}
+
+}  // namespace
