@@ -1,0 +1,270 @@
+// The series over time and the queries that feed them. Practice days are found by seeking
+// back through the index of answer times one day at a time, so the cost follows the days
+// shown, not the answers kept.
+#include "history/progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <unordered_map>
+
+#include "core/operation_id.h"
+#include "history/reports.h"
+#include "history/statement.h"
+
+namespace numerate::history {
+
+namespace {
+
+// Days from 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The local day of t, remembering the bounds of the last day asked: answers come in time
+// order, so most fall in the day before them.
+class DayOf {
+public:
+    int64_t operator()(Millis t) {
+        if (t < start_ || t >= end_) {
+            day_ = LocalDay(t);
+            start_ = LocalDayStart(day_);
+            end_ = LocalDayStart(day_ + 1);
+            if (t < start_ || t >= end_) start_ = end_ = 0;  // a zone the bounds do not describe
+        }
+        return day_;
+    }
+
+private:
+    int64_t day_ = 0;
+    Millis start_ = 0, end_ = 0;
+};
+
+bool Fail(const Statement& s, std::string* error) {
+    if (error) *error = s.error();
+    return false;
+}
+
+}  // namespace
+
+int64_t LocalDay(Millis t) {
+    const std::time_t seconds = static_cast<std::time_t>(FloorDiv(t, 1000));
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) return FloorDiv(t, kDayMillis);
+    return DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+CivilDate DateOfDay(int64_t day) {
+    const int64_t z = day + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<int32_t>(yoe + era * 400 + (m <= 2)), static_cast<int32_t>(m), static_cast<int32_t>(d)};
+}
+
+Millis LocalDayStart(int64_t day) {
+    const CivilDate date = DateOfDay(day);
+    std::tm local{};
+    local.tm_year = date.year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    if (t == static_cast<std::time_t>(-1)) return day * kDayMillis;
+    Millis start = static_cast<Millis>(t) * 1000;
+    // mktime may place a midnight that does not exist on the previous day's side.
+    while (LocalDay(start) < day) start += 3'600'000;
+    return start;
+}
+
+std::vector<SeriesPoint> BuildSeries(std::span<const TimedAnswer> answers, Grouping grouping, size_t length) {
+    std::vector<SeriesPoint> points;
+    std::vector<std::array<std::vector<double>, 4>> times;
+    std::unordered_map<int64_t, size_t> bySession;
+    DayOf dayOf;
+    for (const TimedAnswer& a : answers) {
+        if (a.operationId < core::kAddition || a.operationId > core::kDivision) continue;
+        const int64_t key = grouping == Grouping::Days ? dayOf(a.asked) : a.session;
+        size_t index;
+        if (grouping == Grouping::Days) {
+            if (points.empty() || points.back().key != key) {
+                points.push_back({});
+                points.back().key = key;
+                points.back().start = a.asked;
+                times.emplace_back();
+            }
+            index = points.size() - 1;
+        } else {
+            auto [it, added] = bySession.try_emplace(key, points.size());
+            if (added) {
+                points.push_back({});
+                points.back().key = key;
+                points.back().start = a.asked;
+                times.emplace_back();
+            }
+            index = it->second;
+            points[index].start = std::min(points[index].start, a.asked);
+        }
+        const size_t op = static_cast<size_t>(a.operationId - 1);
+        SeriesPoint& p = points[index];
+        ++p.answered[op];
+        // The accuracy's running count of right answers lives in the optional until the end.
+        p.accuracy[op] = p.accuracy[op].value_or(0) + (a.correct ? 1 : 0);
+        if (a.given) times[index][op].push_back(a.seconds);
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        SeriesPoint& p = points[i];
+        for (size_t op = 0; op < 4; ++op) {
+            if (p.answered[op] < kMinAnswers) {
+                p.accuracy[op].reset();
+            } else {
+                p.accuracy[op] = 100.0 * *p.accuracy[op] / p.answered[op];
+            }
+            if (static_cast<int32_t>(times[i][op].size()) >= kMinAnswers) p.medianSeconds[op] = Median(times[i][op]);
+        }
+    }
+    // Days arrive in order already; sessions in the order of their first answers.
+    std::stable_sort(points.begin(), points.end(), [&](const SeriesPoint& a, const SeriesPoint& b) {
+        return grouping == Grouping::Days ? a.key < b.key : a.start < b.start;
+    });
+    if (points.size() > length) points.erase(points.begin(), points.end() - static_cast<std::ptrdiff_t>(length));
+    return points;
+}
+
+std::optional<size_t> BestGame(std::span<const GameScore> games) {
+    std::optional<size_t> best;
+    for (size_t i = 0; i < games.size(); ++i)
+        if (!best || games[i].score > games[*best].score) best = i;
+    return best;
+}
+
+int32_t DaysInARow(std::span<const int64_t> days, int64_t today) {
+    if (days.empty()) return 0;
+    size_t i = 0;
+    while (i < days.size() && days[i] > today) ++i;  // answers stamped after today
+    if (i == days.size()) return 0;
+    int64_t expected = days[i] == today ? today : today - 1;
+    int32_t count = 0;
+    for (; i < days.size() && days[i] == expected; ++i, --expected) ++count;
+    return count;
+}
+
+std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error) {
+    Progress progress;
+    const int64_t today = LocalDay(now);
+    const Millis tomorrow = LocalDayStart(today + 1);
+
+    // The practice days, latest first: at least the series' length, and as far back as the
+    // run of days in a row goes.
+    std::vector<int64_t> days;
+    {
+        Statement latest(db, "SELECT max(asked_ms) FROM answers WHERE asked_ms < ?");
+        if (!latest.ok()) return Fail(latest, error), std::nullopt;
+        Millis before = tomorrow;
+        bool streakGoesOn = true;
+        for (;;) {
+            latest.Reset();
+            latest.Bind(1, before);
+            if (!latest.Step()) {
+                if (latest.failed()) return Fail(latest, error), std::nullopt;
+                break;
+            }
+            if (latest.IsNull(0)) break;
+            const int64_t day = LocalDay(latest.Int(0));
+            streakGoesOn = streakGoesOn && (days.empty() ? day >= today - 1 : day == days.back() - 1);
+            days.push_back(day);
+            if (days.size() >= kSeriesLength && !streakGoesOn) break;
+            before = std::min(before - 1, LocalDayStart(day));
+        }
+    }
+    progress.figures.daysInARow = DaysInARow(days, today);
+
+    const char* kAnswerColumns = "SELECT asked_ms, session_id, operation, correct, given IS NOT NULL, seconds FROM answers ";
+    auto readAnswers = [&](Statement& s, std::vector<TimedAnswer>& out) {
+        while (s.Step())
+            out.push_back({s.Int(0), s.Int(1), static_cast<int32_t>(s.Int(2)), s.Int(3) != 0, s.Int(4) != 0, s.Real(5)});
+        return !s.failed();
+    };
+
+    if (!days.empty()) {
+        const size_t oldest = std::min(days.size(), kSeriesLength) - 1;
+        Statement range(db, (std::string(kAnswerColumns) +
+                             "WHERE asked_ms >= ? AND asked_ms < ? ORDER BY asked_ms, id").c_str());
+        if (!range.ok()) return Fail(range, error), std::nullopt;
+        range.Bind(1, LocalDayStart(days[oldest])).Bind(2, tomorrow);
+        std::vector<TimedAnswer> answers;
+        if (!readAnswers(range, answers)) return Fail(range, error), std::nullopt;
+        progress.days = BuildSeries(answers, Grouping::Days);
+    }
+
+    {
+        Statement recent(db,
+                         "SELECT s.id FROM sessions s WHERE EXISTS (SELECT 1 FROM answers a WHERE a.session_id = s.id) "
+                         "ORDER BY s.started_ms DESC, s.id DESC LIMIT ?");
+        Statement ofSession(db, (std::string(kAnswerColumns) + "WHERE session_id = ? ORDER BY asked_ms, id").c_str());
+        if (!recent.ok()) return Fail(recent, error), std::nullopt;
+        if (!ofSession.ok()) return Fail(ofSession, error), std::nullopt;
+        recent.Bind(1, static_cast<int64_t>(kSeriesLength));
+        std::vector<int64_t> ids;
+        while (recent.Step()) ids.push_back(recent.Int(0));
+        if (recent.failed()) return Fail(recent, error), std::nullopt;
+        std::vector<TimedAnswer> answers;
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+            ofSession.Reset();
+            ofSession.Bind(1, *it);
+            if (!readAnswers(ofSession, answers)) return Fail(ofSession, error), std::nullopt;
+        }
+        progress.sessions = BuildSeries(answers, Grouping::Sessions);
+    }
+
+    {
+        Statement games(db,
+                        "SELECT id, started_ms, score, coalesce(level, 0) FROM sessions "
+                        "WHERE kind = 'game' AND completed = 1 AND score IS NOT NULL "
+                        "ORDER BY started_ms DESC, id DESC LIMIT ?");
+        if (!games.ok()) return Fail(games, error), std::nullopt;
+        games.Bind(1, static_cast<int64_t>(kSeriesLength));
+        while (games.Step())
+            progress.games.push_back(
+                {games.Int(0), games.Int(1), static_cast<int32_t>(games.Int(2)), static_cast<int32_t>(games.Int(3))});
+        if (games.failed()) return Fail(games, error), std::nullopt;
+        std::reverse(progress.games.begin(), progress.games.end());
+    }
+
+    {
+        Statement week(db, "SELECT count(*) FROM answers WHERE asked_ms >= ? AND asked_ms < ?");
+        if (!week.ok()) return Fail(week, error), std::nullopt;
+        week.Bind(1, LocalDayStart(today - 6)).Bind(2, tomorrow);
+        if (week.Step()) progress.figures.thisWeek = week.Int(0);
+        if (week.failed()) return Fail(week, error), std::nullopt;
+
+        Statement all(db, "SELECT coalesce(sum(answered), 0) FROM answer_totals");
+        if (!all.ok()) return Fail(all, error), std::nullopt;
+        if (all.Step()) progress.figures.inAll = all.Int(0);
+        if (all.failed()) return Fail(all, error), std::nullopt;
+
+        Statement best(db,
+                       "SELECT max(score), max(level) FROM sessions "
+                       "WHERE kind = 'game' AND completed = 1 AND score IS NOT NULL");
+        if (!best.ok()) return Fail(best, error), std::nullopt;
+        if (best.Step()) {
+            if (!best.IsNull(0)) progress.figures.bestScore = static_cast<int32_t>(best.Int(0));
+            if (!best.IsNull(1)) progress.figures.bestLevel = static_cast<int32_t>(best.Int(1));
+        }
+        if (best.failed()) return Fail(best, error), std::nullopt;
+    }
+    return progress;
+}
+
+}  // namespace numerate::history

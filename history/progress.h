@@ -1,0 +1,94 @@
+// Progress over time, read from the practice history: accuracy and median answer time per
+// operation for each of the last practice days (or sessions), the timed game's recent
+// scores and a few running figures. The series are pure functions of the answers; a day is
+// the player's local day (the process's time zone).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "history/history_store.h"
+
+struct sqlite3;
+
+namespace numerate::history {
+
+constexpr size_t kSeriesLength = 30;  // points of a series: days, sessions or games
+constexpr int32_t kMinAnswers = 5;    // an operation's answers a point needs, or it is a gap
+
+// Local days, counted from 1970-01-01 in the local time zone.
+int64_t LocalDay(Millis t);
+// The first millisecond of a local day (its local midnight, or the first time after a
+// midnight that a clock change skipped).
+Millis LocalDayStart(int64_t day);
+struct CivilDate {
+    int32_t year = 1970;
+    int32_t month = 1;  // 1 .. 12
+    int32_t day = 1;    // 1 .. 31
+};
+CivilDate DateOfDay(int64_t day);
+
+// One answer as the series need it.
+struct TimedAnswer {
+    Millis asked = 0;
+    int64_t session = 0;
+    int32_t operationId = 0;  // 1 .. 4
+    bool correct = false;
+    bool given = false;       // false: the time ran out (it counts against the accuracy only)
+    double seconds = 0;
+};
+
+enum class Grouping { Days, Sessions };
+
+// One point of the series: a day or a session.
+struct SeriesPoint {
+    int64_t key = 0;   // the local day, or the session's row
+    Millis start = 0;  // its first answer
+    std::array<int32_t, 4> answered{};                  // by operation id - 1
+    std::array<std::optional<double>, 4> accuracy;      // percent right; none: under kMinAnswers
+    std::array<std::optional<double>, 4> medianSeconds; // none: under kMinAnswers answers given
+};
+
+// The last `length` days (or sessions) that hold any answer, oldest first. Answers come in
+// the order they were asked.
+std::vector<SeriesPoint> BuildSeries(std::span<const TimedAnswer> answers, Grouping grouping,
+                                     size_t length = kSeriesLength);
+
+struct GameScore {
+    int64_t session = 0;
+    Millis started = 0;
+    int32_t score = 0;
+    int32_t level = 0;
+};
+// The game to mark as the best: the highest score, the earliest of equals; none when empty.
+std::optional<size_t> BestGame(std::span<const GameScore> games);
+
+// Days practised in a row: back from today, or from yesterday while today has no answer yet.
+// `days` holds the practice days, latest first, without repeats.
+int32_t DaysInARow(std::span<const int64_t> days, int64_t today);
+
+struct ProgressFigures {
+    int32_t daysInARow = 0;
+    int64_t thisWeek = 0;  // answers in the 7 local days up to today
+    int64_t inAll = 0;
+    std::optional<int32_t> bestScore;  // over the completed timed games
+    std::optional<int32_t> bestLevel;
+};
+
+struct Progress {
+    std::vector<SeriesPoint> days;
+    std::vector<SeriesPoint> sessions;
+    std::vector<GameScore> games;  // the last kSeriesLength completed timed games, oldest first
+    ProgressFigures figures;
+    bool empty() const { return days.empty() && games.empty(); }
+};
+
+// Reads what the charts show as of `now`. Its cost follows the answers of the last practice
+// days and sessions, not the size of the history.
+std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error);
+
+}  // namespace numerate::history
