@@ -121,6 +121,8 @@ const StateCase kStates[] = {
     {"languages", [](FreshScene& r) { r.Click("Canvas/Chrome/Footer/Languages"); r.Wait(); }},
     {"timed_game", StartGame},
     {"timed_game_quit_dialog", [](FreshScene& r) { StartGame(r); r.Click(kBack); }},
+    {"timed_game_paused", [](FreshScene& r) { StartGame(r); r.drive.Key(Key::P); r.Wait(); }},
+    {"typed_learn_paused", [](FreshScene& r) { StartLearn(r, "Manual"); r.drive.Key(Key::P); r.Wait(); }},
     {"typed_learn", [](FreshScene& r) { StartLearn(r, "Manual"); }},
     {"typed_learn_quit_dialog", [](FreshScene& r) { StartLearn(r, "Manual"); r.Click(kBack); }},
     {"typed_learn_rate_dialog", [](FreshScene& r) { StartLearn(r, "Manual"); ShowRateDialog(r); }},
