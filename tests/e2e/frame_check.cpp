@@ -212,12 +212,22 @@ std::string CompareFrame(const DrawShot& list, const Frame& frame, std::vector<s
 
     // Ink of every text that can be seen.
     std::vector<Rect> clips{{0, 0, 1080, 1920}};
-    for (const ItemShot& it : list) {
+    for (size_t index = 0; index < list.size(); ++index) {
+        const ItemShot& it = list[index];
         if (it.kind == DrawItem::Kind::PushClip) clips.push_back(Intersect(clips.back(), it.rect));
         if (it.kind == DrawItem::Kind::PopClip && clips.size() > 1) clips.pop_back();
         if (it.kind != DrawItem::Kind::Text || it.inkAlpha < 0.5f || it.ink.w <= 1 || it.ink.h <= 1) continue;
         const Rect visible = Intersect(it.ink, clips.back());
         if (visible.w * visible.h < 0.5f * it.ink.w * it.ink.h) continue;  // mostly scrolled out of sight
+        // Behind a later opaque rectangle (a card that hides a paused drill) nothing shows.
+        bool covered = false;
+        for (size_t later = index + 1; later < list.size() && !covered; ++later) {
+            const ItemShot& over = list[later];
+            covered = over.kind == DrawItem::Kind::Rect && over.color.a >= 1 && over.ringThickness <= 0 &&
+                      over.fill == platform::FillMethod::None && over.rect.x <= visible.x && over.rect.y <= visible.y &&
+                      over.rect.x + over.rect.w >= visible.x + visible.w && over.rect.y + over.rect.h >= visible.y + visible.h;
+        }
+        if (covered) continue;
         // The colour under the text: the most common of a few points of its bounds.
         std::map<uint32_t, int> votes;
         Color under{0, 0, 0, 1};

@@ -15,6 +15,8 @@
 
 #include "core/view.h"
 #include "drill/game_controller.h"
+#include "platform/canvas.h"
+#include "platform/focus.h"
 #include "scene/theme.h"
 #include "tests/e2e/players.h"
 #include "ui/menu_controller.h"
@@ -109,6 +111,85 @@ void LearnDrill(Player& p) {
     WaitForView(p, View::Results);
     p.Frames(30);
     p.Mark("results");
+}
+
+// The name of the control in the focus ring, or "" while no ring is shown.
+std::string FocusedName(Player& p) {
+    const numerate::platform::FocusNavigator& focus = p.engine().canvas().focus();
+    return focus.ringShown() ? focus.focused()->gameObject().name() : "";
+}
+
+// Tabs until the ring sits on the named control (at most two laps of the view's controls).
+void TabTo(Player& p, const std::string& name) {
+    for (int i = 0; i < 40 && FocusedName(p) != name; ++i) p.Key(Key::Tab);
+}
+
+// Keyboard only: the keypad chosen on the game menu by the focus ring, a whole timed game
+// typed on the digit keys (two right answers, then wrong ones) to its statistics.
+void TypedTimedGame(Player& p) {
+    p.Frames(1);
+    WaitForView(p, View::MenuMain);
+    TabTo(p, "TimedGame");
+    p.Key(Key::Enter);
+    WaitForView(p, View::MenuGame);
+    TabTo(p, "Keypad");
+    p.Key(Key::Space);
+    TabTo(p, "Start");
+    p.Frames(2);
+    p.Mark("game menu");
+    p.Key(Key::Enter);
+    WaitForView(p, View::Game);
+    p.Mark("problem1");
+    for (int i = 0; i < 2; ++i) {
+        p.Frames(20);
+        for (char c : std::to_string(Drill().result_value)) p.Key(DigitKey(c - '0'));
+        if (i == 0) p.Mark("problem2");
+    }
+    for (int i = 0; i < 100 && Drill().isPlaying; ++i) {
+        p.Frames(8);
+        std::string digits = std::to_string(Drill().result_value);
+        digits.back() = static_cast<char>('0' + (digits.back() - '0' + 1) % 10);
+        for (char c : digits) p.Key(DigitKey(c - '0'));
+    }
+    WaitForView(p, View::Statisctics);
+    p.Frames(30);
+    p.Mark("statistics");
+}
+
+// Keyboard only: main menu -> learn menu -> a learn drill of typed answers, left through
+// the quit dialog to its results, and back to the main menu.
+void KeyboardRoundTrip(Player& p) {
+    p.Frames(1);
+    WaitForView(p, View::MenuMain);
+    TabTo(p, "Learn");
+    p.Frames(2);
+    p.Mark("main menu ring");
+    p.Key(Key::Enter);
+    WaitForView(p, View::MenuLearn);
+    TabTo(p, "Manual");
+    p.Key(Key::Space);
+    TabTo(p, "Start");
+    p.Key(Key::Enter);
+    WaitForView(p, View::Game);
+    for (int n = 0; n < 3; ++n) {
+        for (char c : std::to_string(Drill().result_value)) p.Key(DigitKey(c - '0'));
+        p.Frames(36);
+    }
+    p.Key(Key::Escape);  // the quit dialog; the drill stands still behind it
+    p.Frames(20);
+    TabTo(p, "Leave");
+    p.Frames(2);
+    p.Mark("quit dialog ring");
+    p.Key(Key::Enter);
+    WaitForView(p, View::Results);
+    p.Frames(30);
+    p.Mark("results");
+    p.Key(Key::Escape);
+    WaitForView(p, View::MenuLearn);
+    p.Key(Key::Escape);
+    WaitForView(p, View::MenuMain);
+    p.Frames(30);
+    p.Mark("main menu again");
 }
 
 const ItemShot* ItemAt(const DrawShot& shot, const std::string& path) {
@@ -224,6 +305,43 @@ TEST_F(PlayTest, TimedGameByClicksAndKeysToItsStatistics) {
                              "Canvas/Views/Statisctics/AllGames/t_score", "Canvas/Views/Statisctics/LastGame/lg_sums",
                              "Canvas/Views/Statisctics/AllGames/t_games_played"})
         EXPECT_TRUE(Contains(checked["statistics"], path)) << path;
+}
+
+TEST_F(PlayTest, TypedTimedGameByKeysOnlyToItsStatistics) {
+    Play(TypedTimedGame);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectQuestionChanges("problem1", "problem2");
+    EXPECT_TRUE(std::any_of(checked["problem1"].begin(), checked["problem1"].end(),
+                            [](const std::string& p) { return p.starts_with("Canvas/Views/Game/DigInput/"); }))
+        << "the keypad is drawn in the game";
+    EXPECT_EQ(ItemAt(expected["problem1"].shot, "Canvas/Views/Game/Answers/Answer0"), nullptr) << "no answer buttons";
+    const ItemShot* sums = ItemAt(expected["statistics"].shot, "Canvas/Views/Statisctics/LastGame/lg_sums");
+    ASSERT_TRUE(sums);
+    int right = 0, problems = 0;
+    ASSERT_EQ(std::sscanf(sums->text.c_str(), "%d/%d", &right, &problems), 2) << sums->text;
+    EXPECT_EQ(right, 2) << "two right answers typed";
+    EXPECT_GT(problems, 3);
+}
+
+TEST_F(PlayTest, MainMenuToALearnDrillAndBackByKeyboardOnly) {
+    Play(KeyboardRoundTrip);
+    ASSERT_FALSE(HasFatalFailure());
+    // The ring is the last thing drawn, around its control, and on screen in the window.
+    for (const char* name : {"main menu ring", "quit dialog ring"}) {
+        SCOPED_TRACE(name);
+        const DrawShot& shot = expected[name].shot;
+        ASSERT_FALSE(shot.empty());
+        const ItemShot& ring = shot.back();
+        EXPECT_GT(ring.ringThickness, 0);
+        EXPECT_TRUE(ring.path.ends_with(std::string(name) == "main menu ring" ? "/Learn" : "/Leave")) << ring.path;
+        EXPECT_GT(numerate::testing::PixelsUnlike(actual[name].frame, {ring.rect.x, ring.rect.y, ring.rect.w, 6},
+                                                  numerate::scene::theme::kBackground),
+                  100);
+    }
+    EXPECT_TRUE(std::any_of(checked["results"].begin(), checked["results"].end(),
+                            [](const std::string& p) { return p.find("/Line") != std::string::npos; }))
+        << "the three answered lines are drawn";
+    EXPECT_TRUE(Contains(checked["main menu again"], "Canvas/Views/MenuMain/TimedGame/Label"));
 }
 
 TEST_F(PlayTest, LearnDrillByTypedDigitsToItsResults) {

@@ -25,6 +25,13 @@ SDL_Keycode KeycodeOf(platform::Key key) {
         case Key::Enter: return SDLK_RETURN;
         case Key::Backspace: return SDLK_BACKSPACE;
         case Key::Escape: return SDLK_ESCAPE;
+        case Key::Space: return SDLK_SPACE;
+        case Key::Tab: return SDLK_TAB;
+        case Key::Up: return SDLK_UP;
+        case Key::Down: return SDLK_DOWN;
+        case Key::Left: return SDLK_LEFT;
+        case Key::Right: return SDLK_RIGHT;
+        case Key::P: return SDLK_p;
         default: return SDLK_UNKNOWN;
     }
 }
