@@ -29,6 +29,21 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 const Rect kWholeCanvas{-1e9f, -1e9f, 2e9f, 2e9f};
 
+const CanvasParts& PartsOf(const GameObject& o) {
+    CanvasParts& p = o.canvasParts;
+    if (p.known == o.components().size()) return p;
+    p = CanvasParts{};
+    p.known = o.components().size();
+    for (const auto& c : o.components()) {
+        Component* k = c.get();
+        if (!p.image) p.image = dynamic_cast<Image*>(k);
+        if (!p.group) p.group = dynamic_cast<CanvasGroup*>(k);
+        if (dynamic_cast<RectMask*>(k)) p.masked = true;
+        if (auto* label = dynamic_cast<LabelBase*>(k)) p.labels.push_back(label);
+    }
+    return p;
+}
+
 struct WalkState {
     float alpha = 1;
     bool raycasts = true;
@@ -38,12 +53,13 @@ struct WalkState {
 template <class Visit>
 void Walk(GameObject& o, WalkState state, Visit& visit) {
     if (!o.activeSelf()) return;
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>()) {
+    const CanvasParts& parts = PartsOf(o);
+    if (const CanvasGroup* g = parts.group) {
         state.alpha *= g->alpha;
         state.raycasts = state.raycasts && g->blocksRaycasts;
     }
     visit.Enter(o, state);
-    bool masked = o.GetComponent<RectMask>() != nullptr;
+    const bool masked = parts.masked;
     WalkState inner = state;
     if (masked) {
         inner.clip = Intersect(state.clip, o.rect().CanvasRect());
@@ -64,7 +80,8 @@ struct DrawVisit {
     DrawList& out;
     void Enter(GameObject& o, const WalkState& s) {
         if (s.alpha <= 0) return;
-        if (const Image* img = o.GetComponent<Image>()) {
+        const CanvasParts& parts = PartsOf(o);
+        if (const Image* img = parts.image) {
             Color c = img->DrawColor();
             c.a *= s.alpha;
             if (c.a > 0 && !(img->fillMethod != FillMethod::None && img->fillAmount <= 0)) {
@@ -83,9 +100,8 @@ struct DrawVisit {
                 out.items.push_back(item);
             }
         }
-        for (const auto& c : o.components()) {
-            auto* label = dynamic_cast<LabelBase*>(c.get());
-            if (!label || !label->enabled() || label->text().empty()) continue;
+        for (LabelBase* label : parts.labels) {
+            if (!label->enabled() || label->text().empty()) continue;
             label->LayoutIfNeeded();
             DrawItem item;
             item.kind = DrawItem::Kind::Text;
@@ -120,9 +136,10 @@ struct HitVisit {
     void Enter(GameObject& o, const WalkState& s) {
         if (!s.raycasts || !s.clip.Contains(at)) return;
         bool target = false;
-        if (const Image* img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) target = true;
-        if (!target)
-            if (const LabelBase* l = o.GetComponent<LabelBase>(); l && l->enabled() && l->raycastTarget) target = true;
+        const CanvasParts& parts = PartsOf(o);
+        if (const Image* img = parts.image; img && img->enabled() && img->raycastTarget) target = true;
+        if (!target && !parts.labels.empty())
+            if (const LabelBase* l = parts.labels.front(); l->enabled() && l->raycastTarget) target = true;
         if (target && o.rect().CanvasRect().Contains(at)) top = &o;
     }
     void PushClip(GameObject&, const Rect&) {}

@@ -60,8 +60,10 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // A component without a per-frame step keeps these defaults: the first call marks it, and
+    // the scene's per-frame passes skip it from then on.
+    virtual void OnUpdate() { hasUpdate_ = false; }
+    virtual void OnLateUpdate() { hasLateUpdate_ = false; }
     virtual void OnDestroy() {}
 
 private:
@@ -74,6 +76,7 @@ private:
     bool created_ = false;  // OnCreate has run
     bool live_ = false;     // OnEnable has run more recently than OnDisable
     bool started_ = false;  // OnStart has run
+    bool hasUpdate_ = true, hasLateUpdate_ = true;  // until the default step says otherwise
 };
 
 }  // namespace numerate::platform

@@ -12,6 +12,21 @@
 
 namespace numerate::platform {
 
+class Image;
+class CanvasGroup;
+class LabelBase;
+
+// The components the canvas walks (draw list, hit tests) look for on every object each frame,
+// found once: components are only ever added, so the parts are found again only when the
+// object's component count changes.
+struct CanvasParts {
+    size_t known = static_cast<size_t>(-1);  // the component count they were found at
+    Image* image = nullptr;
+    CanvasGroup* group = nullptr;
+    bool masked = false;
+    std::vector<LabelBase*> labels;
+};
+
 class GameObject {
 public:
     GameObject(const GameObject&) = delete;
@@ -65,6 +80,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Kept by the canvas (platform/canvas.cpp).
+    mutable CanvasParts canvasParts;
 
 private:
     friend class Scene;

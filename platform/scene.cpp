@@ -128,14 +128,14 @@ void Scene::Frame(float dt) {
         Component* c = components_[i];
         if (!c->live_) continue;
         if (!c->started_) RunStart(c);
-        if (c->live_) c->OnUpdate();
+        if (c->live_ && c->hasUpdate_) c->OnUpdate();
     }
     RunRoutines();
     RunTimedCalls();
     tweens_->Advance(dt);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->live_ && c->started_) c->OnLateUpdate();
+        if (c->live_ && c->started_ && c->hasLateUpdate_) c->OnLateUpdate();
     }
 }
 

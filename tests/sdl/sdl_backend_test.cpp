@@ -141,6 +141,37 @@ TEST_F(SdlBackendTest, AWindowThatCannotBeSeenIsNotDrawn) {
     EXPECT_EQ(backend->framesPartial(), 0) << "a window shown again is drawn in full";
 }
 
+// After a resize the canvas fills the new window's height (or width) and sits in its middle:
+// the bands at either side are as wide as each other, within a pixel.
+TEST_F(SdlBackendTest, AfterAResizeTheCanvasIsCentred) {
+    engine->AddScene("Main", [&](Scene& s) {
+        GameObject& back = s.CreateObject("back");
+        back.rect().Stretch();
+        back.AddComponent<Image>().color = Color::Rgb8(0xFF, 0xFF, 0xFF);
+    });
+    engine->LoadScene(0);
+    engine->Step();
+    for (SDL_Point size : {SDL_Point{1230, 900}, SDL_Point{700, 1400}, SDL_Point{541, 961}}) {
+        SDL_SetWindowSize(backend->window(), size.x, size.y);
+        engine->Step();
+        engine->Step();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(backend->ReadFrame(rgba, w, h));
+        ASSERT_EQ(w, size.x);
+        ASSERT_EQ(h, size.y);
+        int left = -1, right = -1, top = -1, bottom = -1;
+        for (int x = 0; x < w; ++x)
+            if (rgba[(size_t(h / 2) * w + x) * 4] > 128) { if (left < 0) left = x; right = x; }
+        for (int y = 0; y < h; ++y)
+            if (rgba[(size_t(y) * w + w / 2) * 4] > 128) { if (top < 0) top = y; bottom = y; }
+        ASSERT_GE(left, 0);
+        EXPECT_LE(std::abs(left - (w - 1 - right)), 1) << size.x << "x" << size.y << ": " << left << " .. " << right;
+        EXPECT_LE(std::abs(top - (h - 1 - bottom)), 1) << size.x << "x" << size.y << ": " << top << " .. " << bottom;
+        EXPECT_TRUE(left == 0 || top == 0) << "the canvas fills the window's width or height";
+    }
+}
+
 TEST_F(SdlBackendTest, ClicksInTheWindowReachControlsAtTheirCanvasPosition) {
     int clicks = 0;
     engine->AddScene("Main", [&](Scene& s) {
