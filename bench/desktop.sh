@@ -200,8 +200,10 @@ for _ in $(seq "$IDLE_RUNS"); do
     idle_run numerate menu
     idle_run tuxmath menu
     idle_run numerate statistics
-    idle_run numerate unfocused
 done
+# Last: without a window manager the focus cannot be given back to "follows the pointer", and
+# a program started after this gets no focus (tuxmath then stops animating its menu).
+for _ in $(seq "$IDLE_RUNS"); do idle_run numerate unfocused; done
 idle_cpu[numerate]="$(median <"$work/numerate-menu.cpu")"
 idle_cpu[tuxmath]="$(median <"$work/tuxmath-menu.cpu")"
 peak_mb[numerate]="$(median <"$work/numerate-menu.rss")"
