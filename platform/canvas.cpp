@@ -208,13 +208,13 @@ void Canvas::ProcessInput(Scene& scene, const InputState& input) {
                     sv->Drag(e.position);
                 } else if (auto* sel = dynamic_cast<Selectable*>(target)) {
                     // A button press that moves far inside a scroll view turns into a scroll.
-                    ScrollView* sv = NearestUp<ScrollView>(&sel->gameObject());
+                    ScrollView* scroll = NearestUp<ScrollView>(&sel->gameObject());
                     Rect r = sel->rect().CanvasRect();
                     float dy = std::abs(e.position.y - (r.y + r.h / 2));
-                    if (sv && dy > r.h / 2 + kDragThreshold) {
+                    if (scroll && dy > r.h / 2 + kDragThreshold) {
                         sel->OnPointerUp(e.position);
-                        it->second.target = sv;
-                        sv->BeginDrag(e.position);
+                        it->second.target = scroll;
+                        scroll->BeginDrag(e.position);
                     }
                 }
                 break;

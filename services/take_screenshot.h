@@ -21,7 +21,7 @@ public:
 
     // The folder is relative to the working directory of the process unless absolute; the
     // scene gives it one in the data directory.
-    explicit TakeScreenshot(std::string customPath = "Screenshots") : customPath(std::move(customPath)) {}
+    explicit TakeScreenshot(std::string path = "Screenshots") : customPath(std::move(path)) {}
 
     // Writes the log line at once; the platform writes the file, and a failure to write it
     // is logged as an error line after it.

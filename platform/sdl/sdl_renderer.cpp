@@ -211,8 +211,8 @@ void SdlRenderer::AddRect(const DrawItem& item) {
         // a software target.
         Flush();
         SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-        SDL_FRect r = PixelAligned(x, y, w, h);
-        SDL_RenderFillRectF(renderer_, &r);
+        SDL_FRect pixels = PixelAligned(x, y, w, h);
+        SDL_RenderFillRectF(renderer_, &pixels);
         sdlPending_ = true;
         return;
     }
@@ -220,25 +220,25 @@ void SdlRenderer::AddRect(const DrawItem& item) {
         // A rounded rectangle as three plain rectangles and four corner fans: a fan around
         // the centre would make every triangle span half the rectangle, which a software
         // rasterizer pays for pixel by pixel.
-        const float r = std::clamp(cr, 0.0f, std::min(w, h) / 2);
+        const float radius = std::clamp(cr, 0.0f, std::min(w, h) / 2);
         Flush();
         SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
         // Every edge on a whole pixel, the fans' centres on the bands' corners, so that bands
         // and fans meet without a gap or an overlap (an overlap would show twice under alpha).
-        const float x0 = std::round(x), x1 = std::round(x + r), x2 = std::round(x + w - r), x3 = std::round(x + w);
-        const float y0 = std::round(y), y1 = std::round(y + r), y2 = std::round(y + h - r), y3 = std::round(y + h);
+        const float x0 = std::round(x), x1 = std::round(x + radius), x2 = std::round(x + w - radius), x3 = std::round(x + w);
+        const float y0 = std::round(y), y1 = std::round(y + radius), y2 = std::round(y + h - radius), y3 = std::round(y + h);
         SDL_FRect bands[3] = {{x1, y0, x2 - x1, y3 - y0}, {x0, y1, x1 - x0, y2 - y1}, {x2, y1, x3 - x2, y2 - y1}};
         for (const SDL_FRect& b : bands)
             if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(renderer_, &b);
         sdlPending_ = true;
-        const int seg = std::clamp(static_cast<int>(r / 3), 3, 12);
+        const int seg = std::clamp(static_cast<int>(radius / 3), 3, 12);
         const SDL_FPoint centres[4] = {{x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
         for (int k = 0; k < 4; ++k) {
             outer_.clear();
             const float a0 = -kPi / 2 + k * kPi / 2;
             for (int i = 0; i <= seg; ++i) {
                 float a = a0 + (kPi / 2) * i / seg;
-                outer_.push_back({centres[k].x + std::cos(a) * r, centres[k].y + std::sin(a) * r});
+                outer_.push_back({centres[k].x + std::cos(a) * radius, centres[k].y + std::sin(a) * radius});
             }
             AddPolygonFan(centres[k], outer_, colour);
         }

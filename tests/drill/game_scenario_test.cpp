@@ -251,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameRefill,
                                            RefillCase{10, 0.3f, 0.17f - 0.007f * 9},
                                            RefillCase{25, 0.6f, 0.17f - 0.007f * 24},
                                            RefillCase{30, 0.5f, 0.17f - 0.007f * 29}),
-                         [](const auto& info) {
-                             return "level" + std::to_string(info.param.level) + "_" + std::to_string(info.index);
+                         [](const auto& tp) {
+                             return "level" + std::to_string(tp.param.level) + "_" + std::to_string(tp.index);
                          });
 
 }  // namespace
@@ -287,9 +287,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameLevels,
                                            LevelCase{7, 3430, 8},
                                            // Far past the next threshold too: still one level.
                                            LevelCase{1, 290, 2}),
-                         [](const auto& info) {
-                             return "level" + std::to_string(info.param.level) + "_score" +
-                                    std::to_string(info.param.scoreBefore);
+                         [](const auto& tp) {
+                             return "level" + std::to_string(tp.param.level) + "_score" +
+                                    std::to_string(tp.param.scoreBefore);
                          });
 
 
@@ -331,6 +331,6 @@ TEST_P(GameProblemsSeen, StatisticsReadRightAnswersOverProblemsShown) {
 INSTANTIATE_TEST_SUITE_P(Cases, GameProblemsSeen,
                          ::testing::Values(SeenCase{"division_only", {"Division"}},
                                            SeenCase{"all_four", {"Addition", "Substraction", "Multiplication", "Division"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LearnPause,
                                            PauseCase{"backspace_nothing_typed", false, 1},
                                            PauseCase{"backspace_one_typed", true, 1},
                                            PauseCase{"backspace_key_one_typed", true, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(LearnScenario, WithoutATimeLimitNoTickPlaysAndNothingTimesOut) {
     Open(View::MenuLearn);

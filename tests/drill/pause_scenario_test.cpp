@@ -105,7 +105,7 @@ TEST_P(PauseWays, APausedLearnProblemDoesNotTimeOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PauseWays, ::testing::ValuesIn(kWays),
-                         [](const ::testing::TestParamInfo<PauseWay>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PauseWay>& tp) { return std::string(tp.param.name); });
 
 TEST_F(PauseScenario, LeaveOnTheCardIsTheQuitDialogsLeave) {
     // A learn drill ends with its results.

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"game_div_1_1", Mode::Game, 4, {0, 5, 1, 1}, {0, 2, 2, 1}, q1d1.c_str()},
         OptionCase{"learn_div_12_4", Mode::Learn, 4, {0, 50, 3, 4}, {4, 5, 2, 3}, q12d4.c_str()},
         OptionCase{"table_div_5_5", Mode::Table, 4, {1, 50, 5, 1, 5}, {2, 3, 4, 1}, q5d5.c_str()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 // Every integer draw of a problem with its bounds (lower, exclusive upper), in the order made.
 struct DrawCase {
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"table_mult", Mode::Table, 3, 1, 2, {0, 50, 3, 4}, {{0, 2}, {10, 100}, {1, 11}, {1, 11}}},
         DrawCase{"table_div", Mode::Table, 4, 1, 2, {1, 50, 5, 2, 3},
                  {{0, 2}, {10, 100}, {1, 11}, {1, 11}, {1, 11}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 class Generator : public DrillFixture {};
 
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExhaustedCase{"division_used_addition_left", {4, 1}, {4}, {1}, false},
                       ExhaustedCase{"both_used", {3, 4}, {3, 4}, {3, 4}, true},
                       ExhaustedCase{"only_multiplication_used", {3}, {3}, {3}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(Generator, NothingHappensWhileNoDrillRuns) {
     Prepare(gc(), Mode::Game, 1);

@@ -92,8 +92,8 @@ TEST_P(CanvasEdge, TheBandsShowNothingAndTakeNoPress) {
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, CanvasEdge,
                          ::testing::Values(Shape{1920, 1080}, Shape{1080, 2520}, Shape{3840, 2160}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<Shape>& tp) {
+                             return std::to_string(tp.param.width) + "x" + std::to_string(tp.param.height);
                          });
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_P(TableGlyphs, EveryCharacterHasAGlyphInTheLanguageFont) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, TableGlyphs, testing::ValuesIn(kTableTags),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& tp) { return std::string(tp.param); });
 
 TEST(IconGlyphs, TheIconFontHasAllSevenGlyphs) {
     const FontFile font = ResolveFont(FontRole::Icon);

@@ -63,7 +63,7 @@ TEST_P(Selection, ChoosesTheUnitSwitchesTheButtonsAndLoadsTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceLanguage, Selection, ::testing::ValuesIn(SelectionCases()),
-                         [](const ::testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SelectionCase>& tp) { return tp.param.name; });
 
 using LanguageTest = LanguageFixture;
 
@@ -176,7 +176,7 @@ TEST_P(PartialTable, KeepsThePairsBeforeTheStopAndRaisesNoEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, PartialTable, ::testing::ValuesIn(PartialCases()),
-                         [](const ::testing::TestParamInfo<PartialCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<PartialCase>& tp) { return tp.param.name; });
 
 TEST_F(LanguageTest, AMalformedTableKeepsThePreviousStringsButSwitchesUnitAndButtons) {
     BuildAndStart({{"en", LanguageCode::English, kEnglish},

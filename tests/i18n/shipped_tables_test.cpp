@@ -75,9 +75,9 @@ TEST_P(ShippedTable, HoldsNoIconGlyphs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, ShippedTable, testing::ValuesIn(kTableTags),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& tp) { return std::string(tp.param); });
 INSTANTIATE_TEST_SUITE_P(Tags, TranslatedTable, testing::ValuesIn(kTableTags.begin() + 1, kTableTags.end()),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& tp) { return std::string(tp.param); });
 
 TEST(ShippedTables, KeysAreSnakeCaseAndTheCodeKeysArePresent) {
     const StringTableRead english = ReadShippedTable("en");

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "String table read stopped at text (line 6, column 1); 2 strings read"},
         StopCase{"RepeatedKey", "<s name=\"a\">again</s>", TableOutcome::StoppedAtRepeatedKey,
                  "String table read stopped at the repeated key \"a\" (line 6, column 1); 2 strings read"}),
-    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StopCase>& tp) { return std::string(tp.param.name); });
 
 TEST(StringTable, CommentsOutsideTranslationDoNotStopTheRead) {
     const StringTableRead read = ReadStringTable(
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Error parsing document type declaration"},
         MalformedCase{"BadTag", "<r><Translation><1s name=\"a\">x</1s></Translation></r>",
                       "Could not determine tag type"}),
-    [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MalformedCase>& tp) { return std::string(tp.param.name); });
 
 TEST(StringTable, MalformedLogLineNamesLineAndColumn) {
     const StringTableRead read = ReadStringTable("<r>\n<Translation>\n  <s name=\"a\">Q & A</s>\n</Translation>\n</r>");

@@ -225,4 +225,4 @@ INSTANTIATE_TEST_SUITE_P(
                        w.Int32(0);
                    },
                    "Member 'TotalSums' of the DataController+DataFile is not a StatisticUnit"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tp) { return std::string(tp.param.label); });

@@ -205,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CSharpWrites,
                                            WrittenCase{"full", "typeless"}, WrittenCase{"shared", "typeless"},
                                            WrittenCase{"nulls", "typeless"}, WrittenCase{"mixed", "typeless"},
                                            WrittenCase{"full", "simple"}),
-                         [](const auto& info) {
-                             return std::string(info.param.name) + (*info.param.style ? "_" : "") +
-                                    info.param.style;
+                         [](const auto& tp) {
+                             return std::string(tp.param.name) + (*tp.param.style ? "_" : "") +
+                                    tp.param.style;
                          });
 
 TEST_F(Interop, CSharpFilesHoldWhatTheProgramSet) {

@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "The array is larger than the rest of the stream can hold"},
         BadStream{"BinaryArrayHugeRank", [](NrbfWriter& w) { w.Byte(7); w.Int32(1); w.Byte(2); w.Int32(100000); },
                   "The array rank 100000 is more than the rest of the stream holds"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tp) { return std::string(tp.param.label); });
 
 TEST(NrbfReader, RejectsStreamsThatAreNotObjectGraphs) {
     std::string error;

@@ -55,7 +55,7 @@ TEST_F(RoutineTest, ZeroSecondsWaitsForTheNextFrame) {
 TEST_F(RoutineTest, WaitsForAnAsynchronousOperation) {
     AsyncOperation<int> op;
     int got = 0;
-    auto routine = [](AsyncOperation<int> op, int& got) -> Routine { got = co_await op; };
+    auto routine = [](AsyncOperation<int> operation, int& result) -> Routine { result = co_await operation; };
     host->StartRoutine(routine(op, got));
     Frames(3);
     EXPECT_EQ(got, 0);

@@ -30,14 +30,14 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runner.Advance(kFrame);
     }
-    TweenHandle Fade(Widget& w, float to, float duration) {
-        return runner.To(&w, [&w] { return w.alpha; }, [&w](float v) { w.alpha = v; }, to, duration);
+    TweenHandle Fade(Widget& target, float to, float duration) {
+        return runner.To(&target, [&target] { return target.alpha; }, [&target](float v) { target.alpha = v; }, to, duration);
     }
-    TweenHandle ScaleTo(Widget& w, Vec3 to, float duration) {
-        return runner.To(&w.scale, [&w] { return w.scale; }, [&w](Vec3 v) { w.scale = v; }, to, duration);
+    TweenHandle ScaleTo(Widget& target, Vec3 to, float duration) {
+        return runner.To(&target.scale, [&target] { return target.scale; }, [&target](Vec3 v) { target.scale = v; }, to, duration);
     }
-    TweenHandle PunchScale(Widget& w, Vec3 punch, float duration, int vibrato, float elasticity) {
-        return runner.Punch(&w.scale, [&w] { return w.scale; }, [&w](Vec3 v) { w.scale = v; }, punch,
+    TweenHandle PunchScale(Widget& target, Vec3 punch, float duration, int vibrato, float elasticity) {
+        return runner.Punch(&target.scale, [&target] { return target.scale; }, [&target](Vec3 v) { target.scale = v; }, punch,
                             duration, vibrato, elasticity);
     }
 

@@ -175,6 +175,6 @@ TEST_P(PixelLoops, AQuadOfTheMasksOwnBoxIsThePlainCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PixelLoops, ::testing::Values(SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ABGR8888),
-                         [](const ::testing::TestParamInfo<Uint32>& info) {
-                             return info.param == SDL_PIXELFORMAT_RGB888 ? std::string("XRGB") : std::string("ABGR");
+                         [](const ::testing::TestParamInfo<Uint32>& tp) {
+                             return tp.param == SDL_PIXELFORMAT_RGB888 ? std::string("XRGB") : std::string("ABGR");
                          });

@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, RateAnswer,
                          ::testing::Values(AnswerCase{"yes", true, true}, AnswerCase{"no", true, false},
                                            AnswerCase{"later", false, false}, AnswerCase{"Yes", false, false},
                                            AnswerCase{"", false, false}),
-                         [](const auto& info) {
-                             std::string n = info.param.code;
+                         [](const auto& tp) {
+                             std::string n = tp.param.code;
                              return n.empty() ? std::string("empty") : n == "Yes" ? std::string("YesCapital") : n;
                          });
 

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{"TimeWithoutProblems", 0, 0, 5, "-", "-", 0, std::numeric_limits<float>::infinity()},
         StatCase{"FractionalCountsPrintTheirDigits", 2.5f, 1.25f, 1, "1.25/2.5 <color=#B2B2B2>(50%)</color>",
                  "0.40s", 50, 0.4f}),
-    [](const ::testing::TestParamInfo<StatCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StatCase>& tp) { return std::string(tp.param.name); });
 
 TEST(GetStatResult, TheHalvesOfTheTableAreExactInSinglePrecision) {
     // The rounding cases above rest on these raw percentages.
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeltaCase{"InfiniteNewHidden", 2, kInf, "s", 1, true, true, ""},
         DeltaCase{"NewNotANumberCountsAsZero", 2, kNaN, "s", 1, true, true,
                   " <color=#FF5252><size=80%>" + kDown + " </size>-2s</color>"}),
-    [](const ::testing::TestParamInfo<DeltaCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DeltaCase>& tp) { return std::string(tp.param.name); });
 
 TEST(DeltaSign, ColourCodesAreTheControllersOwn) {
     GameController gc;

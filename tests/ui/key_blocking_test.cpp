@@ -190,7 +190,7 @@ TEST_P(KeyBlocking, AKeyReachesItsControlExactlyWhereAClickWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, KeyBlocking, ::testing::ValuesIn(kStates),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 // The back key answers an open dialog the cautious way and leaves the view beneath alone.
 TEST(DialogKeys, TheBackKeyAnswersTheDialogOnTop) {
