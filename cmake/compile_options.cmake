@@ -15,3 +15,8 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(numerate_options INTERFACE -Wno-restrict)
 endif()
+# The C++ library of the WebAssembly toolchain lacks <coroutine> and the floating-point
+# <charconv>; web/compat supplies them.
+if(EMSCRIPTEN)
+    target_include_directories(numerate_options BEFORE INTERFACE ${PROJECT_SOURCE_DIR}/web/compat)
+endif()

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs what Numerate needs on Debian 12 and is missing here. As root it runs apt-get;
 # otherwise it prints the exact apt-get line to run and stops. A second run installs nothing.
+# Arguments name other package lists to read instead of scripts/packages.txt.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
 
+lists=("$@")
+((${#lists[@]})) || lists=("$here/packages.txt")
 missing=()
 while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$pkg")
     fi
-done < "$here/packages.txt"
+done < <(cat "${lists[@]}")
 
 if ((${#missing[@]})); then
     if [[ $(id -u) -eq 0 ]]; then

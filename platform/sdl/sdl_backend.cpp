@@ -1,7 +1,9 @@
 // The SDL window, its events and its frames.
 #include "platform/sdl/sdl_backend.h"
 
+#if NUMERATE_HAVE_SDL_IMAGE
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "platform/label.h"
 #include "platform/log.h"
+#include "platform/png_writer.h"
 #include "platform/rect_transform.h"
 
 namespace numerate::platform::sdl {
@@ -55,10 +58,12 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+#ifndef __EMSCRIPTEN__  // a page always has its canvas
     if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
         if (error) *error = "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = SDL_GetError();
         return false;
@@ -407,6 +412,9 @@ bool SdlBackend::CapturePng(const std::string& path, std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
+#if !NUMERATE_HAVE_SDL_IMAGE
+    return WritePng(path, w, h, rgba, error);
+#else
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) {
         if (error) *error = SDL_GetError();
@@ -419,6 +427,7 @@ bool SdlBackend::CapturePng(const std::string& path, std::string* error) {
         return false;
     }
     return true;
+#endif
 }
 
 void SdlBackend::PlayClip(const AudioClip& clip, float volume) {

@@ -1,0 +1,124 @@
+// The page's services through Emscripten: IDBFS for the data folder, navigator for the
+// language, and Module fields that the page script and its tests read.
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "platform/log.h"
+
+extern "C" void numerate_runtime_helpers();  // page_library.js
+
+namespace numerate::platform::web {
+
+// Module.numerateData: "loading", "ready" or "failed"; Module.numerateSaves counts the write
+// backs that finished, so a test can wait for a save to reach the browser's storage.
+EM_JS(void, numerate_mount_idbfs, (const char* path), {
+    var dir = UTF8ToString(path);
+    Module.numerateData = "loading";
+    Module.numerateSaves = 0;
+    Module.numerateSyncing = false;
+    Module.numerateSyncAgain = false;
+    try {
+        FS.mount(IDBFS, {}, dir);
+    } catch (e) {
+        Module.numerateData = "failed";
+        Module.numerateDataError = String(e);
+        return;
+    }
+    FS.syncfs(true, function(err) {
+        Module.numerateData = err ? "failed" : "ready";
+        if (err) Module.numerateDataError = String(err);
+    });
+});
+
+EM_JS(int, numerate_data_state, (), {
+    var s = Module.numerateData;
+    return s === "ready" ? 1 : s === "failed" ? 2 : 0;
+});
+
+EM_JS(char*, numerate_data_error, (), {
+    var text = String(Module.numerateDataError || "unknown reason");
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+EM_JS(void, numerate_write_back, (), {
+    if (Module.numerateData !== "ready") return;
+    if (Module.numerateSyncing) {
+        Module.numerateSyncAgain = true;
+        return;
+    }
+    Module.numerateSyncing = true;
+    var run = function() {
+        Module.numerateSyncAgain = false;
+        FS.syncfs(false, function(err) {
+            if (err) console.warn("numerate: the browser's storage refused the save: " + err);
+            else Module.numerateSaves++;
+            if (Module.numerateSyncAgain) run();
+            else Module.numerateSyncing = false;
+        });
+    };
+    run();
+});
+
+EM_JS(char*, numerate_browser_language, (), {
+    var lang = (typeof navigator === "object" && (navigator.language || (navigator.languages || [])[0])) || "";
+    var size = lengthBytesUTF8(lang) + 1;
+    var out = _malloc(size);
+    stringToUTF8(lang, out, size);
+    return out;
+});
+
+EM_JS(void, numerate_first_frame, (), {
+    Module.numerateFirstFrame = performance.now();
+    if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+});
+
+void MountDataFolder(const std::string& path) {
+    numerate_runtime_helpers();
+    numerate_mount_idbfs(path.c_str());
+}
+
+DataFolderState DataFolderStateNow() {
+    switch (numerate_data_state()) {
+        case 1: return DataFolderState::Ready;
+        case 2: {
+            char* reason = numerate_data_error();
+            Log::Warning(std::string("The browser's storage cannot be used (") + reason +
+                         "); progress is kept until the page closes only");
+            std::free(reason);
+            return DataFolderState::Failed;
+        }
+        default: return DataFolderState::Loading;
+    }
+}
+
+void WriteBackDataFolder() { numerate_write_back(); }
+
+bool SyncingFileSystem::Remove(const std::string& path, std::string* error) {
+    const bool ok = inner_.Remove(path, error);
+    if (ok) WriteBackDataFolder();
+    return ok;
+}
+
+bool SyncingFileSystem::SyncDirectory(const std::string& path, std::string* error) {
+    (void)path;
+    (void)error;
+    WriteBackDataFolder();  // the browser's storage is where the folder's entries last
+    return true;
+}
+
+std::string BrowserLanguage() {
+    char* lang = numerate_browser_language();
+    std::string out = lang;
+    std::free(lang);
+    return out;
+}
+
+void SignalFirstFrame() { numerate_first_frame(); }
+
+}  // namespace numerate::platform::web

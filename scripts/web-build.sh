@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game into build/web/ (index.html, numerate.js,
+# numerate.wasm, numerate.data). It installs what is missing (Debian's emscripten, the
+# source-package entry of apt, fontTools), builds SDL2, SDL2_ttf, FreeType and pugixml from
+# Debian's source packages once into a cache outside the tree (build/web-deps links to it),
+# subsets the fonts to the characters the game shows, then builds the game with the
+# emscripten preset. A second run only rebuilds what changed.
+#
+#   scripts/web-build.sh            build
+#   NUMERATE_WEB_DEPS=DIR ...       keep the built libraries in DIR instead of
+#                                   ~/.cache/numerate/web-deps
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(dirname "$here")"
+cd "$root"
+
+say() { echo "web-build: $*"; }
+
+# --- Debian packages -------------------------------------------------------------------
+"$here/setup.sh" "$here/web-packages.txt"
+
+# apt serves source packages only with a deb-src entry: one is added beside each Debian
+# entry of the deb822 source files (and of a one-line sources.list), in a file of its own.
+ensure_source_entry() {
+    if apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then return 0; fi
+    if [[ $(id -u) -ne 0 ]]; then
+        say "apt has no source-package entry; as root this script adds one. Run it as root, or add"
+        say "  'Types: deb deb-src' to the Debian entries of /etc/apt/sources.list.d/*.sources"
+        exit 1
+    fi
+    local out=/etc/apt/sources.list.d/numerate-deb-src.sources
+    : > "$out.new"
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [[ -f "$f" && "$f" != "$out" ]] || continue
+        awk -f "$here/web-deb-src.awk" "$f" >> "$out.new"
+    done
+    if [[ -f /etc/apt/sources.list ]]; then
+        sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list > /etc/apt/sources.list.d/numerate-deb-src.list
+    fi
+    mv "$out.new" "$out"
+    say "added apt source-package entries ($out)"
+    apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Retries=3 update -qq
+}
+
+# --- libraries from Debian's source packages, built once --------------------------------
+sources=(libsdl2 libsdl2-ttf freetype pugixml)
+source_version() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1; }
+
+em_version="$(dpkg-query -W -f='${Version}' emscripten)"
+# The key of the cache: the compiler and the source versions; the versions apt knows are
+# read only when nothing is cached under the installed ones yet (a recorded key file).
+cache_root="${NUMERATE_WEB_DEPS:-$HOME/.cache/numerate/web-deps}"
+mkdir -p "$cache_root"
+
+deps_key() {
+    local list="emscripten $em_version"
+    for s in "${sources[@]}"; do list="$list, $s $(source_version "$s")"; done
+    echo "$list" > "$cache_root/.versions"
+    echo "v1-$(sha256sum < "$cache_root/.versions" | cut -c1-12)"
+}
+
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"  # emscripten's optimizer needs acorn
+jobs="$(nproc)"
+
+build_deps() {
+    local prefix="$1" work="$1.work"
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work/src"
+    (cd "$work/src" && apt-get source -qq "${sources[@]}" >/dev/null 2>&1) || {
+        (cd "$work/src" && apt-get source "${sources[@]}")
+        exit 1
+    }
+    local src
+    src() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -n 1; }
+    local cm=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
+              -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF)
+
+    say "building FreeType"
+    emcmake cmake -S "$(src freetype)" -B "$work/freetype" "${cm[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
+    cmake --build "$work/freetype" -j "$jobs" >/dev/null
+    cmake --install "$work/freetype" >/dev/null
+
+    say "building SDL2"
+    emcmake cmake -S "$(src libsdl2)" -B "$work/sdl2" "${cm[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
+    cmake --build "$work/sdl2" -j "$jobs" >/dev/null
+    cmake --install "$work/sdl2" >/dev/null
+
+    say "building SDL2_ttf"
+    emcmake cmake -S "$(src libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+        -DSDL2TTF_SAMPLES=OFF >/dev/null
+    cmake --build "$work/sdl2-ttf" -j "$jobs" >/dev/null
+    cmake --install "$work/sdl2-ttf" >/dev/null
+
+    say "building pugixml"
+    emcmake cmake -S "$(src pugixml)" -B "$work/pugixml" "${cm[@]}" -DPUGIXML_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$work/pugixml" -j "$jobs" >/dev/null
+    cmake --install "$work/pugixml" >/dev/null
+
+    rm -rf "$work"
+    mv "$cache_root/.versions" "$prefix/versions.txt"
+    touch "$prefix/.complete"
+}
+
+# A key recorded by an earlier run for this emscripten lets a repeat run skip apt entirely.
+key_file="$cache_root/current-em-$em_version"
+key=""
+if [[ -f "$key_file" ]]; then
+    key="$(cat "$key_file")"
+    [[ -f "$cache_root/$key/.complete" ]] || key=""
+fi
+if [[ -z "$key" ]]; then
+    ensure_source_entry
+    key="$(deps_key)"
+    if [[ ! -f "$cache_root/$key/.complete" ]]; then
+        say "building the libraries into $cache_root/$key (once)"
+        build_deps "$cache_root/$key"
+    fi
+    echo "$key" > "$key_file"
+fi
+deps="$cache_root/$key"
+mkdir -p build
+ln -sfn "$deps" build/web-deps
+
+# --- fonts cut down to the characters the game shows ------------------------------------
+"$here/web-fonts.sh" build/web-fonts
+
+# --- the game --------------------------------------------------------------------------
+if [[ ! -f build/emscripten/build.ninja ]]; then
+    cmake --preset emscripten >/dev/null
+fi
+cmake --build build/emscripten -j "$jobs"
+bytes=$(cat build/web/index.html build/web/numerate.js build/web/numerate.wasm build/web/numerate.data | wc -c)
+say "build/web/ is ready: $((bytes / 1024)) KiB in all; scripts/web-serve.sh serves it"

@@ -1,0 +1,208 @@
+// The browser version in headless Chromium, played as a player would: the page is served
+// from 127.0.0.1, its first frame shows the main menu, and the settled menu agrees with the
+// headless draw list of the same scene; a timed game is played by clicks and keys to its
+// statistics; after a reload the game count is still there (IndexedDB); a language chosen
+// in the languages view changes the labels. It also records the time to the first frame and
+// the bytes the page loaded.
+//
+//   node browser_test.mjs --page DIR --checker PATH [--figures FILE] [--shots DIR]
+//
+// The DevTools client comes from $NODE_PATH (scripts/web-test.sh installs it).
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
+const require = createRequire(path.join(process.env.NODE_PATH || '.', 'noop.js'));
+const puppeteer = require('puppeteer-core');
+
+const WIDTH = 540, HEIGHT = 960;  // CSS pixels: the whole window is the 9:16 canvas, no bars
+const CANVAS_W = 1080, CANVAS_H = 1920;  // the game's reference canvas, y up
+const failures = [];
+const figures = {};
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'numerate-web-'));
+const shots = args.shots || null;
+if (shots) fs.mkdirSync(shots, { recursive: true });
+
+function check(ok, message) {
+  if (!ok) {
+    failures.push(message);
+    console.log('FAIL ' + message);
+  } else {
+    console.log('ok   ' + message);
+  }
+}
+
+// --- the server: the page folder on an ephemeral port of 127.0.0.1, counting the bytes sent ---
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+let bytesSent = 0;
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  const file = path.join(args.page, name === '/' ? 'index.html' : path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+  if (!file.startsWith(path.resolve(args.page))) { res.writeHead(403); res.end(); return; }
+  fs.readFile(file, (err, body) => {
+    if (err) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    bytesSent += body.length;
+    res.end(body);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+// --- the browser: Debian's chromium, a fresh profile; the sandbox is off only for root ---
+const chromiumArgs = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--lang=en-US',
+  '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--no-default-browser-check'];
+if (process.getuid && process.getuid() === 0) chromiumArgs.push('--no-sandbox');
+const browser = await puppeteer.launch({
+  executablePath: process.env.NUMERATE_CHROMIUM || '/usr/bin/chromium',
+  headless: true, args: chromiumArgs, userDataDir: path.join(scratch, 'profile'),
+});
+const page = await browser.newPage();
+const errors = [];
+page.on('pageerror', (e) => errors.push(String(e.message || e)));
+page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+
+const probe = async (objectPath = '') =>
+  JSON.parse(await page.evaluate((p) => UTF8ToString(Module.ccall('numerate_probe', 'number', ['string'], [p])), objectPath));
+
+async function until(what, predicate, timeoutMs = 20000) {
+  const start = Date.now();
+  for (;;) {
+    const state = await probe();
+    if (predicate(state)) return state;
+    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(state)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+const settled = (view) => (s) => s.started && s.view === view && !s.transit;
+
+// The object's centre on the page (the canvas is the whole viewport).
+async function centreOf(objectPath) {
+  const s = await probe(objectPath);
+  assert.ok(s.object, `no object at ${objectPath}`);
+  const o = s.object;
+  return { x: (o.x + o.w / 2) / CANVAS_W * WIDTH, y: (CANVAS_H - o.y - o.h / 2) / CANVAS_H * HEIGHT, object: o };
+}
+async function click(objectPath) {
+  const c = await centreOf(objectPath);
+  await page.mouse.click(c.x, c.y);
+}
+
+// The page as RGBA, top row first, decoded by the page itself from a screenshot.
+async function frameRgba(name) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  if (shots) fs.writeFileSync(path.join(shots, name + '.png'), Buffer.from(png, 'base64'));
+  const b64 = await page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < px.length; i += 0x8000) s += String.fromCharCode.apply(null, px.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, png);
+  return Buffer.from(b64, 'base64');
+}
+function distinctColours(rgba) {
+  const seen = new Set();
+  for (let i = 0; i < rgba.length; i += 4 * 7) seen.add(rgba.readUInt32LE(i));
+  return seen.size;
+}
+
+try {
+  // --- first frame: the main menu ---
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  await page.waitForFunction('window.Module && Module.numerateFirstFrame > 0', { timeout: 30000 });
+  figures.firstFrameMs = Math.round(await page.evaluate('Module.numerateFirstFrame'));
+  const first = await frameRgba('01_first_frame');
+  const state0 = await probe();
+  check(state0.view === 'MenuMain', `the first frame is of the main menu (view ${state0.view})`);
+  check(distinctColours(first) > 8, `the first frame is more than the background (${distinctColours(first)} colours)`);
+  await until('the main menu', settled('MenuMain'));
+  await new Promise((r) => setTimeout(r, 700));
+  figures.bytesLoaded = bytesSent;
+  const menu = await frameRgba('02_main_menu');
+  const rgbaFile = path.join(scratch, 'menu.rgba');
+  fs.writeFileSync(rgbaFile, menu);
+  const compare = spawnSync(args.checker, [rgbaFile, String(WIDTH), String(HEIGHT), 'en_US.UTF-8'], { encoding: 'utf8' });
+  process.stdout.write(compare.stdout.replace(/^/gm, '     '));
+  check(compare.status === 0, `the settled main menu agrees with the headless draw list${compare.stderr ? ': ' + compare.stderr : ''}`);
+  check(state0.games === 0, 'a fresh browser has played no game');
+
+  // --- a timed game by clicks and keys, to its statistics ---
+  await click('Canvas/Views/MenuMain/TimedGame');
+  await until('the timed game menu', settled('MenuGame'));
+  await page.keyboard.press('Enter');
+  let s = await until('the game', (x) => settled('Game')(x) && x.playing);
+  const answer = async (right) => {
+    s = await probe();
+    if (s.typed) {
+      const text = String(right ? s.answer : s.answer + 1);
+      for (const ch of text) await page.keyboard.press(ch === '-' ? 'Minus' : ch);
+    } else {
+      let i = s.answers.findIndex((a) => (a === s.answer) === right);
+      if (i < 0) i = 0;
+      await page.keyboard.press(String(1 + i));
+    }
+  };
+  const question = async () => (await probe('Canvas/Views/Game/Question')).object?.text;
+  const q1 = await question();
+  await answer(true);
+  await new Promise((r) => setTimeout(r, 400));
+  const q2 = await question();
+  check(q1 && q2 && q1 !== q2, `a right answer brings the next problem ("${q1}" then "${q2}")`);
+  await frameRgba('03_game');
+  for (let i = 0; i < 100 && (await probe()).playing; ++i) {
+    await answer(false);
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  s = await until('the statistics', settled('Statisctics'), 30000);
+  await new Promise((r) => setTimeout(r, 600));
+  await frameRgba('04_statistics');
+  check(s.games === 1, `the statistics count one game (${s.games})`);
+  await page.waitForFunction('Module.numerateSaves > 0 && !Module.numerateSyncing', { timeout: 10000 });
+
+  // --- a reload keeps the count (the browser's storage) ---
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await page.waitForFunction('window.Module && Module.numerateFirstFrame > 0', { timeout: 30000 });
+  s = await until('the main menu after the reload', settled('MenuMain'));
+  check(s.games === 1, `after a reload the game count is kept (${s.games})`);
+
+  // --- another language changes the labels ---
+  const before = (await probe('Canvas/Views/MenuMain/TimedGame')).object.text;
+  await click('Canvas/Chrome/Footer/Languages');
+  await until('the languages view', settled('Languages'));
+  await click('Canvas/Views/Languages/List/Language_ru');
+  await new Promise((r) => setTimeout(r, 300));
+  await frameRgba('05_languages_ru');
+  await page.keyboard.press('Escape');
+  await until('the main menu in Russian', settled('MenuMain'));
+  await new Promise((r) => setTimeout(r, 300));
+  await frameRgba('06_main_menu_ru');
+  const after = (await probe('Canvas/Views/MenuMain/TimedGame')).object.text;
+  check(before === 'Timed game' && after && after !== before && /[\u0400-\u04FF]/.test(after),
+    `the main menu's label changes with the language ("${before}" to "${after}")`);
+  check(errors.length === 0, `the page reported no errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
+} catch (e) {
+  failures.push(String(e.stack || e));
+  console.log('FAIL ' + (e.stack || e));
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+}
+
+console.log(`first frame ${figures.firstFrameMs} ms after navigation; ${figures.bytesLoaded} bytes loaded`);
+if (args.figures) fs.writeFileSync(args.figures, JSON.stringify(figures, null, 2) + '\n');
+process.exit(failures.length ? 1 : 0);
