@@ -1,8 +1,9 @@
 // The numerate program in a browser page: the same scene on the SDL backend, one frame per
 // animation frame of the page. The data folder is loaded from the browser's storage before
 // the scene is built, so the save file is read, as on the desktop, by the store's creation
-// step; every save is written back to it.
+// step; a frame that changed the folder (a save, the history's writes) writes it back.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,6 @@
 #include "platform/app_paths.h"
 #include "platform/engine.h"
 #include "platform/enum_names.h"
-#include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/label.h"
 #include "platform/log.h"
@@ -34,7 +34,7 @@ namespace {
 struct Page {
     std::unique_ptr<platform::sdl::SdlBackend> backend;
     std::unique_ptr<platform::Engine> engine;
-    std::unique_ptr<web::SyncingFileSystem> files;
+    std::string dataFolder;
     bool firstFrame = true;
     std::string probe;  // the last answer of a probe, alive until the next one
 };
@@ -47,9 +47,11 @@ void Frame() {
         if (web::DataFolderStateNow() == web::DataFolderState::Loading) return;
         page->engine = std::make_unique<platform::Engine>(*page->backend);
         page->engine->AddScene(scene::kMainSceneName, scene::BuildMainScene);
+        web::WriteBackWhenChanged(page->dataFolder);  // takes the folder as loaded
         page->engine->LoadScene(0);
     }
     page->engine->Step();
+    web::WriteBackWhenChanged(page->dataFolder);
     if (page->firstFrame && page->backend->framesDrawn() > 0) {
         page->firstFrame = false;
         web::SignalFirstFrame();
@@ -117,14 +119,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* numerate_probe(const char* path) {
 }
 
 int main() {
+    // The runtime starts with a file-creation mask of 0777, with which every file the game
+    // writes would be made unreadable; a desktop session's usual mask instead.
+    umask(022);
     page = new Page();
     // The device language is the browser's.
     const std::string language = web::BrowserLanguage();
     if (!language.empty()) setenv("LANG", language.c_str(), 1);
 
-    page->files = std::make_unique<web::SyncingFileSystem>(platform::FileSystem::Real());
-    platform::FileSystem::SetCurrent(page->files.get());
-    web::MountDataFolder(platform::PersistentDataPath());
+    page->dataFolder = platform::PersistentDataPath();
+    web::MountDataFolder(page->dataFolder);
 
     platform::sdl::SdlOptions options;
     options.pace = false;  // the browser paces the frames

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into build/web/ (index.html, numerate.js,
 # numerate.wasm, numerate.data). It installs what is missing (Debian's emscripten, the
-# source-package entry of apt, fontTools), builds SDL2, SDL2_ttf, FreeType and pugixml from
+# source-package entry of apt, fontTools), builds SDL2, SDL2_ttf, FreeType, pugixml and SQLite from
 # Debian's source packages once into a cache outside the tree (build/web-deps links to it),
 # subsets the fonts to the characters the game shows, then builds the game with the
 # emscripten preset. A second run only rebuilds what changed.
@@ -43,7 +43,7 @@ ensure_source_entry() {
 }
 
 # --- libraries from Debian's source packages, built once --------------------------------
-sources=(libsdl2 libsdl2-ttf freetype pugixml)
+sources=(libsdl2 libsdl2-ttf freetype pugixml sqlite3)
 source_version() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1; }
 
 em_version="$(dpkg-query -W -f='${Version}' emscripten)"
@@ -53,7 +53,7 @@ cache_root="${NUMERATE_WEB_DEPS:-$HOME/.cache/numerate/web-deps}"
 mkdir -p "$cache_root"
 
 deps_key() {
-    local list="emscripten $em_version"
+    local list="recipe $recipe, emscripten $em_version"
     for s in "${sources[@]}"; do list="$list, $s $(source_version "$s")"; done
     echo "$list" > "$cache_root/.versions"
     echo "v1-$(sha256sum < "$cache_root/.versions" | cut -c1-12)"
@@ -97,13 +97,27 @@ build_deps() {
     cmake --build "$work/pugixml" -j "$jobs" >/dev/null
     cmake --install "$work/pugixml" >/dev/null
 
+    # SQLite: the amalgamation is generated from the source tree (a native build step with
+    # tclsh), then compiled alone. A page is one process: exclusive locking lets its
+    # write-ahead log keep the index in memory instead of in shared memory.
+    say "building SQLite"
+    mkdir -p "$work/sqlite3"
+    (cd "$work/sqlite3" && "$(src sqlite3)/configure" --disable-tcl --disable-readline >/dev/null && make sqlite3.c >/dev/null)
+    emcc -O2 -c "$work/sqlite3/sqlite3.c" -o "$work/sqlite3/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+        -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_DQS=0
+    mkdir -p "$prefix/include" "$prefix/lib"
+    emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3/sqlite3.o"
+    cp "$work/sqlite3/sqlite3.h" "$work/sqlite3/sqlite3ext.h" "$prefix/include/"
+
     rm -rf "$work"
     mv "$cache_root/.versions" "$prefix/versions.txt"
     touch "$prefix/.complete"
 }
 
-# A key recorded by an earlier run for this emscripten lets a repeat run skip apt entirely.
-key_file="$cache_root/current-em-$em_version"
+# The recipe is this script's way of building them: a change to it builds them again.
+recipe="$(declare -f build_deps | sha256sum | cut -c1-12)"
+# A key recorded by an earlier run of this recipe and emscripten lets a repeat run skip apt.
+key_file="$cache_root/current-$recipe-em-$em_version"
 key=""
 if [[ -f "$key_file" ]]; then
     key="$(cat "$key_file")"

@@ -9,7 +9,7 @@ out="$1"
 stamp="$out/characters.txt"
 inputs=("$root/web/subset_fonts.py" "$root"/assets/strings/*.xml "$root/build/npm-assets/fonts/icons-solid.ttf")
 if [[ -f "$stamp" ]]; then
-    newer="$(find "${inputs[@]}" "$root"/{app,core,drill,i18n,persist,scene,services,stats,ui,platform} \
+    newer="$(find "${inputs[@]}" "$root"/{app,core,drill,history,i18n,persist,scene,services,stats,ui,platform} \
         -newer "$stamp" \( -name '*.xml' -o -name '*.cpp' -o -name '*.h' -o -name '*.py' -o -name '*.ttf' \) -print -quit)"
     [[ -z "$newer" ]] && exit 0
 fi

@@ -8,8 +8,8 @@ tester overlay). Each font keeps only the characters it has of that set.
 
     subset_fonts.py SOURCE_DIR NPM_ASSETS OUT_DIR
 
-writes OUT_DIR/usr/share/fonts/... and OUT_DIR/numerate/build/npm-assets/fonts/... at the
-paths the game looks for them (its data root is /numerate on the web), and
+writes OUT_DIR/usr/share/fonts/... and OUT_DIR/share/numerate/fonts/... at the paths the
+game looks for them (a program with no folder of its own finds its assets in /share/numerate), and
 OUT_DIR/characters.txt. The CJK collection keeps its face order (Japanese first, simplified
 Chinese third), so the same face indexes open the same faces.
 """
@@ -24,7 +24,7 @@ import logging
 from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
 
-GAME_SOURCE_FOLDERS = ["app", "core", "drill", "i18n", "persist", "scene", "services", "stats", "ui", "platform"]
+GAME_SOURCE_FOLDERS = ["app", "core", "drill", "history", "i18n", "persist", "scene", "services", "stats", "ui", "platform"]
 ESCAPE = re.compile(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})")
 
 # (path under /usr/share/fonts, face indexes to keep or None for a single-face file)
@@ -123,7 +123,7 @@ def main():
         print(f"subset_fonts: {rel}: {os.path.getsize(src) // 1024} KiB -> {os.path.getsize(dst) // 1024} KiB")
 
     icons = os.path.join(npm_assets, "fonts", "icons-solid.ttf")
-    dst = os.path.join(out_dir, "numerate", "build", "npm-assets", "fonts", "icons-solid.ttf")
+    dst = os.path.join(out_dir, "share", "numerate", "fonts", "icons-solid.ttf")
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     private = [c for c in codepoints if 0xF000 <= c <= 0xF8FF]
     subset_font(TTFont(icons), private).save(dst)

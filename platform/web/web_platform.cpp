@@ -4,7 +4,13 @@
 
 #include <emscripten.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -13,13 +19,36 @@ extern "C" void numerate_runtime_helpers();  // page_library.js
 namespace numerate::platform::web {
 
 // Module.numerateData: "loading", "ready" or "failed"; Module.numerateSaves counts the write
-// backs that finished, so a test can wait for a save to reach the browser's storage.
+// backs that finished, so a test can wait for a save to reach the browser's storage. The
+// folder is also written back when the page is hidden or closed.
 EM_JS(void, numerate_mount_idbfs, (const char* path), {
     var dir = UTF8ToString(path);
     Module.numerateData = "loading";
     Module.numerateSaves = 0;
     Module.numerateSyncing = false;
     Module.numerateSyncAgain = false;
+    Module.numerateWriteBack = function() {
+        if (Module.numerateData !== "ready") return;
+        if (Module.numerateSyncing) {
+            Module.numerateSyncAgain = true;
+            return;
+        }
+        Module.numerateSyncing = true;
+        var run = function() {
+            Module.numerateSyncAgain = false;
+            FS.syncfs(false, function(err) {
+                if (err) console.warn("numerate: the browser's storage refused the save: " + err);
+                else Module.numerateSaves++;
+                if (Module.numerateSyncAgain) run();
+                else Module.numerateSyncing = false;
+            });
+        };
+        run();
+    };
+    document.addEventListener("visibilitychange", function() {
+        if (document.visibilityState === "hidden") Module.numerateWriteBack();
+    });
+    window.addEventListener("pagehide", function() { Module.numerateWriteBack(); });
     try {
         FS.mount(IDBFS, {}, dir);
     } catch (e) {
@@ -46,24 +75,7 @@ EM_JS(char*, numerate_data_error, (), {
     return out;
 });
 
-EM_JS(void, numerate_write_back, (), {
-    if (Module.numerateData !== "ready") return;
-    if (Module.numerateSyncing) {
-        Module.numerateSyncAgain = true;
-        return;
-    }
-    Module.numerateSyncing = true;
-    var run = function() {
-        Module.numerateSyncAgain = false;
-        FS.syncfs(false, function(err) {
-            if (err) console.warn("numerate: the browser's storage refused the save: " + err);
-            else Module.numerateSaves++;
-            if (Module.numerateSyncAgain) run();
-            else Module.numerateSyncing = false;
-        });
-    };
-    run();
-});
+EM_JS(void, numerate_write_back, (), { Module.numerateWriteBack(); });
 
 EM_JS(char*, numerate_browser_language, (), {
     var lang = (typeof navigator === "object" && (navigator.language || (navigator.languages || [])[0])) || "";
@@ -99,17 +111,37 @@ DataFolderState DataFolderStateNow() {
 
 void WriteBackDataFolder() { numerate_write_back(); }
 
-bool SyncingFileSystem::Remove(const std::string& path, std::string* error) {
-    const bool ok = inner_.Remove(path, error);
-    if (ok) WriteBackDataFolder();
-    return ok;
+std::string FolderSignature(const std::string& path) {
+    std::vector<std::string> entries;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (const dirent* e = readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat st {};
+            if (stat((path + "/" + name).c_str(), &st) != 0) continue;
+            entries.push_back(name + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+                              std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
+        }
+        closedir(dir);
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string out;
+    for (const std::string& e : entries) out += e + "\n";
+    return out;
 }
 
-bool SyncingFileSystem::SyncDirectory(const std::string& path, std::string* error) {
-    (void)path;
-    (void)error;
-    WriteBackDataFolder();  // the browser's storage is where the folder's entries last
-    return true;
+void WriteBackWhenChanged(const std::string& path) {
+    static std::string last;
+    static bool known = false;
+    std::string now = FolderSignature(path);
+    if (!known) {  // the folder as loaded from the browser's storage
+        known = true;
+        last = std::move(now);
+        return;
+    }
+    if (now == last) return;
+    last = std::move(now);
+    WriteBackDataFolder();
 }
 
 std::string BrowserLanguage() {

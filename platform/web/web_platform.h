@@ -1,11 +1,11 @@
 // What the browser page provides the game: the persistent data folder kept in the browser's
-// IndexedDB (loaded once before the scene is built, written back after every save), the
+// IndexedDB (loaded once before the scene is built, written back after every frame that
+// changed it), the
 // browser's language, and the page's own signals (first frame drawn) that its tests read.
 #pragma once
 
 #include <string>
 
-#include "platform/files.h"
 
 namespace numerate::platform::web {
 
@@ -18,38 +18,14 @@ enum class DataFolderState { Loading, Ready, Failed };
 // works for this page only, and the reason is in the log.
 DataFolderState DataFolderStateNow();
 
-// The real file system, whose directory flush (the last step of every atomic write) and
-// removals also write the data folder back to the browser's storage. Writes back never
+// What the data folder holds: every entry's name, inode, size and modification time. An
+// atomic write makes a new file under the old name, so every save changes it.
+std::string FolderSignature(const std::string& path);
+
+// Writes the data folder back to the browser's storage when it changed since the last call
+// (the page calls it after every frame: a save, the history's writes). Writes back never
 // overlap: one asked for while another runs follows it.
-class SyncingFileSystem final : public FileSystem {
-public:
-    explicit SyncingFileSystem(FileSystem& inner) : inner_(inner) {}
-
-    bool OpenForWrite(const std::string& path, Handle& handle, std::string* error) override {
-        return inner_.OpenForWrite(path, handle, error);
-    }
-    bool Write(Handle handle, std::string_view bytes, std::string* error) override {
-        return inner_.Write(handle, bytes, error);
-    }
-    bool Sync(Handle handle, std::string* error) override { return inner_.Sync(handle, error); }
-    bool Close(Handle handle, std::string* error) override { return inner_.Close(handle, error); }
-    bool Rename(const std::string& from, const std::string& to, std::string* error) override {
-        return inner_.Rename(from, to, error);
-    }
-    bool Remove(const std::string& path, std::string* error) override;
-    bool SyncDirectory(const std::string& path, std::string* error) override;
-    std::optional<std::string> ReadAll(const std::string& path, std::string* error) override {
-        return inner_.ReadAll(path, error);
-    }
-    bool Exists(const std::string& path) override { return inner_.Exists(path); }
-    bool DirectoryExists(const std::string& path) override { return inner_.DirectoryExists(path); }
-    bool CreateDirectories(const std::string& path, std::string* error) override {
-        return inner_.CreateDirectories(path, error);
-    }
-
-private:
-    FileSystem& inner_;
-};
+void WriteBackWhenChanged(const std::string& path);
 
 // Starts writing the data folder back to the browser's storage.
 void WriteBackDataFolder();

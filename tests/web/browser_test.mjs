@@ -18,10 +18,11 @@ import { createRequire } from 'node:module';
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
-const require = createRequire(path.join(process.env.NODE_PATH || '.', 'noop.js'));
+const require = createRequire(path.resolve(process.env.NODE_PATH || '.', 'noop.js'));
 const puppeteer = require('puppeteer-core');
 
 const WIDTH = 540, HEIGHT = 960;  // CSS pixels: the whole window is the 9:16 canvas, no bars
+let viewport = { width: WIDTH, height: HEIGHT };
 const CANVAS_W = 1080, CANVAS_H = 1920;  // the game's reference canvas, y up
 const failures = [];
 const figures = {};
@@ -43,7 +44,7 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 let bytesSent = 0;
 const server = http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(args.page, name === '/' ? 'index.html' : path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+  const file = path.join(path.resolve(args.page), name === '/' ? 'index.html' : path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
   if (!file.startsWith(path.resolve(args.page))) { res.writeHead(403); res.end(); return; }
   fs.readFile(file, (err, body) => {
     if (err) { res.writeHead(404); res.end(); return; }
@@ -66,7 +67,10 @@ const browser = await puppeteer.launch({
 const page = await browser.newPage();
 const errors = [];
 page.on('pageerror', (e) => errors.push(String(e.message || e)));
-page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+page.on('console', (m) => {
+  if (m.type() === 'error') errors.push(m.text());
+  if (process.env.NUMERATE_WEB_LOG) console.log('page: ' + m.text());
+});
 await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
 
 const probe = async (objectPath = '') =>
@@ -83,12 +87,18 @@ async function until(what, predicate, timeoutMs = 20000) {
 }
 const settled = (view) => (s) => s.started && s.view === view && !s.transit;
 
-// The object's centre on the page (the canvas is the whole viewport).
+// The game's canvas inside the window: 9:16, as large as fits, centred.
+function canvasBox() {
+  const k = Math.min(viewport.width / CANVAS_W, viewport.height / CANVAS_H);
+  return { k, left: (viewport.width - CANVAS_W * k) / 2, top: (viewport.height - CANVAS_H * k) / 2 };
+}
+// The object's centre on the page.
 async function centreOf(objectPath) {
   const s = await probe(objectPath);
   assert.ok(s.object, `no object at ${objectPath}`);
   const o = s.object;
-  return { x: (o.x + o.w / 2) / CANVAS_W * WIDTH, y: (CANVAS_H - o.y - o.h / 2) / CANVAS_H * HEIGHT, object: o };
+  const b = canvasBox();
+  return { x: b.left + (o.x + o.w / 2) * b.k, y: b.top + (CANVAS_H - o.y - o.h / 2) * b.k, object: o };
 }
 async function click(objectPath) {
   const c = await centreOf(objectPath);
@@ -114,6 +124,12 @@ async function frameRgba(name) {
   }, png);
   return Buffer.from(b64, 'base64');
 }
+function colourAt(rgba, width, x, y) {
+  const i = (Math.round(y) * width + Math.round(x)) * 4;
+  return [rgba[i], rgba[i + 1], rgba[i + 2]];
+}
+const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 3);
+const LETTERBOX = [0x0e, 0x12, 0x20];
 function distinctColours(rgba) {
   const seen = new Set();
   for (let i = 0; i < rgba.length; i += 4 * 7) seen.add(rgba.readUInt32LE(i));
@@ -193,10 +209,50 @@ try {
   const after = (await probe('Canvas/Views/MenuMain/TimedGame')).object.text;
   check(before === 'Timed game' && after && after !== before && /[\u0400-\u04FF]/.test(after),
     `the main menu's label changes with the language ("${before}" to "${after}")`);
+  // --- other window shapes: a landscape laptop window by mouse, a phone by touch ---
+  const shapes = [
+    { name: 'landscape', width: 1280, height: 720, scale: 1, touch: false },
+    { name: 'phone', width: 390, height: 844, scale: 3, touch: true },
+    { name: 'tall', width: 360, height: 1000, scale: 2, touch: true },
+  ];
+  for (const shape of shapes) {
+    viewport = { width: shape.width, height: shape.height };
+    await page.setViewport({ width: shape.width, height: shape.height, deviceScaleFactor: shape.scale, hasTouch: shape.touch, isMobile: shape.touch });
+    await new Promise((r) => setTimeout(r, 500));
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(size[0] === shape.width * shape.scale && size[1] === shape.height * shape.scale,
+      `${shape.name}: the canvas has the window's device pixels (${size.join(' x ')})`);
+    const shot = await frameRgba('07_' + shape.name);
+    const w = shape.width * shape.scale, h = shape.height * shape.scale;
+    const b = canvasBox();
+    // Outside the 9:16 canvas only the letterbox colour; inside it, the menu.
+    const outside = b.left > 2 ? [[b.left * shape.scale / 2, h / 2], [w - b.left * shape.scale / 2, h / 2]]
+      : b.top > 2 ? [[w / 2, b.top * shape.scale / 2], [w / 2, h - b.top * shape.scale / 2]] : [];
+    check(outside.every(([x, y]) => near(colourAt(shot, w, x, y), LETTERBOX)),
+      `${shape.name}: nothing is drawn outside the canvas`);
+    check(distinctColours(shot) > 8, `${shape.name}: the menu is drawn`);
+    const target = await centreOf('Canvas/Views/MenuMain/Learn');
+    if (shape.touch) await page.touchscreen.tap(target.x, target.y);
+    else await page.mouse.click(target.x, target.y);
+    const reached = await until(`${shape.name}: the learn menu`, settled('MenuLearn'), 10000).catch(() => probe());
+    check(reached.view === 'MenuLearn', `${shape.name}: a ${shape.touch ? 'tap' : 'click'} on Learn opens the learn menu (${reached.view})`);
+    const outsideTarget = outside[0];
+    if (outsideTarget) {
+      // A press on the letterbox bar presses nothing.
+      const before = (await probe()).view;
+      await page.mouse.click(outsideTarget[0] / shape.scale, outsideTarget[1] / shape.scale);
+      await new Promise((r) => setTimeout(r, 200));
+      check((await probe()).view === before, `${shape.name}: a press outside the canvas changes nothing`);
+    }
+    await page.keyboard.press('Escape');
+    await until(`${shape.name}: back at the main menu`, settled('MenuMain'), 10000);
+  }
+
   check(errors.length === 0, `the page reported no errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } catch (e) {
   failures.push(String(e.stack || e));
   console.log('FAIL ' + (e.stack || e));
+  if (errors.length) console.log('     the page reported: ' + errors.join(' | '));
 } finally {
   await browser.close();
   server.close();

@@ -8,6 +8,7 @@
 // locale name, "en_US" by default) and runs until the main menu has settled. Exit 0 when the
 // frame agrees (and is more than the background), 1 with the differences printed, 2 for bad
 // arguments.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,6 +65,22 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 300 && (menus->currentView != core::View::MenuMain || menus->inTransit); ++i) player.Frames(1);
         player.Frames(30);
         shot = testing::Snapshot(player.engine().lastDrawList());
+    }
+    // Two things move on the page's own clock, which no headless run follows to the frame:
+    // the title waves (its glyphs anywhere within the wave's reach, 24 units up or down, of
+    // where the headless run has them), and the faint expression behind the buttons types a
+    // random problem at a growing scale (anywhere in its box).
+    auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    for (testing::ItemShot& it : shot) {
+        if (endsWith(it.path, "MenuMain/Title") && it.ink.w > 0) {
+            it.ink.y -= 30;
+            it.ink.h += 60;
+        } else if (endsWith(it.path, "MenuMain/Ghost/Expression")) {
+            it.ink = {it.rect.x - 100, it.rect.y - 100, it.rect.w + 200, it.rect.h + 200};
+            it.inkAlpha = std::max(it.inkAlpha, 0.1f);
+        }
     }
 
     int failures = 0;
