@@ -340,6 +340,9 @@ int HistoryStore::WalHook(void* self, sqlite3* db, const char*, int pages) {
 }
 
 void HistoryStore::StartCheckpointer() {
+#ifdef __EMSCRIPTEN__
+    return;  // a browser page has no threads: SQLite checkpoints inside the commit, its default
+#endif
     sqlite3_wal_hook(db_, &HistoryStore::WalHook, this);
     checkpointer_ = std::thread([this] {
         sqlite3* own = nullptr;
