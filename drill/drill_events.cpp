@@ -13,12 +13,21 @@ void GameController::NoteProblemShown(int32_t left, int32_t right) {
     shownAt_ = platform::Time::timeAsDouble();
 }
 
+core::DrillKind GameController::Kind() const {
+    if (gameMode) return core::DrillKind::TimedGame;
+    if (practice) return core::DrillKind::Practice;
+    return multTrain ? core::DrillKind::TableDrill : core::DrillKind::LearnDrill;
+}
+
 void GameController::RaiseStarted() {
     core::DrillStarted started;
-    started.kind = gameMode ? core::DrillKind::TimedGame
-                            : (multTrain ? core::DrillKind::TableDrill : core::DrillKind::LearnDrill);
-    for (int32_t id : available_operations)
-        if (id >= core::kAddition && id <= core::kDivision) started.operations |= 1u << (id - 1);
+    started.kind = Kind();
+    if (practice) {
+        started.operations = 1u << (practiceOperation - 1);
+    } else {
+        for (int32_t id : available_operations)
+            if (id >= core::kAddition && id <= core::kDivision) started.operations |= 1u << (id - 1);
+    }
     started.rangeLevel = currentRangeLevel;
     drillOpen_ = true;
     onDrillStarted.Invoke(started);
@@ -44,8 +53,7 @@ void GameController::RaiseEnded(bool completed) {
     if (!drillOpen_) return;
     drillOpen_ = false;
     core::DrillEnded ended;
-    ended.kind = gameMode ? core::DrillKind::TimedGame
-                          : (multTrain ? core::DrillKind::TableDrill : core::DrillKind::LearnDrill);
+    ended.kind = Kind();
     ended.completed = completed;
     if (gameMode) {
         float problems = 0, right = 0;
@@ -60,7 +68,8 @@ void GameController::RaiseEnded(bool completed) {
     } else {
         ended.problems = currentPrimer;
         ended.rightAnswers = correctAnswers;
-        ended.markScore = MarkScoreFor(correctAnswers);
+        // The mark the results view shows: drills of 40 problems answered, not practice.
+        if (!practice && currentPrimer >= 40) ended.markScore = MarkScoreFor(correctAnswers);
     }
     onDrillEnded.Invoke(ended);
 }

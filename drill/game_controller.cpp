@@ -58,6 +58,7 @@ void GameController::StartGame() {
     RaiseEnded(false);
     gameMode = true;
     multTrain = false;
+    practice = false;
     playedTimedGame_ = true;
     SetInputActive(typedGame);
     // The game's records start before its first problem is drawn, so that problem counts in
@@ -75,6 +76,7 @@ void GameController::StartGame() {
 
 void GameController::StartLearn(bool isMultTrain) {
     RaiseEnded(false);
+    practice = false;
     gameMode = false;
     multTrain = isMultTrain;
     SetInputActive(true);
@@ -93,6 +95,8 @@ void GameController::StartLearn(bool isMultTrain) {
 void GameController::Restart() {
     if (gameMode) {
         StartGame();
+    } else if (practice) {
+        StartPractice(practiceOperation);
     } else {
         StartLearn(multTrain);
     }
@@ -136,7 +140,7 @@ void GameController::OnUpdate() {
         }
         return;
     }
-    if (_answerTimeLimit == std::numeric_limits<float>::infinity()) return;
+    if (_answerTimeLimit == std::numeric_limits<float>::infinity() || practice) return;
     // While a check shows its answer the problem's clock stands still, so a time out can
     // never judge the same problem a second time.
     if (!checkPending_) {
@@ -220,6 +224,7 @@ void GameController::GameOver() {
         return;
     }
     UpdateLearnStats();
+    if (practice) ShowPracticeSummary();
     // Back ends a learn drill into its results too; only a drill of every problem ran to its end.
     RaiseEnded(currentPrimer >= primerCount);
     for (size_t i = 0; i < LearnResults.size() && i < LearnResultsTxts.size(); ++i) {

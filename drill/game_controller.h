@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/drill_record.h"
+#include "core/practice_source.h"
 #include "core/running_drill.h"
 #include "core/statistic_unit.h"
 #include "core/view.h"
@@ -132,6 +133,9 @@ public:
     bool isPlaying = false;
     bool gameMode = false;             // true: timed game; false: learn drill
     bool multTrain = false;            // the learn drill practises the multiplication table
+    bool practice = false;             // the learn drill is a practice drill of basic facts
+    int32_t practiceOperation = 3;     // the operation a practice drill asks
+    core::PracticeSource* practiceSource = nullptr;  // its problems (set by the scene)
     bool isInput = false;              // the problem on screen is typed, not answered by buttons
     bool isInputInteractable = true;   // the keypad accepts digits
     std::string inputEmptySymbol = "?";
@@ -168,6 +172,9 @@ public:
     // ---- Drill lifecycle (game_controller.cpp) ------------------------------------------------
     void StartGame();
     void StartLearn(bool isMultTrain);
+    // A practice drill of an operation's basic facts: typed, no time limit, 20 problems, the
+    // facts chosen by the practice source (drill/practice.cpp).
+    void StartPractice(int32_t operationId);
     void Restart();
     void QuitGame() override;
     void StartPlay();
@@ -181,6 +188,8 @@ public:
     // ---- Problems (problem_generator.cpp) ----------------------------------------------------
     void Generate();
     static int32_t GetFontSize(const std::string& answer);
+    // The question line of a problem: "7 + 5 = ", with the operator's glyph.
+    static std::string QuestionText(int32_t left, int32_t operationId, int32_t right);
     void ChangeBackground();
 
     // ---- Answers (answer_entry.cpp) ----------------------------------------------------------
@@ -280,8 +289,12 @@ private:
     void StartCheck(int32_t answer_value);
     void JudgeGameAnswer(int32_t answer_value);
     void PlayTick();
+    // Practice drills (drill/practice.cpp).
+    void GeneratePractice();
+    void ShowPracticeSummary();
     // The listeners' view of the drill (drill/drill_events.cpp).
     void NoteProblemShown(int32_t left, int32_t right);
+    core::DrillKind Kind() const;
     void RaiseStarted();
     void RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed, int32_t left, int32_t right_operand);
     void RaiseEnded(bool completed);

@@ -54,12 +54,20 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 
 }  // namespace
 
+std::string GameController::QuestionText(int32_t left, int32_t operationId, int32_t right) {
+    return platform::FormatInt(left) + OperatorText(operationId) + platform::FormatInt(right) + " = ";
+}
+
 bool GameController::WasAsked(const std::string& key) const {
     return std::find(previousExpressions.begin(), previousExpressions.end(), key) != previousExpressions.end();
 }
 
 void GameController::Generate() {
     if (!isPlaying) return;
+    if (practice) {
+        GeneratePractice();
+        return;
+    }
     if (available_operations.empty()) {
         // The menus keep the start buttons off without an operation; a drill started some
         // other way has nothing to draw.

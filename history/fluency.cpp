@@ -199,7 +199,17 @@ void PracticeChooser::Answered(int fact, const FactAnswer& answer) {
     fluency_.facts[i] = Evaluate(recent, fluencySeconds_);
     if (!IsGood(answer, fluencySeconds_) && !cameBack_[i]) {
         cameBack_[i] = true;
-        comebackAt_[i] = asked_ + std::clamp(comebackGap_ ? comebackGap_() : 4, 3, 5);
+        // Three to five problems later, in a slot no other missed fact holds.
+        const int drawn = std::clamp(comebackGap_ ? comebackGap_() : 4, 3, 5);
+        int slot = asked_ + drawn;
+        for (int gap : {drawn, 3, 4, 5}) {
+            const int at = asked_ + gap;
+            if (std::none_of(comebackAt_.begin(), comebackAt_.end(), [at](int c) { return c == at; })) {
+                slot = at;
+                break;
+            }
+        }
+        comebackAt_[i] = slot;
     }
 }
 

@@ -8,13 +8,19 @@
 #include <string>
 
 #include "core/drill_record.h"
+#include "core/practice_source.h"
 #include "platform/component.h"
 
 namespace numerate::history {
 
 class HistoryStore;
+class PracticeChooser;
 
-class HistoryRecorder : public platform::Component {
+// The preference that holds the fluency time of the practice menu, in whole seconds.
+constexpr const char* kFluencySecondsPref = "fluencySeconds";
+double FluencySeconds();  // the preference, or the default when unset or not one of 2, 3, 5, 10
+
+class HistoryRecorder : public platform::Component, public core::PracticeSource {
 public:
     HistoryRecorder();
     ~HistoryRecorder() override;
@@ -22,6 +28,13 @@ public:
     void DrillStarted(const core::DrillStarted& started);
     void AnswerChecked(const core::AnswerChecked& answer);
     void DrillEnded(const core::DrillEnded& ended);
+
+    // The practice drill's problems, by the schedule read from the history when it begins.
+    void BeginPractice(int32_t operationId) override;
+    std::pair<int32_t, int32_t> NextPracticeProblem() override;
+    std::pair<std::vector<std::pair<int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>> PracticeChanges()
+        const override;
+    const PracticeChooser* chooser() const { return chooser_.get(); }
 
     // The open database, or null (not opened yet, or no history this run).
     HistoryStore* store() const { return store_.get(); }
@@ -45,6 +58,9 @@ private:
     int64_t session_ = 0;     // the open session's row, 0: none
     int32_t answered_ = 0;    // answers and right answers written for the open session
     int32_t right_ = 0;
+    std::unique_ptr<PracticeChooser> chooser_;
+    int32_t practiceOperation_ = 0;
+    int practiceFact_ = -1;   // the fact on screen
 };
 
 }  // namespace numerate::history

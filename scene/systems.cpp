@@ -76,6 +76,8 @@ void BuildSystems(SceneRefs& refs) {
         game.onDrillStarted.AddListener([&recorder](const core::DrillStarted& e) { recorder.DrillStarted(e); });
         game.onAnswerChecked.AddListener([&recorder](const core::AnswerChecked& e) { recorder.AnswerChecked(e); });
         game.onDrillEnded.AddListener([&recorder](const core::DrillEnded& e) { recorder.DrillEnded(e); });
+        // ... and chooses the practice drill's facts.
+        game.practiceSource = &recorder;
     }
 }
 

@@ -10,7 +10,6 @@
 #include "platform/selectable.h"
 #include "platform/time.h"
 #include "services/debug_controller.h"
-#include "stats/mark_scale.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/faulty_vfs.h"
 #include "tests/history/history_db.h"
@@ -150,7 +149,7 @@ TEST_F(HistoryScene, ALearnDrillKeepsTypedAnswersATimeOutAsNoAnswerAndBackAsNotC
     Db db(DbPath());
     EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms IS NOT NULL, problems, right_answers, score, mark, operations, "
                       "range_level FROM sessions"),
-              (Rows{{"learn", "0", "1", "3", "1", "NULL", std::to_string(stats::MarkScore(1)), "1",
+              (Rows{{"learn", "0", "1", "3", "1", "NULL", "NULL", "1",
                      std::to_string(gc().currentRangeLevel)}}));
     const Rows answers = db.Rows("SELECT left_operand, right_operand, result, given, correct, typed, round(seconds, 2) "
                                  "FROM answers ORDER BY id");
