@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/canvas.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/selectable.h"
@@ -18,6 +19,15 @@ namespace {
 class TypedGame : public DrillFixture {
 protected:
     numerate::ui::MenuController& menus() { return *numerate::ui::MenuController::Instance(); }
+    // Tabs until the focus ring stands on the named control (at most two laps).
+    void TabTo(const std::string& name) {
+        auto& focus = engine->canvas().focus();
+        for (int i = 0; i < 40; ++i) {
+            if (focus.ringShown() && focus.focused()->gameObject().name() == name) return;
+            drive.Key(Key::Tab);
+        }
+        ADD_FAILURE() << "no " << name << " in the focus order";
+    }
     bool KeypadChosen() { return Get<numerate::platform::Toggle>("Canvas/Views/MenuGame/AnswerStyle/Keypad").isOn(); }
     // Types the answer on the keyboard's digit keys, right or with its last digit off by one.
     void Type(bool right) {
@@ -30,9 +40,12 @@ protected:
 TEST_F(TypedGame, AGameTypedOnTheKeyboardEndsInStatisticsThatCountEveryProblemTyped) {
     Open(View::MenuGame);
     EXPECT_FALSE(KeypadChosen());  // buttons by default, as always
-    Press("Canvas/Views/MenuGame/AnswerStyle/Keypad");
+    // Keys only: the focus ring to the keypad choice, Space takes it, Enter on the start button.
+    TabTo("Keypad");
+    drive.Key(Key::Space);
     ASSERT_TRUE(gc().typedGame);
-    drive.Key(Key::Enter);  // the menu's start key
+    TabTo("Start");
+    drive.Key(Key::Enter);
     Settle();
     ASSERT_TRUE(gc().isPlaying);
     ASSERT_TRUE(gc().gameMode);
