@@ -242,6 +242,39 @@ void BM_GameAnswering(benchmark::State& state) {
     if (!gc.isPlaying) state.SkipWithError("the game ended");
 }
 
+// A key press pushed into the window's queue, taken by the next frame.
+void PushKey(Rig& rig, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.windowID = SDL_GetWindowID(rig.sdl->window());
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+// The main menu with the keyboard's focus ring shown: every frame checks that its control
+// still takes presses and draws the ring over everything.
+void BM_MainMenuFocusRing(benchmark::State& state) {
+    NUMERATE_RIG(rig);
+    rig.Seconds(0.5);
+    PushKey(rig, SDLK_TAB);
+    PushKey(rig, SDLK_TAB);
+    rig.Frames(2);
+    RunFrames(state, rig, [](int) {});
+    if (!rig.engine->canvas().focus().ringShown()) state.SkipWithError("no focus ring");
+}
+
+// A Tab every frame through the game menu's controls: the reading order is worked out anew
+// from the controls that take presses, and the ring moves.
+void BM_TabEveryFrame(benchmark::State& state) {
+    NUMERATE_RIG(rig);
+    rig.Open(core::View::MenuGame);
+    RunFrames(state, rig, [&rig](int) { PushKey(rig, SDLK_TAB); });
+}
+
 // The statistics view after a game that ran out of time (last game and all games).
 void BM_StatisticsAfterGame(benchmark::State& state) {
     NUMERATE_RIG(rig);
@@ -417,6 +450,8 @@ BENCHMARK(BM_GameAnswering)->Apply(Modes);
 BENCHMARK(BM_StatisticsAfterGame)->Apply(Modes);
 BENCHMARK(BM_Results40)->Apply(Modes);
 BENCHMARK(BM_Results40Scrolling)->Apply(Modes);
+BENCHMARK(BM_MainMenuFocusRing)->Apply(Modes);
+BENCHMARK(BM_TabEveryFrame)->Apply(Modes);
 
 }  // namespace
 
