@@ -75,15 +75,34 @@ TEST_F(MenusLayout, TheTableSitsBetweenTheDigitsAndTheFooter) {
 TEST_F(MenusLayout, TheQuitDialogsButtonsSitApartInsideItsCard) {
     const std::string card = "Canvas/Overlays/QuitDialog/Card";
     ExpectApart({card + "/Title", card + "/Leave", card + "/Stay"}, R(card));
+    // And so do the exit question's and the pause card's.
+    Object("Canvas/Overlays/ExitDialog").SetActive(true);
+    const std::string exit = "Canvas/Overlays/ExitDialog/Card";
+    ExpectApart({exit + "/Title", exit + "/Quit", exit + "/Stay"}, R(exit));
+    Object("Canvas/Views/Game/PauseCard").SetActive(true);
+    const std::string pause = "Canvas/Views/Game/PauseCard/Card";
+    ExpectApart({pause + "/Title", pause + "/Leave", pause + "/Resume"}, R(pause));
+}
+
+TEST_F(MenusLayout, TheExitAndPauseButtonsSitInTheTopBarClearOfTheTesterSpot) {
+    const Rect bar = R("Canvas/Chrome/TopBar");
+    ExpectApart({"Canvas/Views/MenuMain/Exit", "Canvas/Overlays/DebugUnlock"}, bar);
+    EXPECT_GE(R("Canvas/Views/MenuMain/Exit").h, 140.0f);
+    Show(View::Game);
+    ExpectApart({"Canvas/Views/Game/Pause", "Canvas/Overlays/DebugUnlock", "Canvas/Chrome/TopBar/BackSlot/Back"}, bar);
+    EXPECT_GE(R("Canvas/Views/Game/Pause").h, 140.0f);
 }
 
 // Every localized label of the main menu, the multiplication table, the chrome and the
 // quit dialog fits its rectangle in every language, and so do the longest table rows.
 TEST_F(MenusLayout, EveryMenusLabelFitsInEveryLanguage) {
     menus->QuitDialog->SetActive(true);
+    Object("Canvas/Overlays/ExitDialog").SetActive(true);
+    Object("Canvas/Views/Game/PauseCard").SetActive(true);
     std::vector<numerate::i18n::MultiText*> labels;
     for (const char* root : {"Canvas/Views/MenuMain", "Canvas/Views/Multitable", "Canvas/Chrome/TopBar",
-                             "Canvas/Chrome/Footer/Languages", "Canvas/Overlays/QuitDialog"})
+                             "Canvas/Chrome/Footer/Languages", "Canvas/Overlays/QuitDialog", "Canvas/Overlays/ExitDialog",
+                             "Canvas/Views/Game/PauseCard", "Canvas/Views/MenuGame/AnswerStyle"})
         for (numerate::platform::Component* c : scene().components())
             if (auto* t = dynamic_cast<numerate::i18n::MultiText*>(c))
                 for (auto* o = &t->gameObject(); o; o = o->parent())
