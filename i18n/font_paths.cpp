@@ -2,6 +2,7 @@
 // fonts-noto-cjk, fonts-dejavu-core) where Debian installs them; the string tables and the
 // pinned npm icon font lie in the asset folder beside the program (platform/app_paths.h).
 #include "i18n/font_paths.h"
+#include "i18n/languages.h"
 
 #include "platform/app_paths.h"
 #include "platform/log.h"
@@ -66,9 +67,8 @@ FontFile ResolveFont(FontRole role, const FontSearch& search) {
 }
 
 FontRole FontRoleForTag(std::string_view tag) {
-    if (tag == "jp") return FontRole::Japanese;
-    if (tag == "cn") return FontRole::Chinese;
-    return FontRole::Interface;
+    const LanguageInfo* language = FindLanguage(tag);
+    return language ? language->font : FontRole::Interface;
 }
 
 const char* FontRoleName(FontRole role) {

@@ -21,9 +21,9 @@ public:
     platform::FontAsset* iconFont = nullptr;       // the private-use glyphs of rich text
 
     platform::FontAsset& AddFont(std::unique_ptr<platform::FontAsset> font);
-    // The table of a language tag from the shipped tables; null (logged) when the file is
-    // missing or unreadable, which leaves that unit without a table.
-    const i18n::TextAsset* LoadTable(const std::string& tag);
+    // The table file `table` of the language `tag` from the shipped tables; null (logged)
+    // when the file is missing, which leaves that unit without a table.
+    const i18n::TextAsset* LoadTable(const std::string& tag, const std::string& table);
 
 protected:
     // The label defaults point at these fonts: take them back before the fonts go.

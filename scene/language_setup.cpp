@@ -1,4 +1,4 @@
-// The systems object's language component: the eight language units with their tables and
+// The systems object's language component: the language units with their tables and
 // fonts, the scene's fonts, and the label defaults. The buttons come with the languages view.
 #include "scene/language_setup.h"
 
@@ -6,6 +6,7 @@
 
 #include "i18n/font_paths.h"
 #include "i18n/language.h"
+#include "i18n/languages.h"
 #include "platform/files.h"
 #include "platform/label.h"
 #include "platform/log.h"
@@ -20,14 +21,14 @@ platform::FontAsset& LanguageAssets::AddFont(std::unique_ptr<platform::FontAsset
     return *fonts_.back();
 }
 
-const i18n::TextAsset* LanguageAssets::LoadTable(const std::string& tag) {
-    const std::string path = i18n::StringTablePath(tag);
+const i18n::TextAsset* LanguageAssets::LoadTable(const std::string& tag, const std::string& table) {
+    const std::string path = i18n::StringTablePath(table);
     std::string error;
     std::optional<std::string> text = platform::ReadFile(path, &error, platform::kMaxDataFileBytes);
     if (!text && platform::FileExists(path)) {
         // There but refused (too large, not a regular file, unreadable): a table no parse
         // accepts, not a missing one.
-        tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{tag + ".xml", "", error}));
+        tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{table + ".xml", "", error}));
         return tables_.back().get();
     }
     if (!text) {
@@ -35,7 +36,7 @@ const i18n::TextAsset* LanguageAssets::LoadTable(const std::string& tag) {
                                "\" has no table");
         return nullptr;
     }
-    tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{tag + ".xml", std::move(*text), ""}));
+    tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{table + ".xml", std::move(*text), ""}));
     return tables_.back().get();
 }
 
@@ -60,25 +61,11 @@ std::unique_ptr<FontAsset> MakeFont(const char* name, i18n::FontRole role) {
     return font;
 }
 
-struct UnitDef {
-    const char* tag;
-    LanguageCode code;
-    const char* ownName;  // the button caption: the language's name in itself
-};
-
-constexpr UnitDef kUnits[] = {
-    {"en", LanguageCode::English, "English"},      {"ru", LanguageCode::Russian, "Русский"},
-    {"de", LanguageCode::German, "Deutsch"},       {"fr", LanguageCode::French, "Français"},
-    {"es", LanguageCode::Spanish, "Español"},      {"pt", LanguageCode::Portuguese, "Português"},
-    {"jp", LanguageCode::Japanese, "日本語"},       {"cn", LanguageCode::Chinese, "中文"},
-};
-
 }  // namespace
 
 const char* LanguageOwnName(const std::string& tag) {
-    for (const UnitDef& def : kUnits)
-        if (tag == def.tag) return def.ownName;
-    return "";
+    const i18n::LanguageInfo* language = i18n::FindLanguage(tag);
+    return language ? language->ownName : "";
 }
 
 i18n::Language& BuildLanguage(platform::GameObject& systems) {
@@ -94,15 +81,14 @@ i18n::Language& BuildLanguage(platform::GameObject& systems) {
     platform::LabelBase::defaultIconFont = assets.iconFont;
 
     i18n::Language& language = systems.AddComponent<i18n::Language>();
-    for (const UnitDef& def : kUnits) {
+    for (const i18n::LanguageInfo& info : i18n::Languages()) {
         i18n::LanguageUnit unit;
-        unit.name = def.tag;
-        unit.language = def.code;
-        unit.xml_file = assets.LoadTable(def.tag);
-        const i18n::FontRole role = i18n::FontRoleForTag(def.tag);
-        unit.font_asset = role == i18n::FontRole::Japanese  ? assets.japaneseFont
-                          : role == i18n::FontRole::Chinese ? assets.chineseFont
-                                                            : assets.interfaceFont;
+        unit.name = info.tag;
+        unit.language = info.code;
+        unit.xml_file = assets.LoadTable(info.tag, info.table);
+        unit.font_asset = info.font == i18n::FontRole::Japanese  ? assets.japaneseFont
+                          : info.font == i18n::FontRole::Chinese ? assets.chineseFont
+                                                                 : assets.interfaceFont;
         language.LanguageUnits.push_back(unit);
     }
     // The preset before the first selection: no table, so a device language without a unit

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "i18n/languages.h"
 #include "platform/number_format.h"
 
 namespace numerate::stats {
@@ -33,16 +34,22 @@ int32_t MarkScore(int32_t correctAnswers) {
 }
 
 std::string MarkText(std::string_view scaleName, int32_t markScore, int32_t correctAnswers) {
-    if (scaleName == "jp" || scaleName == "cn") return platform::FormatInt(markScore) + "0";
+    using i18n::MarkScale;
+    const i18n::LanguageInfo* language = i18n::FindLanguage(scaleName);
+    const MarkScale scale = language ? language->marks : MarkScale::Letters;
+    if (scale == MarkScale::OutOfHundred) return platform::FormatInt(markScore) + "0";
     if (markScore < 1 || markScore > 10) return "";
     const size_t row = static_cast<size_t>(10 - markScore);
-    if (scaleName == "ru") return kRussian[row];
-    if (scaleName == "es") return kSpanish[row];
-    if (scaleName == "de") return kGerman[row];
-    if (scaleName == "fr" || scaleName == "pt") {
-        // The lowest mark counts half a point per right answer, rounded toward zero.
-        if (markScore == 1) return platform::FormatInt(correctAnswers / 2);
-        return kTwenty[row];
+    switch (scale) {
+        case MarkScale::Russian: return kRussian[row];
+        case MarkScale::Spanish: return kSpanish[row];
+        case MarkScale::German: return kGerman[row];
+        case MarkScale::OutOfTwenty:
+            // The lowest mark counts half a point per right answer, rounded toward zero.
+            if (markScore == 1) return platform::FormatInt(correctAnswers / 2);
+            return kTwenty[row];
+        case MarkScale::Letters:
+        case MarkScale::OutOfHundred: break;
     }
     return kLetters[row];
 }

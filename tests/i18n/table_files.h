@@ -2,6 +2,7 @@
 #pragma once
 
 #include "i18n/font_paths.h"
+#include "i18n/languages.h"
 #include "i18n/string_table.h"
 
 #include <array>
@@ -12,7 +13,12 @@
 
 namespace numerate::i18n::test {
 
-inline constexpr std::array<const char*, 8> kTableTags = {"en", "ru", "de", "fr", "es", "pt", "jp", "cn"};
+// The tags of the game's languages, English first, as the language table lists them.
+inline const std::vector<const char*> kTableTags = [] {
+    std::vector<const char*> tags;
+    for (const LanguageInfo& language : Languages()) tags.push_back(language.tag);
+    return tags;
+}();
 
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -21,8 +27,10 @@ inline std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// The table of a language tag: the file its row names.
 inline StringTableRead ReadShippedTable(const std::string& tag) {
-    return ReadStringTable(ReadFile(StringTablePath(tag)));
+    const LanguageInfo* language = FindLanguage(tag);
+    return ReadStringTable(ReadFile(StringTablePath(language ? language->table : tag)));
 }
 
 // The code points of UTF-8 text (the tables are checked to be valid UTF-8 when read).

@@ -15,6 +15,7 @@
 #include "core/language_code.h"
 #include "drill/game_controller.h"
 #include "i18n/language.h"
+#include "i18n/languages.h"
 #include "platform/app_paths.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
@@ -63,16 +64,6 @@ private:
     platform::sdl::SdlBackend& sdl_;
 };
 
-struct LanguageChoice {
-    const char* tag;
-    core::LanguageCode code;
-};
-constexpr LanguageChoice kLanguages[] = {
-    {"en", core::LanguageCode::English},  {"de", core::LanguageCode::German},
-    {"ru", core::LanguageCode::Russian},  {"fr", core::LanguageCode::French},
-    {"es", core::LanguageCode::Spanish},  {"pt", core::LanguageCode::Portuguese},
-    {"jp", core::LanguageCode::Japanese}, {"cn", core::LanguageCode::Chinese},
-};
 
 // A disk without room: every write fails as the kernel says it.
 class FullDisk final : public platform::ForwardingFileSystem {
@@ -94,7 +85,7 @@ public:
     Session(platform::sdl::SdlBackend& sdl, std::string outDir)
         : backend_(sdl), engine_(backend_), drive_(engine_, backend_.clock), out_(std::move(outDir)) {}
 
-    bool Run(const LanguageChoice& language) {
+    bool Run(const i18n::LanguageInfo& language) {
         engine_.AddScene(scene::kMainSceneName, scene::BuildMainScene);
         engine_.SetSceneSeed(20261222);
         engine_.LoadScene(0);
@@ -446,7 +437,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "numerate-screenshots: no offscreen window (%s)\n", error.c_str());
             return 1;
         }
-        for (const LanguageChoice& language : kLanguages) {
+        for (const i18n::LanguageInfo& language : i18n::Languages()) {
             if (!languages.empty() && std::find(languages.begin(), languages.end(), language.tag) == languages.end())
                 continue;
             const fs::path dir = fs::path(outDir) / (std::to_string(size.width) + "x" + std::to_string(size.height)) /
