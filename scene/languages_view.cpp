@@ -1,6 +1,9 @@
 // The language choice: the title and one button per language unit, captioned with the
 // language's own name in that language's font. Language wires the clicks when it starts.
+#include <algorithm>
+
 #include "i18n/language.h"
+#include "platform/scroll_view.h"
 #include "scene/language_setup.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
@@ -29,25 +32,39 @@ void BuildLanguagesView(SceneRefs& refs) {
     GameObject& panel = MakePanel(s, refs.views, "Languages");
     refs.panel(core::View::Languages) = &panel;
 
-    platform::TextLabel& title = MakeLabel(s, &panel, "Title", "Language", {0.5f, 1}, {0, -theme::kTopBarHeight / 2},
-                                           {1080 - 2 * 260, theme::kTopBarHeight}, theme::kTitleSize);
-    Localize(title, "languages_title");
+    MakeViewTitle(s, panel, {.text = "Language", .key = "languages_title", .fitMin = 0});
 
-    GameObject& list = MakeObject(s, &panel, "List", {0.5f, 1}, {0, 0}, {1080, 0});
+    // Between the top bar and the footer.
+    GameObject& list = MakeObject(s, &panel, "List", kTop, {0, 0}, {1080, 0});
     list.rect().Stretch(0, theme::kFooterHeight, 0, theme::kTopBarHeight);
     if (!refs.language) return;
-    const float width = 1080 - 2 * theme::kMargin;
-    const float step = theme::kTouchHeight + theme::kGap;
-    float y = -theme::kGap - theme::kTouchHeight / 2;
-    for (i18n::LanguageUnit& unit : refs.language->LanguageUnits) {
-        platform::Button& button = MakeButton(s, &list, "Language_" + unit.name, LanguageOwnName(unit.name),
-                                              {0.5f, 1}, {0, y}, {width, theme::kTouchHeight}, theme::kSurface);
+    const float listHeight = platform::RectTransform::kCanvasHeight - theme::kFooterHeight - theme::kTopBarHeight;
+    const int count = static_cast<int>(refs.language->LanguageUnits.size());
+    const float height = theme::kGap + static_cast<float>(count) * (theme::kTouchHeight + theme::kGap);
+    // More buttons than the space holds: they scroll in a clipped column of their own.
+    GameObject* column = &list;
+    if (height > listHeight) {
+        list.AddComponent<platform::RectMask>();
+        platform::ScrollView& scroll = list.AddComponent<platform::ScrollView>();
+        column = &s.CreateObject("Content", &list);
+        column->rect().anchorMin = {0, 1};
+        column->rect().anchorMax = {1, 1};
+        column->rect().pivot = {0.5f, 1};
+        column->rect().sizeDelta = {0, height};
+        scroll.content = &column->rect();
+    }
+    const float columnHeight = std::max(height, listHeight);
+    const auto slots = LayoutColumn({.size = {1080, columnHeight}, .gap = theme::kGap, .padding = {.top = theme::kGap}},
+                                    Repeat(count, {.extent = theme::kTouchHeight, .cross = 1080 - 2 * theme::kMargin}));
+    for (int i = 0; i < count; ++i) {
+        i18n::LanguageUnit& unit = refs.language->LanguageUnits[static_cast<size_t>(i)];
+        platform::Button& button = MakeButton(s, column, {.name = "Language_" + unit.name, .caption = LanguageOwnName(unit.name),
+                                                          .box = In(slots[static_cast<size_t>(i)], kTop), .face = theme::kSurface});
         // The caption is the same in every language: its own font, never the one in use.
         CaptionOf(button)->SetFont(unit.font_asset);
         button.disabledTint = {1, 1, 1, 1};
         button.gameObject().AddComponent<SelectedLanguageFace>().button = &button;
         unit.button = &button;
-        y -= step;
     }
 }
 
