@@ -25,8 +25,10 @@ std::string SdlAudio::DriverOrder(const std::string& cardsFile) {
 }
 
 SdlAudio::SdlAudio() {
-    // A driver the user names is used as named.
+    // A driver the user names is used as named. (A browser page has the one of its own.)
+#ifndef __EMSCRIPTEN__
     if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, DriverOrder().c_str());
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(kSilent);
         return;

@@ -58,7 +58,7 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 
 // --- the browser: Debian's chromium, a fresh profile; the sandbox is off only for root ---
 const chromiumArgs = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--lang=en-US',
-  '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--no-default-browser-check'];
+  '--autoplay-policy=user-gesture-required', '--no-first-run', '--no-default-browser-check'];
 if (process.getuid && process.getuid() === 0) chromiumArgs.push('--no-sandbox');
 const browser = await puppeteer.launch({
   executablePath: process.env.NUMERATE_CHROMIUM || '/usr/bin/chromium',
@@ -156,8 +156,17 @@ try {
   check(compare.status === 0, `the settled main menu agrees with the headless draw list${compare.stderr ? ': ' + compare.stderr : ''}`);
   check(state0.games === 0, 'a fresh browser has played no game');
 
+  // --- sound: a browser holds a page's audio until the first input; that input resumes it ---
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  check((await audioState()) !== 'none', 'the game opened its sound output');
+  await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
+  const audioBefore = await audioState();
+
   // --- a timed game by clicks and keys, to its statistics ---
   await click('Canvas/Views/MenuMain/TimedGame');
+  await new Promise((r) => setTimeout(r, 200));
+  const audioAfter = await audioState();
+  check(audioAfter === 'running', `the first click starts the sound (${audioBefore} before, ${audioAfter} after)`);
   await until('the timed game menu', settled('MenuGame'));
   await page.keyboard.press('Enter');
   let s = await until('the game', (x) => settled('Game')(x) && x.playing);
