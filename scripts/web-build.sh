@@ -62,6 +62,19 @@ deps_key() {
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"  # emscripten's optimizer needs acorn
 jobs="$(nproc)"
 
+# Runs one step of a library's build with its output kept back unless it fails.
+quietly() {
+    local log
+    log="$(mktemp)"
+    if ! "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        say "failed: $*"
+        exit 1
+    fi
+    rm -f "$log"
+}
+
 build_deps() {
     local prefix="$1" work="$1.work"
     rm -rf "$work" "$prefix"
@@ -76,34 +89,34 @@ build_deps() {
               -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF)
 
     say "building FreeType"
-    emcmake cmake -S "$(src freetype)" -B "$work/freetype" "${cm[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
-    cmake --build "$work/freetype" -j "$jobs" >/dev/null
-    cmake --install "$work/freetype" >/dev/null
+    quietly emcmake cmake -S "$(src freetype)" -B "$work/freetype" "${cm[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    quietly cmake --build "$work/freetype" -j "$jobs"
+    quietly cmake --install "$work/freetype"
 
     say "building SDL2"
-    emcmake cmake -S "$(src libsdl2)" -B "$work/sdl2" "${cm[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
-    cmake --build "$work/sdl2" -j "$jobs" >/dev/null
-    cmake --install "$work/sdl2" >/dev/null
+    quietly emcmake cmake -S "$(src libsdl2)" -B "$work/sdl2" "${cm[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    quietly cmake --build "$work/sdl2" -j "$jobs"
+    quietly cmake --install "$work/sdl2"
 
     say "building SDL2_ttf"
-    emcmake cmake -S "$(src libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-        -DSDL2TTF_SAMPLES=OFF >/dev/null
-    cmake --build "$work/sdl2-ttf" -j "$jobs" >/dev/null
-    cmake --install "$work/sdl2-ttf" >/dev/null
+    quietly emcmake cmake -S "$(src libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+        -DSDL2TTF_SAMPLES=OFF
+    quietly cmake --build "$work/sdl2-ttf" -j "$jobs"
+    quietly cmake --install "$work/sdl2-ttf"
 
     say "building pugixml"
-    emcmake cmake -S "$(src pugixml)" -B "$work/pugixml" "${cm[@]}" -DPUGIXML_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$work/pugixml" -j "$jobs" >/dev/null
-    cmake --install "$work/pugixml" >/dev/null
+    quietly emcmake cmake -S "$(src pugixml)" -B "$work/pugixml" "${cm[@]}" -DPUGIXML_BUILD_TESTS=OFF
+    quietly cmake --build "$work/pugixml" -j "$jobs"
+    quietly cmake --install "$work/pugixml"
 
     # SQLite: the amalgamation is generated from the source tree (a native build step with
     # tclsh), then compiled alone. A page is one process: exclusive locking lets its
     # write-ahead log keep the index in memory instead of in shared memory.
     say "building SQLite"
     mkdir -p "$work/sqlite3"
-    (cd "$work/sqlite3" && "$(src sqlite3)/configure" --disable-tcl --disable-readline >/dev/null && make sqlite3.c >/dev/null)
-    emcc -O2 -c "$work/sqlite3/sqlite3.c" -o "$work/sqlite3/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    (cd "$work/sqlite3" && quietly "$(src sqlite3)/configure" --disable-tcl --disable-readline && quietly make sqlite3.c)
+    quietly emcc -O2 -c "$work/sqlite3/sqlite3.c" -o "$work/sqlite3/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
         -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_DQS=0
     mkdir -p "$prefix/include" "$prefix/lib"
     emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3/sqlite3.o"
@@ -125,12 +138,16 @@ if [[ -f "$key_file" ]]; then
 fi
 if [[ -z "$key" ]]; then
     ensure_source_entry
+    # One build of the libraries at a time (two clones of the tree may share the cache).
+    exec 8>"$cache_root/.lock"
+    flock 8
     key="$(deps_key)"
     if [[ ! -f "$cache_root/$key/.complete" ]]; then
         say "building the libraries into $cache_root/$key (once)"
         build_deps "$cache_root/$key"
     fi
     echo "$key" > "$key_file"
+    flock -u 8
 fi
 deps="$cache_root/$key"
 mkdir -p build

@@ -2,8 +2,9 @@
 // from 127.0.0.1, its first frame shows the main menu, and the settled menu agrees with the
 // headless draw list of the same scene; a timed game is played by clicks and keys to its
 // statistics; after a reload the game count is still there (IndexedDB); a language chosen
-// in the languages view changes the labels. It also records the time to the first frame and
-// the bytes the page loaded.
+// in the languages view changes the labels, and a browser in another language starts the
+// game in it; the page works in landscape, phone and tall windows by mouse and touch. It
+// also records the time to the first frame and the bytes the page loaded.
 //
 //   node browser_test.mjs --page DIR --checker PATH [--figures FILE] [--shots DIR]
 //
@@ -256,6 +257,21 @@ try {
     await page.keyboard.press('Escape');
     await until(`${shape.name}: back at the main menu`, settled('MenuMain'), 10000);
   }
+
+  // --- a browser set to another language starts the game in it ---
+  const russian = await browser.createBrowserContext();  // a profile of its own: no save yet
+  const ruPage = await russian.newPage();
+  await ruPage.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'language', { get: () => 'ru-RU' });
+    Object.defineProperty(navigator, 'languages', { get: () => ['ru-RU', 'ru'] });
+  });
+  await ruPage.setViewport({ width: WIDTH, height: HEIGHT });
+  await ruPage.goto(url, { waitUntil: 'domcontentloaded' });
+  await ruPage.waitForFunction('window.Module && Module.numerateFirstFrame > 0', { timeout: 30000 });
+  const ruLabel = JSON.parse(await ruPage.evaluate(() =>
+    UTF8ToString(Module.ccall('numerate_probe', 'number', ['string'], ['Canvas/Views/MenuMain/TimedGame'])))).object.text;
+  check(ruLabel === after, `a browser in Russian starts the game in Russian ("${ruLabel}")`);
+  await russian.close();
 
   check(errors.length === 0, `the page reported no errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } catch (e) {
