@@ -18,6 +18,7 @@ enum class View : int32_t {
     Game = 5,
     Languages = 6,
     Results = 7,
+    Progress = 8,  // the fluency map of the basic facts, and the practice drill
 };
 
 }  // namespace numerate::core
@@ -28,7 +29,7 @@ struct numerate::platform::EnumNames<numerate::core::View> {
     static constexpr EnumEntry<V> table[] = {
         {V::MenuMain, "MenuMain"},     {V::MenuGame, "MenuGame"}, {V::MenuLearn, "MenuLearn"},
         {V::Multitable, "Multitable"}, {V::Statisctics, "Statisctics"}, {V::Game, "Game"},
-        {V::Languages, "Languages"},   {V::Results, "Results"},
+        {V::Languages, "Languages"},   {V::Results, "Results"},       {V::Progress, "Progress"},
     };
 };
 

@@ -25,6 +25,7 @@ constexpr MenuEntry kEntries[] = {
     {"Learn", "Learn", "main_learn", "MenuLearn"},
     {"Multitable", "Multiplication table", "main_multitable", "Multitable"},
     {"Statistics", "Statistics", "main_statistics", "Statisctics"},
+    {"Progress", "Progress", "main_progress", "Progress"},
 };
 
 // The title's rectangle ends 440 down; the buttons start a wider gap below it.
@@ -39,10 +40,10 @@ void BuildMainMenuView(SceneRefs& refs) {
 
     // The typing buffer stays invisible; the expression shows at low opacity behind the rest.
     // In the free band between the last button and the footer, where nothing covers it.
-    GameObject& ghost = MakeObject(s, &panel, "Ghost", kCentre, {0, -580}, {1000, 300});
+    GameObject& ghost = MakeObject(s, &panel, "Ghost", kCentre, {0, -625}, {1000, 250});
     platform::PlainLabel& buffer = ghost.AddComponent<platform::PlainLabel>();
     buffer.SetColor({1, 1, 1, 0});
-    MakeLabel(s, &ghost, {.name = "Expression", .box = {.size = {1000, 300}}, .fontSize = 120, .color = Color(1, 1, 1, 0.15f)});
+    MakeLabel(s, &ghost, {.name = "Expression", .box = {.size = {1000, 250}}, .fontSize = 120, .color = Color(1, 1, 1, 0.15f)});
     ghost.AddComponent<ui::ChostText>();
 
     const float width = 1080 - 2 * theme::kMargin;
@@ -56,8 +57,8 @@ void BuildMainMenuView(SceneRefs& refs) {
 
     // The buttons from under the title down, one touch row apart.
     ui::MenuController* menus = refs.menuController;
-    const auto slots = LayoutColumn({.size = {1080, 1920}, .gap = theme::kGap, .padding = {.top = kButtonsTop}},
-                                    Repeat(static_cast<int>(std::size(kEntries)), {.extent = 180, .cross = width}));
+    const auto slots = LayoutColumn({.size = {1080, 1920}, .gap = 30, .padding = {.top = kButtonsTop}},
+                                    Repeat(static_cast<int>(std::size(kEntries)), {.extent = 160, .cross = width}));
     for (size_t i = 0; i < std::size(kEntries); ++i) {
         const MenuEntry& e = kEntries[i];
         const std::string view = e.view;

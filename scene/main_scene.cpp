@@ -25,6 +25,7 @@ void BuildMainScene(platform::Scene& scene) {
     BuildGameView(refs);
     BuildLanguagesView(refs);
     BuildResultsView(refs);
+    BuildProgressView(refs);
     refs.chrome = &scene.CreateObject("Chrome", refs.canvas);
     refs.chrome->rect().Stretch();
     BuildChrome(refs);
@@ -32,6 +33,7 @@ void BuildMainScene(platform::Scene& scene) {
     refs.overlays->rect().Stretch();
     BuildDialogs(refs);
     WireScene(refs);
+    WireProgress(refs);
 }
 
 }  // namespace numerate::scene

@@ -24,6 +24,10 @@ namespace numerate::i18n {
 class Language;
 }
 
+namespace numerate::history {
+class HistoryRecorder;
+}  // namespace numerate::history
+
 namespace numerate::drill {
 class GameController;
 }
@@ -58,6 +62,8 @@ struct SceneRefs {
 
     // The drill controller (systems slot 4); the drill's views set its scene fields.
     drill::GameController* gameController = nullptr;
+    // The practice history's recorder (systems, last): the fluency view reads its database.
+    history::HistoryRecorder* history = nullptr;
 
     // A view outside the enumeration throws rather than writing past the array.
     platform::GameObject*& panel(core::View v) { return panels.at(static_cast<size_t>(v)); }

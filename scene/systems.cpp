@@ -78,6 +78,7 @@ void BuildSystems(SceneRefs& refs) {
         game.onDrillEnded.AddListener([&recorder](const core::DrillEnded& e) { recorder.DrillEnded(e); });
         // ... and chooses the practice drill's facts.
         game.practiceSource = &recorder;
+        refs.history = &recorder;
     }
 }
 

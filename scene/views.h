@@ -15,6 +15,7 @@ void BuildStatisticsView(SceneRefs& refs);  // statistics_view.cpp
 void BuildGameView(SceneRefs& refs);        // game_view.cpp
 void BuildLanguagesView(SceneRefs& refs);   // languages_view.cpp
 void BuildResultsView(SceneRefs& refs);     // results_view.cpp
+void BuildProgressView(SceneRefs& refs);    // progress_view.cpp: the fluency map
 void BuildChrome(SceneRefs& refs);          // chrome.cpp: top bar, back button, footer
 void BuildDialogs(SceneRefs& refs);         // dialogs.cpp: quit and rate dialogs, tester overlay
 void BuildQuitDialog(SceneRefs& refs);      // quit_dialog.cpp, called by BuildDialogs
@@ -23,6 +24,7 @@ void BuildSaveNotice(SceneRefs& refs);      // save_notice_view.cpp, called by B
 // After every part exists: each subsystem sets the fields that point into other parts.
 void WireScene(SceneRefs& refs);            // wiring.cpp
 void WireMenus(SceneRefs& refs);            // menu_wiring.cpp: panels, back button, footer, quit dialog
+void WireProgress(SceneRefs& refs);         // progress_view.cpp: the erase confirmation over the fluency map
 void WireStatistics(SceneRefs& refs);       // erase_dialog.cpp: the erase confirmation over the statistics
 
 }  // namespace numerate::scene

@@ -61,7 +61,7 @@ void MenuController::OpenView(View view, bool fromBack) {
         Tweens::MoveAnchoredX(*ButtonBack, view == View::MenuMain ? -160.0f : 0.0f, menu_fade_time)
             .SetEase(platform::Ease::OutBack);
     if (FooterButtons)
-        Tweens::MoveAnchoredY(*FooterButtons, view == View::Statisctics || view == View::Game ? -400.0f : 0.0f,
+        Tweens::MoveAnchoredY(*FooterButtons, view == View::Statisctics || view == View::Game || view == View::Progress ? -400.0f : 0.0f,
                               menu_fade_time)
             .SetEase(platform::Ease::OutBack);
     if (!fromBack) ViewHistory.push_back(view);

@@ -49,8 +49,8 @@ protected:
 };
 
 TEST_F(MenuNavigation, EveryViewHasAPanel) {
-    ASSERT_EQ(menus->Menus.size(), 8u);
-    for (int v = 0; v < 8; ++v) EXPECT_NE(menus->ItemOf(static_cast<View>(v)), nullptr) << v;
+    ASSERT_EQ(menus->Menus.size(), numerate::core::kViewCount);
+    for (int v = 0; v < static_cast<int>(numerate::core::kViewCount); ++v) EXPECT_NE(menus->ItemOf(static_cast<View>(v)), nullptr) << v;
 }
 
 TEST_F(MenuNavigation, StartsOnTheMainMenu) {

@@ -115,7 +115,7 @@ TEST_F(NavigationWalk, TenBackPressesReachTheMainMenuFromEveryStateOfARandomWalk
         }
         trail.clear();
     }
-    EXPECT_EQ(seen.size(), 8u);  // the walk came through every view
+    EXPECT_EQ(seen.size(), numerate::core::kViewCount);  // the walk came through every view
 }
 
 }  // namespace

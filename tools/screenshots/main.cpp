@@ -14,6 +14,7 @@
 
 #include "core/language_code.h"
 #include "drill/game_controller.h"
+#include "history/history_store.h"
 #include "i18n/language.h"
 #include "i18n/languages.h"
 #include "platform/app_paths.h"
@@ -149,6 +150,30 @@ public:
         drive_.Click(Object("Canvas/Overlays/RateApp/RateAppUI/Card/Later"));
         Wait(0.3f);
 
+        // The fluency map over a history of a few weeks, a fact's detail, the erase question,
+        // and a practice drill to its results.
+        SeedHistory();
+        OpenFromMain("Canvas/Views/MenuMain/Progress");
+        Shot("30_progress");
+        drive_.Click(Object("Canvas/Views/Progress/Map/Cell7_8"));
+        Wait(0.3f);
+        Shot("31_progress_detail");
+        drive_.Click(Object("Canvas/Views/Progress/Erase"));
+        Wait(0.6f);
+        Shot("32_erase_history_dialog");
+        drive_.Click(Object("Canvas/Overlays/EraseHistoryDialog/Card/Cancel"));
+        Wait(0.3f);
+        drive_.Click(Object("Canvas/Views/Progress/Practise"));
+        Wait(1.0f);
+        Shot("33_practice");
+        for (int i = 0; i < 40 && Drill().isPlaying; ++i) {
+            Answer(i % 6 != 2);
+            Wait(0.8f);
+        }
+        Wait(1.0f);
+        Shot("34_practice_results");
+        Back();
+
         services::Service::Instance()->SetTesterModeActive(true);
         Wait(1.2f);  // the frame-rate counter measures over half a second
         Shot("13_tester_overlay");
@@ -174,6 +199,35 @@ public:
 
 private:
     drill::GameController& Drill() { return *drill::GameController::instance; }
+
+    // Multiplication facts in every state, as a few weeks of learn drills leave them: the
+    // small tables fluent, a few slipping, the large ones being learnt or new.
+    void SeedHistory() {
+        auto store = history::HistoryStore::Open(history::DatabasePath(), history::OpenMode::Game).store;
+        if (!store) return;
+        const history::Millis now = history::NowMillis();
+        std::string error;
+        const int64_t session = store->BeginSession({core::DrillKind::LearnDrill, 4, 0}, now - 20 * 86'400'000LL, &error);
+        for (int x = 1; x <= 10; ++x)
+            for (int y = 1; y <= 10; ++y) {
+                const int hardness = std::max(x, y) + (x * 7 + y * 3) % 4;
+                const char* answers = hardness <= 6 ? "GGG" : hardness == 7 ? "GGGW" : hardness <= 10 ? "WG" : "";
+                history::Millis at = now - 10 * 86'400'000LL;
+                for (const char* c = answers; *c; ++c) {
+                    core::AnswerChecked a;
+                    a.operationId = 3;
+                    a.left = x;
+                    a.right = y;
+                    a.result = x * y;
+                    a.correct = *c == 'G';
+                    a.given = a.correct ? a.result : a.result + 1;
+                    a.seconds = a.correct ? 1.5f + 0.1f * static_cast<float>(x) : 2.0f;
+                    a.typed = true;
+                    store->AddAnswer(session, a, at, &error);
+                    at += 86'400'000LL;
+                }
+            }
+    }
 
     platform::GameObject& Object(std::string_view path) {
         size_t slash = path.find('/');

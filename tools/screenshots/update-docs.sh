@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the screenshots of docs/screenshots/ (540 x 960): every view in English, the
-# main menu and the game view in Japanese and in Russian. Needs a debug build; pngquant (if
+# main menu, the game view and the fluency view in Japanese and in Russian. Needs a debug build; pngquant (if
 # installed) makes the files smaller.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -14,7 +14,8 @@ rm -rf "$dest"
 mkdir -p "$dest/en" "$dest/jp" "$dest/ru"
 cp "$out"/540x960/en/*.png "$dest/en/"
 for lang in jp ru; do
-    cp "$out/540x960/$lang/01_main_menu.png" "$out/540x960/$lang/06_game_timed.png" "$dest/$lang/"
+    cp "$out/540x960/$lang/01_main_menu.png" "$out/540x960/$lang/06_game_timed.png" "$out/540x960/$lang/30_progress.png" \
+        "$dest/$lang/"
 done
 # Palette PNGs are a third of the size and look the same on these flat colours.
 if command -v pngquant >/dev/null 2>&1; then

@@ -1,0 +1,64 @@
+// The fluency view's behaviour: it reads the practice history when the view opens (never
+// per frame), colours the 10 x 10 map of the chosen operation's basic facts by state, shows
+// each operation's score on its tab and a pressed fact's detail, starts the practice drill
+// and erases the history after its confirmation.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "history/fluency.h"
+#include "platform/component.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/selectable.h"
+
+namespace numerate::drill {
+class GameController;
+}
+namespace numerate::history {
+class HistoryRecorder;
+}
+
+namespace numerate::scene {
+
+class FluencyMap : public platform::Component {
+public:
+    // Scene fields.
+    history::HistoryRecorder* recorder = nullptr;  // its open database is read
+    drill::GameController* game = nullptr;
+    std::array<platform::Image*, 4> tabFaces{};    // by operation id - 1
+    std::array<platform::TextLabel*, 4> tabCaptions{};
+    std::array<platform::Image*, history::kFacts> cells{};  // by fact number
+    std::array<platform::TextLabel*, history::kFacts> cellTexts{};
+    std::array<platform::TextLabel*, 10> rowHeads{};
+    std::array<platform::TextLabel*, 10> columnHeads{};
+    platform::TextLabel* detail = nullptr;
+    std::array<platform::Toggle*, 4> fluencyToggles{};  // 2, 3, 5, 10 s
+    platform::Color newColor, learningColor, slippingColor, fluentColor, tabOn, tabOff;
+
+    int32_t operationId() const { return operationId_; }
+    const std::optional<history::OperationFluency>& fluency(int32_t operationId) const {
+        return fluency_[static_cast<size_t>(operationId - 1)];
+    }
+
+    void Refresh();                        // reads the history for all four operations
+    void SelectOperation(int32_t operationId);
+    void ShowDetail(int fact);
+    void SetFluencySeconds(int seconds);   // the practice menu's setting: 2, 3, 5 or 10
+    void Practise();                       // a practice drill of the chosen operation
+    void EraseHistory();                   // after the confirmation
+
+protected:
+    void OnEnable() override { Refresh(); }
+
+private:
+    void Paint();
+    std::string Text(const char* key, const char* english) const;
+
+    int32_t operationId_ = 3;
+    std::array<std::optional<history::OperationFluency>, 4> fluency_;
+};
+
+}  // namespace numerate::scene

@@ -1,0 +1,215 @@
+// The fluency view ("Progress"): a tab per operation with its score, the 10 x 10 map of its
+// basic facts coloured by state with row and column headings, the legend, the detail of a
+// pressed fact, the practice menu's fluency time, and the practice and erase buttons (the
+// erase asks first).
+#include <string>
+
+#include "core/glyphs.h"
+#include "core/operation_id.h"
+#include "history/history_recorder.h"
+#include "platform/component.h"
+#include "scene/fluency_map.h"
+#include "scene/views.h"
+#include "scene/widgets.h"
+
+namespace numerate::scene {
+
+namespace {
+
+constexpr float kTabsY = -theme::kTopBarHeight - 80;  // centre of the tab row
+constexpr float kTabHeight = 120;
+constexpr float kCell = 76;
+constexpr float kCellGap = 8;
+constexpr float kHead = 56;                            // heading column and row
+constexpr float kGridTop = theme::kTopBarHeight + 170; // top of the heading row
+constexpr float kGridWidth = kHead + 10 * (kCell + kCellGap);
+constexpr float kGridLeft = -kGridWidth / 2;
+constexpr float kPitch = kCell + kCellGap;
+constexpr float kRowsTop = kGridTop + kHead + kCellGap;
+constexpr float kGridBottom = kRowsTop + 10 * kPitch - kCellGap;
+constexpr float kLegendY = -(kGridBottom + 50);
+constexpr float kDetailY = -(kGridBottom + 190);
+constexpr float kFluencyY = -(kGridBottom + 340);
+constexpr float kButtonsY = 100;  // from the bottom edge, as on the statistics view
+
+constexpr platform::Color kAmber = platform::Color::Rgb8(0xFF, 0xB3, 0x00);
+
+struct Tab {
+    const char* object;
+    const char* glyph;
+};
+constexpr Tab kTabs[] = {
+    {"Addition", "\uF067"}, {"Substraction", "\uF068"}, {"Multiplication", core::kGlyphCross},
+    {"Division", core::kGlyphDivision}};
+
+// On the panel: hides the erase confirmation when the view goes away.
+class CloseDialogWithPanel : public platform::Component {
+public:
+    GameObject* dialog = nullptr;
+
+protected:
+    void OnDisable() override {
+        if (dialog) dialog->SetActive(false);
+    }
+};
+
+}  // namespace
+
+void BuildProgressView(SceneRefs& refs) {
+    Scene& s = *refs.scene;
+    GameObject& panel = MakePanel(s, refs.views, "Progress");
+    refs.panel(core::View::Progress) = &panel;
+    MakeViewTitle(s, panel, {.text = "Progress", .key = "progress_title"});
+
+    FluencyMap& map = panel.AddComponent<FluencyMap>();
+    map.game = refs.gameController;
+    map.recorder = refs.history;
+    map.newColor = theme::kSurface;
+    map.learningColor = kAmber;
+    map.slippingColor = theme::kBad;
+    map.fluentColor = theme::kGood;
+    map.tabOn = theme::kAccent;
+    map.tabOff = theme::kSurface;
+    FluencyMap* self = &map;
+
+    // Tabs.
+    const float tabWidth = (1080 - 2 * theme::kMargin - 3 * 20) / 4;
+    GameObject& tabs = MakeObject(s, &panel, "Tabs", kTop, {0, kTabsY}, {1080 - 2 * theme::kMargin, kTabHeight});
+    for (int i = 0; i < 4; ++i) {
+        const int32_t op = i + 1;
+        platform::Button& tab = MakeButton(
+            s, &tabs,
+            {.name = kTabs[i].object, .caption = std::string(kTabs[i].glyph) + "  0",
+             .box = {.anchor = {0, 0.5f}, .position = {tabWidth / 2 + i * (tabWidth + 20), 0}, .size = {tabWidth, kTabHeight}},
+             .face = theme::kSurface, .fontSize = 56, .onClick = [self, op] { self->SelectOperation(op); }});
+        map.tabFaces[static_cast<size_t>(i)] = tab.targetGraphic;
+        map.tabCaptions[static_cast<size_t>(i)] = CaptionOf(tab);
+    }
+
+    // The map: column headings (y) along the top, row headings (x) down the left.
+    GameObject& grid = MakeObject(s, &panel, "Map", kTop, {0, -(kGridTop + kGridBottom) / 2},
+                                  {kGridWidth, kGridBottom - kGridTop});
+    const float gridTop = (kGridBottom - kGridTop) / 2;  // the grid object's top edge, from its centre
+    auto cellX = [](int column) { return kGridLeft + kHead + kCellGap + column * kPitch + kCell / 2; };
+    auto cellY = [gridTop](int row) { return gridTop - (kHead + kCellGap) - row * kPitch - kCell / 2; };
+    for (int k = 0; k < 10; ++k) {
+        map.columnHeads[static_cast<size_t>(k)] =
+            &MakeLabel(s, &grid, {.name = "Column" + std::to_string(k + 1), .text = std::to_string(k + 1),
+                                  .box = {.position = {cellX(k), gridTop - kHead / 2}, .size = {kCell, kHead}},
+                                  .fontSize = 34, .color = theme::kTextSecondary});
+        map.rowHeads[static_cast<size_t>(k)] =
+            &MakeLabel(s, &grid, {.name = "Row" + std::to_string(k + 1), .text = std::to_string(k + 1),
+                                  .box = {.position = {kGridLeft + kHead / 2, cellY(k)}, .size = {kHead, kCell}},
+                                  .fontSize = 34, .color = theme::kTextSecondary});
+    }
+    for (int fact = 0; fact < history::kFacts; ++fact) {
+        const int x = fact / 10, y = fact % 10;
+        platform::Button& cell = MakeButton(
+            s, &grid,
+            {.name = "Cell" + std::to_string(x + 1) + "_" + std::to_string(y + 1), .caption = "",
+             .box = {.position = {cellX(y), cellY(x)}, .size = {kCell, kCell}}, .face = theme::kSurface,
+             .fontSize = 30, .captionPadding = {4, 4, 4, 4}, .fitMin = 18,
+             .onClick = [self, fact] { self->ShowDetail(fact); }});
+        if (cell.targetGraphic) cell.targetGraphic->cornerRadius = 16;
+        map.cells[static_cast<size_t>(fact)] = cell.targetGraphic;
+        map.cellTexts[static_cast<size_t>(fact)] = CaptionOf(cell);
+    }
+
+    // Legend: a swatch and a name per state.
+    struct LegendEntry {
+        const char* object;
+        const char* english;
+        const char* key;
+        Color color;
+    };
+    const LegendEntry legend[] = {{"New", "New", "fluency_new", theme::kSurface},
+                                  {"Learning", "Learning", "fluency_learning", kAmber},
+                                  {"Slipping", "Slipping", "fluency_slipping", theme::kBad},
+                                  {"Fluent", "Fluent", "fluency_fluent", theme::kGood}};
+    const float legendWidth = 1080 - 2 * theme::kMargin;
+    GameObject& legendRow = MakeObject(s, &panel, "Legend", kTop, {0, kLegendY}, {legendWidth, 60});
+    const float entryWidth = legendWidth / 4;
+    for (int i = 0; i < 4; ++i) {
+        const float left = -legendWidth / 2 + i * entryWidth;
+        MakeImage(s, &legendRow, std::string(legend[i].object) + "Swatch", kCentre, {left + 25, 0}, {40, 40},
+                  legend[i].color, 10);
+        MakeLabel(s, &legendRow, {.name = legend[i].object, .text = legend[i].english, .key = legend[i].key,
+                                  .box = {.position = {left + 50 + (entryWidth - 60) / 2, 0}, .size = {entryWidth - 60, 60}},
+                                  .fontSize = 34, .align = platform::HorizontalAlignment::Left, .fitMin = 20});
+    }
+
+    // The pressed fact.
+    map.detail = &MakeLabel(s, &panel, {.name = "Detail", .text = "Press a fact to see how it goes", .key = "",
+                                        .box = {.anchor = kTop, .position = {0, kDetailY}, .size = {legendWidth, 180}},
+                                        .fontSize = 38, .fitMin = 24});
+
+    // The fluency time of the practice drill and the map.
+    GameObject& fluency = MakeObject(s, &panel, "FluencyTime", kTop, {0, kFluencyY}, {legendWidth, 110});
+    MakeLabel(s, &fluency, {.name = "Caption", .text = "Fluent within", .key = "fluency_time",
+                            .box = {.anchor = {0, 0.5f}, .position = {150, 0}, .size = {300, 110}},
+                            .fontSize = 36, .color = theme::kTextSecondary, .align = platform::HorizontalAlignment::Left,
+                            .fitMin = 22});
+    platform::ToggleGroup& group = fluency.AddComponent<platform::ToggleGroup>();
+    constexpr int kChoices[] = {2, 3, 5, 10};
+    const float toggleWidth = (legendWidth - 320 - 3 * 16) / 4;
+    for (int i = 0; i < 4; ++i) {
+        const int seconds = kChoices[i];
+        map.fluencyToggles[static_cast<size_t>(i)] = &MakeToggle(
+            s, &fluency,
+            {.name = "Seconds" + std::to_string(seconds), .caption = std::to_string(seconds) + " s",
+             .box = {.anchor = {0, 0.5f}, .position = {320 + toggleWidth / 2 + i * (toggleWidth + 16), 0},
+                     .size = {toggleWidth, 110}},
+             .group = &group, .on = seconds == 3,
+             .onValueChanged = [self, seconds](bool on) {
+                 if (on) self->SetFluencySeconds(seconds);
+             }});
+    }
+
+    // Practise and erase.
+    const float buttonWidth = (legendWidth - theme::kGap) / 2;
+    MakeButton(s, &panel, {.name = "Practise", .caption = "Practise", .key = "practise",
+                           .box = {.anchor = kBottom, .position = {-(buttonWidth + theme::kGap) / 2, kButtonsY},
+                                   .size = {buttonWidth, theme::kTouchHeight}},
+                           .fitMin = 30, .onClick = [self] { self->Practise(); }});
+    MakeButton(s, &panel, {.name = "Erase", .caption = "Erase history", .key = "erase_history",
+                           .box = {.anchor = kBottom, .position = {(buttonWidth + theme::kGap) / 2, kButtonsY},
+                                   .size = {buttonWidth, theme::kTouchHeight}},
+                           .face = theme::kSwitchOff, .fitMin = 30});
+}
+
+void WireProgress(SceneRefs& refs) {
+    Scene& s = *refs.scene;
+    GameObject* panel = refs.panel(core::View::Progress);
+    if (!panel || !refs.overlays) return;
+    FluencyMap* map = panel->GetComponent<FluencyMap>();
+    GameObject& dialog = s.CreateObject("EraseHistoryDialog", refs.overlays);
+    dialog.rect().Stretch();
+    GameObject* self = &dialog;
+    MakeDialog(
+        s, dialog,
+        {.cardSize = {840, 640},
+         .title = {.name = "Title", .text = "Erase the practice history?", .key = "erase_history_title",
+                   .box = {.anchor = kTop, .position = {0, -110}, .size = {760, 120}},
+                   .fontSize = theme::kTitleSize * 0.7f, .fitMin = 36},
+         .text = LabelDef{.name = "Text",
+                          .text = "Every answer kept for the fluency map and the practice drill will be deleted. This "
+                                  "cannot be undone.",
+                          .key = "erase_history_text", .box = {.anchor = kTop, .position = {0, -280}, .size = {760, 200}},
+                          .fontSize = theme::kBodySize * 0.85f, .color = theme::kTextSecondary},
+         .buttons = {{.name = "Cancel", .caption = "Cancel", .key = "erase_cancel", .face = theme::kSwitchOff,
+                      .fitMin = 30, .shortcut = platform::Key::Escape,
+                      .onClick = [self] { self->SetActive(false); }},
+                     {.name = "Confirm", .caption = "Erase", .key = "erase_confirm", .face = theme::kBad, .fitMin = 30,
+                      .onClick = [self, map] {
+                          self->SetActive(false);
+                          if (map) map->EraseHistory();
+                      }}},
+         .buttonsBottom = 50});
+    dialog.SetActive(false);
+    panel->AddComponent<CloseDialogWithPanel>().dialog = &dialog;
+    if (GameObject* erase = panel->FindChild("Erase"))
+        if (auto* button = erase->GetComponent<platform::Button>())
+            button->onClick.AddListener([self] { self->SetActive(true); });
+}
+
+}  // namespace numerate::scene

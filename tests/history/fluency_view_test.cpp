@@ -1,0 +1,156 @@
+// The fluency view on the real scene: it fits the canvas in every language, a press on a
+// cell shows that fact's detail, the tabs, the fluency time and the erase behind its question.
+#include <gtest/gtest.h>
+
+#include "core/operation_id.h"
+#include "history/fluency.h"
+#include "history/history_recorder.h"
+#include "history/history_store.h"
+#include "history/reports.h"
+#include "i18n/language.h"
+#include "platform/prefs.h"
+#include "platform/selectable.h"
+#include "platform/time.h"
+#include "scene/theme.h"
+#include "tests/drill/drill_fixture.h"
+#include "tests/history/history_db.h"
+
+namespace numerate::testing {
+namespace {
+
+using core::View;
+namespace theme = scene::theme;
+using history::Millis;
+
+constexpr Millis kBase = 1798113600000;  // 2026-12-24T12:00:00Z
+const std::string kView = "Canvas/Views/Progress";
+
+class FluencyView : public DrillFixture {
+protected:
+    void SetUp() override {
+        history::HistoryRecorder::ResetRunLog();
+        history::SetClock([] { return kBase + static_cast<Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5); });
+        DrillFixture::SetUp();
+    }
+    void TearDown() override { history::SetClock({}); }
+
+    // Three right answers in 1 s (fluent) to a fact, or one wrong one.
+    void Seed(int op, int x, int y, bool fluent) {
+        auto store = history::HistoryStore::Open(dataDir.File("history.sqlite3"), history::OpenMode::Game).store;
+        ASSERT_TRUE(store);
+        std::string e;
+        const int64_t id = store->BeginSession({core::DrillKind::TimedGame, 15, 0}, kBase - 86'400'000, &e);
+        const auto [left, right] = history::FactOperands(op, x, y);
+        for (int i = 0; i < (fluent ? 3 : 1); ++i) {
+            core::AnswerChecked a;
+            a.operationId = op;
+            a.left = left;
+            a.right = right;
+            a.result = op == 1 ? x + y : op == 3 ? x * y : x;
+            a.correct = fluent;
+            a.given = fluent ? a.result : a.result + 1;
+            a.seconds = fluent ? 1.0f : 2.5f;
+            ASSERT_TRUE(store->AddAnswer(id, a, kBase - 86'400'000 + i * 60'000, &e)) << e;
+        }
+    }
+    std::string CellText(int x, int y) {
+        return Get<platform::TextLabel>(kView + "/Map/Cell" + std::to_string(x) + "_" + std::to_string(y) + "/Label")
+            .text();
+    }
+    platform::Color CellColor(int x, int y) {
+        return Get<platform::Image>(kView + "/Map/Cell" + std::to_string(x) + "_" + std::to_string(y)).color;
+    }
+    std::string Detail() { return Get<platform::TextLabel>(kView + "/Detail").text(); }
+};
+
+TEST_F(FluencyView, EveryCellAndControlLiesInsideTheCanvasInEveryLanguage) {
+    const platform::Rect canvas = R("Canvas");
+    using core::LanguageCode;
+    for (LanguageCode code : {LanguageCode::English, LanguageCode::Russian, LanguageCode::German, LanguageCode::French,
+                              LanguageCode::Spanish, LanguageCode::Portuguese, LanguageCode::Japanese,
+                              LanguageCode::Chinese}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        i18n::Language::instance->SetLanguage(code);
+        Open(View::Progress);
+        std::vector<std::string> apart;
+        for (int x = 1; x <= 10; ++x)
+            for (int y = 1; y <= 10; ++y) apart.push_back(kView + "/Map/Cell" + std::to_string(x) + "_" + std::to_string(y));
+        for (int k = 1; k <= 10; ++k) {
+            apart.push_back(kView + "/Map/Row" + std::to_string(k));
+            apart.push_back(kView + "/Map/Column" + std::to_string(k));
+        }
+        for (const char* o : {"Addition", "Substraction", "Multiplication", "Division"}) apart.push_back(kView + "/Tabs/" + o);
+        for (const char* o : {"Legend", "Detail", "FluencyTime", "Practise", "Erase"}) apart.push_back(kView + "/" + o);
+        ExpectApart(apart, canvas);
+        // The legend's names and the fluency-time caption fit their boxes in the language's font.
+        for (const char* o : {"Legend/New", "Legend/Learning", "Legend/Slipping", "Legend/Fluent", "FluencyTime/Caption"})
+            EXPECT_TRUE(Inside(R(kView + "/" + o), canvas)) << o;
+        Open(View::MenuMain);
+    }
+}
+
+TEST_F(FluencyView, TheMapShowsEachFactsStateAndAPressShowsItsDetail) {
+    Seed(core::kMultiplication, 7, 8, true);
+    Seed(core::kMultiplication, 6, 6, false);
+    Seed(core::kAddition, 2, 3, true);
+    Open(View::Progress);
+    // Multiplication first: its score on its tab, the result in every cell.
+    EXPECT_EQ(CellText(7, 8), "56");
+    EXPECT_EQ(CellText(10, 10), "100");
+    EXPECT_EQ(CellColor(7, 8), theme::kGood);
+    EXPECT_EQ(CellColor(6, 6), platform::Color::Rgb8(0xFF, 0xB3, 0x00));  // learning: amber
+    EXPECT_EQ(CellColor(1, 1), theme::kSurface);                            // new: the card colour
+    EXPECT_NE(Get<platform::TextLabel>(kView + "/Tabs/Multiplication/Label").text().find("1"), std::string::npos);
+
+    Click(kView + "/Map/Cell7_8");
+    EXPECT_NE(Detail().find("= 56\nRight: 100% (3/3)    Median time: 1.0 s\nLast answered: "), std::string::npos)
+        << Detail();
+    Click(kView + "/Map/Cell1_1");
+    EXPECT_NE(Detail().find("\nNot answered yet"), std::string::npos) << Detail();
+
+    // Subtraction's cells show (x + y) - y; addition's tab has its own fluent fact.
+    Click(kView + "/Tabs/Substraction");
+    EXPECT_EQ(CellText(7, 8), "7");
+    EXPECT_EQ(CellColor(7, 8), theme::kSurface);
+    Click(kView + "/Tabs/Addition");
+    EXPECT_EQ(CellText(2, 3), "5");
+    EXPECT_EQ(CellColor(2, 3), theme::kGood);
+
+    // A 2 s fluency time is kept as the preference and judges the map again.
+    Click(kView + "/Tabs/Multiplication");
+    Click(kView + "/FluencyTime/Seconds2");
+    EXPECT_EQ(platform::Prefs::GetInt(history::kFluencySecondsPref, 0), 2);
+    EXPECT_EQ(CellColor(7, 8), theme::kGood);  // 1 s answers are fluent within 2 s too
+    Click(kView + "/FluencyTime/Seconds3");
+}
+
+TEST_F(FluencyView, EraseAsksFirstAndThenEmptiesTheHistory) {
+    Seed(core::kMultiplication, 7, 8, true);
+    Open(View::Progress);
+    Click(kView + "/Erase");
+    Seconds(0.3f);
+    ASSERT_TRUE(Object("Canvas/Overlays/EraseHistoryDialog").activeSelf());
+    Click("Canvas/Overlays/EraseHistoryDialog/Card/Cancel");
+    Db db(dataDir.File("history.sqlite3"));
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 3);
+    Click(kView + "/Erase");
+    Seconds(0.3f);
+    Click("Canvas/Overlays/EraseHistoryDialog/Card/Confirm");
+    EXPECT_FALSE(Object("Canvas/Overlays/EraseHistoryDialog").activeSelf());
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 0);
+    EXPECT_EQ(CellColor(7, 8), theme::kSurface);
+}
+
+TEST_F(FluencyView, PractiseStartsAPracticeDrillOfTheChosenOperation) {
+    Open(View::Progress);
+    Click(kView + "/Tabs/Division");
+    Click(kView + "/Practise");
+    Settle();
+    EXPECT_EQ(ui::MenuController::Instance()->currentView, View::Game);
+    EXPECT_TRUE(gc().practice);
+    EXPECT_EQ(gc().currentOperationID, core::kDivision);
+    EXPECT_EQ(gc().primerCount, 20);
+}
+
+}  // namespace
+}  // namespace numerate::testing
