@@ -86,7 +86,7 @@ platform::GameObject* Find(const std::string& path) {
 }  // namespace
 
 // What the page's tests read of the game, as JSON: the view shown and whether a transition
-// runs, the problem on screen, the games played; with a path ("Canvas/Views/MenuMain/Learn")
+// runs, the problem on screen, the games played, the sound switch; with a path ("Canvas/Views/MenuMain/Learn")
 // also that object's canvas rectangle, whether it is shown, and its label's text.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* numerate_probe(const char* path) {
     std::string& out = page->probe;
@@ -102,7 +102,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* numerate_probe(const char* path) {
         for (size_t i = 0; i < gc->tempAnswers.size(); ++i) out += (i ? "," : "") + std::to_string(gc->tempAnswers[i]);
         out += "]";
     }
-    if (auto* data = persist::DataController::Instance()) out += ",\"games\":" + std::to_string(data->games_played);
+    if (auto* data = persist::DataController::Instance()) {
+        out += ",\"games\":" + std::to_string(data->games_played);
+        out += ",\"sound\":" + std::string(data->sound ? "true" : "false");
+    }
     if (path && *path) {
         if (platform::GameObject* o = Find(path)) {
             const platform::Rect r = o->rect().CanvasRect();

@@ -256,6 +256,14 @@ try {
     }
     await page.keyboard.press('Escape');
     await until(`${shape.name}: back at the main menu`, settled('MenuMain'), 10000);
+    // One press per tap or click: the sound switch flips once, not twice.
+    const soundBefore = (await probe()).sound;
+    const sound = await centreOf('Canvas/Chrome/Footer/Sound');
+    if (shape.touch) await page.touchscreen.tap(sound.x, sound.y);
+    else await page.mouse.click(sound.x, sound.y);
+    await new Promise((r) => setTimeout(r, 300));
+    const soundAfter = (await probe()).sound;
+    check(soundAfter === !soundBefore, `${shape.name}: one ${shape.touch ? 'tap' : 'click'} flips the sound switch once (${soundBefore} to ${soundAfter})`);
   }
 
   // --- a browser set to another language starts the game in it ---
