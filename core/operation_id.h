@@ -1,5 +1,6 @@
 // Operation ids: 1 addition, 2 subtraction, 3 multiplication, 4 division. Id i goes with
-// the statistic member add, sub, mult or div and with Operations[i - 1] of the drill menus.
+// row i - 1 of the operation table (core/operations.h) and with Operations[i - 1] of the
+// drill menus.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include "core/glyphs.h"
 #include "core/language_code.h"
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "core/running_drill.h"
 #include "core/singleton.h"
 #include "core/view.h"
@@ -14,5 +15,14 @@ RunningDrill* current = nullptr;
 
 RunningDrill* RunningDrill::Current() { return current; }
 void RunningDrill::SetCurrent(RunningDrill* drill) { current = drill; }
+
+}  // namespace numerate::core
+
+namespace numerate::core {
+
+float& StatisticUnit::operator[](int operation_id) {
+    const OperationInfo& op = IsOperation(operation_id) ? Operation(operation_id) : kOperationTable[kOperationCount - 1];
+    return this->*op.field;
+}
 
 }  // namespace numerate::core

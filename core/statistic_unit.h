@@ -10,15 +10,9 @@ struct StatisticUnit {
     float mult = 0;
     float div = 0;
 
-    // The member for an operation id 1..4; any other id is a programming error.
-    float& operator[](int operation_id) {
-        switch (operation_id) {
-            case 1: return add;
-            case 2: return sub;
-            case 3: return mult;
-            default: return div;
-        }
-    }
+    // The member for an operation id, as the operation table pairs them; any other id is a
+    // programming error (it gives the last operation's member).
+    float& operator[](int operation_id);
     float operator[](int operation_id) const { return const_cast<StatisticUnit&>(*this)[operation_id]; }
 
     bool operator==(const StatisticUnit&) const = default;

@@ -6,6 +6,7 @@
 
 #include "core/glyphs.h"
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "drill/game_controller.h"
 #include "platform/number_format.h"
 #include "platform/random.h"
@@ -162,7 +163,7 @@ void GameController::JudgeGameAnswer(int32_t answer_value) {
         GotWrong();
     }
     onAnswerShown.Invoke({answer_value, result_value, counted, question ? question->text() : ""});
-    if (currentOperationID >= core::kAddition && currentOperationID <= core::kDivision) {
+    if (core::IsOperation(currentOperationID)) {
         TotalAnswerTime[currentOperationID] += answer_time;
         CorrectSums[currentOperationID] += right ? 1.0f : 0.0f;
     }

@@ -2,6 +2,7 @@
 // Only reads the drill's state; a drill with no listener behaves the same.
 #include "core/glyphs.h"
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "drill/game_controller.h"
 #include "platform/time.h"
 
@@ -26,7 +27,7 @@ void GameController::RaiseStarted() {
         started.operations = 1u << (practiceOperation - 1);
     } else {
         for (int32_t id : available_operations)
-            if (id >= core::kAddition && id <= core::kDivision) started.operations |= 1u << (id - 1);
+            if (core::IsOperation(id)) started.operations |= 1u << (id - 1);
     }
     started.rangeLevel = currentRangeLevel;
     drillOpen_ = true;
@@ -57,7 +58,7 @@ void GameController::RaiseEnded(bool completed) {
     ended.completed = completed;
     if (gameMode) {
         float problems = 0, right = 0;
-        for (int32_t id = core::kAddition; id <= core::kDivision; ++id) {
+        for (int32_t id = 1; id <= core::kOperationCount; ++id) {
             problems += TotalSums[id];
             right += CorrectSums[id];
         }

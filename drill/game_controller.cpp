@@ -6,6 +6,7 @@
 
 #include "core/glyphs.h"
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "i18n/language.h"
 #include "platform/audio.h"
 #include "platform/number_format.h"
@@ -211,7 +212,7 @@ void GameController::GameOver() {
         // the game is in the saved totals once.
         if (!gameCounted_) {
             gameCounted_ = true;
-            if (currentOperationID >= core::kAddition && currentOperationID <= core::kDivision)
+            if (core::IsOperation(currentOperationID))
                 TotalAnswerTime[currentOperationID] += answer_time;
             const int32_t bestBefore = StoredBestScore();
             CountGamePlayed();

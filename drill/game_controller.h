@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/drill_record.h"
+#include "core/operations.h"
 #include "core/practice_source.h"
 #include "core/running_drill.h"
 #include "core/statistic_unit.h"
@@ -113,6 +114,15 @@ public:
     platform::TextLabel* t_multiplication_time = nullptr;
     platform::TextLabel* t_division_time = nullptr;
     platform::TextLabel* t_games_played = nullptr;
+    // The four statistics labels of each operation above, by operation id - 1: the statistics
+    // screen writes and the scene makes them through this (stats/statistics_screen.cpp).
+    struct OperationLabelFields {
+        platform::TextLabel* GameController::*lgSums;
+        platform::TextLabel* GameController::*lgTime;
+        platform::TextLabel* GameController::*tSums;
+        platform::TextLabel* GameController::*tTime;
+    };
+    static const OperationLabelFields kOperationLabels[core::kOperationCount];
 
     platform::RectTransform* resultsContent = nullptr;     // scrolled content of the results view
     std::vector<platform::TextLabel*> LearnResultsTxts;   // result lines (40)

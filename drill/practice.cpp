@@ -3,6 +3,7 @@
 // facts that became fluent and those that slipped instead of a mark.
 #include "core/glyphs.h"
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "drill/game_controller.h"
 #include "i18n/language.h"
 #include "platform/number_format.h"
@@ -31,7 +32,7 @@ void GameController::StartPractice(int32_t operationId) {
     gameMode = false;
     multTrain = false;
     practice = true;
-    practiceOperation = operationId >= core::kAddition && operationId <= core::kDivision ? operationId
+    practiceOperation = core::IsOperation(operationId) ? operationId
                                                                                            : core::kMultiplication;
     if (practiceSource) practiceSource->BeginPractice(practiceOperation);
     SetInputActive(true);

@@ -6,6 +6,7 @@
 
 #include "core/glyphs.h"
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "drill/extensions.h"
 #include "drill/game_controller.h"
 #include "platform/log.h"
@@ -37,15 +38,7 @@ std::string ExpressionKey(int32_t left, int32_t operationId, int32_t right) {
 }
 
 std::string OperatorText(int32_t operationId) {
-    switch (operationId) {
-        case core::kAddition: return "+";
-        case core::kSubtraction: return "-";
-        case core::kMultiplication:
-            return std::string(" <voffset=0.1em><size=50%>") + core::kGlyphCross + "</size></voffset> ";
-        case core::kDivision:
-            return std::string(" <voffset=0.1em><size=50%>") + core::kGlyphDivision + "</size></voffset> ";
-        default: return "";
-    }
+    return core::IsOperation(operationId) ? core::Operation(operationId).questionSign : "";
 }
 
 bool Contains(const std::vector<int32_t>& list, int32_t value) {
@@ -194,7 +187,7 @@ void GameController::Generate() {
     }
 
     // Only the problem shown counts: a rejected candidate was never seen by the player.
-    if (currentOperationID >= core::kAddition && currentOperationID <= core::kDivision)
+    if (core::IsOperation(currentOperationID))
         TotalSums[currentOperationID] += 1;
     previousExpressions.push_back(key);
     NoteProblemShown(a, b);

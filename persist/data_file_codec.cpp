@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/operations.h"
 #include "persist/nrbf_reader.h"
 #include "persist/nrbf_writer.h"
 
@@ -17,7 +18,6 @@ constexpr int32_t kCustomLanguageId = 4;
 constexpr int32_t kLanguageValueId = -5;  // inline value, never referenced
 constexpr int32_t kFirstRecordId = 6;
 
-const char* const kStatisticMembers[4] = {"add", "sub", "mult", "div"};
 
 std::vector<NrbfMemberDecl> DataFileMembers() {
     using T = NrbfMemberType;
@@ -45,8 +45,8 @@ const NrbfSchema& SaveSchema() {
         for (const auto& member : DataFileMembers()) {
             s.classes[std::string(kDataFileClassName)][member.name] = member.type;
         }
-        for (const char* name : kStatisticMembers) {
-            s.classes[std::string(kStatisticUnitClassName)][name] =
+        for (const core::OperationInfo& op : core::kOperationTable) {
+            s.classes[std::string(kStatisticUnitClassName)][op.member] =
                 NrbfMemberType::Primitive(NrbfPrimitiveType::Single);
         }
         s.classes[std::string(kLanguageEnumName)]["value__"] =
@@ -96,17 +96,14 @@ std::string EncodeDataFile(const DataFile& file) {
         int32_t id = kFirstRecordId + static_cast<int32_t>(i);
         if (i == 0) {
             std::vector<NrbfMemberDecl> members;
-            for (const char* name : kStatisticMembers) {
-                members.push_back({name, NrbfMemberType::Primitive(NrbfPrimitiveType::Single)});
+            for (const core::OperationInfo& op : core::kOperationTable) {
+                members.push_back({op.member, NrbfMemberType::Primitive(NrbfPrimitiveType::Single)});
             }
             w.ClassWithMembersAndTypes(id, kStatisticUnitClassName, members, kAppLibraryId);
         } else {
             w.ClassWithId(id, kFirstRecordId);
         }
-        w.Single(records[i]->add);
-        w.Single(records[i]->sub);
-        w.Single(records[i]->mult);
-        w.Single(records[i]->div);
+        for (const core::OperationInfo& op : core::kOperationTable) w.Single((*records[i]).*op.field);
     }
     w.MessageEnd();
     return w.Take();
@@ -217,15 +214,13 @@ private:
             return true;
         }
         auto unit = std::make_shared<core::StatisticUnit>();
-        float* fields[4] = {&unit->add, &unit->sub, &unit->mult, &unit->div};
-        for (int i = 0; i < 4; ++i) {
-            const NrbfValue* f = Member(*o, kStatisticMembers[i], error);
+        for (const core::OperationInfo& op : core::kOperationTable) {
+            const NrbfValue* f = Member(*o, op.member, error);
             if (!f) return false;
             if (!f->Is(NrbfPrimitiveType::Single)) {
-                return Fail(error, std::string("Member '") + kStatisticMembers[i] +
-                                       "' of a StatisticUnit is not a Single");
+                return Fail(error, std::string("Member '") + op.member + "' of a StatisticUnit is not a Single");
             }
-            *fields[i] = f->AsSingle();
+            (*unit).*op.field = f->AsSingle();
         }
         records_.emplace(o->id, unit);
         out = std::move(unit);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/operations.h"
+
 namespace numerate::persist {
 namespace {
 
@@ -16,7 +18,6 @@ struct RecordMember {
 const RecordMember kRecords[3] = {{"TotalAnswerTime", &DataFile::TotalAnswerTime},
                                   {"TotalSums", &DataFile::TotalSums},
                                   {"CorrectSums", &DataFile::CorrectSums}};
-const char* const kUnitMembers[4] = {"add", "sub", "mult", "div"};
 
 std::string Float(float f) {
     char buffer[32];
@@ -113,7 +114,8 @@ std::vector<std::string> DataFileLines(const DataFile& f) {
             lines.push_back(name + "=@" + kRecords[earlier].name);
             continue;
         }
-        for (int m = 0; m < 4; ++m) lines.push_back(name + "." + kUnitMembers[m] + "=" + Float((*record)[m + 1]));
+        for (const core::OperationInfo& op : core::kOperationTable)
+            lines.push_back(name + "." + op.member + "=" + Float((*record).*op.field));
     }
     return lines;
 }
@@ -169,12 +171,12 @@ bool SetDataFileField(DataFile& f, std::string_view assignment, std::string* err
             return true;
         }
         std::string_view member = name.substr(recordName.size() + 1);
-        for (int m = 0; m < 4; ++m) {
-            if (member != kUnitMembers[m]) continue;
+        for (const core::OperationInfo& op : core::kOperationTable) {
+            if (member != op.member) continue;
             float number;
             if (!ParseNumber(value, number)) return bad("a number");
             if (!record) record = std::make_shared<core::StatisticUnit>();
-            (*record)[m + 1] = number;
+            (*record).*op.field = number;
             return true;
         }
     }

@@ -2,6 +2,7 @@
 #include "scene/drill_scene.h"
 
 #include "core/glyphs.h"
+#include "core/operations.h"
 #include "drill/game_controller.h"
 #include "platform/audio.h"
 #include "scene/widgets.h"
@@ -12,22 +13,6 @@ namespace numerate::scene {
 using drill::GameController;
 using platform::Vec2;
 
-namespace {
-
-struct OperationLook {
-    const char* name;   // passed to SwitchOperationEnabled
-    const char* glyph;  // shown on the switch
-    const char* object; // object name in the menus
-};
-constexpr OperationLook kOperations[] = {
-    // All four from the icon font, so the switches' signs share one weight and size.
-    {"addition", "\uF067" /* plus */, "Addition"},
-    {"substraction", "\uF068" /* minus */, "Substraction"},
-    {"multiplication", core::kGlyphCross, "Multiplication"},
-    {"division", core::kGlyphDivision, "Division"},
-};
-
-}  // namespace
 
 void BuildDrillSystem(SceneRefs& refs) {
     platform::Scene& s = *refs.scene;
@@ -44,9 +29,9 @@ void BuildDrillSystem(SceneRefs& refs) {
     gc.enabledColor = theme::kAccent;
     gc.disabledColor = theme::kSwitchOff;
     gc.Operations.clear();
-    for (const OperationLook& look : kOperations) {
+    for (const core::OperationInfo& info : core::kOperationTable) {
         GameController::Operation op;
-        op.name = look.name;
+        op.name = info.name;
         op.enabled = true;
         gc.Operations.push_back(op);
     }
@@ -57,13 +42,14 @@ void BuildOperationSwitches(SceneRefs& refs, platform::GameObject& parent, int w
     GameController& gc = *refs.gameController;
     platform::GameObject& row = MakeObject(s, &parent, "Operations", {0.5f, 0.5f}, {0, y}, {960, 220});
     const float size = 210;
-    const float step = 250;
-    for (int i = 0; i < 4; ++i) {
+    const auto slots = LayoutRow({.size = {960, 220}, .gap = 40, .justify = Align::Center},
+                                 Repeat(core::kOperationCount, {.extent = size, .cross = size}));
+    for (int i = 0; i < core::kOperationCount; ++i) {
         GameController::Operation& op = gc.Operations[static_cast<size_t>(i)];
-        const OperationLook& look = kOperations[i];
-        platform::Button& button =
-            MakeButton(s, &row, look.object, look.glyph, {0.5f, 0.5f}, {(static_cast<float>(i) - 1.5f) * step, 0},
-                       {size, size}, op.enabled ? gc.enabledColor : gc.disabledColor, 110);
+        const core::OperationInfo& look = core::kOperationTable[i];
+        const Slot& slot = slots[static_cast<size_t>(i)];
+        platform::Button& button = MakeButton(s, &row, look.object, look.switchGlyph, kCentre, slot.centre, slot.size,
+                                              op.enabled ? gc.enabledColor : gc.disabledColor, 110);
         platform::Image* face = button.gameObject().GetComponent<platform::Image>();
         platform::Image& check = MakeImage(s, &button.gameObject(), "Check", {1, 1}, {-34, -34}, {44, 44}, theme::kText, 22);
         check.raycastTarget = false;

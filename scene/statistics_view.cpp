@@ -4,6 +4,7 @@
 // restart button.
 #include <string>
 
+#include "core/operations.h"
 #include "drill/game_controller.h"
 #include "platform/component.h"
 #include "scene/fit_width.h"
@@ -37,7 +38,7 @@ constexpr float kCardTop = -theme::kTopBarHeight - 10;
 constexpr float kButtonsY = 100;  // centre of the bottom buttons, 30 above the edge
 constexpr float kCardHeight = 1920 + kCardTop - (kButtonsY + theme::kTouchHeight / 2) - 30;
 constexpr float kHeaderHeight = 130;
-constexpr int kRows = 13;
+constexpr int kRows = 5 + 2 * core::kOperationCount;  // five of the game, two per operation
 constexpr float kRowHeight = (kCardHeight - kHeaderHeight - 20) / kRows;
 // A row holds a caption line and a figure line as the real fonts set them: 32 in the CJK
 // faces needs 47, a figure of 48 needs 58.
@@ -160,36 +161,17 @@ void BuildStatisticsView(SceneRefs& refs) {
     gc.lg_time = Figure(s, last, "lg_time", 4);
     gc.t_time = Figure(s, all, "t_time", 4);
 
-    struct OperationRows {
-        const char* name;         // label names: lg_<name>_sums ...
-        const char* sumsText;
-        const char* timeText;
-        TextLabel** lgSums;
-        TextLabel** tSums;
-        TextLabel** lgTime;
-        TextLabel** tTime;
-    };
-    const OperationRows operations[] = {
-        {"addition", "Addition: correct answers", "Addition: average time", &gc.lg_addition_sums,
-         &gc.t_addition_sums, &gc.lg_addition_time, &gc.t_addition_time},
-        {"substraction", "Subtraction: correct answers", "Subtraction: average time", &gc.lg_substraction_sums,
-         &gc.t_substraction_sums, &gc.lg_substraction_time, &gc.t_substraction_time},
-        {"multiplication", "Multiplication: correct answers", "Multiplication: average time",
-         &gc.lg_multiplication_sums, &gc.t_multiplication_sums, &gc.lg_multiplication_time,
-         &gc.t_multiplication_time},
-        {"division", "Division: correct answers", "Division: average time", &gc.lg_division_sums,
-         &gc.t_division_sums, &gc.lg_division_time, &gc.t_division_time},
-    };
     int row = 5;
-    for (const OperationRows& op : operations) {
+    for (const core::OperationInfo& op : core::kOperationTable) {
         const std::string name = op.name;
-        shared(row, ("stat_" + name + "_sums").c_str(), op.sumsText);
-        *op.lgSums = Figure(s, last, "lg_" + name + "_sums", row);
-        *op.tSums = Figure(s, all, "t_" + name + "_sums", row);
+        const drill::GameController::OperationLabelFields& labels = drill::GameController::kOperationLabels[op.id - 1];
+        shared(row, core::SumsKey(op).c_str(), op.sumsCaption);
+        gc.*labels.lgSums = Figure(s, last, "lg_" + name + "_sums", row);
+        gc.*labels.tSums = Figure(s, all, "t_" + name + "_sums", row);
         ++row;
-        shared(row, ("stat_" + name + "_time").c_str(), op.timeText);
-        *op.lgTime = Figure(s, last, "lg_" + name + "_time", row);
-        *op.tTime = Figure(s, all, "t_" + name + "_time", row);
+        shared(row, core::TimeKey(op).c_str(), op.timeCaption);
+        gc.*labels.lgTime = Figure(s, last, "lg_" + name + "_time", row);
+        gc.*labels.tTime = Figure(s, all, "t_" + name + "_time", row);
         ++row;
     }
 

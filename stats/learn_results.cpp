@@ -1,6 +1,7 @@
 // Learn results: the pending result line of a problem, the reset at a learn drill's start,
 // the summary and mark of the results view, and the mark in the scale of the language in use.
 #include "core/glyphs.h"
+#include "core/operations.h"
 #include "drill/game_controller.h"
 #include "i18n/language.h"
 #include "platform/number_format.h"
@@ -10,14 +11,7 @@
 namespace numerate::drill {
 
 std::string GameController::ResultText(const std::string& left, const std::string& right, int32_t oper_id) {
-    std::string op;
-    switch (oper_id) {
-        case 1: op = " + "; break;
-        case 2: op = " - "; break;
-        case 3: op = std::string(" <size=50%><voffset=0.3em>") + core::kGlyphCross + "</voffset></size> "; break;
-        case 4: op = std::string(" <size=70%>") + core::kGlyphDivision + "</size> "; break;
-        default: break;
-    }
+    const std::string op = core::IsOperation(oper_id) ? core::Operation(oper_id).resultSign : "";
     return "<space=1.6em>" + left + op + right + " = ?";
 }
 

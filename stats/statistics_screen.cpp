@@ -13,9 +13,24 @@
 
 namespace numerate::drill {
 
+const GameController::OperationLabelFields GameController::kOperationLabels[core::kOperationCount] = {
+    {&GameController::lg_addition_sums, &GameController::lg_addition_time, &GameController::t_addition_sums,
+     &GameController::t_addition_time},
+    {&GameController::lg_substraction_sums, &GameController::lg_substraction_time,
+     &GameController::t_substraction_sums, &GameController::t_substraction_time},
+    {&GameController::lg_multiplication_sums, &GameController::lg_multiplication_time,
+     &GameController::t_multiplication_sums, &GameController::t_multiplication_time},
+    {&GameController::lg_division_sums, &GameController::lg_division_time, &GameController::t_division_sums,
+     &GameController::t_division_time},
+};
+
 namespace {
 
-float Sum(const core::StatisticUnit& r) { return r.add + r.sub + r.mult + r.div; }
+float Sum(const core::StatisticUnit& r) {
+    float sum = 0;
+    for (const core::OperationInfo& op : core::kOperationTable) sum += r.*op.field;
+    return sum;
+}
 
 // A store record, or zeros for one that is missing.
 const core::StatisticUnit& Record(const std::shared_ptr<core::StatisticUnit>& record) {
@@ -25,10 +40,7 @@ const core::StatisticUnit& Record(const std::shared_ptr<core::StatisticUnit>& re
 
 void Fold(std::shared_ptr<core::StatisticUnit>& total, const core::StatisticUnit& game) {
     if (!total) total = std::make_shared<core::StatisticUnit>();
-    total->add += game.add;
-    total->sub += game.sub;
-    total->mult += game.mult;
-    total->div += game.div;
+    for (const core::OperationInfo& op : core::kOperationTable) (*total).*op.field += game.*op.field;
 }
 
 // The text of a key in the language in use; nothing when there is none (GetString logs it).
@@ -83,23 +95,12 @@ void GameController::FillStatistics(bool update, bool markRecords) {
     Write(lg_sums, G.sums);
     Write(lg_a_time, G.average_answer_time);
     Write(lg_time, stats::TimeText(G.total_answer_time_value));
-    struct OperationLabels {
-        platform::TextLabel* lgSums;
-        platform::TextLabel* lgTime;
-        platform::TextLabel* tSums;
-        platform::TextLabel* tTime;
-    };
-    const OperationLabels labels[4] = {
-        {lg_addition_sums, lg_addition_time, t_addition_sums, t_addition_time},
-        {lg_substraction_sums, lg_substraction_time, t_substraction_sums, t_substraction_time},
-        {lg_multiplication_sums, lg_multiplication_time, t_multiplication_sums, t_multiplication_time},
-        {lg_division_sums, lg_division_time, t_division_sums, t_division_time},
-    };
-    StatResult Go[4];
-    for (int id = 1; id <= 4; ++id) {
+    StatResult Go[core::kOperationCount];
+    for (int id = 1; id <= core::kOperationCount; ++id) {
+        const OperationLabelFields& labels = kOperationLabels[id - 1];
         Go[id - 1] = GetStatResult(TotalSums[id], CorrectSums[id], TotalAnswerTime[id]);
-        Write(labels[id - 1].lgSums, Go[id - 1].sums);
-        Write(labels[id - 1].lgTime, Go[id - 1].average_answer_time);
+        Write(this->*labels.lgSums, Go[id - 1].sums);
+        Write(this->*labels.lgTime, Go[id - 1].average_answer_time);
     }
 
     // Games and best values.
@@ -134,15 +135,16 @@ void GameController::FillStatistics(bool update, bool markRecords) {
     Write(t_a_time, T.average_answer_time + DeltaSign(PT / PS, T.average_answer_time_value, "s", 2, false, true));
     Write(t_sums, T.sums + DeltaSign(platform::RoundHalfEven(PC / PS * 100.0f), T.percentage_value, "%", 1, true,
                                      false));
-    for (int id = 1; id <= 4; ++id) {
+    for (int id = 1; id <= core::kOperationCount; ++id) {
+        const OperationLabelFields& labels = kOperationLabels[id - 1];
         const StatResult To = GetStatResult(lifeSums[id], lifeCorrect[id], lifeTime[id]);
         const StatResult& g = Go[id - 1];
         const float POS = To.total_sums_value - g.total_sums_value;
         const float POC = To.total_correct_value - g.total_correct_value;
         const float POT = To.total_answer_time_value - g.total_answer_time_value;
-        Write(labels[id - 1].tSums, To.sums + DeltaSign(platform::RoundHalfEven(POC / POS * 100.0f),
-                                                        To.percentage_value, "%", 1, true, false));
-        Write(labels[id - 1].tTime,
+        Write(this->*labels.tSums, To.sums + DeltaSign(platform::RoundHalfEven(POC / POS * 100.0f),
+                                                       To.percentage_value, "%", 1, true, false));
+        Write(this->*labels.tTime,
               To.average_answer_time + DeltaSign(POT / POS, To.average_answer_time_value, "s", 2, false, true));
     }
 }
