@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drill/game_controller.h"
+#include "history/fluency.h"
 #include "history/history_store.h"
 #include "history/reports.h"
 #include "platform/app_paths.h"
@@ -20,6 +21,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "scene/fluency_map.h"
 #include "scene/main_scene.h"
 
 using namespace numerate;
@@ -205,6 +207,58 @@ void BM_CommandOfAMillion(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CommandOfAMillion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What the fluency view reads when it opens: the recent answers of the 400 basic facts.
+void BM_FluencyViewReadOfAMillion(benchmark::State& state) {
+    auto store = history::HistoryStore::Open(MillionAnswers(), history::OpenMode::Existing).store;
+    std::string error;
+    for (auto _ : state)
+        for (int32_t op = 1; op <= 4; ++op) benchmark::DoNotOptimize(history::ReadFluency(store->db(), op, 3.0, &error));
+}
+BENCHMARK(BM_FluencyViewReadOfAMillion)->Unit(benchmark::kMillisecond);
+
+// The view itself opening on the real scene (headless) over that history: the read and the
+// painting of the tabs and the 100 cells.
+void BM_FluencyViewOpenOfAMillion(benchmark::State& state) {
+    platform::Log::SetEcho(false);
+    const std::string& path = MillionAnswers();
+    platform::SetPersistentDataPath(std::filesystem::path(path).parent_path().string());
+    {
+        platform::HeadlessBackend backend;
+        platform::Engine engine{backend};
+        engine.SetSceneSeed(4242);
+        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
+        engine.LoadScene(0);
+        for (int i = 0; i < 30; ++i) engine.Step();
+        platform::GameObject* panel = nullptr;
+        for (const auto& o : engine.scene()->objects())
+            if (!o->parent() && o->name() == "Canvas") panel = o->FindChild("Views/Progress");
+        scene::FluencyMap* map = panel ? panel->GetComponent<scene::FluencyMap>() : nullptr;
+        if (!map) {
+            state.SkipWithError("no fluency view");
+        } else {
+            for (auto _ : state) map->Refresh();
+        }
+    }
+    platform::SetPersistentDataPath("");
+}
+BENCHMARK(BM_FluencyViewOpenOfAMillion)->Unit(benchmark::kMillisecond);
+
+// Choosing the next practice problem and taking its answer, over that history's schedule.
+void BM_NextPracticeProblem(benchmark::State& state) {
+    auto store = history::HistoryStore::Open(MillionAnswers(), history::OpenMode::Existing).store;
+    std::string error;
+    auto fluency = history::ReadFluency(store->db(), 3, 3.0, &error);
+    history::PracticeChooser chooser(std::move(*fluency), 3.0, [] { return 4; });
+    history::Millis now = kNow;
+    int k = 0;
+    for (auto _ : state) {
+        const int fact = chooser.Next(now);
+        chooser.Answered(fact, {now, ++k % 5 != 0, 1.5});
+        now += 5000;
+    }
+}
+BENCHMARK(BM_NextPracticeProblem)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
