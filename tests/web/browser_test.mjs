@@ -197,6 +197,9 @@ try {
   await new Promise((r) => setTimeout(r, 600));
   await frameRgba('04_statistics');
   check(s.games === 1, `the statistics count one game (${s.games})`);
+  // Numbers are formatted by the game's own rules (a point, two decimals for an average time).
+  const averageTime = (await probe('Canvas/Views/Statisctics/LastGame/lg_a_time')).object?.text;
+  check(/^\d+\.\d\ds$/.test(averageTime || ''), `the average answer time reads as on the desktop ("${averageTime}")`);
   await page.waitForFunction('Module.numerateSaves > 0 && !Module.numerateSyncing', { timeout: 10000 });
 
   // --- a reload keeps the count (the browser's storage) ---
@@ -280,6 +283,23 @@ try {
     UTF8ToString(Module.ccall('numerate_probe', 'number', ['string'], ['Canvas/Views/MenuMain/TimedGame'])))).object.text;
   check(ruLabel === after, `a browser in Russian starts the game in Russian ("${ruLabel}")`);
   await russian.close();
+
+  // --- a browser that refuses its storage (private windows of some browsers): the game
+  // still starts, says why in its log, and plays ---
+  const noStorage = await browser.createBrowserContext();
+  const nsPage = await noStorage.newPage();
+  const nsLog = [];
+  nsPage.on('console', (m) => nsLog.push(m.text()));
+  await nsPage.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', { get: () => { throw new Error('storage is off'); } });
+  });
+  await nsPage.setViewport({ width: WIDTH, height: HEIGHT });
+  await nsPage.goto(url, { waitUntil: 'domcontentloaded' });
+  const started = await nsPage.waitForFunction('window.Module && Module.numerateFirstFrame > 0', { timeout: 30000 })
+    .then(() => true, () => false);
+  check(started, 'without the browser\'s storage the game still starts');
+  check(nsLog.some((t) => t.includes("browser's storage cannot be used")), 'and its log says the storage cannot be used');
+  await noStorage.close();
 
   check(errors.length === 0, `the page reported no errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } catch (e) {
