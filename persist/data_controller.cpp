@@ -73,28 +73,20 @@ void DataController::Recover() {
 }
 
 void DataController::Take(DataFile file) {
-    sound = file.sound;
-    rated = file.rated;
-    tester = file.tester;
-    best_score = file.best_score;
-    best_level = file.best_level;
-    games_played = file.games_played;
-    custom_language = std::move(file.custom_language);
-    language = core::LanguageCode::Unknown;  // the stored choice is written, never taken over
+    file.language = core::LanguageCode::Unknown;  // the stored choice is written, never taken over
     struct {
-        std::shared_ptr<core::StatisticUnit>& field;
         std::shared_ptr<core::StatisticUnit>& read;
         const char* name;
-    } records[] = {{TotalAnswerTime, file.TotalAnswerTime, "TotalAnswerTime"},
-                   {TotalSums, file.TotalSums, "TotalSums"},
-                   {CorrectSums, file.CorrectSums, "CorrectSums"}};
+    } records[] = {{file.TotalAnswerTime, "TotalAnswerTime"},
+                   {file.TotalSums, "TotalSums"},
+                   {file.CorrectSums, "CorrectSums"}};
     for (auto& r : records) {
         if (!r.read) {
             platform::Log::Warning(std::string("The save file holds no ") + r.name + " record; starting a new one");
             r.read = std::make_shared<core::StatisticUnit>();
         }
-        r.field = std::move(r.read);
     }
+    static_cast<DataFile&>(*this) = std::move(file);
 }
 
 bool DataController::Write(const DataFile& file) {
@@ -117,20 +109,15 @@ bool DataController::Write(const DataFile& file) {
     return false;
 }
 
-void DataController::Save() {
-    DataFile file;
-    file.sound = sound;
-    file.rated = rated;
-    file.tester = tester;
-    file.best_score = best_score;
-    file.best_level = best_level;
-    file.games_played = games_played;
-    file.custom_language = custom_language;
-    file.language = language;
-    file.TotalAnswerTime = TotalAnswerTime;
-    file.TotalSums = TotalSums;
-    file.CorrectSums = CorrectSums;
-    Write(file);
+void DataController::Save() { Write(*this); }
+
+void DataController::ResetStatistics() {
+    best_score = 0;
+    best_level = 0;
+    games_played = 0;
+    TotalSums = std::make_shared<core::StatisticUnit>();
+    CorrectSums = std::make_shared<core::StatisticUnit>();
+    TotalAnswerTime = std::make_shared<core::StatisticUnit>();
 }
 
 void DataController::Clear() {

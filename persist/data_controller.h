@@ -14,24 +14,12 @@
 
 namespace numerate::persist {
 
-class DataController : public core::Singleton<DataController> {
+// The store's fields are the save record's (DataFile), in file order. custom_language is kept
+// and written back, null or not. The lifetime totals are handed out by reference (the
+// statistics add to them in place) and replaced, never zeroed; Save writes whichever records
+// they hold.
+class DataController : public core::Singleton<DataController>, public DataFile {
 public:
-    using DataFile = persist::DataFile;
-
-    // In file order.
-    bool sound = false;
-    bool rated = false;
-    bool tester = false;
-    int32_t best_score = 0;
-    int32_t best_level = 0;
-    int32_t games_played = 0;
-    std::optional<std::string> custom_language;  // kept and written back; may be null
-    core::LanguageCode language = core::LanguageCode::Unknown;
-    // The lifetime totals. The store hands them out by reference (the statistics add to them
-    // in place) and they are replaced, never zeroed; Save writes whichever records they hold.
-    std::shared_ptr<core::StatisticUnit> TotalAnswerTime;
-    std::shared_ptr<core::StatisticUnit> TotalSums;
-    std::shared_ptr<core::StatisticUnit> CorrectSums;
 
     // Fills the store from the save file. A missing file is replaced by a file of defaults;
     // an unreadable one too, after its message is logged. An unreadable file is never lost: it
@@ -46,6 +34,9 @@ public:
     void Save();
     // Writes a save file of defaults (best_score from the preference "bestScore") and loads it.
     void Clear();
+    // Forgets the statistics: best score and level, the game count and the lifetime totals
+    // (new records of zeros). Nothing is saved; the caller saves when it should.
+    void ResetStatistics();
 
     // The persistent data directory + "/gameData.dat".
     static std::string FilePath();
