@@ -56,14 +56,7 @@ void DebugController::D_FireComplete() {
 }
 
 void DebugController::D_ClearStats() {
-    persist::DataController* d = persist::DataController::Instance();
-    if (!d) return;
-    d->best_score = 0;
-    d->best_level = 0;
-    d->games_played = 0;
-    d->TotalSums = std::make_shared<core::StatisticUnit>();
-    d->CorrectSums = std::make_shared<core::StatisticUnit>();
-    d->TotalAnswerTime = std::make_shared<core::StatisticUnit>();
+    if (persist::DataController* d = persist::DataController::Instance()) d->ResetStatistics();
 }
 
 }  // namespace numerate::services

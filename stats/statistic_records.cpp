@@ -72,14 +72,7 @@ void GameController::ClearLGStatistics() {
 }
 
 void GameController::EraseStatistics() {
-    if (auto* store = persist::DataController::Instance()) {
-        store->best_level = 0;
-        store->best_score = 0;
-        store->games_played = 0;
-        store->TotalSums = std::make_shared<core::StatisticUnit>();
-        store->CorrectSums = std::make_shared<core::StatisticUnit>();
-        store->TotalAnswerTime = std::make_shared<core::StatisticUnit>();
-    }
+    if (auto* store = persist::DataController::Instance()) store->ResetStatistics();
     currentLevel = 1;
     score = 0;
     TotalAnswerTime = core::StatisticUnit{};
