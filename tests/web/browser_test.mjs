@@ -202,6 +202,18 @@ try {
   check(/^\d+\.\d\ds$/.test(averageTime || ''), `the average answer time reads as on the desktop ("${averageTime}")`);
   await page.waitForFunction('Module.numerateSaves > 0 && !Module.numerateSyncing', { timeout: 10000 });
 
+  // --- a second tab on the same storage waits while this one runs ---
+  const second = await browser.newPage();
+  await second.setViewport({ width: WIDTH, height: HEIGHT });
+  await second.goto(url, { waitUntil: 'domcontentloaded' });
+  const waits = await second.waitForFunction('window.Module && Module.numerateWaiting === true', { timeout: 10000 })
+    .then(() => true, () => false);
+  await new Promise((r) => setTimeout(r, 500));
+  const secondStarted = await second.evaluate(() => !!(window.Module && Module.numerateFirstFrame));
+  const secondNote = await second.evaluate(() => document.getElementById('note')?.textContent);
+  check(waits && !secondStarted, `a second tab does not start the game while the first runs ("${secondNote}")`);
+  await second.close();
+
   // --- a reload keeps the count (the browser's storage) ---
   await page.reload({ waitUntil: 'domcontentloaded' });
   await page.waitForFunction('window.Module && Module.numerateFirstFrame > 0', { timeout: 30000 });
