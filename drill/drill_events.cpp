@@ -29,7 +29,7 @@ void GameController::RaiseStarted() {
         for (int32_t id : available_operations)
             if (core::IsOperation(id)) started.operations |= 1u << (id - 1);
     }
-    started.rangeLevel = currentRangeLevel;
+    started.rangeLevel = gameMode && lastTimedGame_ ? lastTimedGame_->rangeLevel : currentRangeLevel;
     drillOpen_ = true;
     onDrillStarted.Invoke(started);
 }

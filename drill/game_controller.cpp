@@ -55,13 +55,27 @@ void GameController::OnDestroy() {
 }
 
 void GameController::StartGame() {
+    TimedGameChoice choice{.operations = {}, .rangeLevel = currentRangeLevel, .typed = typedGame};
+    for (size_t i = 0; i < Operations.size(); ++i)
+        if (Operations[i].enabled) choice.operations.push_back(static_cast<int32_t>(i) + 1);
+    lastTimedGame_ = std::move(choice);
+    BeginTimedGame();
+}
+
+void GameController::StartTimedGameAgain() {
+    if (lastTimedGame_)
+        BeginTimedGame();
+    else
+        StartGame();
+}
+
+void GameController::BeginTimedGame() {
     // A drill started over a running one leaves that one unfinished.
     RaiseEnded(false);
     gameMode = true;
     multTrain = false;
     practice = false;
-    playedTimedGame_ = true;
-    SetInputActive(typedGame);
+    SetInputActive(lastTimedGame_->typed);
     // The game's records start before its first problem is drawn, so that problem counts in
     // them like every later one: a right first answer never shows as more right answers than
     // problems ("2/1 (200%)") in the statistics.
@@ -95,7 +109,7 @@ void GameController::StartLearn(bool isMultTrain) {
 
 void GameController::Restart() {
     if (gameMode) {
-        StartGame();
+        StartTimedGameAgain();
     } else if (practice) {
         StartPractice(practiceOperation);
     } else {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,13 +175,25 @@ public:
     // The timed game is answered on the keypad, not by the four buttons: the game menu's
     // choice, kept for the run (not saved). Scoring, the bar and the levels stay the game's.
     bool typedGame = false;
+    // The choices a timed game was started with: its own, kept while the menus change.
+    struct TimedGameChoice {
+        std::vector<int32_t> operations;
+        int32_t rangeLevel = 0;
+        bool typed = false;
+    };
+    const std::optional<TimedGameChoice>& lastTimedGame() const { return lastTimedGame_; }
     // A paused drill stands still: the time bar, the time limit, the ticks and the answer
     // time stop, and answers wait. The game view's pause sets it; a drill starts unpaused.
     bool paused = false;
     std::vector<RangeSet> RangeLevels;
 
     // ---- Drill lifecycle (game_controller.cpp) ------------------------------------------------
+    // A timed game with the menus' choices, which it keeps for playing it again.
     void StartGame();
+    // The timed game last played, with its own operations, range and input choice, whatever
+    // the menus have shown since (a learn drill sets the same switches); the first game of a
+    // run takes the menus' choices.
+    void StartTimedGameAgain();
     void StartLearn(bool isMultTrain);
     // A practice drill of an operation's basic facts: typed, no time limit, 20 problems, the
     // facts chosen by the practice source (drill/practice.cpp).
@@ -259,7 +272,7 @@ public:
     bool checkPending() const { return checkPending_; }
     // A timed game has been started since the scene was built: the statistics view offers to
     // play one again.
-    bool playedTimedGame() const { return playedTimedGame_; }
+    bool playedTimedGame() const { return lastTimedGame_.has_value(); }
 
     // An answer as its check first judges it, for the views' feedback: a game's at once,
     // before its next problem is drawn; a learn drill's as its pause begins.
@@ -332,7 +345,8 @@ private:
     int32_t shownLeft_ = 0;       // operands of the problem on screen, as shown
     int32_t shownRight_ = 0;
     double shownAt_ = 0;          // game time the problem on screen appeared
-    bool playedTimedGame_ = false;
+    std::optional<TimedGameChoice> lastTimedGame_;  // set by the first timed game of the run
+    void BeginTimedGame();
     uint64_t languageListener_ = 0;  // token of the language-changed listener, 0 when none
     // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;

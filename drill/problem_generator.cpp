@@ -201,7 +201,7 @@ void GameController::Generate() {
     if (inputTxt) FadeScaleAppear(*inputTxt);
 
     if (gameMode) {
-        SetInputActive(typedGame);
+        SetInputActive(lastTimedGame_ && lastTimedGame_->typed);
     } else {
         LearnResults.push_back(ResultText(platform::FormatInt(a), platform::FormatInt(b), currentOperationID));
         ChooseInputStyle();

@@ -191,7 +191,7 @@ void BuildStatisticsView(SceneRefs& refs) {
     ui::MenuController* menus = refs.menuController;
     restart.onClick.AddListener([menus, &gc] {
         if (menus) menus->RestartButton();
-        gc.StartGame();
+        gc.StartTimedGameAgain();
     });
     auto& offer = panel.AddComponent<ShowRestartAfterAGame>();
     offer.restart = &restart.gameObject();

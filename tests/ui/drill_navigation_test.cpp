@@ -7,6 +7,7 @@
 #include "drill/game_controller.h"
 #include "persist/data_controller.h"
 #include "platform/input.h"
+#include "platform/selectable.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
 
@@ -203,6 +204,73 @@ TEST_F(DrillNavigation, PlayAgainFromStatisticsOpenedFromTheMainMenuPlaysATimedG
     Press(kLeave);
     EXPECT_EQ(menus->currentView, View::MenuMain);
     EXPECT_EQ(History(), std::vector<View>{View::MenuMain});
+}
+
+// "Play again" plays the timed game last played, with its operations, range and input
+// choice, though a learn drill and the game menu have changed the switches since; the menus
+// still show what the player set last.
+TEST_F(DrillNavigation, PlayAgainKeepsTheLastGamesChoicesAndLeavesTheMenusAsSet) {
+    auto& gc = game();
+    int32_t startedRange = -1;
+    gc.onDrillStarted.AddListener([&startedRange](const numerate::core::DrillStarted& e) { startedRange = e.rangeLevel; });
+    // The game: addition and subtraction, on the buttons, at the range the learn menu shows.
+    Press("Canvas/Views/MenuMain/TimedGame");
+    Press("Canvas/Views/MenuGame/Operations/Multiplication");
+    Press("Canvas/Views/MenuGame/Operations/Division");
+    const int32_t gameRange = gc.currentRangeLevel;
+    Press("Canvas/Views/MenuGame/Start");
+    ASSERT_TRUE(gc.isPlaying);
+    ASSERT_EQ(gc.available_operations, (std::vector<int32_t>{1, 2}));
+    Press(kBack);
+    Press(kLeave);
+    Press(kBack);
+    // A learn drill of multiplication alone at another range, then the keypad chosen for games.
+    Press("Canvas/Views/MenuMain/Learn");
+    Press("Canvas/Views/MenuLearn/Operations/Addition");
+    Press("Canvas/Views/MenuLearn/Operations/Substraction");
+    Press("Canvas/Views/MenuLearn/Operations/Multiplication");
+    const int32_t otherRange = gameRange == 0 ? 1 : 0;
+    Press(("Canvas/Views/MenuLearn/Range/Level" + std::to_string(otherRange)).c_str());
+    ASSERT_EQ(gc.currentRangeLevel, otherRange);
+    Press("Canvas/Views/MenuLearn/Start");
+    ASSERT_EQ(gc.available_operations, std::vector<int32_t>{3});
+    Press(kBack);
+    Press(kLeave);
+    Press(kBack);
+    Press(kBack);
+    Press("Canvas/Views/MenuMain/TimedGame");
+    Press("Canvas/Views/MenuGame/AnswerStyle/Keypad");
+    ASSERT_TRUE(gc.typedGame);
+    Press(kBack);
+    ASSERT_EQ(menus->currentView, View::MenuMain);
+
+    Press("Canvas/Views/MenuMain/Statistics");
+    Press("Canvas/Views/Statisctics/Restart");
+    ASSERT_TRUE(gc.isPlaying);
+    ASSERT_TRUE(gc.gameMode);
+    EXPECT_EQ(gc.available_operations, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(startedRange, gameRange);
+    EXPECT_TRUE(gc.Answers->activeInHierarchy());
+    EXPECT_FALSE(gc.DigInput->activeInHierarchy());
+    for (int i = 0; i < 20 && gc.isPlaying; ++i) {
+        EXPECT_TRUE(gc.currentOperationID == 1 || gc.currentOperationID == 2) << gc.currentOperationID;
+        EXPECT_FALSE(gc.isInput);
+        gc.Generate();
+    }
+    // The menus show the player's last settings, untouched by the restart.
+    std::vector<bool> enabled;
+    for (const auto& op : gc.Operations) enabled.push_back(op.enabled);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(gc.currentRangeLevel, otherRange);
+    EXPECT_TRUE(gc.typedGame);
+    EXPECT_TRUE(Get<numerate::platform::Toggle>("Canvas/Views/MenuGame/AnswerStyle/Keypad").isOn());
+    // A game started from the menu takes the menus' choices again.
+    Press(kBack);
+    Press(kLeave);
+    Press("Canvas/Views/MenuMain/TimedGame");
+    Press("Canvas/Views/MenuGame/Start");
+    EXPECT_EQ(gc.available_operations, std::vector<int32_t>{3});
+    EXPECT_TRUE(gc.DigInput->activeInHierarchy());
 }
 
 // The restart forgets its own view and the game it came from, and only those.
