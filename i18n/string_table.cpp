@@ -34,32 +34,12 @@ bool IsXmlChar(uint32_t c) {
 }
 
 
-// Decodes one UTF-8 sequence at `i`; returns its length, or 0 when the bytes are not UTF-8
-// (overlong forms and surrogates included).
+// The length of the UTF-8 sequence at `i`, or 0 when the bytes are not UTF-8 (overlong
+// forms and surrogates included).
 size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& c) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b0 = byte(i);
-    size_t length = 0;
-    uint32_t min = 0;
-    if (b0 < 0x80) {
-        c = b0;
-        return 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        length = 2, c = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, c = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, c = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return length;
+    const platform::Utf8Sequence seq = platform::DecodeUtf8(text, i);
+    c = seq.code;
+    return seq.valid ? seq.length : 0;
 }
 
 // The whole text must be UTF-8 made of characters that XML allows.

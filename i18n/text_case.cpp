@@ -22,21 +22,13 @@ locale_t Utf8Locale() {
     return locale;
 }
 
-// Decodes the code point at `i` and moves past it. Invalid bytes pass through as one
-// "character" each, so nothing is lost.
+// Decodes the code point at `i` and moves past it. Bytes that are not UTF-8 pass through
+// as they are, so nothing is lost.
 char32_t Next(std::string_view s, size_t& i, std::string_view& bytes) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = b(i);
-    size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 1;
-    if (i + length > s.size()) length = 1;
-    for (size_t k = 1; k < length; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) length = 1;
-    char32_t c = length == 1 ? b0 : length == 2 ? (b0 & 0x1F) : length == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    for (size_t k = 1; k < length; ++k) c = (c << 6) | (b(i + k) & 0x3F);
-    if (length == 1 && b0 >= 0x80) c = 0xFFFFFFFF;  // not UTF-8: keep the byte as it is
-    bytes = s.substr(i, length);
-    i += length;
-    return c;
+    const platform::Utf8Sequence seq = platform::DecodeUtf8(s, i);
+    bytes = s.substr(i, seq.length);
+    i += seq.length;
+    return seq.valid ? seq.code : 0xFFFFFFFF;  // 0xFFFFFFFF: keep the bytes as they are
 }
 
 

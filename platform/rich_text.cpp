@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/log.h"
+#include "platform/utf8.h"
 
 namespace numerate::platform {
 namespace {
@@ -24,41 +25,11 @@ constexpr float kMaxLength = 1e5f;
 
 float Clamped(float v) { return std::clamp(v, -kMaxLength, kMaxLength); }
 
-// Decodes one code point at s[i] and advances i. An invalid sequence gives U+FFFD and
-// consumes its longest valid prefix (at least one byte), so decoding always makes progress
-// and a stray byte never swallows the character after it.
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i++]);
-    if (b0 < 0x80) return b0;
-    int length;
-    char32_t cp;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;      // overlong
-        else if (b0 == 0xED) hi = 0x9F; // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;      // overlong
-        else if (b0 == 0xF4) hi = 0x8F; // beyond U+10FFFF
-    } else {
-        return kReplacement;
-    }
-    for (int k = 1; k < length; ++k) {
-        if (i >= s.size()) return kReplacement;
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < lo || b > hi) return kReplacement;
-        lo = 0x80;
-        hi = 0xBF;
-        cp = (cp << 6) | (b & 0x3F);
-        ++i;
-    }
-    return cp;
+// Decodes one code point at s[i] and advances i; an invalid sequence gives U+FFFD.
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+    const Utf8Sequence seq = platform::DecodeUtf8(s, i);
+    i += seq.length;
+    return seq.valid ? seq.code : kReplacement;
 }
 
 bool IsPrivateUse(char32_t cp) { return cp >= 0xF000 && cp <= 0xF8FF; }
@@ -301,7 +272,7 @@ struct RichTextLayouter {
                     continue;
                 }
             }
-            AddCharacter(DecodeUtf8(text, i));
+            AddCharacter(NextCodePoint(text, i));
         }
     }
 
