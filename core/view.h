@@ -19,6 +19,7 @@ enum class View : int32_t {
     Languages = 6,
     Results = 7,
     Progress = 8,  // the fluency map of the basic facts, and the practice drill
+    OverTime = 9,  // progress over time, from the practice history
 };
 
 }  // namespace numerate::core
@@ -30,6 +31,7 @@ struct numerate::platform::EnumNames<numerate::core::View> {
         {V::MenuMain, "MenuMain"},     {V::MenuGame, "MenuGame"}, {V::MenuLearn, "MenuLearn"},
         {V::Multitable, "Multitable"}, {V::Statisctics, "Statisctics"}, {V::Game, "Game"},
         {V::Languages, "Languages"},   {V::Results, "Results"},       {V::Progress, "Progress"},
+        {V::OverTime, "OverTime"},
     };
 };
 

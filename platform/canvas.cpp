@@ -15,6 +15,7 @@
 #include "platform/scene.h"
 #include "platform/scroll_view.h"
 #include "platform/selectable.h"
+#include "platform/stroke.h"
 
 namespace numerate::platform {
 namespace {
@@ -38,6 +39,7 @@ const CanvasParts& PartsOf(const GameObject& o) {
         Component* k = c.get();
         if (!p.image) p.image = dynamic_cast<Image*>(k);
         if (!p.group) p.group = dynamic_cast<CanvasGroup*>(k);
+        if (!p.stroke) p.stroke = dynamic_cast<Stroke*>(k);
         if (dynamic_cast<RectMask*>(k)) p.masked = true;
         if (auto* label = dynamic_cast<LabelBase*>(k)) p.labels.push_back(label);
     }
@@ -99,6 +101,27 @@ struct DrawVisit {
                 item.fillClockwise = img->fillClockwise;
                 out.items.push_back(item);
             }
+        }
+        if (const Stroke* stroke = parts.stroke; stroke && stroke->enabled()) {
+            Color c = stroke->color;
+            c.a *= s.alpha;
+            const Transform2D t = o.rect().LocalToCanvas();
+            const float width = stroke->width * std::min(std::abs(t.scale.x), std::abs(t.scale.y));
+            if (c.a > 0 && width > 0)
+                for (const auto& [a, b] : stroke->segments) {
+                    DrawItem item;
+                    item.kind = DrawItem::Kind::Line;
+                    item.object = &o;
+                    item.from = t.Apply(a);
+                    item.to = t.Apply(b);
+                    item.lineWidth = width;
+                    item.color = c;
+                    const float h = width / 2;
+                    const float x0 = std::min(item.from.x, item.to.x) - h, y0 = std::min(item.from.y, item.to.y) - h;
+                    item.rect = {x0, y0, std::abs(item.to.x - item.from.x) + width,
+                                 std::abs(item.to.y - item.from.y) + width};
+                    out.items.push_back(item);
+                }
         }
         for (LabelBase* label : parts.labels) {
             if (!label->enabled() || label->text().empty()) continue;

@@ -15,6 +15,7 @@ namespace numerate::platform {
 class Image;
 class CanvasGroup;
 class LabelBase;
+class Stroke;
 
 // The components the canvas walks (draw list, hit tests) look for on every object each frame,
 // found once: components are only ever added, so the parts are found again only when the
@@ -23,6 +24,7 @@ struct CanvasParts {
     size_t known = static_cast<size_t>(-1);  // the component count they were found at
     Image* image = nullptr;
     CanvasGroup* group = nullptr;
+    Stroke* stroke = nullptr;
     bool masked = false;
     std::vector<LabelBase*> labels;
 };

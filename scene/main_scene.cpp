@@ -26,6 +26,7 @@ void BuildMainScene(platform::Scene& scene) {
     BuildLanguagesView(refs);
     BuildResultsView(refs);
     BuildProgressView(refs);
+    BuildOverTimeView(refs);
     refs.chrome = &scene.CreateObject("Chrome", refs.canvas);
     refs.chrome->rect().Stretch();
     BuildChrome(refs);

@@ -16,6 +16,7 @@ void BuildGameView(SceneRefs& refs);        // game_view.cpp
 void BuildLanguagesView(SceneRefs& refs);   // languages_view.cpp
 void BuildResultsView(SceneRefs& refs);     // results_view.cpp
 void BuildProgressView(SceneRefs& refs);    // progress_view.cpp: the fluency map
+void BuildOverTimeView(SceneRefs& refs);    // over_time_view.cpp
 void BuildChrome(SceneRefs& refs);          // chrome.cpp: top bar, back button, footer
 void BuildDialogs(SceneRefs& refs);         // dialogs.cpp: quit and rate dialogs, tester overlay
 void BuildQuitDialog(SceneRefs& refs);      // quit_dialog.cpp, called by BuildDialogs

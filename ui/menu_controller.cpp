@@ -38,6 +38,13 @@ MenuItem* MenuController::ItemOf(View view) {
     return nullptr;
 }
 
+namespace {
+// The views that use the footer's room themselves.
+bool FooterHidden(View view) {
+    return view == View::Statisctics || view == View::Game || view == View::Progress || view == View::OverTime;
+}
+}  // namespace
+
 void MenuController::OpenView(View view, bool fromBack) {
     if (inTransit) return;
     for (const MenuItem& item : Menus)
@@ -61,8 +68,7 @@ void MenuController::OpenView(View view, bool fromBack) {
         Tweens::MoveAnchoredX(*ButtonBack, view == View::MenuMain ? -160.0f : 0.0f, menu_fade_time)
             .SetEase(platform::Ease::OutBack);
     if (FooterButtons)
-        Tweens::MoveAnchoredY(*FooterButtons, view == View::Statisctics || view == View::Game || view == View::Progress ? -400.0f : 0.0f,
-                              menu_fade_time)
+        Tweens::MoveAnchoredY(*FooterButtons, FooterHidden(view) ? -400.0f : 0.0f, menu_fade_time)
             .SetEase(platform::Ease::OutBack);
     if (!fromBack) ViewHistory.push_back(view);
     inTransit = true;

@@ -196,4 +196,29 @@ void FillRoundedRect(PixelBuffer& px, PixelClip clip, float x, float y, float w,
     }
 }
 
+void FillCapsule(PixelBuffer& px, PixelClip clip, float ax, float ay, float bx, float by, float half, Rgba c) {
+    clip = Meet(clip, px);
+    if (half <= 0 || c.a == 0 || clip.Empty()) return;
+    const int x0 = std::max(clip.x0, static_cast<int>(std::floor(std::min(ax, bx) - half)));
+    const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(std::max(ax, bx) + half)));
+    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::min(ay, by) - half)));
+    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::max(ay, by) + half)));
+    const float dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    const uint32_t solid = Pack(px, c);
+    for (int yy = y0; yy < y1; ++yy) {
+        uint32_t* row = Row(px, yy);
+        const float py = yy + 0.5f - ay;
+        for (int xx = x0; xx < x1; ++xx) {
+            const float pxc = xx + 0.5f - ax;
+            const float t = length2 > 0 ? std::clamp((pxc * dx + py * dy) / length2, 0.0f, 1.0f) : 0.0f;
+            const float ex = pxc - t * dx, ey = py - t * dy;
+            const float cover = Cover(std::sqrt(ex * ex + ey * ey) - half);
+            if (cover <= 0) continue;
+            const uint32_t a = static_cast<uint32_t>(cover * c.a + 0.5f);
+            if (a >= 255) row[xx] = solid;
+            else Blend(px, row[xx], c.r, c.g, c.b, a);
+        }
+    }
+}
+
 }  // namespace numerate::platform::sdl

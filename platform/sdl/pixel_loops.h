@@ -48,4 +48,8 @@ void BlendMaskQuad(PixelBuffer& px, PixelClip clip, const float quad[4][2], cons
 void FillRoundedRect(PixelBuffer& px, PixelClip clip, float x, float y, float w, float h, float radius, float ring,
                      Rgba colour);
 
+// A straight stroke from (ax, ay) to (bx, by) of width 2 x `half` with round ends, its edge
+// anti-aliased by the pixel's distance to the segment.
+void FillCapsule(PixelBuffer& px, PixelClip clip, float ax, float ay, float bx, float by, float half, Rgba colour);
+
 }  // namespace numerate::platform::sdl

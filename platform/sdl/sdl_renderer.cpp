@@ -337,6 +337,30 @@ void SdlRenderer::AddText(const DrawItem& item) {
     }
 }
 
+void SdlRenderer::AddLine(const DrawItem& item) {
+    Use(nullptr);
+    const SDL_FPoint a = ToPixels(item.from), b = ToPixels(item.to);
+    const float half = item.lineWidth * scale_ / 2;
+    const SDL_Color colour = ToSdl(item.color);
+    if (half <= 0 || colour.a == 0) return;
+    if (own_) {
+        BeginOwn();
+        FillCapsule(pixels_, CurrentClip(), a.x, a.y, b.x, b.y, half, {colour.r, colour.g, colour.b, colour.a});
+        return;
+    }
+    // One quad along the segment, lengthened by half its width at each end for the caps.
+    float dx = b.x - a.x, dy = b.y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > 0) dx /= length, dy /= length;
+    else dx = 1, dy = 0;
+    const float nx = -dy * half, ny = dx * half, ex = dx * half, ey = dy * half;
+    SetBlend(SDL_BLENDMODE_BLEND);
+    const SDL_FPoint p[4] = {{a.x - ex + nx, a.y - ey + ny}, {a.x - ex - nx, a.y - ey - ny},
+                             {b.x + ex - nx, b.y + ey - ny}, {b.x + ex + nx, b.y + ey + ny}};
+    const SDL_Color c[4] = {colour, colour, colour, colour};
+    AddQuad(p, c, nullptr);
+}
+
 Rect SdlRenderer::BoundsOf(const DrawItem& item) {
     if (item.kind != DrawItem::Kind::Text || !item.text) return item.rect;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -372,6 +396,12 @@ uint64_t SdlRenderer::PixelHash(const DrawItem& item) const {
             Mix(h, static_cast<uint64_t>(item.fill));
             MixPx(h, item.fillAmount * 1000);
             Mix(h, item.fillClockwise);
+        }
+        if (item.kind == DrawItem::Kind::Line) {
+            const SDL_FPoint from = ToPixels(item.from), to = ToPixels(item.to);
+            MixPx(h, from.x * 16); MixPx(h, from.y * 16); MixPx(h, to.x * 16); MixPx(h, to.y * 16);
+            MixPx(h, item.lineWidth * scale_ * 16);
+            MixColour(h, ToSdl(item.color));
         }
         return h;
     }
@@ -439,7 +469,8 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
     SDL_SetRenderDrawBlendMode(renderer_, blend_);
     for (size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
-        if (item.kind == DrawItem::Kind::Rect || item.kind == DrawItem::Kind::Text) {
+        if (item.kind == DrawItem::Kind::Rect || item.kind == DrawItem::Kind::Text ||
+            item.kind == DrawItem::Kind::Line) {
             // An empty clip would switch SDL's clipping off: draw nothing under it instead.
             if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) continue;
             if (bounds) {
@@ -453,6 +484,9 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
                 break;
             case DrawItem::Kind::Text:
                 if (item.text) AddText(item);
+                break;
+            case DrawItem::Kind::Line:
+                AddLine(item);
                 break;
             case DrawItem::Kind::PushClip: {
                 Flush();

@@ -53,6 +53,7 @@ private:
     void FillOwn(const DrawItem& item, float x, float y, float w, float h, float cr, float ring, SDL_Color colour);
     void Use(SDL_Texture* texture);
     void SetBlend(SDL_BlendMode mode);  // of untextured shapes; flushes the batch on a change
+    void AddLine(const DrawItem& item);
     void AddRect(const DrawItem& item);
     void AddText(const DrawItem& item);
     void AddQuad(const SDL_FPoint p[4], const SDL_Color c[4], const SDL_FRect* uv);

@@ -87,6 +87,10 @@ Expectation ExpectedAt(const DrawShot& list, Vec2 p, const ItemShot* skip = null
             continue;
         }
         if (it.color.a <= 0.002f || !Grow(it.rect, kEdge).Contains(p)) continue;
+        if (it.kind == DrawItem::Kind::Line) {  // a slanted stroke: its bounds say too little
+            e.known = false;
+            continue;
+        }
         if (it.fill != platform::FillMethod::None && it.fillAmount <= 0) continue;
         const float d = RoundedDistance(it.rect, it.cornerRadius, p);
         if (d > kEdge) continue;  // outside a rounded corner

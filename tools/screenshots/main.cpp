@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/language_code.h"
 #include "drill/game_controller.h"
+#include "history/history_recorder.h"
 #include "history/history_store.h"
 #include "i18n/language.h"
 #include "i18n/languages.h"
@@ -100,6 +102,11 @@ public:
         i18n::Language::instance->SetLanguage(language.code);
         Wait(1.5f);
         Shot("01_main_menu");
+
+        // Before any drill the history is empty.
+        OpenView(core::View::OverTime);
+        Shot("25_over_time_empty");
+        Back();
         // The keyboard's focus ring, two steps into the main menu; Escape asks before quitting.
         drive_.Key(platform::Key::Tab);
         drive_.Key(platform::Key::Tab);
@@ -194,6 +201,12 @@ public:
         }
         drive_.Click(Object("Canvas/Chrome/Footer/Sound"));
         Wait(6.0f);  // "Saved again", and gone
+
+        // Six weeks of practice before the drills above.
+        WriteFixtureHistory();
+        OpenView(core::View::OverTime);
+        Shot("24_over_time");
+        Back();
         return ok_;
     }
 
@@ -295,6 +308,72 @@ private:
                             label->text().c_str(), problem.c_str());
                 ++problems;
             }
+        }
+    }
+
+    void OpenView(core::View view) {
+        ui::MenuController::Instance()->OpenView(view, false);
+        Wait(1.0f);
+    }
+
+    // Forty practice days over the six weeks before now, each with a learn drill of all four
+    // operations and most with a timed game; accuracy rises and answer times fall as the
+    // weeks go by, a few short days leave gaps, and the draws come from a fixed seed.
+    void WriteFixtureHistory() {
+        auto* recorder = engine_.scene()->FindComponent<history::HistoryRecorder>();
+        if (!recorder || !recorder->store()) {
+            std::fprintf(stderr, "numerate-screenshots: no history to write the fixture into\n");
+            ok_ = false;
+            return;
+        }
+        history::HistoryStore& store = *recorder->store();
+        std::mt19937 draw(20261224);
+        const history::Millis now = history::NowMillis();
+        const history::Millis day = 86'400'000;
+        std::string error;
+        for (int d = 0; d < 48; ++d) {
+            if (d % 6 == 4) continue;  // a day off now and then
+            const double progress = d / 47.0;
+            const history::Millis at = now - (48 - d) * day + std::uniform_int_distribution<int>(0, 3)(draw) * 3'600'000;
+            for (int kind = 0; kind < 2; ++kind) {
+                core::DrillStarted started;
+                started.kind = kind == 0 ? core::DrillKind::LearnDrill : core::DrillKind::TimedGame;
+                started.operations = 15;
+                const int64_t id = store.BeginSession(started, at + kind * 1'800'000, &error);
+                if (id <= 0) break;
+                history::Millis t = at + kind * 1'800'000;
+                int right = 0;
+                const int count = kind == 0 ? (d % 9 == 5 ? 12 : 40) : 24;
+                for (int i = 0; i < count; ++i) {
+                    core::AnswerChecked a;
+                    a.operationId = 1 + i % 4;
+                    a.left = 2 + i % 8;
+                    a.right = 1 + i % 9;
+                    a.result = a.operationId == 1 ? a.left + a.right : a.operationId == 2 ? a.left - a.right
+                             : a.operationId == 3 ? a.left * a.right : a.left / a.right;
+                    const double skill = 0.55 + 0.35 * progress - 0.05 * (a.operationId - 1);
+                    a.correct = std::uniform_real_distribution<double>(0, 1)(draw) < skill;
+                    a.given = a.correct ? a.result : a.result + 1;
+                    a.seconds = static_cast<float>((5.5 - 3.0 * progress + 0.6 * (a.operationId - 1)) *
+                                                   std::uniform_real_distribution<double>(0.7, 1.3)(draw));
+                    a.typed = true;
+                    right += a.correct;
+                    store.AddAnswer(id, a, t += static_cast<history::Millis>(a.seconds * 1000) + 500, &error);
+                }
+                core::DrillEnded ended;
+                ended.kind = started.kind;
+                ended.completed = kind == 0 || d % 5 != 2;
+                ended.problems = count;
+                ended.rightAnswers = right;
+                ended.score = right * 10 + static_cast<int>(progress * 60);
+                ended.level = 1 + ended.score / 60;
+                ended.markScore = kind == 0 ? 1 + right * 9 / count : 0;
+                store.EndSession(id, ended, t + 1000, &error);
+            }
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "numerate-screenshots: fixture history: %s\n", error.c_str());
+            ok_ = false;
         }
     }
 
@@ -478,6 +557,11 @@ int main(int argc, char** argv) {
     }
     if (sizes.empty()) sizes = {{540, 960}, {1080, 1920}};
 
+    // Days and dates as a player in UTC sees them, at a fixed time: the same pictures on
+    // every machine and every day.
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    history::SetClock([] { return history::Millis{1798113600000}; });  // 2026-12-24T12:00:00Z
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::Log::SetEcho(false);

@@ -1,0 +1,47 @@
+// The view over time: its title and the charts, read from the practice history each time
+// the view opens (never per frame).
+#include "history/history_recorder.h"
+#include "history/history_store.h"
+#include "platform/log.h"
+#include "scene/over_time_charts.h"
+#include "scene/views.h"
+#include "scene/widgets.h"
+
+namespace numerate::scene {
+
+namespace {
+
+// On the panel: reads the history as the view opens and hands it to the charts.
+class ReadProgressOnOpen : public platform::Component {
+public:
+    OverTimeCharts* charts = nullptr;
+
+protected:
+    void OnEnable() override {
+        if (!charts) return;
+        history::Progress progress;
+        const platform::Scene* s = platform::Scene::Current();
+        const auto* recorder = s ? s->FindComponent<history::HistoryRecorder>() : nullptr;
+        if (recorder && recorder->store()) {
+            std::string error;
+            if (auto read = history::ReadProgress(recorder->store()->db(), history::NowMillis(), &error))
+                progress = std::move(*read);
+            else
+                platform::Log::Warning("Over time: the history cannot be read: " + error);
+        }
+        charts->Show(progress);
+    }
+};
+
+}  // namespace
+
+void BuildOverTimeView(SceneRefs& refs) {
+    Scene& s = *refs.scene;
+    GameObject& panel = MakePanel(s, refs.views, "OverTime");
+    refs.panel(core::View::OverTime) = &panel;
+    MakeViewTitle(s, panel, {.text = "Over time", .key = "over_time_title"});
+    OverTimeCharts& charts = BuildOverTimeCharts(s, panel);
+    panel.AddComponent<ReadProgressOnOpen>().charts = &charts;
+}
+
+}  // namespace numerate::scene
