@@ -15,13 +15,12 @@ namespace {
 class ReadProgressOnOpen : public platform::Component {
 public:
     OverTimeCharts* charts = nullptr;
+    const history::HistoryRecorder* recorder = nullptr;
 
 protected:
     void OnEnable() override {
         if (!charts) return;
         history::Progress progress;
-        const platform::Scene* s = platform::Scene::Current();
-        const auto* recorder = s ? s->FindComponent<history::HistoryRecorder>() : nullptr;
         if (recorder && recorder->store()) {
             std::string error;
             if (auto read = history::ReadProgress(recorder->store()->db(), history::NowMillis(), &error))
@@ -41,7 +40,9 @@ void BuildOverTimeView(SceneRefs& refs) {
     refs.panel(core::View::OverTime) = &panel;
     MakeViewTitle(s, panel, {.text = "Over time", .key = "over_time_title"});
     OverTimeCharts& charts = BuildOverTimeCharts(s, panel);
-    panel.AddComponent<ReadProgressOnOpen>().charts = &charts;
+    auto& reader = panel.AddComponent<ReadProgressOnOpen>();
+    reader.charts = &charts;
+    reader.recorder = refs.history;
 }
 
 }  // namespace numerate::scene

@@ -11,6 +11,7 @@
 #include "scene/fluency_map.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/menu_controller.h"
 
 namespace numerate::scene {
 
@@ -60,7 +61,6 @@ void BuildProgressView(SceneRefs& refs) {
     GameObject& panel = MakePanel(s, refs.views, "Progress");
     refs.panel(core::View::Progress) = &panel;
     MakeViewTitle(s, panel, {.text = "Progress", .key = "progress_title"});
-
     FluencyMap& map = panel.AddComponent<FluencyMap>();
     map.game = refs.gameController;
     map.recorder = refs.history;
@@ -165,16 +165,22 @@ void BuildProgressView(SceneRefs& refs) {
              }});
     }
 
-    // Practise and erase.
-    const float buttonWidth = (legendWidth - theme::kGap) / 2;
+    // Practise, the charts over time, and erase.
+    const float buttonWidth = (legendWidth - 2 * theme::kGap) / 3;
     MakeButton(s, &panel, {.name = "Practise", .caption = "Practise", .key = "practise",
-                           .box = {.anchor = kBottom, .position = {-(buttonWidth + theme::kGap) / 2, kButtonsY},
+                           .box = {.anchor = kBottom, .position = {-(buttonWidth + theme::kGap), kButtonsY},
                                    .size = {buttonWidth, theme::kTouchHeight}},
                            .fitMin = 30, .onClick = [self] { self->Practise(); }});
+    ui::MenuController* menus = refs.menuController;
+    MakeButton(s, &panel, {.name = "OverTime", .caption = "Over time", .key = "over_time_title",
+                           .box = {.anchor = kBottom, .position = {0, kButtonsY}, .size = {buttonWidth, theme::kTouchHeight}},
+                           .face = theme::kSurface, .fitMin = 30, .onClick = [menus] {
+                               if (menus) menus->OpenView(core::View::OverTime, false);
+                           }});
     MakeButton(s, &panel, {.name = "Erase", .caption = "Erase history", .key = "erase_history",
-                           .box = {.anchor = kBottom, .position = {(buttonWidth + theme::kGap) / 2, kButtonsY},
+                           .box = {.anchor = kBottom, .position = {buttonWidth + theme::kGap, kButtonsY},
                                    .size = {buttonWidth, theme::kTouchHeight}},
-                           .face = theme::kSwitchOff, .fitMin = 30});
+                           .face = theme::kSwitchOff, .captionPadding = {12, 8, 12, 8}, .fitMin = 22});
 }
 
 void WireProgress(SceneRefs& refs) {

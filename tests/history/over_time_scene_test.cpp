@@ -97,15 +97,20 @@ protected:
 };
 
 TEST_F(OverTimeScene, AnEmptyHistorySaysWhatToDo) {
-    Open(View::OverTime);
+    // Reached from the fluency view's corner; back leads there again, then home.
+    Open(View::Progress);
+    Click("Canvas/Views/Progress/OverTime");
+    Settle();
+    ASSERT_EQ(ui::MenuController::Instance()->currentView, View::OverTime);
     EXPECT_FALSE(Object("Canvas/Views/OverTime/Charts").activeSelf());
     auto& note = Get<platform::TextLabel>("Canvas/Views/OverTime/Empty");
     EXPECT_TRUE(note.gameObject().activeInHierarchy());
     EXPECT_EQ(note.text(), "Play a game to see your progress here");
-    // Back leads home; the footer comes back with the main menu.
-    drive.Key(platform::Key::Escape);
-    Seconds(0.5f);
-    EXPECT_EQ(ui::MenuController::Instance()->currentView, View::MenuMain);
+    for (View expected : {View::Progress, View::MenuMain}) {
+        drive.Key(platform::Key::Escape);
+        Seconds(0.5f);
+        EXPECT_EQ(ui::MenuController::Instance()->currentView, expected);
+    }
 }
 
 TEST_F(OverTimeScene, AGamePlayedShowsInTheFiguresAndCharts) {

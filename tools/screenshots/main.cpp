@@ -104,7 +104,8 @@ public:
         Shot("01_main_menu");
 
         // Before any drill the history is empty.
-        OpenView(core::View::OverTime);
+        OpenFromMain("Canvas/Views/MenuMain/Progress");
+        OpenFromMain("Canvas/Views/Progress/OverTime");
         Shot("25_over_time_empty");
         Back();
         // The keyboard's focus ring, two steps into the main menu; Escape asks before quitting.
@@ -204,7 +205,8 @@ public:
 
         // Six weeks of practice before the drills above.
         WriteFixtureHistory();
-        OpenView(core::View::OverTime);
+        OpenFromMain("Canvas/Views/MenuMain/Progress");
+        OpenFromMain("Canvas/Views/Progress/OverTime");
         Shot("24_over_time");
         Back();
         return ok_;
@@ -309,11 +311,6 @@ private:
                 ++problems;
             }
         }
-    }
-
-    void OpenView(core::View view) {
-        ui::MenuController::Instance()->OpenView(view, false);
-        Wait(1.0f);
     }
 
     // Forty practice days over the six weeks before now, each with a learn drill of all four
