@@ -378,8 +378,10 @@ Outcome Run(Method& method, uint64_t seed, const std::string& folder, int maxDay
                 ++states[static_cast<size_t>(f.state)];
                 ++boxes[static_cast<size_t>(f.box + 1)];
             }
-            std::printf("%s seed %llu day %d: fluent %d, new %d, learning %d, slipping %d; boxes", method.Name(),
-                        static_cast<unsigned long long>(seed), day + 1, states[3], states[0], states[1], states[2]);
+            std::printf("%s seed %llu day %d (%.1f min): fluent %d, new %d, learning %d, slipping %d; boxes",
+                        method.Name(), static_cast<unsigned long long>(seed), day + 1,
+                        static_cast<double>(now - (kStart + day * kDay)) / 60'000.0, states[3], states[0], states[1],
+                        states[2]);
             for (int b : boxes) std::printf(" %d", b);
             std::printf("\n");
         }

@@ -23,6 +23,7 @@
 #include "platform/scene.h"
 #include "scene/fluency_map.h"
 #include "scene/main_scene.h"
+#include "ui/menu_controller.h"
 
 using namespace numerate;
 using Clock = std::chrono::steady_clock;
@@ -259,6 +260,65 @@ void BM_NextPracticeProblem(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NextPracticeProblem)->Unit(benchmark::kMicrosecond);
+
+// The fluency view opened as a press on the main menu's button opens it, on the real scene
+// (headless) over that history: the menus' open (which reads the history and paints the map)
+// and the first frame that shows it, timed together; each open's time is a counter's sample.
+// Going back to the main menu between opens is not timed.
+void BM_FluencyViewOpenThroughTheMenus(benchmark::State& state) {
+    platform::Log::SetEcho(false);
+    platform::SetPersistentDataPath(std::filesystem::path(MillionAnswers()).parent_path().string());
+    {
+        platform::HeadlessBackend backend;
+        platform::Engine engine{backend};
+        engine.SetSceneSeed(4242);
+        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
+        engine.LoadScene(0);  // the game opens the history here, with its whole-file check
+        for (int i = 0; i < 30; ++i) engine.Step();
+        ui::MenuController& menus = *ui::MenuController::Instance();
+        auto settle = [&] {
+            for (int guard = 0; guard < 600 && menus.inTransit; ++guard) engine.Step();
+        };
+        settle();
+        std::vector<double> ms;
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
+            menus.OpenView(core::View::Progress, false);
+            engine.Step();
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            state.PauseTiming();
+            if (menus.currentView != core::View::Progress) state.SkipWithError("the fluency view did not open");
+            settle();
+            menus.BackButton();
+            settle();
+            state.ResumeTiming();
+        }
+        Percentiles(state, ms, "ms");
+        // The view read the million answers, not an empty history: its multiplication score.
+        for (const auto& o : engine.scene()->objects())
+            if (!o->parent() && o->name() == "Canvas")
+                if (platform::GameObject* panel = o->FindChild("Views/Progress"))
+                    if (auto* map = panel->GetComponent<scene::FluencyMap>(); map && map->fluency(3))
+                        state.counters["answered_facts"] = static_cast<double>(std::count_if(
+                            map->fluency(3)->facts.begin(), map->fluency(3)->facts.end(),
+                            [](const history::FactStatus& f) { return f.box >= 0; }));
+    }
+    platform::SetPersistentDataPath("");
+}
+BENCHMARK(BM_FluencyViewOpenThroughTheMenus)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// A practice drill's start over that history: the read of its operation's facts and the
+// chooser's first problem (the work of the press on "Practise" before its first frame).
+void BM_PracticeStartOfAMillion(benchmark::State& state) {
+    auto store = history::HistoryStore::Open(MillionAnswers(), history::OpenMode::Existing).store;
+    std::string error;
+    for (auto _ : state) {
+        auto fluency = history::ReadFluency(store->db(), 3, 3.0, &error);
+        history::PracticeChooser chooser(std::move(*fluency), 3.0, [] { return 4; });
+        benchmark::DoNotOptimize(chooser.Next(kNow));
+    }
+}
+BENCHMARK(BM_PracticeStartOfAMillion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
