@@ -23,6 +23,7 @@
 #include "platform/scene.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/web_platform.h"
+#include "scene/browser_page.h"
 #include "scene/main_scene.h"
 #include "ui/menu_controller.h"
 
@@ -47,6 +48,7 @@ void Frame() {
         if (web::DataFolderStateNow() == web::DataFolderState::Loading) return;
         page->engine = std::make_unique<platform::Engine>(*page->backend);
         page->engine->AddScene(scene::kMainSceneName, scene::BuildMainScene);
+        page->engine->OnSceneLoaded(scene::AdaptForBrowserPage);
         web::WriteBackWhenChanged(page->dataFolder);  // takes the folder as loaded
         page->engine->LoadScene(0);
     }

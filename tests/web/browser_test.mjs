@@ -156,6 +156,11 @@ try {
   process.stdout.write(compare.stdout.replace(/^/gm, '     '));
   check(compare.status === 0, `the settled main menu agrees with the headless draw list${compare.stderr ? ': ' + compare.stderr : ''}`);
   check(state0.games === 0, 'a fresh browser has played no game');
+  // A page is closed by its tab: no exit button, and Escape on the main menu asks nothing.
+  check((await probe('Canvas/Views/MenuMain/Exit')).object?.shown === false, 'the main menu has no exit button');
+  await page.keyboard.press('Escape');
+  await new Promise((r) => setTimeout(r, 300));
+  check((await probe('Canvas/Overlays/ExitDialog')).object?.shown === false, 'Escape on the main menu opens no exit question');
 
   // --- sound: a browser holds a page's audio until the first input; that input resumes it ---
   const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));

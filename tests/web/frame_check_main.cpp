@@ -18,6 +18,7 @@
 
 #include "core/view.h"
 #include "platform/sdl/sdl_backend.h"
+#include "scene/browser_page.h"
 #include "scene/theme.h"
 #include "tests/e2e/frame_check.h"
 #include "tests/e2e/players.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     testing::DrawShot shot;
     {
         testing::HeadlessPlayer player(fonts->fontMetrics(), 1);
+        scene::AdaptForBrowserPage(*player.engine().scene());  // the scene as the page has it
         auto* menus = ui::MenuController::Instance();
         player.Frames(1);
         for (int i = 0; i < 300 && (menus->currentView != core::View::MenuMain || menus->inTransit); ++i) player.Frames(1);
