@@ -56,6 +56,45 @@ std::vector<Selectable*> FocusNavigator::Order(Canvas& canvas, Scene& scene) con
     return order;
 }
 
+std::vector<Selectable*> FocusNavigator::SafeInReach(Canvas& canvas, Scene& scene) const {
+    std::vector<Selectable*> out;
+    for (Component* c : scene.components()) {
+        auto* control = dynamic_cast<Selectable*>(c);
+        if (control && control->focusOnOpen && control->navigable && control->IsActiveAndEnabled() &&
+            canvas.TakesPress(scene, *control))
+            out.push_back(control);
+    }
+    return out;
+}
+
+void FocusNavigator::Settle(Canvas& canvas, Scene& scene) {
+    if (!ringShown()) {
+        safeInReach_.clear();
+        cameFrom_.clear();
+        return;
+    }
+    std::vector<Selectable*> now = SafeInReach(canvas, scene);
+    for (Selectable* safe : now) {
+        if (std::find(safeInReach_.begin(), safeInReach_.end(), safe) != safeInReach_.end() || safe == focused_) continue;
+        cameFrom_.push_back(focused_);
+        focused_ = safe;
+    }
+    safeInReach_ = std::move(now);
+    if (canvas.TakesPress(scene, *focused_)) return;
+    // The ring's control went away with its dialog: back to where the ring came from. A
+    // control is looked up among the scene's before it is read, as it may be gone.
+    while (!cameFrom_.empty()) {
+        Selectable* back = cameFrom_.back();
+        cameFrom_.pop_back();
+        const auto& all = scene.components();
+        if (std::find(all.begin(), all.end(), back) == all.end()) continue;
+        if (back->navigable && back->IsActiveAndEnabled() && canvas.TakesPress(scene, *back)) {
+            focused_ = back;
+            return;
+        }
+    }
+}
+
 void FocusNavigator::Move(Canvas& canvas, Scene& scene, int step) {
     const std::vector<Selectable*> order = Order(canvas, scene);
     if (order.empty()) {
@@ -71,6 +110,7 @@ void FocusNavigator::Move(Canvas& canvas, Scene& scene, int step) {
     } else {
         index = ((static_cast<int>(it - order.begin()) + step) % n + n) % n;
     }
+    if (!shown_) safeInReach_ = SafeInReach(canvas, scene);  // dialogs open now are no news
     focused_ = order[static_cast<size_t>(index)];
     shown_ = true;
 }
@@ -82,6 +122,7 @@ void FocusNavigator::Process(Canvas& canvas, Scene& scene, const InputState& inp
     }
     for (const PointerEvent& e : input.pointer)
         if (e.phase == PointerPhase::Down) shown_ = false;  // the player took the mouse
+    Settle(canvas, scene);
     for (Key key : input.keysDownOrdered) {
         auto* slider = ringShown() ? dynamic_cast<Slider*>(focused_) : nullptr;
         if (slider && !canvas.TakesPress(scene, *slider)) slider = nullptr;
@@ -119,7 +160,9 @@ void FocusNavigator::Process(Canvas& canvas, Scene& scene, const InputState& inp
 }
 
 void FocusNavigator::AppendRing(Canvas& canvas, Scene& scene, DrawList& out) {
-    if (!ringShown() || scene_ != &scene || !canvas.TakesPress(scene, *focused_)) return;
+    if (!ringShown() || scene_ != &scene) return;
+    Settle(canvas, scene);  // a dialog opened by this frame's keys has the ring at once
+    if (!canvas.TakesPress(scene, *focused_)) return;
     const GameObject& object = focused_->gameObject();
     const Image* face = focused_->targetGraphic ? focused_->targetGraphic : object.GetComponent<Image>();
     float radius = 0;

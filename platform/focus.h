@@ -9,6 +9,10 @@
 //   Left, Right          (on a slider)             steps the slider's value instead
 //   Enter, Space         left to key bindings      presses the control in the ring
 //   a pointer press      -                         hides it
+//
+// While the ring is shown, a dialog that opens takes it onto its safe answer (a control with
+// `focusOnOpen`), and when that dialog closes the ring goes back to the control it came from,
+// if that can still be reached.
 #pragma once
 
 #include <vector>
@@ -41,14 +45,21 @@ public:
     void Forget() {
         focused_ = nullptr;
         shown_ = false;
+        safeInReach_.clear();
+        cameFrom_.clear();
     }
 
 private:
     void Move(Canvas& canvas, Scene& scene, int step);
+    // Follows dialogs opening and closing while the ring is shown.
+    void Settle(Canvas& canvas, Scene& scene);
+    std::vector<Selectable*> SafeInReach(Canvas& canvas, Scene& scene) const;
 
     Selectable* focused_ = nullptr;
     bool shown_ = false;
     const Scene* scene_ = nullptr;  // the focus belongs to this scene
+    std::vector<Selectable*> safeInReach_;  // the safe answers in reach at the last settle
+    std::vector<Selectable*> cameFrom_;     // where the ring was before each dialog took it
 };
 
 }  // namespace numerate::platform

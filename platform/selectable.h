@@ -17,6 +17,9 @@ class Selectable : public Component {
 public:
     bool interactable = true;
     bool navigable = true;           // takes the keyboard focus (false: a hidden control)
+    // A dialog's safe answer (Stay, Cancel, Resume): while the focus ring is shown, it moves
+    // onto this control when the control comes into reach, and back when it goes.
+    bool focusOnOpen = false;
     Image* targetGraphic = nullptr;  // the face, tinted while pressed or not interactable
     Color pressedTint{0.85f, 0.85f, 0.85f, 1};
     Color disabledTint{1, 1, 1, 0.45f};

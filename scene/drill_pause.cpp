@@ -118,6 +118,7 @@ void BuildDrillPause(SceneRefs& refs, platform::GameObject& panel) {
                      {.name = "Resume", .caption = "Resume", .key = "pause_resume", .box = {}, .fontSize = theme::kButtonSize - 6,
                       .captionPadding = {12, 8, 12, 8}, .fitMin = 36, .shortcut = platform::Key::Enter, .onClick = [self] { self->Resume(); }}}});
     pause.buttons = dialog.card;
+    dialog.buttons[1]->focusOnOpen = true;  // Resume
     // The question and the answers stay hidden, not dimmed.
     if (GameObject* dim = card.FindChild("Dim")) dim->GetComponent<platform::Image>()->color = theme::kBackground;
     card.SetActive(false);

@@ -168,7 +168,10 @@ Dialog MakeDialog(Scene& s, GameObject& root, const DialogDef& def) {
         slot.parentSize = def.cardSize;
         ButtonDef b = def.buttons[static_cast<size_t>(i)];
         b.box = In(slot, kBottom);
-        dialog.buttons.push_back(&MakeButton(s, dialog.card, b));
+        platform::Button& button = MakeButton(s, dialog.card, b);
+        // The answer of the back key is the safe one, where the focus ring lands on opening.
+        button.focusOnOpen = b.shortcut == platform::Key::Escape;
+        dialog.buttons.push_back(&button);
     }
     return dialog;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/selectable.h"
+#include "services/rate_app_controller.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
 #include "ui/multitable.h"
@@ -37,6 +39,13 @@ protected:
     std::vector<Selectable*> Order() { return canvas().focus().Order(canvas(), scene()); }
     Selectable* Focused() { return canvas().focus().ringShown() ? canvas().focus().focused() : nullptr; }
     std::string Name(Selectable* s) { return s ? s->gameObject().name() : "(none)"; }
+    std::string Path(Selectable* s) {
+        if (!s) return "(none)";
+        std::string path;
+        for (const numerate::platform::GameObject* o = &s->gameObject(); o; o = o->parent())
+            path = o->name() + (path.empty() ? "" : "/" + path);
+        return path;
+    }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (Selectable* s : Order()) out.push_back(Name(s));
@@ -174,6 +183,82 @@ TEST_F(KeyboardNavigation, AnOpenDialogKeepsTheFocus) {
     Press(Key::Enter);
     Seconds(0.35f);
     EXPECT_EQ(menus().currentView, View::MenuGame);
+}
+
+// With the ring in use, every dialog opens with the ring on its safe answer, and closing it
+// brings the ring back to the control it came from.
+TEST_F(KeyboardNavigation, ADialogOpensWithTheRingOnItsSafeAnswerAndGivesItBackOnClosing) {
+    struct Case {
+        const char* what;
+        std::function<void()> to;  // the view, with the ring on the opener
+        std::function<void()> open;
+        const char* safe;    // path of the safe answer under Canvas/
+        std::function<void()> close;
+        const char* opener;  // where the ring returns
+    };
+    auto startGame = [this] {
+        Open(View::MenuGame);
+        canvas().focus().Forget();  // Enter as the start key
+        Press(Key::Enter);
+        Seconds(0.35f);
+    };
+    auto rate = [] { numerate::services::RateAppController::Instance()->ShowRateAppDialog(); };
+    const Case cases[] = {
+        {"exit question", [this] { Open(View::MenuMain); TabTo("Exit"); }, [this] { Press(Key::Enter); },
+         "Overlays/ExitDialog/Card/Stay", [this] { Press(Key::Escape); }, "Views/MenuMain/Exit"},
+        {"quit dialog by Escape", [this, startGame] { startGame(); TabTo("Label"); }, [this] { Press(Key::Escape); },
+         "Overlays/QuitDialog/Card/Stay", [this] { Press(Key::Enter); }, "Views/Game/Answers/Answer0/Label"},
+        {"quit dialog by Back", [this, startGame] { startGame(); TabTo("Back"); }, [this] { Press(Key::Space); },
+         "Overlays/QuitDialog/Card/Stay", [this] { Press(Key::Escape); }, "Chrome/TopBar/BackSlot/Back"},
+        {"pause card", [this, startGame] { startGame(); TabTo("Pause"); }, [this] { Press(Key::Enter); },
+         "Views/Game/PauseCard/Card/Resume", [this] { Press(Key::P); }, "Views/Game/Pause"},
+        {"erase question", [this] { Open(View::Statisctics); TabTo("Erase"); }, [this] { Press(Key::Enter); },
+         "Overlays/EraseDialog/Card/Cancel", [this] { Press(Key::Enter); }, "Views/Statisctics/Erase"},
+        {"rate dialog", [this] { Open(View::MenuLearn); TabTo("Start"); }, [this, rate] { rate(); Frames(1); },
+         "Overlays/RateApp/RateAppUI/Card/Later", [this] { Press(Key::Escape); }, "Views/MenuLearn/Start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.to();
+        ASSERT_EQ(Path(Focused()), std::string("Canvas/") + c.opener);
+        c.open();
+        EXPECT_EQ(Path(Focused()), std::string("Canvas/") + c.safe);
+        ASSERT_NE(Ring(), nullptr);  // drawn on the dialog in the frame it opened
+        EXPECT_EQ(Ring()->object, &Focused()->gameObject());
+        c.close();
+        Frames(1);
+        EXPECT_EQ(Path(Focused()), std::string("Canvas/") + c.opener);
+        if (menus().currentView == View::Game) {
+            Press(Key::Escape);
+            Object("Canvas/Overlays/QuitDialog/Card/Leave").GetComponent<numerate::platform::Button>()->onClick.Invoke();
+            Seconds(0.35f);
+        }
+    }
+}
+
+// A dialog over a dialog: each close steps the ring back one; opened by the mouse, a dialog
+// leaves the ring hidden, and Tab inside it starts from its first answer as before.
+TEST_F(KeyboardNavigation, NestedDialogsGiveTheRingBackStepByStep) {
+    Open(View::MenuGame);
+    Press(Key::Enter);
+    Seconds(0.35f);
+    TabTo("Pause");
+    Press(Key::P);
+    EXPECT_EQ(Path(Focused()), "Canvas/Views/Game/PauseCard/Card/Resume");
+    Press(Key::Escape);
+    EXPECT_EQ(Path(Focused()), "Canvas/Overlays/QuitDialog/Card/Stay");
+    Press(Key::Escape);
+    EXPECT_EQ(Path(Focused()), "Canvas/Views/Game/PauseCard/Card/Resume");
+    Press(Key::Enter);
+    EXPECT_EQ(Path(Focused()), "Canvas/Views/Game/Pause");
+    EXPECT_FALSE(numerate::drill::GameController::instance->paused);
+
+    Click("Canvas/Chrome/TopBar/BackSlot/Back");
+    Frames(1);
+    ASSERT_TRUE(Object("Canvas/Overlays/QuitDialog").activeSelf());
+    EXPECT_EQ(Focused(), nullptr);
+    Press(Key::Tab);
+    EXPECT_EQ(Path(Focused()), "Canvas/Overlays/QuitDialog/Card/Leave");
 }
 
 TEST_F(KeyboardNavigation, EscapeOnTheMainMenuAsksBeforeQuitting) {
