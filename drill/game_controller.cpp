@@ -123,6 +123,7 @@ void GameController::QuitGame() {
 }
 
 void GameController::StartPlay() {
+    RestoreResultFonts();
     OpenView(core::View::Game);
     isPlaying = true;
     ++drill_;               // checks of an earlier drill now finish without effect

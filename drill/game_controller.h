@@ -315,6 +315,7 @@ private:
     // Practice drills (drill/practice.cpp).
     void GeneratePractice();
     void ShowPracticeSummary();
+    void RestoreResultFonts();  // result lines a practice summary gave the language's font
     // The listeners' view of the drill (drill/drill_events.cpp).
     void NoteProblemShown(int32_t left, int32_t right);
     core::DrillKind Kind() const;
@@ -347,6 +348,7 @@ private:
     double shownAt_ = 0;          // game time the problem on screen appeared
     std::optional<TimedGameChoice> lastTimedGame_;  // set by the first timed game of the run
     void BeginTimedGame();
+    std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;
     uint64_t languageListener_ = 0;  // token of the language-changed listener, 0 when none
     // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;

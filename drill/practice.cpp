@@ -45,6 +45,11 @@ void GameController::StartPractice(int32_t operationId) {
     RaiseStarted();
 }
 
+void GameController::RestoreResultFonts() {
+    for (auto& [label, font] : practiceFonts_) label->SetFont(font);
+    practiceFonts_.clear();
+}
+
 void GameController::GeneratePractice() {
     currentOperationID = practiceOperation;
     int32_t a = 0, b = 0;
@@ -74,28 +79,40 @@ void GameController::GeneratePractice() {
 }
 
 void GameController::ShowPracticeSummary() {
-    if (!LearnStats || !practiceSource) return;
+    if (!practiceSource) return;
     const auto [fluent, slipped] = practiceSource->PracticeChanges();
-    auto facts = [this](const std::vector<std::pair<int32_t, int32_t>>& list) {
-        std::string out;
-        for (const auto& [x, y] : list) {
-            const int32_t left = practiceOperation == core::kSubtraction ? x + y
-                                 : practiceOperation == core::kDivision  ? x * y
-                                                                          : x;
-            std::string line = ResultText(platform::FormatInt(left), platform::FormatInt(y), practiceOperation);
-            // "<space=1.6em>" + fact + " = ?": the fact alone.
-            line = line.substr(13, line.size() - 17);
-            out += (out.empty() ? "" : ", ") + line;
-        }
-        return out;
-    };
     auto text = [](const char* key) {
         return i18n::Language::instance ? i18n::Language::instance->GetString(key).value_or("") : std::string();
     };
-    std::string summary = LearnStats->text();
-    if (!fluent.empty()) summary += "\n<color=" + good_color_code + ">" + text("practice_fluent") + ": " + facts(fluent) + "</color>";
-    if (!slipped.empty()) summary += "\n<color=" + bad_color_code + ">" + text("practice_slipped") + ": " + facts(slipped) + "</color>";
-    LearnStats->SetText(summary);
+    // After the result lines: a heading, then the facts four to a line, while lines are left.
+    const size_t lines = LearnResultsTxts.size();
+    auto add = [&](const char* key, const std::string& color, const std::vector<std::pair<int32_t, int32_t>>& facts) {
+        if (facts.empty() || LearnResults.size() >= lines) return;
+        // The heading is in the language: its line takes the language's font for this drill.
+        if (platform::TextLabel* label = LearnResultsTxts[LearnResults.size()]; label && i18n::Language::instance) {
+            practiceFonts_.emplace_back(label, label->font());
+            label->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
+        }
+        LearnResults.push_back("<color=" + color + ">" + text(key) + ":</color>");
+        std::string line;
+        for (size_t i = 0; i < facts.size(); ++i) {
+            const auto [x, y] = facts[i];
+            const int32_t left = practiceOperation == core::kSubtraction ? x + y
+                                 : practiceOperation == core::kDivision  ? x * y
+                                                                          : x;
+            std::string fact = ResultText(platform::FormatInt(left), platform::FormatInt(y), practiceOperation);
+            // "<space=1.6em>" + fact + " = ?": the fact alone.
+            fact = fact.substr(13, fact.size() - 17);
+            line += (line.empty() ? "<space=1.6em>" : ",  ") + fact;
+            if ((i + 1) % 4 == 0 || i + 1 == facts.size()) {
+                if (LearnResults.size() >= lines) return;
+                LearnResults.push_back(line);
+                line.clear();
+            }
+        }
+    };
+    add("practice_fluent", good_color_code, fluent);
+    add("practice_slipped", bad_color_code, slipped);
 }
 
 }  // namespace numerate::drill

@@ -5,10 +5,12 @@
 
 #include <cctype>
 
+#include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "history/fluency.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
+#include "i18n/language.h"
 #include "platform/selectable.h"
 #include "platform/time.h"
 #include "tests/drill/drill_fixture.h"
@@ -134,10 +136,15 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndLeavesTheRightBoxes) {
         }
 
     // The results: the right answers, then what became fluent and what slipped; no mark.
-    const std::string stats = gc().LearnStats->text();
-    EXPECT_EQ(stats.rfind("Correct answers: 18/20\n", 0), 0u) << stats;
-    EXPECT_NE(stats.find("Now fluent: 2"), std::string::npos) << stats;
-    EXPECT_NE(stats.find("Slipped: 9"), std::string::npos) << stats;
+    EXPECT_EQ(gc().LearnStats->text(), "Correct answers: 18/20");
+    ASSERT_EQ(gc().LearnResults.size(), 24u);
+    const std::string cross = std::string(" <size=50%><voffset=0.3em>") + core::kGlyphCross + "</voffset></size> ";
+    EXPECT_EQ(gc().LearnResults[20], "<color=#00C336>Now fluent:</color>");
+    EXPECT_EQ(gc().LearnResults[21], "<space=1.6em>2" + cross + "3");
+    EXPECT_EQ(gc().LearnResults[22], "<color=#FF5252>Slipped:</color>");
+    EXPECT_EQ(gc().LearnResults[23], "<space=1.6em>9" + cross + "9");
+    EXPECT_EQ(gc().LearnResultsTxts[23]->text(), gc().LearnResults[23]);
+    EXPECT_TRUE(gc().LearnResultsTxts[23]->gameObject().activeSelf());
     EXPECT_FALSE(gc().MarkOutline->gameObject().activeSelf());
 
     Db db(dataDir.File("history.sqlite3"));
@@ -153,6 +160,26 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndLeavesTheRightBoxes) {
     EXPECT_TRUE(gc().practice);
     EXPECT_TRUE(gc().isPlaying);
     EXPECT_EQ(gc().primerCount, 20);
+}
+
+TEST_F(PracticeScene, TheSummarysHeadingsAreInTheLanguagesFontForThatDrillOnly) {
+    Seed(2, 3, "GG", kBase - 2 * kDay);
+    Settle();
+    i18n::Language::instance->SetLanguage(core::LanguageCode::Japanese);
+    gc().StartPractice(core::kMultiplication);
+    Settle();
+    while (gc().isPlaying) {
+        Seconds(1.0f);
+        Type(gc().result_value);
+        Seconds(0.6f);
+    }
+    ASSERT_GE(gc().LearnResults.size(), 22u);
+    const platform::FontAsset* lineFont = gc().LearnResultsTxts[0]->font();
+    EXPECT_NE(gc().LearnResultsTxts[20]->font(), lineFont);  // the heading, in Japanese
+    EXPECT_EQ(gc().LearnResultsTxts[21]->font(), lineFont);  // the facts
+    Seconds(0.5f);
+    ClickAndSettle("Canvas/Views/Results/Restart");
+    EXPECT_EQ(gc().LearnResultsTxts[20]->font(), lineFont);
 }
 
 TEST_F(PracticeScene, APracticeDrillWaitsForItsAnswerAndALearnDrillAfterItIsALearnDrillAgain) {

@@ -29,6 +29,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/scroll_view.h"
 #include "platform/selectable.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scene/main_scene.h"
@@ -180,6 +181,12 @@ public:
         }
         Wait(1.0f);
         Shot("34_practice_results");
+        // The end of the results: the facts that became fluent and those that slipped.
+        if (platform::RectTransform* content = Drill().resultsContent)
+            if (platform::GameObject* viewport = content->gameObject().parent())
+                if (auto* scroll = viewport->GetComponent<platform::ScrollView>()) scroll->Scroll(-40);
+        Wait(0.5f);
+        Shot("35_practice_results_end");
         Back();
 
         services::Service::Instance()->SetTesterModeActive(true);
@@ -226,8 +233,13 @@ private:
         for (int x = 1; x <= 10; ++x)
             for (int y = 1; y <= 10; ++y) {
                 const int hardness = std::max(x, y) + (x * 7 + y * 3) % 4;
-                const char* answers = hardness <= 6 ? "GGG" : hardness == 7 ? "GGGW" : hardness <= 10 ? "WG" : "";
-                history::Millis at = now - 10 * 86'400'000LL;
+                const bool slipping = hardness == 7 && (x + y) % 3 == 0;
+                const char* answers = hardness <= 5 ? "GGG" : hardness <= 7 && !slipping ? "GG" : slipping ? "GGGW"
+                                      : hardness <= 10                                             ? "WG"
+                                                                                                   : "";
+                // The facts being learnt were last seen minutes ago: not due yet.
+                const bool recent = answers[0] == 'W';
+                history::Millis at = recent ? now - 4 * 60'000LL : now - 10 * 86'400'000LL;
                 for (const char* c = answers; *c; ++c) {
                     core::AnswerChecked a;
                     a.operationId = 3;
@@ -239,7 +251,7 @@ private:
                     a.seconds = a.correct ? 1.5f + 0.1f * static_cast<float>(x) : 2.0f;
                     a.typed = true;
                     store->AddAnswer(session, a, at, &error);
-                    at += 86'400'000LL;
+                    at += recent ? 60'000LL : 86'400'000LL;
                 }
             }
     }
