@@ -2,6 +2,8 @@
 // UTF-8 strings ready to be put into label texts.
 #pragma once
 
+#include "core/palette.h"
+
 namespace numerate::core {
 
 inline constexpr const char* kGlyphCheck = "\uF00C";      // check mark
@@ -12,10 +14,10 @@ inline constexpr const char* kGlyphArrowDown = "\uF063";
 inline constexpr const char* kGlyphSoundOn = "\uF028";
 inline constexpr const char* kGlyphSoundOff = "\uF6A9";
 
-inline constexpr const char* kColorGood = "#00C336";      // good, green
-inline constexpr const char* kColorMiddling = "#B2B2B2";
-inline constexpr const char* kColorBad = "#FF5252";       // statistics
-inline constexpr const char* kColorRed = "#FF6363";       // result lines and progress marks
+inline constexpr const char* kColorGood = palette::kGood.code;          // good, green
+inline constexpr const char* kColorMiddling = palette::kMiddling.code;
+inline constexpr const char* kColorBad = palette::kBad.code;            // statistics
+inline constexpr const char* kColorRed = palette::kRed.code;            // result lines and progress marks
 
 // The answer value of a learn problem that ran out of time.
 inline constexpr int kMissingAnswer = 999999;

@@ -128,12 +128,13 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value) {
         const std::string e = line.size() >= 17 ? line.substr(13, line.size() - 17) : std::string();
         const std::string correct = platform::FormatInt(result_value);
         if (right) {
-            line = std::string("<color=#00C336>") + core::kGlyphCheck + "</color><space=0.6em>" + e +
-                   " = <color=#00C336><u>" + platform::FormatInt(answer_value) + "</u></color>";
+            line = std::string("<color=") + core::kColorGood + ">" + core::kGlyphCheck + "</color><space=0.6em>" + e +
+                   " = <color=" + core::kColorGood + "><u>" + platform::FormatInt(answer_value) + "</u></color>";
         } else {
             const std::string given = timedOut ? std::string("---") : platform::FormatInt(answer_value);
-            line = std::string("<space=0.1em><color=#FF6363>") + core::kGlyphCross + "</color><space=0.8em>" + e +
-                   " = <color=#FF6363>" + given + "</color>     <color=#00C336><u>" + correct + "</u></color>";
+            line = std::string("<space=0.1em><color=") + core::kColorRed + ">" + core::kGlyphCross +
+                   "</color><space=0.8em>" + e + " = <color=" + core::kColorRed + ">" + given + "</color>     <color=" +
+                   core::kColorGood + "><u>" + correct + "</u></color>";
         }
     }
     if (right) {

@@ -29,8 +29,8 @@ int32_t LevelThreshold(int32_t level) {
     }
 }
 
-constexpr Color kMarkRight{0, 195 / 255.0f, 54 / 255.0f, 1};   // #00C336
-constexpr Color kMarkWrong{1, 99 / 255.0f, 99 / 255.0f, 1};    // #FF6363
+constexpr Color kMarkRight = core::palette::kGood.color();
+constexpr Color kMarkWrong = core::palette::kRed.color();
 
 void SetBar(platform::Slider* slider, float value) {
     if (slider) slider->SetValue(value);

@@ -13,6 +13,7 @@
 
 #include "core/drill_record.h"
 #include "core/operations.h"
+#include "core/palette.h"
 #include "core/practice_source.h"
 #include "core/running_drill.h"
 #include "core/statistic_unit.h"
@@ -165,9 +166,9 @@ public:
     float lastTime = 0;                // game time at the end of the previous game check
     float answer_time = 0;             // seconds spent on the problem on screen
     std::vector<std::string> previousExpressions;  // keys "left_id_right" of the drill's problems
-    std::string good_color_code = "#00C336";
-    std::string normal_color_code = "#B2B2B2";
-    std::string bad_color_code = "#FF5252";
+    std::string good_color_code = core::palette::kGood.code;
+    std::string normal_color_code = core::palette::kMiddling.code;
+    std::string bad_color_code = core::palette::kBad.code;
     ui::MyAnimations* animations = nullptr;
     std::vector<std::string> LearnResults;     // one result line per learn problem
     InputMode inputMode = InputMode::Random;

@@ -69,7 +69,7 @@ void AnswerFeedback::OnStart() {
 void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
     if (drill->gameMode) {
         if (shown.right || !missed) return;
-        missed->SetText(shown.question + "<color=#00C336>" + platform::FormatInt(shown.result) + "</color>");
+        missed->SetText(shown.question + "<color=" + core::kColorGood + ">" + platform::FormatInt(shown.result) + "</color>");
         missed->gameObject().SetActive(true);
         if (missedGroup) missedGroup->alpha = 1;
         missedAge_ = 0;

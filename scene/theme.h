@@ -1,30 +1,33 @@
-// The look of the scene: palette, type scale and spacing, in reference-canvas units.
+// The look of the scene: its colours (from the game's palette), type scale and spacing, in
+// reference-canvas units.
 #pragma once
 
+#include "core/palette.h"
 #include "platform/math.h"
 
 namespace numerate::scene::theme {
 
 using platform::Color;
 
-inline constexpr Color kBackground = Color::Rgb8(0x14, 0x1A, 0x2E);
-inline constexpr Color kBackgroundTop = Color::Rgb8(0x1B, 0x23, 0x40);
-inline constexpr Color kSurface = Color::Rgb8(0x22, 0x2B, 0x48);
-inline constexpr Color kSurfacePressed = Color::Rgb8(0x2C, 0x37, 0x60);
-inline constexpr Color kText = Color::Rgb8(0xFF, 0xFF, 0xFF);
-inline constexpr Color kTextSecondary = Color::Rgb8(0x9A, 0xA3, 0xC0);
-inline constexpr Color kAccent = Color::Rgb8(0x4F, 0x7C, 0xFF);
-inline constexpr Color kSwitchOff = Color::Rgb8(0x3A, 0x42, 0x60);
-inline constexpr Color kGood = Color::Rgb8(0x00, 0xC3, 0x36);
-inline constexpr Color kMiddling = Color::Rgb8(0xB2, 0xB2, 0xB2);
-inline constexpr Color kBad = Color::Rgb8(0xFF, 0x52, 0x52);
-inline constexpr Color kRed = Color::Rgb8(0xFF, 0x63, 0x63);
+namespace palette = core::palette;
+inline constexpr Color kBackground = palette::kBackground.color();
+inline constexpr Color kBackgroundTop = palette::kBackgroundTop.color();
+inline constexpr Color kSurface = palette::kSurface.color();
+inline constexpr Color kSurfacePressed = palette::kSurfacePressed.color();
+inline constexpr Color kText = palette::kText.color();
+inline constexpr Color kTextSecondary = palette::kTextSecondary.color();
+inline constexpr Color kAccent = palette::kAccent.color();
+inline constexpr Color kSwitchOff = palette::kSwitchOff.color();
+inline constexpr Color kGood = palette::kGood.color();
+inline constexpr Color kMiddling = palette::kMiddling.color();
+inline constexpr Color kBad = palette::kBad.color();
+inline constexpr Color kRed = palette::kRed.color();
 inline constexpr Color kDim = Color(0, 0, 0, 0.6f);  // overlay under dialogs
 
 // Backgrounds of the answer buttons, one drawn per button for every problem.
 inline constexpr Color kAnswerColors[] = {
-    Color::Rgb8(0x4F, 0x7C, 0xFF), Color::Rgb8(0xFF, 0x9F, 0x43), Color::Rgb8(0xA5, 0x5E, 0xEA),
-    Color::Rgb8(0x1F, 0xB5, 0xC9), Color::Rgb8(0xEE, 0x5A, 0x8F), Color::Rgb8(0x2E, 0xBF, 0x7A),
+    palette::kAnswers[0].color(), palette::kAnswers[1].color(), palette::kAnswers[2].color(),
+    palette::kAnswers[3].color(), palette::kAnswers[4].color(), palette::kAnswers[5].color(),
 };
 
 // Type scale.
