@@ -11,6 +11,7 @@
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
+#include "platform/scroll_view.h"
 #include "platform/selectable.h"
 
 namespace numerate::platform {
@@ -18,6 +19,19 @@ namespace numerate::platform {
 namespace {
 
 Vec2 Centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+// The scroll view the keys scroll: one that takes them, has something to scroll and is not
+// covered (a press at its centre lands in it).
+ScrollView* KeyScrollTarget(Canvas& canvas, Scene& scene) {
+    for (Component* c : scene.components()) {
+        auto* view = dynamic_cast<ScrollView*>(c);
+        if (!view || !view->keyboardScrolls || !view->IsActiveAndEnabled() || view->MaxOffset() <= 0) continue;
+        Component* hit = canvas.HitTest(scene, Centre(view->rect().CanvasRect()));
+        for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
+            if (o == &view->gameObject()) return view;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -124,6 +138,15 @@ void FocusNavigator::Process(Canvas& canvas, Scene& scene, const InputState& inp
         if (e.phase == PointerPhase::Down) shown_ = false;  // the player took the mouse
     Settle(canvas, scene);
     for (Key key : input.keysDownOrdered) {
+        const bool pageKey = key == Key::PageUp || key == Key::PageDown;
+        if (pageKey || ((key == Key::Up || key == Key::Down) && !ringShown())) {
+            if (ScrollView* list = KeyScrollTarget(canvas, scene)) {
+                const float units = pageKey ? list->PageHeight() : list->wheelStep;
+                list->ScrollBy(key == Key::Up || key == Key::PageUp ? units : -units);
+                consumed.push_back(key);
+                continue;
+            }
+        }
         auto* slider = ringShown() ? dynamic_cast<Slider*>(focused_) : nullptr;
         if (slider && !canvas.TakesPress(scene, *slider)) slider = nullptr;
         switch (key) {

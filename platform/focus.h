@@ -9,6 +9,8 @@
 //   Left, Right          (on a slider)             steps the slider's value instead
 //   Enter, Space         left to key bindings      presses the control in the ring
 //   a pointer press      -                         hides it
+//   Up, Down             scroll a list that asks   (move the ring)
+//   PageUp, PageDown     scroll a list that asks   scroll a list that asks
 //
 // While the ring is shown, a dialog that opens takes it onto its safe answer (a control with
 // `focusOnOpen`), and when that dialog closes the ring goes back to the control it came from,

@@ -14,6 +14,7 @@ enum class Key : uint8_t {
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Backspace, Escape, Enter, Space, Tab, BackTab /* Shift+Tab */, F11, Up, Down, Left, Right,
+    PageUp, PageDown,
     Count
 };
 

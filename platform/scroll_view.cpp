@@ -30,9 +30,16 @@ void ScrollView::Drag(Vec2 at) {
 
 void ScrollView::EndDrag() { dragging_ = false; }
 
-void ScrollView::Scroll(float steps) {
+void ScrollView::Scroll(float steps) { ScrollBy(steps * wheelStep); }
+
+void ScrollView::ScrollBy(float units) {
     if (!content) return;
-    content->anchoredPosition.y = std::clamp(content->anchoredPosition.y - steps * wheelStep, 0.0f, MaxOffset());
+    content->anchoredPosition.y = std::clamp(content->anchoredPosition.y - units, 0.0f, MaxOffset());
+}
+
+float ScrollView::PageHeight() const {
+    const RectTransform& view = viewport ? *viewport : rect();
+    return std::max(wheelStep, view.LocalRect().h - wheelStep);
 }
 
 void ScrollView::OnLateUpdate() {

@@ -15,6 +15,9 @@ public:
     RectTransform* content = nullptr;   // moved vertically
     float wheelStep = 120;              // canvas units per wheel step
     float elasticity = 0.1f;            // seconds to settle back inside the bounds
+    // Up and Down (a wheel step) and PageUp and PageDown (most of the viewport) scroll it
+    // while no control has the focus ring; PageUp and PageDown also while one has.
+    bool keyboardScrolls = false;
 
     // Largest content offset: how far the content can move up to show its end.
     float MaxOffset() const;
@@ -24,6 +27,8 @@ public:
     void Drag(Vec2 at);
     void EndDrag();
     void Scroll(float steps);  // positive: towards the start of the content
+    void ScrollBy(float units);  // positive: towards the start of the content
+    float PageHeight() const;    // most of the viewport: a line of the last page stays in view
 
 protected:
     void OnLateUpdate() override;

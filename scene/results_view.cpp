@@ -49,6 +49,7 @@ void BuildResultsView(SceneRefs& refs) {
                                       theme::kCornerRadius);
     card.gameObject().AddComponent<platform::RectMask>();
     platform::ScrollView& scroll = card.gameObject().AddComponent<platform::ScrollView>();
+    scroll.keyboardScrolls = true;
     platform::GameObject& content = s.CreateObject("Content", &card.gameObject());
     const float lineHeight = 76;
     const float padding = 20;  // above the first line and below the last

@@ -37,6 +37,8 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
         default: return Key::Unknown;
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/selectable.h"
 #include "scene/drill_display.h"
 #include "scene/theme.h"
+#include "services/rate_app_controller.h"
 #include "tests/drill/drill_fixture.h"
 
 using numerate::core::View;
@@ -228,6 +229,49 @@ TEST_F(DrillDisplay, AShortResultListCannotBeWheeledOrDraggedOutOfSight) {
         Frames(1);
     }
     EXPECT_TRUE(numerate::testing::Inside(R("Canvas/Views/Results/Scroll/Content/Line0"), card));
+}
+
+// The keys scroll the list as the wheel does, within the same bounds: Up and Down while no
+// control has the focus ring, PageUp and PageDown also while one has; not under a dialog.
+TEST_F(DrillDisplay, TheArrowAndPageKeysScrollTheResultListWithinItsBounds) {
+    using numerate::platform::Key;
+    Open(View::MenuLearn);
+    OnlyMultiplicationAtLevelZero();
+    StartLearn();
+    for (int i = 0; i < 20 && gc().isPlaying; ++i) AnswerAndWait(true);
+    Seconds(1);
+    ASSERT_EQ(numerate::ui::MenuController::Instance()->currentView, View::Results);
+    auto& scroll = Get<numerate::platform::ScrollView>("Canvas/Views/Results/Scroll");
+    const float& offset = Object("Canvas/Views/Results/Scroll/Content").rect().anchoredPosition.y;
+    auto& focus = engine->canvas().focus();
+    const float end = scroll.MaxOffset(), step = scroll.wheelStep;
+    ASSERT_GT(end, scroll.PageHeight() / 2);
+    ASSERT_LT(end, scroll.PageHeight() + step);
+    struct Step {
+        Key key;
+        float expected;
+    };
+    const Step steps[] = {{Key::Down, step},       {Key::PageDown, end}, {Key::Down, end}, {Key::PageDown, end},
+                          {Key::Up, end - step},   {Key::PageUp, 0},     {Key::Up, 0},     {Key::PageUp, 0}};
+    for (const Step& st : steps) {
+        drive.Key(st.key);
+        EXPECT_EQ(offset, st.expected) << static_cast<int>(st.key);
+        EXPECT_FALSE(focus.ringShown());
+    }
+    // With the ring on a control the arrows move the ring; the page keys still scroll.
+    drive.Key(Key::Tab);
+    ASSERT_TRUE(focus.ringShown());
+    numerate::platform::Selectable* first = focus.focused();
+    drive.Key(Key::Down);
+    EXPECT_NE(focus.focused(), first);
+    EXPECT_EQ(offset, 0);
+    drive.Key(Key::PageDown);
+    EXPECT_EQ(offset, end);
+    // A dialog over the list leaves it where it is.
+    numerate::services::RateAppController::Instance()->ShowRateAppDialog();
+    Frames(1);
+    for (Key k : {Key::PageUp, Key::Up}) drive.Key(k);
+    EXPECT_EQ(offset, end);
 }
 
 }  // namespace

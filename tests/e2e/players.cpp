@@ -31,6 +31,8 @@ SDL_Keycode KeycodeOf(platform::Key key) {
         case Key::Down: return SDLK_DOWN;
         case Key::Left: return SDLK_LEFT;
         case Key::Right: return SDLK_RIGHT;
+        case Key::PageUp: return SDLK_PAGEUP;
+        case Key::PageDown: return SDLK_PAGEDOWN;
         case Key::P: return SDLK_p;
         default: return SDLK_UNKNOWN;
     }
