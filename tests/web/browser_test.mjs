@@ -224,6 +224,13 @@ try {
   await page.waitForFunction('window.Module && Module.numerateFirstFrame > 0', { timeout: 30000 });
   s = await until('the main menu after the reload', settled('MenuMain'));
   check(s.games === 1, `after a reload the game count is kept (${s.games})`);
+  // The practice history (SQLite in the same folder) came back too: the progress view opens on it.
+  await click('Canvas/Views/MenuMain/Progress');
+  const progress = await until('the progress view', settled('Progress'), 10000).catch(() => probe());
+  check(progress.view === 'Progress', `the progress view opens after the reload (${progress.view})`);
+  await frameRgba('04b_progress');
+  await page.keyboard.press('Escape');
+  await until('the main menu again', settled('MenuMain'), 10000);
 
   // --- another language changes the labels ---
   const before = (await probe('Canvas/Views/MenuMain/TimedGame')).object.text;
