@@ -124,8 +124,8 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value) {
     RaiseAnswer(answer_value, right, seconds, typed, left, rightOperand);
     if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(LearnResults.size())) {
         std::string& line = LearnResults[static_cast<size_t>(currentPrimer)];
-        // The pending line is "<space=1.6em>" + expression + " = ?".
-        const std::string e = line.size() >= 17 ? line.substr(13, line.size() - 17) : std::string();
+        const size_t cut = kPendingLead.size() + kPendingTail.size();
+        const std::string e = line.size() >= cut ? line.substr(kPendingLead.size(), line.size() - cut) : std::string();
         const std::string correct = platform::FormatInt(result_value);
         if (right) {
             line = std::string("<color=") + core::kColorGood + ">" + core::kGlyphCheck + "</color><space=0.6em>" + e +

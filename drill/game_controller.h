@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -261,6 +262,10 @@ public:
     // in the language now in use.
     void RefreshLanguageTexts();
     // stats/learn_results.cpp
+    // A pending result line is kPendingLead + the problem + kPendingTail; the check cuts
+    // the problem out of it to write the judged line (drill/answer_entry.cpp).
+    static constexpr std::string_view kPendingLead = "<space=1.6em>";
+    static constexpr std::string_view kPendingTail = " = ?";
     static std::string ResultText(const std::string& left, const std::string& right,
                                   int32_t oper_id);
     void ClearResults();

@@ -12,7 +12,7 @@ namespace numerate::drill {
 
 std::string GameController::ResultText(const std::string& left, const std::string& right, int32_t oper_id) {
     const std::string op = core::IsOperation(oper_id) ? core::Operation(oper_id).resultSign : "";
-    return "<space=1.6em>" + left + op + right + " = ?";
+    return std::string(kPendingLead) + left + op + right + std::string(kPendingTail);
 }
 
 void GameController::ClearResults() {
