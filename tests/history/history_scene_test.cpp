@@ -28,6 +28,7 @@ protected:
         // The database is opened at start-up, on the file layer in place then.
         vfs = std::make_unique<FaultyVfs>();
         vfs->SetReadOnly(StartReadOnly());
+        BeforeStart();
         history::HistoryRecorder::ResetRunLog();
         // The wall clock follows the headless game clock, so times are exact.
         history::SetClock([] { return kBase + static_cast<history::Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5); });
@@ -35,6 +36,7 @@ protected:
     }
     void TearDown() override { history::SetClock({}); }
     virtual bool StartReadOnly() const { return false; }
+    virtual void BeforeStart() {}
 
     std::unique_ptr<FaultyVfs> vfs;
     std::string DbPath() { return dataDir.File("history.sqlite3"); }
@@ -233,6 +235,34 @@ TEST_F(HistorySceneReadOnly, AnUnwritableDirectoryLeavesTheDrillPlayingWithOneLi
     AnswerAndWait(true);
     EXPECT_EQ(HistoryLines(), 1u);
     EXPECT_EQ(SaveBytes(), save);
+}
+
+}  // namespace
+}  // namespace numerate::testing
+
+namespace numerate::testing {
+namespace {
+
+class HistorySceneDamaged : public HistoryScene {
+protected:
+    void BeforeStart() override { std::ofstream(dataDir.File("history.sqlite3")) << std::string(3000, '#'); }
+};
+
+TEST_F(HistorySceneDamaged, ADamagedHistoryIsMovedAsideAtStartUpWithOneLineAndANewOneKeepsTheDrills) {
+    const std::string aside = DbPath() + ".damaged-20251224T033000Z";
+    EXPECT_EQ(HistoryLines(), 1u);
+    EXPECT_TRUE(log.Contains("The practice history at " + DbPath() + " was damaged (file is not a database); it was "
+                             "moved to " + aside + " and a new one started"));
+    std::ifstream moved(aside, std::ios::binary);
+    std::stringstream bytes;
+    bytes << moved.rdbuf();
+    EXPECT_EQ(bytes.str(), std::string(3000, '#'));
+    Open(View::MenuLearn);
+    ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
+    while (gc().isPlaying) AnswerAndWait(true);
+    Db db(DbPath());
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 40);
+    EXPECT_EQ(HistoryLines(), 1u);
 }
 
 }  // namespace
