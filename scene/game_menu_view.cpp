@@ -21,14 +21,14 @@ void BuildGameMenuView(SceneRefs& refs) {
     // The switches in the middle of the screen, between the rules and the start button.
     BuildOperationSwitches(refs, panel, 1, 0);
     // How the game is answered: by the four buttons, or typed on the keypad.
-    MakeLabel(s, &panel, {.name = "AnswerCaption", .text = "Answer with", .key = "input_mode",
+    MakeLabel(s, &panel, {.name = "AnswerCaption", .text = "Answer with", .key = "game_answer_with",
                           .box = {.position = {0, -210}, .size = {960, 80}}, .color = theme::kTextSecondary});
     platform::GameObject& row = MakeObject(s, &panel, "AnswerStyle", kCentre, {0, -330}, {960, 140});
     platform::ToggleGroup& group = row.AddComponent<platform::ToggleGroup>();
-    MakeToggle(s, &row, {.name = "Buttons", .caption = "Buttons", .key = "input_buttons",
+    MakeToggle(s, &row, {.name = "Buttons", .caption = "Buttons", .key = "game_answer_buttons",
                          .box = {.position = {-160, 0}, .size = {300, 140}}, .group = &group, .on = !gc.typedGame,
                          .onValueChanged = [&gc](bool on) { if (on) gc.typedGame = false; }});
-    MakeToggle(s, &row, {.name = "Keypad", .caption = "Keypad", .key = "input_keypad",
+    MakeToggle(s, &row, {.name = "Keypad", .caption = "Keypad", .key = "game_answer_keypad",
                          .box = {.position = {160, 0}, .size = {300, 140}}, .group = &group, .on = gc.typedGame,
                          .onValueChanged = [&gc](bool on) { if (on) gc.typedGame = true; }});
     gc.StartGameButton = &MakeButton(s, &panel, {.name = "Start", .caption = "Start", .key = "start_game",

@@ -207,6 +207,42 @@ TEST_F(SceneLanguage, EveryTableNamesExactlyTheRangeLevelsOfTheLearnMenu) {
     }
 }
 
+// The game menu's answer choice names the timed game's two ways to answer: not the learn
+// menu's input modes, whose German "Auswählen" (choose) it once showed for the buttons.
+TEST_F(SceneLanguage, TheGameMenusAnswerChoiceHasItsOwnWording) {
+    StartScene();
+    auto shown = [this](const std::string& path) {
+        for (platform::Component* c : scene().components())
+            if (auto* text = dynamic_cast<i18n::MultiText*>(c))
+                for (platform::GameObject* o = &text->gameObject(); o; o = o->parent())
+                    if (o == &Object(path)) {
+                        text->RefreshText();
+                        return text->GetComponent<platform::LabelBase>()->text();
+                    }
+        ADD_FAILURE() << "no localized label under " << path;
+        return std::string();
+    };
+    struct Case {
+        core::LanguageCode language;
+        const char *caption, *buttons, *keypad;
+    };
+    const Case cases[] = {{core::LanguageCode::English, "Answer with", "Buttons", "Keypad"},
+                          {core::LanguageCode::German, "Eingabe", "Antwortknöpfe", "Ziffernblock"}};
+    for (const Case& c : cases) {
+        language().SetLanguage(c.language);
+        SCOPED_TRACE(language().currentLanguageUnit.name);
+        EXPECT_EQ(shown("Canvas/Views/MenuGame/AnswerCaption"), c.caption);
+        EXPECT_EQ(shown("Canvas/Views/MenuGame/AnswerStyle/Buttons"), c.buttons);
+        EXPECT_EQ(shown("Canvas/Views/MenuGame/AnswerStyle/Keypad"), c.keypad);
+    }
+    // In every language the two ways read apart.
+    for (const i18n::LanguageUnit& unit : language().LanguageUnits) {
+        language().SetLanguage(unit.language);
+        EXPECT_NE(shown("Canvas/Views/MenuGame/AnswerStyle/Buttons"), shown("Canvas/Views/MenuGame/AnswerStyle/Keypad"))
+            << unit.name;
+    }
+}
+
 // The same through the component: in every language every label refreshes without a miss.
 TEST_F(SceneLanguage, EveryLanguageRefreshesEveryLabelWithoutAMiss) {
     StartScene();
