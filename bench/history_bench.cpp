@@ -15,6 +15,7 @@
 #include "drill/game_controller.h"
 #include "history/fluency.h"
 #include "history/history_store.h"
+#include "history/progress.h"
 #include "history/reports.h"
 #include "platform/app_paths.h"
 #include "platform/engine.h"
@@ -244,6 +245,51 @@ void BM_FluencyViewOpenOfAMillion(benchmark::State& state) {
     platform::SetPersistentDataPath("");
 }
 BENCHMARK(BM_FluencyViewOpenOfAMillion)->Unit(benchmark::kMillisecond);
+
+// What the view over time reads when it opens: the last 30 practice days, the last 30
+// sessions, the last 30 games and the figures.
+void BM_OverTimeReadOfAMillion(benchmark::State& state) {
+    auto store = history::HistoryStore::Open(MillionAnswers(), history::OpenMode::Existing).store;
+    std::string error;
+    for (auto _ : state) benchmark::DoNotOptimize(history::ReadProgress(store->db(), kNow, &error));
+}
+BENCHMARK(BM_OverTimeReadOfAMillion)->Unit(benchmark::kMillisecond);
+
+// The view over time opening on the real scene (headless) over that history: the read, the
+// layout of every chart and the first frame that draws them.
+void BM_OverTimeViewOpenOfAMillion(benchmark::State& state) {
+    platform::Log::SetEcho(false);
+    history::SetClock([] { return kNow; });
+    const std::string& path = MillionAnswers();
+    platform::SetPersistentDataPath(std::filesystem::path(path).parent_path().string());
+    {
+        platform::HeadlessBackend backend;
+        platform::Engine engine{backend};
+        engine.SetSceneSeed(4242);
+        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
+        engine.LoadScene(0);
+        for (int i = 0; i < 30; ++i) engine.Step();
+        platform::GameObject* panel = nullptr;
+        for (const auto& o : engine.scene()->objects())
+            if (!o->parent() && o->name() == "Canvas") panel = o->FindChild("Views/OverTime");
+        if (!panel) {
+            state.SkipWithError("no view over time");
+        } else {
+            panel->SetActive(false);
+            for (auto _ : state) {
+                panel->SetActive(true);  // reads the history and lays the charts out
+                engine.Step();
+                state.PauseTiming();
+                panel->SetActive(false);
+                engine.Step();
+                state.ResumeTiming();
+            }
+        }
+    }
+    platform::SetPersistentDataPath("");
+    history::SetClock({});
+}
+BENCHMARK(BM_OverTimeViewOpenOfAMillion)->Unit(benchmark::kMillisecond);
 
 // Choosing the next practice problem and taking its answer, over that history's schedule.
 void BM_NextPracticeProblem(benchmark::State& state) {
