@@ -160,7 +160,7 @@ int32_t DaysInARow(std::span<const int64_t> days, int64_t today) {
     return count;
 }
 
-std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error) {
+std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error, size_t dayCount) {
     Progress progress;
     const int64_t today = LocalDay(now);
     const Millis tomorrow = LocalDayStart(today + 1);
@@ -184,7 +184,7 @@ std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error
             const int64_t day = LocalDay(latest.Int(0));
             streakGoesOn = streakGoesOn && (days.empty() ? day >= today - 1 : day == days.back() - 1);
             days.push_back(day);
-            if (days.size() >= kSeriesLength && !streakGoesOn) break;
+            if (days.size() >= std::max<size_t>(dayCount, 1) && !streakGoesOn) break;
             before = std::min(before - 1, LocalDayStart(day));
         }
     }
@@ -198,14 +198,14 @@ std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error
     };
 
     if (!days.empty()) {
-        const size_t oldest = std::min(days.size(), kSeriesLength) - 1;
+        const size_t oldest = std::min(days.size(), std::max<size_t>(dayCount, 1)) - 1;
         Statement range(db, (std::string(kAnswerColumns) +
                              "WHERE asked_ms >= ? AND asked_ms < ? ORDER BY asked_ms, id").c_str());
         if (!range.ok()) return Fail(range, error), std::nullopt;
         range.Bind(1, LocalDayStart(days[oldest])).Bind(2, tomorrow);
         std::vector<TimedAnswer> answers;
         if (!readAnswers(range, answers)) return Fail(range, error), std::nullopt;
-        progress.days = BuildSeries(answers, Grouping::Days);
+        progress.days = BuildSeries(answers, Grouping::Days, std::max<size_t>(dayCount, 1));
     }
 
     {

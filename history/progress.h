@@ -87,8 +87,8 @@ struct Progress {
     bool empty() const { return days.empty() && games.empty(); }
 };
 
-// Reads what the charts show as of `now`. Its cost follows the answers of the last practice
-// days and sessions, not the size of the history.
-std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error);
+// Reads what the charts show as of `now`, with `days` practice days in the days series. Its
+// cost follows the answers of those days and of the last sessions, not the history's size.
+std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error, size_t days = kSeriesLength);
 
 }  // namespace numerate::history

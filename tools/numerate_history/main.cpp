@@ -13,9 +13,11 @@
 
 #include "core/operation_id.h"
 #include "history/history_store.h"
+#include "history/progress.h"
 #include "history/reports.h"
 #include "platform/app_paths.h"
 #include "platform/files.h"
+#include "tools/numerate_history/chart.h"
 
 using namespace numerate;
 using history::Millis;
@@ -41,6 +43,14 @@ constexpr const char* kHelp =
     "                              standard output; times in ISO 8601 UTC\n"
     "  erase [--yes]               empties the history; without --yes only says what it would\n"
     "                              erase\n"
+    "  chart --out FILE.png [--days N] [--lang TAG] [--size WxH]\n"
+    "                              the game's charts over time (accuracy and median answer\n"
+    "                              time per operation over the last N practice days, 30 by\n"
+    "                              default, 1 to 365; the timed game's last 30 scores; the\n"
+    "                              figures above them) drawn without a window into FILE.png,\n"
+    "                              1080x1920 unless --size says otherwise; in the language of\n"
+    "                              TAG (en, de, ru, fr, es, pt, jp, cn) or the desktop's; days\n"
+    "                              are local days of the time zone (TZ)\n"
     "  --help                      this text\n"
     "\n"
     "environment:\n"
@@ -116,6 +126,8 @@ struct Options {
     std::string format;
     bool yes = false;
     std::vector<std::string> positional;
+    tools::ChartOptions chart;
+    size_t days = history::kSeriesLength;
 };
 
 // Parses the options a command allows; "" when they are fine, else the problem.
@@ -268,6 +280,49 @@ int Facts(sqlite3* db, const Options& o) {
     return 0;
 }
 
+// The chart command's options; "" when they are fine, else the problem.
+std::string ParseChartOptions(const std::vector<std::string>& args, size_t from, Options& o) {
+    for (size_t i = from; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--out") {
+            if (!hasValue) return "--out needs a file";
+            o.chart.out = args[++i];
+        } else if (a == "--days") {
+            if (!hasValue) return "--days needs a number of days (1 to 365)";
+            const std::string& v = args[++i];
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || !end || *end != '\0' || n < 1 || n > 365) return "--days takes 1 to 365, not " + v;
+            o.days = static_cast<size_t>(n);
+        } else if (a == "--lang") {
+            if (!hasValue) return "--lang needs a language tag";
+            o.chart.language = args[++i];
+        } else if (a == "--size") {
+            if (!hasValue) return "--size needs WIDTHxHEIGHT";
+            const std::string& v = args[++i];
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return "--size takes WIDTHxHEIGHT from 64 to 8192, not " + v;
+            o.chart.width = w;
+            o.chart.height = h;
+        } else {
+            return a.size() > 1 && a[0] == '-' ? "unknown option: " + a : "chart takes no argument: " + a;
+        }
+    }
+    if (o.chart.out.empty()) return "chart needs --out FILE.png";
+    return "";
+}
+
+int Chart(sqlite3* db, const Options& o) {
+    const Millis now = Now();
+    std::string error;
+    const auto progress = history::ReadProgress(db, now, &error, o.days);
+    if (!progress) return Unreadable("cannot read the history: " + error);
+    return tools::DrawChart(*progress, now, o.chart);
+}
+
 int Erase(const std::string& path, const Options& o) {
     if (!o.positional.empty()) return Usage("erase takes no argument: " + o.positional[0]);
     if (!platform::FileSystem::Real().Exists(path)) {
@@ -328,6 +383,7 @@ int main(int argc, char** argv) {
     else if (command == "facts") problem = ParseOptions(args, i, false, false, false, o);
     else if (command == "export") problem = ParseOptions(args, i, true, true, false, o);
     else if (command == "erase") problem = ParseOptions(args, i, false, false, true, o);
+    else if (command == "chart") problem = ParseChartOptions(args, i, o);
     else return Usage("unknown command: " + command);
     if (!problem.empty()) return Usage(problem);
     if (command == "erase") return Erase(path, o);
@@ -337,5 +393,6 @@ int main(int argc, char** argv) {
     sqlite3* db = opened.store->db();
     if (command == "summary") return Summary(db, o);
     if (command == "facts") return Facts(db, o);
+    if (command == "chart") return Chart(db, o);
     return Export(db, o);
 }
