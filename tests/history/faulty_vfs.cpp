@@ -10,6 +10,8 @@ namespace numerate::testing {
 std::atomic<bool> FaultyVfs::full_{false};
 std::atomic<bool> FaultyVfs::readOnly_{false};
 std::atomic<int> FaultyVfs::failedWrites_{0};
+std::atomic<bool> FaultyVfs::locked_{false};
+std::atomic<int> FaultyVfs::waits_{0};
 
 namespace {
 
@@ -48,7 +50,12 @@ int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCh
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
     return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, p);
 }
-int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); }
+// The write-ahead log's write lock is slot 0 of its shared memory.
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    if (FaultyVfs::locked_ && offset == 0 && (flags & SQLITE_SHM_LOCK) && (flags & SQLITE_SHM_EXCLUSIVE))
+        return SQLITE_BUSY;
+    return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
 void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
 int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
 int Fetch(sqlite3_file* f, sqlite3_int64 off, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), off, n, p); }
@@ -73,7 +80,13 @@ void DlError(sqlite3_vfs*, int n, char* out) { inner->xDlError(inner, n, out); }
 void (*DlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return inner->xDlSym(inner, h, sym); }
 void DlClose(sqlite3_vfs*, void* h) { inner->xDlClose(inner, h); }
 int Randomness(sqlite3_vfs*, int n, char* out) { return inner->xRandomness(inner, n, out); }
-int SleepFor(sqlite3_vfs*, int us) { return inner->xSleep(inner, us); }
+int SleepFor(sqlite3_vfs*, int us) {
+    if (FaultyVfs::locked_) {
+        ++FaultyVfs::waits_;
+        return us;
+    }
+    return inner->xSleep(inner, us);
+}
 int CurrentTime(sqlite3_vfs*, double* out) { return inner->xCurrentTime(inner, out); }
 int GetLastError(sqlite3_vfs*, int n, char* out) { return inner->xGetLastError(inner, n, out); }
 int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return inner->xCurrentTimeInt64(inner, out); }
@@ -83,7 +96,9 @@ int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return inner->xCurrentT
 FaultyVfs::FaultyVfs() {
     full_ = false;
     readOnly_ = false;
+    locked_ = false;
     failedWrites_ = 0;
+    waits_ = 0;
     if (!inner) {
         inner = sqlite3_vfs_find(nullptr);
         methods = sqlite3_io_methods{3,       Close,         Read,     Write,   Truncate, Sync,
@@ -119,6 +134,7 @@ FaultyVfs::~FaultyVfs() {
     sqlite3_vfs_unregister(&faulty);
     full_ = false;
     readOnly_ = false;
+    locked_ = false;
 }
 
 }  // namespace numerate::testing

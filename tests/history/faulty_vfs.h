@@ -17,11 +17,18 @@ public:
     void SetFull(bool full) { full_ = full; }
     // Every open of a file for writing fails, as in a read-only directory.
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // Another program holds the write lock and never lets go: every write waits out the busy
+    // timeout and fails with "database is locked". The waits take no real time (the layer's
+    // sleep returns at once), so a test of a 2 s timeout runs in an instant.
+    void SetLockedByOther(bool locked) { locked_ = locked; }
     int failedWrites() const { return failedWrites_; }
+    int waits() const { return waits_; }
 
     static std::atomic<bool> full_;
     static std::atomic<bool> readOnly_;
     static std::atomic<int> failedWrites_;
+    static std::atomic<bool> locked_;
+    static std::atomic<int> waits_;
 };
 
 }  // namespace numerate::testing

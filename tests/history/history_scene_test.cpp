@@ -218,6 +218,29 @@ TEST_F(HistoryScene, AFullDiskMidDrillIsLoggedOnceAndTheDrillAndSaveGoOn) {
     EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 1);  // written once there was room again
 }
 
+TEST_F(HistoryScene, ALockHeldTooLongByAnotherProgramIsLoggedOnceAndTheDrillGoesOn) {
+    StartTypedAdditions();
+    const std::string save = SaveBytes();
+    vfs->SetLockedByOther(true);
+    Seconds(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        Type(gc().result_value);
+        Seconds(0.6f);
+    }
+    EXPECT_EQ(gc().currentPrimer, 3);
+    EXPECT_EQ(gc().correctAnswers, 3);
+    EXPECT_GT(vfs->waits(), 3);  // each write waited for the lock before it gave up
+    EXPECT_EQ(HistoryLines(), 1u);
+    EXPECT_TRUE(log.Contains("The practice history could not record an answer (database is locked); the game goes "
+                             "on, and further failures this run are not logged"));
+    EXPECT_EQ(SaveBytes(), save);
+    vfs->SetLockedByOther(false);
+    Type(gc().result_value);
+    Seconds(0.6f);
+    Db db(DbPath());
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 1);
+}
+
 class HistorySceneReadOnly : public HistoryScene {
 protected:
     bool StartReadOnly() const override { return true; }
