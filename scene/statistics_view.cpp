@@ -7,7 +7,6 @@
 #include "core/operations.h"
 #include "drill/game_controller.h"
 #include "platform/component.h"
-#include "scene/fit_width.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/menu_controller.h"
@@ -55,20 +54,21 @@ float RowTop(int i) { return -kHeaderHeight - static_cast<float>(i) * kRowHeight
 
 TextLabel& Caption(Scene& s, GameObject& parent, const std::string& name, const std::string& english,
                    const std::string& key, float x, float width, int row) {
-    TextLabel& label = MakeLabel(s, &parent, name, english, {0.5f, 1}, {x, RowTop(row) - kRowGap - kCaptionHeight / 2},
-                                 {width, kCaptionHeight}, kCaptionSize, theme::kTextSecondary,
-                                 HorizontalAlignment::Left);
-    Localize(label, key);
-    FitToWidth(label, 24);
-    return label;
+    return MakeLabel(s, &parent,
+                     {.name = name, .text = english, .key = key,
+                      .box = {.anchor = kTop, .position = {x, RowTop(row) - kRowGap - kCaptionHeight / 2},
+                              .size = {width, kCaptionHeight}},
+                      .fontSize = kCaptionSize, .color = theme::kTextSecondary, .align = HorizontalAlignment::Left,
+                      .fitMin = 24});
 }
 
 TextLabel* Figure(Scene& s, GameObject& card, const std::string& name, int row) {
-    TextLabel& label =
-        MakeLabel(s, &card, name, "-", {0.5f, 1}, {0, RowTop(row) - kRowGap - kCaptionHeight - kLineGap - kFigureHeight / 2},
-                  {kInnerWidth, kFigureHeight}, theme::kFigureSize, theme::kText, HorizontalAlignment::Right);
-    FitToWidth(label, 28);
-    return &label;
+    return &MakeLabel(
+        s, &card,
+        {.name = name, .text = "-",
+         .box = {.anchor = kTop, .position = {0, RowTop(row) - kRowGap - kCaptionHeight - kLineGap - kFigureHeight / 2},
+                 .size = {kInnerWidth, kFigureHeight}},
+         .fontSize = theme::kFigureSize, .align = HorizontalAlignment::Right, .fitMin = 28});
 }
 
 // A stripe's colour: the pressed surface at 60 % over the card, mixed once and opaque, since
@@ -100,10 +100,9 @@ GameObject& Card(Scene& s, GameObject& panel, const std::string& name, float x, 
                                         {kCardWidth, kCardHeight}, Color(0, 0, 0, 0));
     column.raycastTarget = false;
     GameObject& card = column.gameObject();
-    TextLabel& title = MakeLabel(s, &card, "Heading", heading, {0.5f, 1}, {0, -46}, {kInnerWidth, 72},
-                                 theme::kBodySize, theme::kText);
-    Localize(title, key);
-    FitToWidth(title, 30);
+    MakeLabel(s, &card,
+              {.name = "Heading", .text = heading, .key = key,
+               .box = {.anchor = kTop, .position = {0, -46}, .size = {kInnerWidth, 72}}, .fitMin = 30});
     return card;
 }
 
@@ -115,19 +114,16 @@ void BuildStatisticsView(SceneRefs& refs) {
     refs.panel(core::View::Statisctics) = &panel;
     drill::GameController& gc = *refs.gameController;
 
-    TextLabel& title = MakeLabel(s, &panel, "Title", "Statistics", {0.5f, 1}, {0, -theme::kTopBarHeight / 2},
-                                 {1080 - 2 * 260, theme::kTopBarHeight}, theme::kTitleSize);
-    Localize(title, "statistics_title");
-    FitToWidth(title, 48);
+    MakeViewTitle(s, panel, {.text = "Statistics", .key = "statistics_title"});
 
     Sheet(s, panel);
     GameObject& last = Card(s, panel, "LastGame", -kCardX, "Last game", "last_game");
     GameObject& all = Card(s, panel, "AllGames", kCardX, "All games", "all_games");
 
     // The game count sits under the all-games heading; the code writes it with its caption.
-    gc.t_games_played = &MakeLabel(s, &all, "t_games_played", "", {0.5f, 1}, {0, -106}, {kInnerWidth, 44},
-                                   30, theme::kTextSecondary);
-    FitToWidth(*gc.t_games_played, 24);
+    gc.t_games_played = &MakeLabel(s, &all,
+                                   {.name = "t_games_played", .box = {.anchor = kTop, .position = {0, -106}, .size = {kInnerWidth, 44}},
+                                   .fontSize = 30, .color = theme::kTextSecondary, .fitMin = 24});
 
     // Captions of a row that differs between the columns sit in each card; a caption that
     // serves both figures of its row spans both cards.
@@ -176,23 +172,23 @@ void BuildStatisticsView(SceneRefs& refs) {
     }
 
     // The erase control asks first: WireStatistics binds it to the confirmation dialog.
-    platform::Button& erase = MakeButton(s, &panel, "Erase", "Erase statistics", {0.5f, 0}, {-kCardX, kButtonsY},
-                                         {kCardWidth, theme::kTouchHeight}, theme::kSurface);
-    Localize(*CaptionOf(erase), "erase_statistics");
-    FitToWidth(*CaptionOf(erase), 30);
+    MakeButton(s, &panel,
+               {.name = "Erase", .caption = "Erase statistics", .key = "erase_statistics",
+                .box = {.anchor = kBottom, .position = {-kCardX, kButtonsY}, .size = {kCardWidth, theme::kTouchHeight}},
+                .face = theme::kSurface, .fitMin = 30});
 
     // Plays the timed game again, whichever drill ran last; shown only once a timed game has
     // been played. The menu repairs the view history first: restarting opens Game again, and
     // the entries of this view (and of the game before it) must be gone by then.
-    platform::Button& restart = MakeButton(s, &panel, "Restart", "Play again", {0.5f, 0}, {kCardX, kButtonsY},
-                                           {kCardWidth, theme::kTouchHeight}, theme::kAccent);
-    Localize(*CaptionOf(restart), "restart_game");
-    FitToWidth(*CaptionOf(restart), 30);
     ui::MenuController* menus = refs.menuController;
-    restart.onClick.AddListener([menus, &gc] {
-        if (menus) menus->RestartButton();
-        gc.StartTimedGameAgain();
-    });
+    platform::Button& restart =
+        MakeButton(s, &panel,
+                   {.name = "Restart", .caption = "Play again", .key = "restart_game",
+                    .box = {.anchor = kBottom, .position = {kCardX, kButtonsY}, .size = {kCardWidth, theme::kTouchHeight}},
+                    .fitMin = 30, .onClick = [menus, &gc] {
+                        if (menus) menus->RestartButton();
+                        gc.StartTimedGameAgain();
+                    }});
     auto& offer = panel.AddComponent<ShowRestartAfterAGame>();
     offer.restart = &restart.gameObject();
     offer.game = &gc;
