@@ -1,4 +1,4 @@
-// numerate-history: reports on a player's practice history, its export, and its erase.
+// numerate-history: reports on a player's practice history, its charts, its export, and its erase.
 // Run with --help for the commands. Exit status: 0 done, 1 an output that could not be
 // written, 2 bad usage or a database that cannot be read.
 #include <cinttypes>

@@ -15,6 +15,7 @@ mkdir -p "$dest/en" "$dest/jp" "$dest/ru"
 cp "$out"/540x960/en/*.png "$dest/en/"
 for lang in jp ru; do
     cp "$out/540x960/$lang/01_main_menu.png" "$out/540x960/$lang/06_game_timed.png" "$out/540x960/$lang/30_progress.png" \
+        "$out/540x960/$lang/24_over_time.png" \
         "$dest/$lang/"
 done
 # Palette PNGs are a third of the size and look the same on these flat colours.
