@@ -198,7 +198,12 @@ void FocusNavigator::AppendRing(Canvas& canvas, Scene& scene, DrawList& out) {
     DrawItem item;
     item.kind = DrawItem::Kind::Rect;
     item.object = &object;
-    item.rect = {r.x - out_by, r.y - out_by, r.w + 2 * out_by, r.h + 2 * out_by};
+    // A control near the canvas edge (a corner button of the top bar) has its ring drawn
+    // closer on that side, so that the canvas's clip does not cut it open.
+    const float left = std::max(0.0f, r.x - out_by), bottom = std::max(0.0f, r.y - out_by);
+    const float right = std::min(RectTransform::kCanvasWidth, r.x + r.w + out_by);
+    const float top = std::min(RectTransform::kCanvasHeight, r.y + r.h + out_by);
+    item.rect = {left, bottom, right - left, top - bottom};
     item.color = ringColor;
     item.cornerRadius = radius + out_by;
     item.ringThickness = ringWidth;

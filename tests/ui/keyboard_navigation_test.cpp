@@ -15,6 +15,7 @@
 #include "platform/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/rect_transform.h"
 #include "platform/selectable.h"
 #include "services/rate_app_controller.h"
 #include "tests/support/scene_fixture.h"
@@ -132,6 +133,42 @@ TEST_F(KeyboardNavigation, EveryViewsOrderIsItsReachableControlsInReadingOrderAn
             Press(Key::Tab);
         }
     }
+}
+
+// The ring lies on the canvas around every control of every view and dialog, also those at
+// its edges (the corner buttons of the top bar, the footer).
+TEST_F(KeyboardNavigation, TheRingStaysOnTheCanvasAroundEveryControl) {
+    using numerate::platform::RectTransform;
+    auto check = [this](const char* what) {
+        SCOPED_TRACE(what);
+        const std::vector<Selectable*> order = Order();
+        ASSERT_FALSE(order.empty());
+        for (size_t i = 0; i < order.size(); ++i) {
+            Press(Key::Tab);
+            const auto* ring = Ring();
+            ASSERT_NE(ring, nullptr) << Name(Focused());
+            EXPECT_GE(ring->rect.x, 0) << Name(Focused());
+            EXPECT_GE(ring->rect.y, 0) << Name(Focused());
+            EXPECT_LE(ring->rect.x + ring->rect.w, RectTransform::kCanvasWidth) << Name(Focused());
+            EXPECT_LE(ring->rect.y + ring->rect.h, RectTransform::kCanvasHeight) << Name(Focused());
+        }
+    };
+    for (View v : {View::MenuMain, View::MenuGame, View::MenuLearn, View::Multitable, View::Statisctics,
+                   View::Languages, View::Results}) {
+        Open(v);
+        check(std::to_string(static_cast<int>(v)).c_str());
+    }
+    Open(View::MenuMain);
+    Object("Canvas/Overlays/ExitDialog").SetActive(true);
+    check("exit question");
+    Object("Canvas/Overlays/ExitDialog").SetActive(false);
+    Open(View::MenuGame);
+    canvas().focus().Forget();
+    Press(Key::Enter);
+    Seconds(0.35f);
+    check("game");
+    Press(Key::P);
+    check("pause card");
 }
 
 TEST_F(KeyboardNavigation, ArrowsMoveLikeTabAndEnterOrSpacePressTheControlInTheRing) {
