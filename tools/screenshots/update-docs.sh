@@ -10,7 +10,8 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 "$tool" "$out" --size 540x960 --lang en,jp,ru
 dest="$root/docs/screenshots"
-rm -rf "$dest"
+# Only this tool's folders: docs/screenshots/web holds the browser page's pictures.
+rm -rf "$dest/en" "$dest/jp" "$dest/ru"
 mkdir -p "$dest/en" "$dest/jp" "$dest/ru"
 cp "$out"/540x960/en/*.png "$dest/en/"
 for lang in jp ru; do
@@ -20,6 +21,6 @@ for lang in jp ru; do
 done
 # Palette PNGs are a third of the size and look the same on these flat colours.
 if command -v pngquant >/dev/null 2>&1; then
-    pngquant --force --skip-if-larger --quality 80-100 --ext .png "$dest"/*/*.png || true
+    pngquant --force --skip-if-larger --quality 80-100 --ext .png "$dest"/{en,jp,ru}/*.png || true
 fi
-echo "update-docs: $(ls "$dest"/*/*.png | wc -l) screenshots in docs/screenshots"
+echo "update-docs: $(ls "$dest"/{en,jp,ru}/*.png | wc -l) screenshots in docs/screenshots"
