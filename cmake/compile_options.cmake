@@ -17,6 +17,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 # The C++ library of the WebAssembly toolchain lacks <coroutine> and the floating-point
 # <charconv>; web/compat supplies them.
+# Its runtime also leaves exceptions uncaught unless asked: the save-file reader and the
+# scene's guard around components catch theirs, so the browser build turns catching on.
 if(EMSCRIPTEN)
     target_include_directories(numerate_options BEFORE INTERFACE ${PROJECT_SOURCE_DIR}/web/compat)
+    target_compile_options(numerate_options INTERFACE -fexceptions)
+    target_link_options(numerate_options INTERFACE -fexceptions)
 endif()

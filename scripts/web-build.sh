@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into build/web/ (index.html, numerate.js,
 # numerate.wasm, numerate.data). It installs what is missing (Debian's emscripten, the
-# source-package entry of apt, fontTools), builds SDL2, SDL2_ttf, FreeType, pugixml and SQLite from
-# Debian's source packages once into a cache outside the tree (build/web-deps links to it),
-# subsets the fonts to the characters the game shows, then builds the game with the
-# emscripten preset. A second run only rebuilds what changed.
+# source-package entry of apt, fontTools), builds SDL2, SDL2_ttf, FreeType, pugixml, SQLite
+# and GoogleTest from Debian's source packages once into a cache outside the tree
+# (build/web-deps links to it), subsets the fonts to the characters the game shows, then
+# builds the game with the emscripten preset. A second run only rebuilds what changed.
 #
 #   scripts/web-build.sh            build
 #   NUMERATE_WEB_DEPS=DIR ...       keep the built libraries in DIR instead of
@@ -43,7 +43,7 @@ ensure_source_entry() {
 }
 
 # --- libraries from Debian's source packages, built once --------------------------------
-sources=(libsdl2 libsdl2-ttf freetype pugixml sqlite3)
+sources=(libsdl2 libsdl2-ttf freetype pugixml sqlite3 googletest)
 source_version() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1; }
 
 em_version="$(dpkg-query -W -f='${Version}' emscripten)"
@@ -109,6 +109,12 @@ build_deps() {
     quietly emcmake cmake -S "$(src pugixml)" -B "$work/pugixml" "${cm[@]}" -DPUGIXML_BUILD_TESTS=OFF
     quietly cmake --build "$work/pugixml" -j "$jobs"
     quietly cmake --install "$work/pugixml"
+
+    # GoogleTest, for the unit tests that run the WebAssembly build under Node.js.
+    say "building GoogleTest"
+    quietly emcmake cmake -S "$(src googletest)" -B "$work/googletest" "${cm[@]}" -Dgtest_disable_pthreads=ON
+    quietly cmake --build "$work/googletest" -j "$jobs"
+    quietly cmake --install "$work/googletest"
 
     # SQLite: the amalgamation is generated from the source tree (a native build step with
     # tclsh), then compiled alone. A page is one process: exclusive locking lets its

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser test (ctest label web): installs Chromium and a pinned puppeteer-core when they
-# are missing, builds the page (scripts/web-build.sh), then plays it in headless Chromium
-# (tests/web/browser_test.mjs). Its figures (first frame, bytes loaded) go to
+# are missing, builds the page (scripts/web-build.sh), runs the platform and save-file unit
+# tests built for WebAssembly under Node.js (tests/wasm), then plays the page in headless
+# Chromium (tests/web/browser_test.mjs). Its figures (first frame, bytes loaded) go to
 # build/web-test/figures.json.
 #   scripts/web-test.sh --checker PATH_OF_numerate_web_frame_check [--shots DIR]
 set -euo pipefail
@@ -24,6 +25,13 @@ if [[ ! -f "$manifest" ]] || ! grep -q "\"version\": \"$driver_version\"" "$mani
     PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$dest" --no-audit --no-fund --save-exact --loglevel=error \
         "$driver@$driver_version"
 fi
+
+# The platform and save-file unit tests on the browser build's toolchain, under Node.js.
+cmake --build "$root/build/emscripten" --target numerate_wasm_tests -j "$(nproc)"
+# Left out: the save-file tests that fork a process, change to another user or make a named
+# pipe, none of which a WebAssembly process can do.
+node "$root/build/emscripten/tests/wasm/numerate_wasm_tests.js" --gtest_brief=1 \
+    --gtest_filter='-DataControllerTest.KillingAProcessInTheMiddleOfSavesLeavesAWholeFile:DataControllerTest.AnythingButASmallRegularFileIsRefusedUnreadAndKeptAside:DataControllerTest.AFileWithoutReadPermissionIsKeptAsideOnARealDirectory:DataControllerTest.InARealReadOnlyDirectoryADamagedFileStaysAndSavesReportFailure:DataControllerTest.ASaveRefusedByTheRealDirectoryCarriesTheSystemsReason'
 
 NODE_PATH="$dest/node_modules" exec node "$root/tests/web/browser_test.mjs" --page "$root/build/web" \
     --figures "$dest/figures.json" "$@"
