@@ -158,8 +158,8 @@ idle_run() {
     if [[ -z "$id" || -z "$child" ]]; then stop_app; return 0; fi
     sleep "$SETTLE_SECONDS"
     case "$case" in
-        statistics)  # the main menu's Statistics button, at 540 x 960
-            xdotool mousemove --window "$id" 270 640 click 1
+        statistics)  # the main menu's Statistics button, at 540 x 960 (the fourth of its five)
+            xdotool mousemove --window "$id" 270 590 click 1
             sleep 2 ;;
         unfocused)
             xdotool windowfocus "$root_window" 2>/dev/null || true

@@ -24,6 +24,11 @@ public:
     virtual void Render(const DrawList& list) { (void)list; }
     // Paces the loop to the target frame rate (never busy-waits).
     virtual void EndFrame(int targetFrameRate) { (void)targetFrameRate; }
+    // Whether the last frame put nothing new on the screen (it was not drawn).
+    virtual bool LastFrameUnchanged() const { return false; }
+    // Before EndFrame: nothing will change the picture for this many seconds unless input
+    // comes, so the loop may wait that long for the next frame (0: pace as usual).
+    virtual void SetIdle(double seconds) { (void)seconds; }
     virtual bool QuitRequested() const { return false; }
     // Whether the player can see the window (not minimised or hidden) and whether it has the
     // keyboard focus. Where it cannot be seen nothing is drawn; without focus the loop runs

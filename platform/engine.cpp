@@ -74,6 +74,7 @@ void Engine::Step() {
     lastNow_ = now;
 
     inFrame_ = true;
+    wakeWithin_ = kMaxIdle;
     drawList_->Clear();
     if (scene_) {
         canvas_->ProcessInput(*scene_, input_);
@@ -89,6 +90,11 @@ void Engine::Step() {
         pendingLoad_.reset();
         LoadNow(index);
     }
+    // A frame that drew nothing, with nothing animating and nothing due soon, lets the loop
+    // wait; game time still advances by the real time that passed.
+    double idle = 0;
+    if (scene_ && backend_.LastFrameUnchanged()) idle = std::min(wakeWithin_, scene_->IdleFor());
+    backend_.SetIdle(std::max(0.0, idle));
     backend_.EndFrame(targetFrameRate);
 }
 

@@ -5,6 +5,7 @@
 // Application.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,9 @@ public:
     void OnSceneLoaded(std::function<void(Scene&)> fn) { onSceneLoaded_ = std::move(fn); }
 
     int targetFrameRate = -1;
+    // The longest wait for the next frame when nothing is due (see Backend::SetIdle).
+    static constexpr double kMaxIdle = 0.1;
+    void WakeWithin(double seconds) { wakeWithin_ = std::min(wakeWithin_, seconds); }
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -84,6 +88,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool firstFrame_ = true;
+    double wakeWithin_ = kMaxIdle;
     double lastNow_ = 0;
     double startNow_ = 0;
     uint64_t sceneSeed_ = 0;

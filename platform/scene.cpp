@@ -139,6 +139,16 @@ void Scene::Frame(float dt) {
     }
 }
 
+double Scene::IdleFor() const {
+    for (const auto& r : routines_)
+        if (!r->dead) return 0;
+    double idle = tweens_->UnseenFor();
+    const double now = Time::timeAsDouble();
+    for (const TimedCall& t : timedCalls_)
+        if (!t.dead) idle = std::min(idle, std::max(0.0, t.due - now));
+    return idle;
+}
+
 void Scene::StartRoutine(Component* owner, Routine routine) {
     if (destroying_ || !routine.valid()) return;
     auto entry = std::make_unique<RoutineEntry>(RoutineEntry{owner, std::move(routine)});

@@ -37,6 +37,9 @@ public:
     // One frame of component work: start-up steps, updates, routines, timed calls, tweens,
     // late updates.
     void Frame(float dt);
+    // Seconds of game time until the next thing the scene has scheduled: 0 while a tween or
+    // a routine runs, else until the first timed call is due (a large number when none is).
+    double IdleFor() const;
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     const std::vector<Component*>& components() const { return components_; }

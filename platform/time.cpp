@@ -32,6 +32,9 @@ int Time::targetFrameRate() {
     Engine* e = Engine::Current();
     return e ? e->targetFrameRate : -1;
 }
+void Time::WakeWithin(double seconds) {
+    if (Engine* e = Engine::Current()) e->WakeWithin(seconds);
+}
 void Time::SetTargetFrameRate(int fps) {
     if (Engine* e = Engine::Current()) e->targetFrameRate = fps;
 }

@@ -26,6 +26,11 @@ public:
     static float realtimeSinceStartup();
     static uint64_t frameCount();
 
+    // A component that will change the picture after this many seconds of game time with no
+    // tween, routine or timed call to say so (a countdown) asks for a frame by then: a loop
+    // that sleeps while nothing is due wakes in time for it.
+    static void WakeWithin(double seconds);
+
     // The loop paces itself to this many frames a second (0 or less: unpaced).
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);

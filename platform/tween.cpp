@@ -3,6 +3,8 @@
 // separate list; the lists are compacted at the start and end of an advance.
 #include "platform/tween.h"
 
+#include "platform/game_object.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -33,6 +35,7 @@ struct TweenRunner::Tween {
     LoopType loopType = LoopType::Restart;
     int loops = 1;  // passes; -1 endless
     int swings = 2;  // Punch only
+    const Component* shownBy = nullptr;  // see TweenHandle::ShownBy
     float elasticity = 1;  // Punch only
     bool dead = false;  // advances no more; erased when the lists are compacted
     bool silenced = false;  // no callback of it may run any more
@@ -92,6 +95,11 @@ struct TweenRunner::Tween {
 };
 
 // ---- TweenHandle --------------------------------------------------------------------
+
+TweenHandle& TweenHandle::ShownBy(const Component* component) {
+    if (auto* tw = runner_ ? runner_->Find(id_) : nullptr) tw->shownBy = component;
+    return *this;
+}
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
     if (auto* tw = runner_ ? runner_->Find(id_) : nullptr) tw->ease = ease;
@@ -336,6 +344,17 @@ bool TweenRunner::IsTweening(TweenTarget target) const {
         }
     }
     return false;
+}
+
+double TweenRunner::UnseenFor() const {
+    double unseen = 1e9;
+    for (const auto* list : {&running_, &pending_})
+        for (const Tween& tw : *list) {
+            if (tw.dead) continue;
+            if (!tw.shownBy || tw.shownBy->gameObject().activeInHierarchy() || !(tw.duration > 0)) return 0;
+            unseen = std::min(unseen, tw.duration - std::fmod(tw.elapsed, static_cast<double>(tw.duration)));
+        }
+    return unseen;
 }
 
 size_t TweenRunner::Count() const {

@@ -14,6 +14,8 @@
 
 namespace numerate::platform {
 
+class Component;
+
 // What a tween animates, only used as a key: to stop every tween of a target and to drop
 // them when the target is destroyed. Never dereferenced by the runner.
 using TweenTarget = const void*;
@@ -74,6 +76,10 @@ public:
     // Runs once, after the final update of the last pass; never for endless tweens unless
     // they are stopped with completion.
     TweenHandle& OnComplete(std::function<void()> callback);
+
+    // The tween changes only what this component draws: while the component's object is
+    // inactive it changes nothing on the screen (so the loop need not draw for it).
+    TweenHandle& ShownBy(const Component* component);
 
     // True while the tween is waiting to run or running.
     bool IsActive() const;
@@ -148,6 +154,9 @@ public:
     bool IsTweening(TweenTarget target) const;
     // Tweens waiting to run or running.
     size_t Count() const;
+    // Seconds of game time during which no tween changes the screen or ends a pass (its
+    // callbacks): 0 while any runs that may be seen, a large number when none runs.
+    double UnseenFor() const;
 
     // Ease given to tweens created from now on; OutQuad unless changed.
     void SetDefaultEase(Ease ease) { defaultEase_ = ease; }

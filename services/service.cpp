@@ -45,6 +45,7 @@ void Service::OnUpdate() {
     if (!Tester()) debug_unlock_timer += dt;
     if (!Rated() && !ready_rate_) rate_timer += dt;
     if (rate_timer >= rate_trigger_period) ready_rate_ = true;
+    else if (!Rated() && !ready_rate_) platform::Time::WakeWithin(rate_trigger_period - rate_timer);
 }
 
 void Service::RequestReview() {

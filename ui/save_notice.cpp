@@ -40,6 +40,7 @@ void SaveNotice::OnUpdate() {
     if (left_ > 0) {
         left_ -= platform::Time::deltaTime();
         if (left_ <= 0 && panel) panel->SetActive(false);
+        else platform::Time::WakeWithin(left_);  // hidden on time by a loop that waits
     }
 }
 

@@ -41,6 +41,13 @@ public:
     bool QuitRequested() const override { return quit_; }
     bool WindowVisible() const override { return windowVisible; }
     bool WindowFocused() const override { return windowFocused; }
+    bool LastFrameUnchanged() const override { return framesUnchanged; }
+    // With sleepsWhenIdle, a frame told it may wait is followed by one that lasts that long,
+    // as the desktop loop's sleep would make it.
+    void SetIdle(double seconds) override {
+        idles.push_back(seconds);
+        if (sleepsWhenIdle && seconds > frameDelta && nextDelta_ < 0) nextDelta_ = seconds;
+    }
     void PlayClip(const AudioClip& clip, float volume) override;
     void SetListenerVolume(float volume) override { listenerVolume_ = volume; }
     bool CapturePng(const std::string& path, std::string* error) override;
@@ -51,6 +58,9 @@ public:
     // What the backend reports of its window; tests set them.
     bool windowVisible = true;
     bool windowFocused = true;
+    bool framesUnchanged = false;  // what LastFrameUnchanged reports
+    bool sleepsWhenIdle = false;
+    std::vector<double> idles;     // what each frame was told it may wait
     FixedFontMetrics fixedMetrics;
 
     // Recorders.

@@ -280,21 +280,34 @@ bool SdlBackend::Damage(const DrawList& list, std::vector<SDL_Rect>& out) {
     previousBounds_.swap(bounds_);
     items_.clear();
     bounds_.clear();
-    for (const DrawItem& it : list.items) {
-        const uint64_t h = renderer_->PixelHash(it);
-        items_.push_back({it.object, static_cast<int>(it.kind), h});
-        bounds_.push_back(SdlRenderer::BoundsOf(it));
-    }
+    for (const DrawItem& it : list.items) items_.push_back({it.object, static_cast<int>(it.kind), renderer_->PixelHash(it)});
     out.clear();
+    const bool same = !dirty_ && items_.size() == previousItems_.size() &&
+                      std::equal(items_.begin(), items_.end(), previousItems_.begin(), [](const ItemState& a, const ItemState& b) {
+                          return a.object == b.object && a.kind == b.kind && a.hash == b.hash;
+                      });
+    if (same) {  // nothing to draw; the bounds are the last frame's
+        bounds_.swap(previousBounds_);
+        return true;
+    }
+    for (const DrawItem& it : list.items) bounds_.push_back(SdlRenderer::BoundsOf(it));
     if (dirty_ || items_.size() != previousItems_.size()) return false;
+    const SDL_Rect canvas = renderer_->CanvasPixels();
     for (size_t i = 0; i < items_.size(); ++i) {
         const ItemState &a = items_[i], &b = previousItems_[i];
         if (a.object != b.object || a.kind != b.kind) return false;
         if (a.hash == b.hash) continue;
-        if (a.kind == static_cast<int>(DrawItem::Kind::PushClip)) return false;
+        // What changed beyond the canvas is not seen (views park their panels there).
+        SDL_Rect seen[2];
+        int n = 0;
         for (const Rect* r : {&bounds_[i], &previousBounds_[i]}) {
-            SDL_Rect px = renderer_->ToPixelRect(*r);
-            if (px.w <= 0 || px.h <= 0) continue;
+            const SDL_Rect px = renderer_->ToPixelRect(*r);
+            if (SDL_IntersectRect(&px, &canvas, &seen[n])) ++n;
+        }
+        if (n == 0) continue;
+        if (a.kind == static_cast<int>(DrawItem::Kind::PushClip)) return false;
+        for (int k = 0; k < n; ++k) {
+            const SDL_Rect px = seen[k];
             // Merge with a rectangle it meets, so overlapping changes are drawn once.
             bool merged = false;
             for (SDL_Rect& d : out)
@@ -344,6 +357,7 @@ void SdlBackend::ClearForFullFrame(const DrawList& list) {
 }
 
 void SdlBackend::Render(const DrawList& list) {
+    lastUnchanged_ = false;
     if (!sdlRenderer_ || !renderer_) return;
     if (!visible_) {  // drawn in full when it shows again
         dirty_ = true;
@@ -352,6 +366,7 @@ void SdlBackend::Render(const DrawList& list) {
     const bool partial = Damage(list, damage_);
     if (partial && damage_.empty()) {
         ++framesSkipped_;
+        lastUnchanged_ = true;
         return;  // nothing changed: the window keeps the last frame
     }
     dirty_ = false;
@@ -383,8 +398,13 @@ void SdlBackend::EndFrame(int targetFrameRate) {
     int fps = targetFrameRate > 0 ? targetFrameRate : 60;
     const bool background = !visible_ || !focused_;
     if (background) fps = std::min(fps, kBackgroundFrameRate);
-    const double due = pacer_.Next(RealNow(), fps);
-    if (background) {
+    const double end = RealNow();
+    const double paced = pacer_.Next(end, fps);
+    // Nothing changes the picture for a while: wait that long (but never less than paced).
+    const double due = std::max(paced, end + idle_);
+    const bool idle = due > paced;
+    idle_ = 0;
+    if (background || idle) {
         const double left = due - RealNow();
         if (left > 0.001 && SDL_WaitEventTimeout(&wakeEvent_, static_cast<int>(left * 1000)) == 1) {
             woken_ = true;  // taken first at the next frame
@@ -394,6 +414,7 @@ void SdlBackend::EndFrame(int targetFrameRate) {
     }
     for (double left = due - RealNow(); left > 0; left = due - RealNow())
         std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    if (idle) pacer_.Restart();  // the frames after a wait are paced from it
 }
 
 bool SdlBackend::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

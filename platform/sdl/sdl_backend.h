@@ -46,6 +46,8 @@ public:
     bool QuitRequested() const override { return quit_; }
     bool WindowVisible() const override { return visible_; }
     bool WindowFocused() const override { return focused_; }
+    bool LastFrameUnchanged() const override { return lastUnchanged_; }
+    void SetIdle(double seconds) override { idle_ = seconds; }
     // The frame rate while the window has no focus or cannot be seen.
     static constexpr int kBackgroundFrameRate = 10;
     void PlayClip(const AudioClip& clip, float volume) override;
@@ -100,6 +102,8 @@ private:
     FramePacer pacer_;
     SDL_Event wakeEvent_{};  // the event that ended a wait in the background
     bool woken_ = false;
+    bool lastUnchanged_ = false;
+    double idle_ = 0;
     std::vector<ItemState> items_, previousItems_;
     std::vector<Rect> bounds_, previousBounds_;
     std::vector<SDL_Rect> damage_;

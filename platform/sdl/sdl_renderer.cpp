@@ -379,7 +379,9 @@ Rect SdlRenderer::BoundsOf(const DrawItem& item) {
 
 namespace {
 void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 1099511628211ull; }
-void MixPx(uint64_t& h, float v) { Mix(h, static_cast<uint64_t>(static_cast<int64_t>(std::lround(v)))); }
+// To the nearest whole pixel with a plain conversion (std::lround is a library call and
+// was a seventh of a frame that draws nothing).
+void MixPx(uint64_t& h, float v) { Mix(h, static_cast<uint64_t>(static_cast<int64_t>(v >= 0 ? v + 0.5f : v - 0.5f))); }
 void MixColour(uint64_t& h, SDL_Color c) { Mix(h, (uint64_t(c.r) << 24) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 8) | c.a); }
 }  // namespace
 

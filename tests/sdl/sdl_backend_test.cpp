@@ -172,6 +172,29 @@ TEST_F(SdlBackendTest, AfterAResizeTheCanvasIsCentred) {
     }
 }
 
+// A view parked beyond the canvas may go on animating: what changes there is not seen, so the
+// frame is not drawn, and the loop may wait.
+TEST_F(SdlBackendTest, ChangesBeyondTheCanvasDrawNothing) {
+    TextLabel* parked = nullptr;
+    engine->AddScene("Main", [&](Scene& s) {
+        GameObject& text = s.CreateObject("parked");
+        text.rect().Place({0.5f, 0.5f}, {-900, 0}, {600, 300});  // wholly left of the canvas
+        parked = &text.AddComponent<TextLabel>();
+        parked->SetFont(&kInter);
+        parked->SetFontSize(120);
+        parked->SetText("1");
+    });
+    engine->LoadScene(0);
+    SDL_SetWindowSize(backend->window(), 1920, 1080);  // the label lies in the left band
+    engine->Step();
+    engine->Step();
+    const int drawn = backend->framesDrawn();
+    parked->SetText("22");
+    engine->Step();
+    EXPECT_EQ(backend->framesDrawn(), drawn);
+    EXPECT_TRUE(backend->LastFrameUnchanged());
+}
+
 TEST_F(SdlBackendTest, ClicksInTheWindowReachControlsAtTheirCanvasPosition) {
     int clicks = 0;
     engine->AddScene("Main", [&](Scene& s) {
