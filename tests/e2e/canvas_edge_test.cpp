@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "core/view.h"
 #include "drill/game_controller.h"
+#include "history/history_recorder.h"
+#include "history/history_store.h"
 #include "platform/game_object.h"
 #include "platform/key_binding.h"
 #include "tests/e2e/players.h"
@@ -88,6 +91,60 @@ TEST_P(CanvasEdge, TheBandsShowNothingAndTakeNoPress) {
     p.Frames(60);
     EXPECT_EQ(Menus().currentView, View::Game) << "a press in a band opened another view";
     EXPECT_TRUE(numerate::drill::GameController::instance->isPlaying);
+}
+
+// The charts over time of two weeks: nothing of them in the bands, every shown part inside
+// the canvas, and the parked footer out of reach.
+TEST_P(CanvasEdge, TheChartsOverTimeStayOnTheCanvas) {
+    SdlPlayer p(*backend, 7);
+    p.Frames(1);
+    WaitForView(p, View::MenuMain);
+    auto* recorder = p.engine().scene()->FindComponent<numerate::history::HistoryRecorder>();
+    ASSERT_TRUE(recorder && recorder->store());
+    std::string error;
+    const numerate::history::Millis now = numerate::history::NowMillis();
+    for (int d = 0; d < 14; ++d) {
+        numerate::core::DrillStarted started;
+        started.kind = d % 2 ? numerate::core::DrillKind::TimedGame : numerate::core::DrillKind::LearnDrill;
+        const int64_t id = recorder->store()->BeginSession(started, now - (14 - d) * 86'400'000LL, &error);
+        ASSERT_GT(id, 0) << error;
+        for (int i = 0; i < 20; ++i) {
+            numerate::core::AnswerChecked a;
+            a.operationId = 1 + i % 4;
+            a.left = 6;
+            a.right = 3;
+            a.result = a.operationId == 1 ? 9 : a.operationId == 2 ? 3 : a.operationId == 3 ? 18 : 2;
+            a.correct = (i + d) % 4 != 0;
+            a.given = a.correct ? a.result : 0;
+            a.seconds = 1.0f + static_cast<float>((i + d) % 7);
+            ASSERT_TRUE(recorder->store()->AddAnswer(id, a, now - (14 - d) * 86'400'000LL + i * 2000, &error));
+        }
+        numerate::core::DrillEnded ended;
+        ended.kind = started.kind;
+        ended.completed = true;
+        ended.score = 30 + d * 9;
+        ended.level = 1 + d / 3;
+        ASSERT_TRUE(recorder->store()->EndSession(id, ended, now - (14 - d) * 86'400'000LL + 60'000, &error));
+    }
+    p.Click("Canvas/Views/MenuMain/Progress");
+    WaitForView(p, View::Progress);
+    p.Click("Canvas/Views/Progress/OverTime");
+    WaitForView(p, View::OverTime);
+    p.Frames(30);
+    EXPECT_EQ(InkInBands(), "") << "over time";
+    int shown = 0;
+    std::function<void(const numerate::platform::GameObject&)> visit = [&](const numerate::platform::GameObject& o) {
+        if (!o.activeSelf()) return;
+        const numerate::platform::Rect r = o.rect().CanvasRect();
+        ++shown;
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= 1080.5f && r.y + r.h <= 1920.5f) << o.name();
+        for (const auto& child : o.children()) visit(*child);
+    };
+    visit(*p.Find("Canvas/Views/OverTime"));
+    EXPECT_GT(shown, 100);
+    p.Click("Canvas/Chrome/Footer/Languages");
+    p.Frames(60);
+    EXPECT_EQ(Menus().currentView, View::OverTime) << "the parked footer took a press";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, CanvasEdge,
