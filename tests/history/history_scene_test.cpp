@@ -183,6 +183,18 @@ TEST_F(HistoryScene, ATableDrillRunToItsEndIsCompletedAndRestartOpensASecondSess
     EXPECT_EQ(db.Int("SELECT count(*) FROM answers WHERE session_id = 1 AND correct = 1"), 40);
 }
 
+TEST_F(HistoryScene, ADrillCutByAClosedWindowKeepsItsEndTimeAndStaysNotCompleted) {
+    StartTypedAdditions();
+    Seconds(1.0f);
+    Type(12);
+    Seconds(0.6f);
+    const history::Millis closedAt = history::NowMillis();
+    engine.reset();  // the window closes: the engine and its scene go
+    Db db(DbPath());
+    EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms, problems, right_answers, mark FROM sessions"),
+              (Rows{{"learn", "0", std::to_string(closedAt), "1", "1", "NULL"}}));
+}
+
 TEST_F(HistoryScene, ErasingTheStatisticsOrTheSaveLeavesTheHistoryAlone) {
     Open(View::MenuLearn);
     ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
