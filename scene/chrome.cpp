@@ -1,7 +1,6 @@
 // The chrome over every view: the top bar with the back button at its left, and the footer
 // row of buttons at the bottom. The menu controller slides the back button out of sight on
 // the main menu and the footer out of sight on the statistics and game views.
-#include "platform/key_binding.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/menu_controller.h"
@@ -25,16 +24,16 @@ void BuildTopBar(SceneRefs& refs) {
 
     GameObject& slot = MakeObject(s, &bar, "BackSlot", {0, 0.5f}, {kBackSlotX, 0}, kBackSize);
     slot.rect().pivot = {0, 0.5f};
-    platform::Button& back =
-        MakeButton(s, &slot, "Back", "Back", {0, 0.5f}, {0, 0}, kBackSize, theme::kSurface, theme::kCaptionSize);
-    // Narrow padding: the button must stay within the 160 units it slides out of sight.
-    CaptionOf(back)->rect().Stretch(8, 8, 8, 8);
-    Localize(*CaptionOf(back), "back");
-    back.gameObject().rect().pivot = {0, 0.5f};
-    // The device's back key works like the button.
-    back.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Escape;
     ui::MenuController* menus = refs.menuController;
-    back.onClick.AddListener([menus] { menus->BackButton(); });
+    platform::Button& back = MakeButton(
+        s, &slot,
+        {.name = "Back", .caption = "Back", .key = "back", .box = {.anchor = {0, 0.5f}, .size = kBackSize},
+         .face = theme::kSurface, .fontSize = theme::kCaptionSize,
+         // Narrow padding: the button must stay within the 160 units it slides out of sight.
+         .captionPadding = {8, 8, 8, 8},
+         // The device's back key works like the button.
+         .shortcut = platform::Key::Escape, .onClick = [menus] { menus->BackButton(); }});
+    back.gameObject().rect().pivot = {0, 0.5f};
     refs.backButton = &back.gameObject();
 }
 
@@ -47,15 +46,15 @@ void BuildFooter(SceneRefs& refs) {
     footer.rect().anchoredPosition = {0, 0};
     refs.footer = &footer;
 
-    const float w = (platform::RectTransform::kCanvasWidth - 2 * theme::kMargin - theme::kGap) / 2;
-    const float x = (w + theme::kGap) / 2;
+    const auto slots = LayoutRow({.size = {platform::RectTransform::kCanvasWidth, theme::kFooterHeight},
+                                  .gap = theme::kGap,
+                                  .padding = {.left = theme::kMargin, .right = theme::kMargin}},
+                                 Repeat(2, {.flex = 1, .cross = theme::kTouchHeight}));
     // The sound switch; the services wiring adds its icon and binds it.
-    MakeButton(s, &footer, "Sound", "Sound", {0.5f, 0.5f}, {-x, 0}, {w, theme::kTouchHeight}, theme::kSurface);
-    platform::Button& languages = MakeButton(s, &footer, "Languages", "Languages", {0.5f, 0.5f}, {x, 0},
-                                             {w, theme::kTouchHeight}, theme::kSurface);
-    Localize(*CaptionOf(languages), "main_languages");
+    MakeButton(s, &footer, {.name = "Sound", .caption = "Sound", .box = In(slots[0]), .face = theme::kSurface});
     ui::MenuController* menus = refs.menuController;
-    languages.onClick.AddListener([menus] { menus->LanguagesButton(); });
+    MakeButton(s, &footer, {.name = "Languages", .caption = "Languages", .key = "main_languages", .box = In(slots[1]),
+                            .face = theme::kSurface, .onClick = [menus] { menus->LanguagesButton(); }});
 }
 
 }  // namespace
