@@ -1,6 +1,8 @@
 // The tester overlay: the frame-rate counter in the top-right corner, a button that shows
 // or hides the panel of developer actions, and the panel itself. Hidden outside tester
 // mode; the counter component starts disabled so it only runs while the overlay is up.
+#include <iterator>
+
 #include "services/debug_controller.h"
 #include "services/service.h"
 #include "scene/services_parts.h"
@@ -34,15 +36,16 @@ void BuildDebugOverlay(SceneRefs& refs) {
     fps.SetFontSize(theme::kCaptionSize);
     fps.SetColor(theme::kGood);
     debug.fpsText = &fps;
-    Localize(MakeLabel(s, &badge.gameObject(), "Caption", "Frames per second", {0.5f, 0}, {0, 16}, {176, 30}, 14,
-                       theme::kTextSecondary),
-             "debug_fps");
+    MakeLabel(s, &badge.gameObject(),
+              {.name = "Caption", .text = "Frames per second", .key = "debug_fps",
+               .box = {.anchor = kBottom, .position = {0, 16}, .size = {176, 30}}, .fontSize = 14,
+               .color = theme::kTextSecondary});
 
-    platform::Button& tools = MakeButton(s, &canvas, "Tools", "Show or hide tools", topRight, {-100, -135},
-                                         {180, 84}, theme::kSurfacePressed, 18);
-    CaptionOf(tools)->rect().Stretch(10, 4, 10, 4);
-    Localize(*CaptionOf(tools), "debug_show_buttons");
-    tools.onClick.AddListener([&debug] { debug.D_SwitchPanelButtons(); });
+    MakeButton(s, &canvas,
+               {.name = "Tools", .caption = "Show or hide tools", .key = "debug_show_buttons",
+                .box = {.anchor = topRight, .position = {-100, -135}, .size = {180, 84}},
+                .face = theme::kSurfacePressed, .fontSize = 18, .captionPadding = {10, 4, 10, 4},
+                .onClick = [&debug] { debug.D_SwitchPanelButtons(); }});
 
     // The panel sits below the tools button (bottom 20 to 1420), so the button stays reachable;
     // as wide as the footer and as high as the main menu's buttons, it covers them whole
@@ -52,8 +55,9 @@ void BuildDebugOverlay(SceneRefs& refs) {
                             .gameObject();
     debug.PanelButtons = &panel;
     panel.SetActive(false);  // opened by the tools button
-    Localize(MakeLabel(s, &panel, "Title", "Tester tools", {0.5f, 1}, {0, -75}, {800, 100}, theme::kTitleSize * 0.6f),
-             "debug_title");
+    MakeLabel(s, &panel,
+              {.name = "Title", .text = "Tester tools", .key = "debug_title",
+               .box = {.anchor = kTop, .position = {0, -75}, .size = {800, 100}}, .fontSize = theme::kTitleSize * 0.6f});
 
     services::Service* service = refs.service;
     struct Action {
@@ -73,13 +77,13 @@ void BuildDebugOverlay(SceneRefs& refs) {
         {"TesterOff", "Leave tester mode", "debug_tester_off",
          [service] { if (service) service->SetTesterModeActive(false); }},
     };
-    float y = -190;
-    for (const Action& a : actions) {
-        platform::Button& b =
-            MakeButton(s, &panel, a.name, a.caption, {0.5f, 1}, {0, y}, {800, 120}, theme::kSurfacePressed, 40);
-        Localize(*CaptionOf(b), a.key);
-        b.onClick.AddListener(a.run);
-        y -= 150;
+    // A column under the title, from 130 below the panel's top edge.
+    const auto slots = LayoutColumn({.size = {960, 1400}, .gap = 30, .padding = {.top = 130}},
+                                    Repeat(static_cast<int>(std::size(actions)), {.extent = 120, .cross = 800}));
+    for (size_t i = 0; i < std::size(actions); ++i) {
+        const Action& a = actions[i];
+        MakeButton(s, &panel, {.name = a.name, .caption = a.caption, .key = a.key, .box = In(slots[i], kTop),
+                               .face = theme::kSurfacePressed, .fontSize = 40, .onClick = a.run});
     }
 }
 
