@@ -232,6 +232,39 @@ try {
   await page.keyboard.press('Escape');
   await until('the main menu again', settled('MenuMain'), 10000);
 
+  // --- a damaged save in the browser's storage: the game starts on defaults and keeps the
+  // damaged file aside, as on the desktop ---
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const folder = '/home/web_user/.local/share/numerate';
+    const open = indexedDB.open(folder);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(['FILE_DATA'], 'readwrite');
+      const files = tx.objectStore('FILE_DATA');
+      const key = folder + '/gameData.dat';
+      const get = files.get(key);
+      get.onsuccess = () => {
+        const entry = get.result;
+        entry.contents = new Uint8Array([0, 1, 2, 3, 0xde, 0xad, 0xbe, 0xef]);
+        entry.timestamp = new Date();
+        files.put(entry, key);
+      };
+      tx.oncomplete = () => { db.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }));
+  const damagedLog = [];
+  const listen = (m) => damagedLog.push(m.text());
+  page.on('console', listen);
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  const restarted = await page.waitForFunction('window.Module && Module.numerateFirstFrame > 0', { timeout: 30000 })
+    .then(() => true, () => false);
+  page.off('console', listen);
+  s = restarted ? await until('the main menu on a damaged save', settled('MenuMain')) : {};
+  check(restarted && s.games === 0, `a damaged save in the browser's storage starts the game on defaults (games ${s.games})`);
+  check(damagedLog.some((t) => t.includes('The save file could not be read')), 'and the log says the save could not be read');
+
   // --- another language changes the labels ---
   const before = (await probe('Canvas/Views/MenuMain/TimedGame')).object.text;
   await click('Canvas/Chrome/Footer/Languages');
