@@ -141,7 +141,12 @@ void GameController::StartPlay() {
 }
 
 void GameController::OnUpdate() {
-    if (!isPlaying || paused) return;
+    if (!isPlaying) return;
+    if (paused) {
+        // The problem on screen waits with the drill: what its answer is timed from moves on.
+        shownAt_ += platform::Time::deltaTime();
+        return;
+    }
     const float dt = platform::Time::deltaTime();
     if (gameMode) {
         answer_time += dt;

@@ -104,6 +104,42 @@ TEST_P(PauseWays, APausedLearnProblemDoesNotTimeOut) {
     EXPECT_EQ(InputText(), "---");
 }
 
+// What the listeners hear of an answer (its seconds, the problem's age) leaves the pause
+// out, in a learn drill and in a timed game: the history times facts by them.
+TEST_P(PauseWays, ThePauseIsNotCountedInAnAnswersTime) {
+    for (const bool game : {false, true}) {
+        SCOPED_TRACE(game ? "timed game" : "learn drill");
+        if (game) {
+            StartGameFromMenu();
+        } else {
+            Open(View::MenuLearn);
+            ClickAndSettle("Canvas/Views/MenuLearn/Start");
+        }
+        float seconds = -1, age = -1;
+        const auto token = gc().onAnswerChecked.AddListener([&](const numerate::core::AnswerChecked& a) {
+            seconds = a.seconds;
+            age = a.age;
+        });
+        Seconds(1.5f);
+        GetParam().pause(*this);
+        ASSERT_TRUE(gc().paused);
+        Seconds(30);
+        GetParam().resume(*this);
+        ASSERT_FALSE(gc().paused);
+        Seconds(0.5f);
+        Answer(true);
+        Seconds(1);  // a learn answer is told when its check has shown it
+        // About 2 s of the problem in sight (with the view's opening), none of the 30 paused.
+        EXPECT_GT(seconds, 1.9f);
+        EXPECT_LT(seconds, 3);
+        EXPECT_GE(age, seconds - 0.05f);  // a frame apart at most
+        EXPECT_LT(age, 3.5f);
+        gc().onAnswerChecked.RemoveListener(token);
+        gc().QuitGame();
+        Open(View::MenuMain);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, PauseWays, ::testing::ValuesIn(kWays),
                          [](const ::testing::TestParamInfo<PauseWay>& tp) { return std::string(tp.param.name); });
 
