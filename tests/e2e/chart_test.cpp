@@ -2,6 +2,7 @@
 // history holds, inside every card of the view over time, the very pixels the game draws
 // when it opens that view over the same history; and the command's answers to bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -230,7 +231,10 @@ TEST_F(ChartCommand, BadInputIsUsageAndAnUnwritableFileIsAFailure) {
         {"chart --out x.png extra", 2, "chart takes no argument"},
         {"--db " + dir.File("none.sqlite3") + " chart --out x.png", 2, ""},
         {"chart --out " + dir.File("no/such/folder/x.png"), 1, "cannot write"},
+        {"chart --out " + dir.path(), 1, "not a regular file"},
+        {"chart --out " + dir.File("fifo"), 1, "not a regular file"},
     };
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
     for (const Case& c : cases) {
         const std::string args = c.args.rfind("--db", 0) == 0 ? c.args : "--db " + Db() + " " + c.args;
         const ToolRun run = Tool(args);

@@ -15,6 +15,7 @@
 #include "platform/time.h"
 #include "scene/over_time_charts.h"
 #include "tests/drill/drill_fixture.h"
+#include "tests/history/history_db.h"
 
 namespace numerate::testing {
 namespace {
@@ -111,6 +112,23 @@ TEST_F(OverTimeScene, AnEmptyHistorySaysWhatToDo) {
         Seconds(0.5f);
         EXPECT_EQ(ui::MenuController::Instance()->currentView, expected);
     }
+}
+
+TEST_F(OverTimeScene, AHistoryThatCannotBeReadIsLoggedAndShowsAsEmpty) {
+    Session(kNow - 3'600'000, {1}, 6, 6);
+    {
+        Db raw(dataDir.File("history.sqlite3"));
+        raw.Exec("DROP TABLE answer_totals");
+    }
+    Open(View::OverTime);
+    EXPECT_TRUE(Object("Canvas/Views/OverTime/Empty").activeInHierarchy());
+    size_t lines = 0;
+    for (const std::string& line : log.texts()) lines += line.find("Over time: the history cannot be read") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    // Back and there again: the view stays usable.
+    Open(View::MenuMain);
+    Open(View::OverTime);
+    EXPECT_EQ(ui::MenuController::Instance()->currentView, View::OverTime);
 }
 
 TEST_F(OverTimeScene, AGamePlayedShowsInTheFiguresAndCharts) {

@@ -61,6 +61,13 @@ int DrawChart(const history::Progress& progress, history::Millis now, const Char
             return 2;
         }
     }
+    // A FIFO or a device would take the picture (or block on it); only a file is written.
+    std::error_code ec;
+    const auto kind = std::filesystem::status(options.out, ec);
+    if (!ec && std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind)) {
+        std::fprintf(stderr, "numerate-history: cannot write %s: it is not a regular file\n", options.out.c_str());
+        return 1;
+    }
     ScratchData data;
     if (data.path().empty()) {
         std::perror("numerate-history: a scratch folder for the scene");
