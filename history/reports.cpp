@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/operation_id.h"
+#include "history/progress.h"
 #include "history/statement.h"
 
 namespace numerate::history {
@@ -145,14 +146,15 @@ std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Milli
     // Days in a row: back from today, or from yesterday while today has no answer yet.
     Statement day(db, "SELECT EXISTS (SELECT 1 FROM answers WHERE asked_ms >= ? AND asked_ms < ?)");
     if (!day.ok()) return Fail(day, error), std::nullopt;
+    // The player's days: local days of the time zone.
     auto practised = [&](int64_t d) {
         day.Reset();
-        day.Bind(1, d * kDayMillis).Bind(2, (d + 1) * kDayMillis);
+        day.Bind(1, LocalDayStart(d)).Bind(2, LocalDayStart(d + 1));
         return day.Step() && day.Int(0) != 0;
     };
-    const int64_t today = now >= 0 ? now / kDayMillis : (now - kDayMillis + 1) / kDayMillis;
+    const int64_t today = LocalDay(now);
     int64_t d = practised(today) ? today : today - 1;
-    while ((!since || (d + 1) * kDayMillis > *since) && practised(d)) {
+    while ((!since || LocalDayStart(d + 1) > *since) && practised(d)) {
         ++summary.daysInARow;
         --d;
     }

@@ -39,7 +39,7 @@ struct Summary {
     std::array<OperationFigures, 4> overall;   // by operation id - 1: all time, or since the date
     std::array<OperationFigures, 4> lastWeek;  // the 7 days up to now
     std::vector<std::pair<std::string, int64_t>> sessionsByKind;  // kind name, sessions; by name
-    int32_t daysInARow = 0;  // UTC days with an answer, back from today (or yesterday)
+    int32_t daysInARow = 0;  // local days with an answer, back from today (or yesterday)
 };
 
 // since: only answers (and sessions) from that time on; now: the report's "today".

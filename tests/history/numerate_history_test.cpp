@@ -43,7 +43,7 @@ protected:
     }
     Result Run(const std::string& args, bool withDb = true) {
         const std::string err = dir.File("stderr");
-        const std::string command = std::string("NUMERATE_HISTORY_NOW=") + kNow + " " + NUMERATE_HISTORY_TOOL +
+        const std::string command = "TZ=" + tz + " NUMERATE_HISTORY_NOW=" + kNow + " " + NUMERATE_HISTORY_TOOL +
                                     (withDb ? " --db " + db : std::string()) + " " + args + " 2>" + err;
         Result r;
         FILE* pipe = popen(command.c_str(), "r");
@@ -58,6 +58,7 @@ protected:
 
     TempDir dir;
     std::string db = dir.File("history.sqlite3");
+    std::string tz = "UTC0";  // days are local days: the tests fix the zone
 };
 
 TEST_F(NumerateHistory, SummaryOfAllTimeAndSinceADate) {
@@ -101,6 +102,17 @@ TEST_F(NumerateHistory, SummaryOfAllTimeAndSinceADate) {
               "\n"
               "Sessions: later, \"quoted\" 1, learn 1, table 1\n"
               "Days practised in a row: 2\n");
+}
+
+TEST_F(NumerateHistory, DaysInARowAreThePlayersLocalDays) {
+    // Nine hours east of UTC the answers of 12-23T18:00Z fall on the 24th: the 23rd was missed.
+    tz = "JST-9";
+    Result r = Run("summary");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nDays practised in a row: 1\n"), std::string::npos) << r.out;
+    // --since takes local midnight: 2026-12-24 in that zone begins at 12-23T15:00Z.
+    r = Run("export --format csv --since 2026-12-24");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 8);  // the header and seven answers (the table drill's too)
 }
 
 TEST_F(NumerateHistory, FactsOfMultiplicationAndSubtraction) {

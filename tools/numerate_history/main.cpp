@@ -28,7 +28,7 @@ constexpr const char* kHelp =
     "usage: numerate-history [--db FILE] COMMAND [OPTIONS]\n"
     "\n"
     "Reports on the practice history the game keeps in history.sqlite3 in its data\n"
-    "directory (or FILE). Dates are UTC days, written YYYY-MM-DD.\n"
+    "directory (or FILE). Dates are local days of the time zone (TZ), written YYYY-MM-DD.\n"
     "\n"
     "commands:\n"
     "  summary [--since DATE]      per operation: problems answered, accuracy, median and\n"
@@ -69,7 +69,7 @@ int Unreadable(const std::string& message) {
     return 2;
 }
 
-// YYYY-MM-DD as the UTC midnight that starts it.
+// YYYY-MM-DD as the local midnight that starts it.
 std::optional<Millis> ParseDate(const std::string& text) {
     int y = 0, m = 0, d = 0;
     char tail = 0;
@@ -83,7 +83,7 @@ std::optional<Millis> ParseDate(const std::string& text) {
     std::tm back{};
     gmtime_r(&t, &back);
     if (back.tm_year != y - 1900 || back.tm_mon != m - 1 || back.tm_mday != d) return std::nullopt;
-    return static_cast<Millis>(t) * 1000;
+    return history::LocalDayStart(static_cast<int64_t>(t) / 86'400);
 }
 
 Millis Now() {
