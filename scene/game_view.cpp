@@ -1,7 +1,9 @@
 // The game view: a running drill. Time bar with score and level (games) or the 40 progress
 // marks (learn drills), the question with its answer slot, and below either the four answer
 // buttons or the keypad.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "drill/game_controller.h"
 #include "platform/input.h"
@@ -21,45 +23,48 @@ using platform::Vec2;
 
 namespace {
 
+// A grid of `rows` x `cols` cells of `cell`, `gap` apart both ways, centred in `size`.
+std::vector<Slot> Grid(Vec2 size, int rows, int cols, Vec2 cell, Vec2 gap, float top = -1) {
+    const StackDef column{.size = size, .gap = gap.y, .padding = {.top = top < 0 ? 0 : top},
+                          .justify = top < 0 ? Align::Center : Align::Start};
+    std::vector<Slot> cells;
+    for (const Slot& row : LayoutColumn(column, Repeat(rows, {.extent = cell.y})))
+        for (const Slot& c : Within(row, LayoutRow({.size = row.size, .gap = gap.x, .justify = Align::Center},
+                                                   Repeat(cols, {.extent = cell.x, .cross = cell.y}))))
+            cells.push_back(c);
+    return cells;
+}
+
 void BuildTimeBar(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
-    platform::Image& back = MakeImage(s, &panel, "TimeBar", {0.5f, 1}, {-110, -260}, {760, 36}, theme::kSurface, 18);
-    back.raycastTarget = false;
-    platform::Slider& slider = back.gameObject().AddComponent<platform::Slider>();
-    slider.minValue = 0;
-    slider.maxValue = 1;
-    slider.interactable = false;  // a clock, not a control
-    platform::GameObject& fill = s.CreateObject("Fill", &back.gameObject());
-    fill.rect().Stretch();
-    platform::Image& fillImage = fill.AddComponent<platform::Image>();
-    fillImage.color = theme::kAccent;
-    fillImage.cornerRadius = 18;
-    fillImage.raycastTarget = false;
-    slider.fillRect = &fill.rect();
-    slider.SetValueWithoutNotify(1);
-    gc.slider = &slider;
+    gc.slider = &MakeSlider(s, &panel,
+                            {.name = "TimeBar", .box = {.anchor = kTop, .position = {-110, -260}, .size = {760, 36}},
+                             .value = 1, .interactable = false /* a clock, not a control */});
 
     platform::GameObject& block = MakeObject(s, &panel, "ScoreBlock", {1, 1}, {-150, -260}, {240, 160});
-    gc.scoreTxt = &MakeLabel(s, &block, "Score", "0", {0.5f, 1}, {0, -50}, {240, 100}, 72);
-    Localize(MakeLabel(s, &block, "LevelCaption", "Level", {0.5f, 0}, {-30, 30}, {180, 60}, theme::kCaptionSize,
-                       theme::kTextSecondary, platform::HorizontalAlignment::Right),
-             "level");
-    gc.levelTxt = &MakeLabel(s, &block, "Level", "1", {0.5f, 0}, {100, 30}, {60, 60}, theme::kCaptionSize,
-                             theme::kText, platform::HorizontalAlignment::Left);
+    gc.scoreTxt = &MakeLabel(s, &block, {.name = "Score", .text = "0",
+                                         .box = {.anchor = kTop, .position = {0, -50}, .size = {240, 100}}, .fontSize = 72});
+    MakeLabel(s, &block, {.name = "LevelCaption", .text = "Level", .key = "level",
+                          .box = {.anchor = kBottom, .position = {-30, 30}, .size = {180, 60}},
+                          .fontSize = theme::kCaptionSize, .color = theme::kTextSecondary,
+                          .align = platform::HorizontalAlignment::Right});
+    gc.levelTxt = &MakeLabel(s, &block, {.name = "Level", .text = "1",
+                                         .box = {.anchor = kBottom, .position = {100, 30}, .size = {60, 60}},
+                                         .fontSize = theme::kCaptionSize, .align = platform::HorizontalAlignment::Left});
     gc.ScoreBlock = &block;
 }
 
 void BuildCounter(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
-    platform::GameObject& counter = MakeObject(s, &panel, "Counter", {0.5f, 1}, {0, -290}, {960, 180});
+    const Vec2 size{960, 180};
+    platform::GameObject& counter = MakeObject(s, &panel, "Counter", kTop, {0, -290}, size);
     gc.Marks.clear();
-    // A grid of 4 rows of 10 small dots.
-    for (int i = 0; i < 40; ++i) {
-        const int row = i / 10;
-        const int col = i % 10;
-        platform::Image& mark = MakeImage(s, &counter, "Mark" + std::to_string(i), {0.5f, 1},
-                                          {(static_cast<float>(col) - 4.5f) * 90, -24 - static_cast<float>(row) * 44},
-                                          {32, 32}, theme::kText, 16);
+    // A grid of 4 rows of 10 small dots from 8 below the top.
+    const auto dots = Grid(size, 4, 10, {32, 32}, {58, 12}, 8);
+    for (size_t i = 0; i < dots.size(); ++i) {
+        const Box box = In(dots[i], kTop);
+        platform::Image& mark =
+            MakeImage(s, &counter, "Mark" + std::to_string(i), box.anchor, box.position, box.size, theme::kText, 16);
         mark.raycastTarget = false;
         gc.Marks.push_back(&mark);
     }
@@ -69,13 +74,14 @@ void BuildCounter(SceneRefs& refs, platform::GameObject& panel, GameController& 
 
 void BuildAnswerButtons(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
-    platform::GameObject& group = MakeObject(s, &panel, "Answers", {0.5f, 0}, {0, 560}, {960, 960});
+    const Vec2 size{960, 960};
+    platform::GameObject& group = MakeObject(s, &panel, "Answers", kBottom, {0, 560}, size);
     gc.answers.clear();
+    const auto faces = Grid(size, 2, 2, {440, 440}, {40, 40});
     for (int i = 0; i < 4; ++i) {
-        const float x = (i % 2 == 0) ? -240.0f : 240.0f;
-        const float y = (i < 2) ? 240.0f : -240.0f;
+        const Slot& slot = faces[static_cast<size_t>(i)];
         // The background image on the parent; the label's object carries the button.
-        platform::Image& face = MakeImage(s, &group, "Answer" + std::to_string(i), {0.5f, 0.5f}, {x, y}, {440, 440},
+        platform::Image& face = MakeImage(s, &group, "Answer" + std::to_string(i), kCentre, slot.centre, slot.size,
                                           theme::kAnswerColors[i], theme::kCornerRadius);
         platform::GameObject& labelObject = s.CreateObject("Label", &face.gameObject());
         labelObject.rect().Stretch();
@@ -91,8 +97,10 @@ void BuildAnswerButtons(SceneRefs& refs, platform::GameObject& panel, GameContro
         labelObject.AddComponent<platform::KeyBinding>().key = static_cast<platform::Key>(
             static_cast<int>(platform::Key::Digit1) + i);
         // Each says its key in its corner.
-        platform::TextLabel& hint = MakeLabel(s, &face.gameObject(), "Key", std::to_string(i + 1), {0, 1}, {44, -44},
-                                              {60, 60}, theme::kCaptionSize, Color(1, 1, 1, 0.6f));
+        platform::TextLabel& hint =
+            MakeLabel(s, &face.gameObject(), {.name = "Key", .text = std::to_string(i + 1),
+                                              .box = {.anchor = {0, 1}, .position = {44, -44}, .size = {60, 60}},
+                                              .fontSize = theme::kCaptionSize, .color = Color(1, 1, 1, 0.6f)});
         hint.raycastTarget = false;
         gc.answers.push_back(&label);
     }
@@ -101,26 +109,20 @@ void BuildAnswerButtons(SceneRefs& refs, platform::GameObject& panel, GameContro
 
 void BuildKeypad(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
-    platform::GameObject& pad = MakeObject(s, &panel, "DigInput", {0.5f, 0}, {0, 560}, {960, 960});
+    const Vec2 size{960, 960};
+    platform::GameObject& pad = MakeObject(s, &panel, "DigInput", kBottom, {0, 560}, size);
     // 3 x 4: 1-9, then backspace, 0.
-    const Vec2 keySize{290, 200};
-    auto position = [](int row, int col) { return Vec2{(static_cast<float>(col) - 1) * 320, 345 - static_cast<float>(row) * 230}; };
-    for (int d = 1; d <= 9; ++d) {
-        const int row = (d - 1) / 3;
-        const int col = (d - 1) % 3;
-        platform::Button& key = MakeButton(s, &pad, "Key" + std::to_string(d), std::to_string(d), {0.5f, 0.5f},
-                                           position(row, col), keySize, theme::kSurface, 110);
-        key.onClick.AddListener([&gc, d] { gc.InputAnswerDigit(d); });
-        key.gameObject().AddComponent<platform::KeyBinding>().key =
-            static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) + d);
-    }
-    platform::Button& back = MakeButton(s, &pad, "Backspace", "\uF55A" /* delete-left icon */, {0.5f, 0.5f}, position(3, 0), keySize,
-                                        theme::kSurface, 90);
-    back.onClick.AddListener([&gc] { gc.InputBackspace(); });
-    back.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Backspace;
-    platform::Button& zero = MakeButton(s, &pad, "Key0", "0", {0.5f, 0.5f}, position(3, 1), keySize, theme::kSurface, 110);
-    zero.onClick.AddListener([&gc] { gc.InputAnswerDigit(0); });
-    zero.gameObject().AddComponent<platform::KeyBinding>().key = platform::Key::Digit0;
+    const auto keys = Grid(size, 4, 3, {290, 200}, {30, 30});
+    auto key = [&](const std::string& name, const std::string& caption, size_t cell, float fontSize, platform::Key k,
+                   std::function<void()> press) {
+        MakeButton(s, &pad, {.name = name, .caption = caption, .box = In(keys[cell]), .face = theme::kSurface,
+                             .fontSize = fontSize, .shortcut = k, .onClick = std::move(press)});
+    };
+    for (int d = 1; d <= 9; ++d)
+        key("Key" + std::to_string(d), std::to_string(d), static_cast<size_t>(d - 1), 110,
+            static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) + d), [&gc, d] { gc.InputAnswerDigit(d); });
+    key("Backspace", "\uF55A" /* delete-left icon */, 9, 90, platform::Key::Backspace, [&gc] { gc.InputBackspace(); });
+    key("Key0", "0", 10, 110, platform::Key::Digit0, [&gc] { gc.InputAnswerDigit(0); });
     pad.SetActive(false);
     gc.DigInput = &pad;
 }
@@ -137,10 +139,12 @@ void BuildGameView(SceneRefs& refs) {
     BuildCounter(refs, panel, gc);
     // The question centred in the upper half, the answer slot right after it: one line,
     // centred as a pair, smaller for long problems.
-    gc.question = &MakeLabel(s, &panel, "Question", "", {0.5f, 1}, {-150, -640}, {960, 300}, theme::kQuestionSize,
-                             theme::kText, platform::HorizontalAlignment::Right);
-    gc.inputTxt = &MakeLabel(s, &panel, "Input", "?", {0.5f, 1}, {390, -640}, {480, 300}, theme::kQuestionSize,
-                             theme::kAccent, platform::HorizontalAlignment::Left);
+    gc.question = &MakeLabel(s, &panel, {.name = "Question", .box = {.anchor = kTop, .position = {-150, -640}, .size = {960, 300}},
+                                         .fontSize = theme::kQuestionSize, .align = platform::HorizontalAlignment::Right});
+    gc.inputTxt = &MakeLabel(s, &panel, {.name = "Input", .text = "?",
+                                         .box = {.anchor = kTop, .position = {390, -640}, .size = {480, 300}},
+                                         .fontSize = theme::kQuestionSize, .color = theme::kAccent,
+                                         .align = platform::HorizontalAlignment::Left});
     gc.question->SetWordWrap(false);
     gc.inputTxt->SetWordWrap(false);
     QuestionLine& line = panel.AddComponent<QuestionLine>();
