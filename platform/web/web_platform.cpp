@@ -7,10 +7,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/log.h"
 
@@ -111,36 +111,37 @@ DataFolderState DataFolderStateNow() {
 
 void WriteBackDataFolder() { numerate_write_back(); }
 
-std::string FolderSignature(const std::string& path) {
-    std::vector<std::string> entries;
-    if (DIR* dir = opendir(path.c_str())) {
-        while (const dirent* e = readdir(dir)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            struct stat st {};
-            if (stat((path + "/" + name).c_str(), &st) != 0) continue;
-            entries.push_back(name + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-                              std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
-        }
-        closedir(dir);
+uint64_t FolderSignature(const std::string& path) {
+    uint64_t digest = 0;
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return digest;
+    const int fd = dirfd(dir);
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (fstatat(fd, e->d_name, &st, 0) != 0) continue;
+        uint64_t h = std::hash<std::string_view>{}(name);
+        for (uint64_t v : {static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+                           static_cast<uint64_t>(st.st_mtim.tv_sec), static_cast<uint64_t>(st.st_mtim.tv_nsec)})
+            h = (h ^ v) * 0x100000001b3ull;
+        digest += h;  // the order of the entries does not matter
     }
-    std::sort(entries.begin(), entries.end());
-    std::string out;
-    for (const std::string& e : entries) out += e + "\n";
-    return out;
+    closedir(dir);
+    return digest;
 }
 
 void WriteBackWhenChanged(const std::string& path) {
-    static std::string last;
+    static uint64_t last = 0;
     static bool known = false;
-    std::string now = FolderSignature(path);
+    const uint64_t now = FolderSignature(path);
     if (!known) {  // the folder as loaded from the browser's storage
         known = true;
-        last = std::move(now);
+        last = now;
         return;
     }
     if (now == last) return;
-    last = std::move(now);
+    last = now;
     WriteBackDataFolder();
 }
 

@@ -1,16 +1,16 @@
 // What the browser page provides the game: the persistent data folder kept in the browser's
 // IndexedDB (loaded once before the scene is built, written back after every frame that
-// changed it), the
-// browser's language, and the page's own signals (first frame drawn) that its tests read.
+// changed it), the browser's language, and the page's own signals (first frame drawn) that
+// its tests read.
 #pragma once
 
+#include <cstdint>
 #include <string>
-
 
 namespace numerate::platform::web {
 
 // Mounts the browser's storage at `path` and starts loading what it holds; the contents
-// are in place once DataFolderState() is no longer Loading.
+// are in place once DataFolderStateNow() is no longer Loading.
 void MountDataFolder(const std::string& path);
 
 enum class DataFolderState { Loading, Ready, Failed };
@@ -18,9 +18,10 @@ enum class DataFolderState { Loading, Ready, Failed };
 // works for this page only, and the reason is in the log.
 DataFolderState DataFolderStateNow();
 
-// What the data folder holds: every entry's name, inode, size and modification time. An
-// atomic write makes a new file under the old name, so every save changes it.
-std::string FolderSignature(const std::string& path);
+// A digest of what the data folder holds: every entry's name, inode, size and modification
+// time. An atomic write makes a new file under the old name, so every save changes it. It
+// allocates nothing (it runs every frame).
+uint64_t FolderSignature(const std::string& path);
 
 // Writes the data folder back to the browser's storage when it changed since the last call
 // (the page calls it after every frame: a save, the history's writes). Writes back never
