@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug preset and runs every test, then builds and
-# checks the Debian package.
+# Installs what is missing, builds and checks the Debian package, builds the debug preset and
+# runs every test (ctest's summary closes the output).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$(dirname "$here")"
@@ -8,6 +8,6 @@ cd "$(dirname "$here")"
 # No source includes a layer above its own; fails before the build takes its time.
 "$here/check-layers.sh"
 "$here/build.sh" debug
-ctest --preset debug -j "$(nproc)"
 # The Debian package, built from its own release tree (kept between runs) and checked unpacked.
 "$here/package-test.sh"
+ctest --preset debug -j "$(nproc)"
