@@ -70,14 +70,20 @@ std::vector<Selectable*> FocusNavigator::Order(Canvas& canvas, Scene& scene) con
     return order;
 }
 
-std::vector<Selectable*> FocusNavigator::SafeInReach(Canvas& canvas, Scene& scene) const {
-    std::vector<Selectable*> out;
-    for (Component* c : scene.components()) {
-        auto* control = dynamic_cast<Selectable*>(c);
-        if (control && control->focusOnOpen && control->navigable && control->IsActiveAndEnabled() &&
-            canvas.TakesPress(scene, *control))
-            out.push_back(control);
+std::vector<Selectable*> FocusNavigator::SafeInReach(Canvas& canvas, Scene& scene) {
+    // The safe answers are found once per scene build (the dialogs are made with the scene
+    // and stay); a scene that grew is looked through again.
+    if (safeScanned_ != scene.components().size()) {
+        safeControls_.clear();
+        for (Component* c : scene.components())
+            if (auto* control = dynamic_cast<Selectable*>(c); control && control->focusOnOpen)
+                safeControls_.push_back(control);
+        safeScanned_ = scene.components().size();
     }
+    std::vector<Selectable*> out;
+    for (Selectable* control : safeControls_)
+        if (control->navigable && control->IsActiveAndEnabled() && canvas.TakesPress(scene, *control))
+            out.push_back(control);
     return out;
 }
 
@@ -94,7 +100,7 @@ void FocusNavigator::Settle(Canvas& canvas, Scene& scene) {
         focused_ = safe;
     }
     safeInReach_ = std::move(now);
-    if (canvas.TakesPress(scene, *focused_)) return;
+    if (cameFrom_.empty() || canvas.TakesPress(scene, *focused_)) return;
     // The ring's control went away with its dialog: back to where the ring came from. A
     // control is looked up among the scene's before it is read, as it may be gone.
     while (!cameFrom_.empty()) {

@@ -49,19 +49,23 @@ public:
         shown_ = false;
         safeInReach_.clear();
         cameFrom_.clear();
+        safeControls_.clear();
+        safeScanned_ = 0;
     }
 
 private:
     void Move(Canvas& canvas, Scene& scene, int step);
     // Follows dialogs opening and closing while the ring is shown.
     void Settle(Canvas& canvas, Scene& scene);
-    std::vector<Selectable*> SafeInReach(Canvas& canvas, Scene& scene) const;
+    std::vector<Selectable*> SafeInReach(Canvas& canvas, Scene& scene);
 
     Selectable* focused_ = nullptr;
     bool shown_ = false;
     const Scene* scene_ = nullptr;  // the focus belongs to this scene
     std::vector<Selectable*> safeInReach_;  // the safe answers in reach at the last settle
     std::vector<Selectable*> cameFrom_;     // where the ring was before each dialog took it
+    std::vector<Selectable*> safeControls_; // every control of the scene with `focusOnOpen`
+    size_t safeScanned_ = 0;                // the scene's component count when they were found
 };
 
 }  // namespace numerate::platform
