@@ -48,14 +48,14 @@ void BuildOperationSwitches(SceneRefs& refs, platform::GameObject& parent, int w
         GameController::Operation& op = gc.Operations[static_cast<size_t>(i)];
         const core::OperationInfo& look = core::kOperationTable[i];
         const Slot& slot = slots[static_cast<size_t>(i)];
-        platform::Button& button = MakeButton(s, &row, look.object, look.switchGlyph, kCentre, slot.centre, slot.size,
-                                              op.enabled ? gc.enabledColor : gc.disabledColor, 110);
+        platform::Button& button =
+            MakeButton(s, &row, {.name = look.object, .caption = look.switchGlyph, .box = In(slot),
+                                 .face = op.enabled ? gc.enabledColor : gc.disabledColor, .fontSize = 110});
         platform::Image* face = button.gameObject().GetComponent<platform::Image>();
         platform::Image& check = MakeImage(s, &button.gameObject(), "Check", {1, 1}, {-34, -34}, {44, 44}, theme::kText, 22);
         check.raycastTarget = false;
-        platform::TextLabel& mark = MakeLabel(s, &check.gameObject(), "Glyph", core::kGlyphCheck, {0.5f, 0.5f}, {0, 0},
-                                              {44, 44}, 30, theme::kAccent);
-        (void)mark;
+        MakeLabel(s, &check.gameObject(), {.name = "Glyph", .text = core::kGlyphCheck, .box = {.size = {44, 44}},
+                                           .fontSize = 30, .color = theme::kAccent});
         check.gameObject().SetActive(op.enabled);
         if (which == 1) {
             op.image1 = face;

@@ -30,8 +30,8 @@ ui::ButtonPush& MakeDigitButton(Scene& s, GameObject* row, int digit, float x) {
     platform::Image& face = MakeImage(s, &root, "Content", {0.5f, 0.5f}, {0, kFaceRise}, {kDigitSize, kDigitSize},
                                       theme::kSurface, kDigitSize / 2);
     face.raycastTarget = false;
-    MakeLabel(s, &face.gameObject(), "Label", std::to_string(digit), {0.5f, 0.5f}, {0, 0}, {kDigitSize, kDigitSize},
-              theme::kButtonSize);
+    MakeLabel(s, &face.gameObject(), {.name = "Label", .text = std::to_string(digit), .box = {.size = {kDigitSize, kDigitSize}},
+                                      .fontSize = theme::kButtonSize});
 
     platform::Button& button = root.AddComponent<platform::Button>();
     // The push button shows its own state; no dimming while it is pressed.

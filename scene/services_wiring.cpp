@@ -22,7 +22,9 @@ void WireSoundSwitch(SceneRefs& refs) {
     if (!control) return;
     Scene& s = *refs.scene;
     // The icon at the left of the button, the caption beside it.
-    platform::TextLabel& icon = MakeLabel(s, button, "Icon", "", {0, 0.5f}, {90, 0}, {110, 110}, theme::kButtonSize * 1.2f);
+    platform::TextLabel& icon = MakeLabel(
+        s, button, {.name = "Icon", .box = {.anchor = {0, 0.5f}, .position = {90, 0}, .size = {110, 110}},
+                    .fontSize = theme::kButtonSize * 1.2f});
     refs.sound->soundIcon = &icon;
     if (platform::TextLabel* caption = CaptionOf(*control)) {
         caption->rect().Stretch(150, 8, 24, 8);
