@@ -26,10 +26,10 @@ void BuildGameMenuView(SceneRefs& refs) {
     platform::GameObject& row = MakeObject(s, &panel, "AnswerStyle", kCentre, {0, -330}, {960, 140});
     platform::ToggleGroup& group = row.AddComponent<platform::ToggleGroup>();
     MakeToggle(s, &row, {.name = "Buttons", .caption = "Buttons", .key = "game_answer_buttons",
-                         .box = {.position = {-160, 0}, .size = {300, 140}}, .group = &group, .on = !gc.typedGame,
+                         .box = {.position = {-225, 0}, .size = {430, 140}}, .group = &group, .on = !gc.typedGame,
                          .onValueChanged = [&gc](bool on) { if (on) gc.typedGame = false; }});
     MakeToggle(s, &row, {.name = "Keypad", .caption = "Keypad", .key = "game_answer_keypad",
-                         .box = {.position = {160, 0}, .size = {300, 140}}, .group = &group, .on = gc.typedGame,
+                         .box = {.position = {225, 0}, .size = {430, 140}}, .group = &group, .on = gc.typedGame,
                          .onValueChanged = [&gc](bool on) { if (on) gc.typedGame = true; }});
     gc.StartGameButton = &MakeButton(s, &panel, {.name = "Start", .caption = "Start", .key = "start_game",
                                                   .box = {.anchor = kBottom, .position = {0, 420}, .size = {960, 180}},

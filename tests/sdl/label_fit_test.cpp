@@ -90,4 +90,22 @@ TEST_F(RealFontLayout, EveryLocalizedLabelFitsInEveryLanguage) {
     }
 }
 
+// The game menu's two answer choices are short words side by side: each reads on one line
+// in every language ("Pavé numérique" once took two).
+TEST_F(RealFontLayout, TheGameMenusAnswerChoicesTakeOneLineInEveryLanguage) {
+    numerate::i18n::Language& language = *numerate::i18n::Language::instance;
+    for (const numerate::i18n::LanguageUnit& unit : language.LanguageUnits) {
+        language.SetLanguage(unit.language);
+        for (const char* choice : {"Buttons", "Keypad"}) {
+            auto* text = Object(std::string("Canvas/Views/MenuGame/AnswerStyle/") + choice)
+                             .GetComponentInChildren<numerate::i18n::MultiText>();
+            ASSERT_NE(text, nullptr) << choice;
+            text->RefreshText();
+            auto& label = *text->gameObject().GetComponent<LabelBase>();
+            label.ForceMeshUpdate();
+            EXPECT_EQ(label.textInfo().LineCount(), 1) << unit.name << ": \"" << label.text() << "\"";
+        }
+    }
+}
+
 }  // namespace
