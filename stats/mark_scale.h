@@ -15,8 +15,9 @@ int32_t MarkScore(int32_t correctAnswers);
 // The mark text of markScore in the scale the language table gives the unit named
 // `scaleName`: "ru" (2 to 5 with plus and minus), "es" (SB .. IN), "de" (1 best to 6), "fr"
 // and "pt" (points out of 20; the lowest mark is half the right answers), "jp" and "cn"
-// (points out of 100); "en" and any name without a language take the letters A+ to F. A score outside 1..10 gives "" (for "jp" and
-// "cn" the score's digits and a "0", as for every score there).
+// (points out of 100); "en" and any name without a language take the letters A+ to F. A
+// score outside 1..10 gives "" (for "jp" and "cn" the score's digits and a "0", as for every
+// score there).
 std::string MarkText(std::string_view scaleName, int32_t markScore, int32_t correctAnswers);
 
 }  // namespace numerate::stats
