@@ -112,7 +112,15 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value) {
     const bool timedOut = answer_value == core::kMissingAnswer;
     if (inputTxt) inputTxt->SetText(timedOut ? "---" : platform::FormatInt(answer_value));
     onAnswerShown.Invoke({answer_value, result_value, answer_value == result_value, question ? question->text() : ""});
+    const double pausedBefore = pausedFor_;
     co_await platform::WaitForSeconds(kLearnCheckPause);
+    // The answer stays in sight for its whole pause: time the drill stood paused meanwhile
+    // is waited again.
+    for (double owed = pausedFor_ - pausedBefore; owed > 1e-6 && drill == drill_;) {
+        const double mark = pausedFor_;
+        co_await platform::WaitForSeconds(static_cast<float>(owed));
+        owed = pausedFor_ - mark;
+    }
 
     // The check belongs to its drill: one that ended or was replaced meanwhile is left alone.
     if (drill != drill_) co_return;

@@ -145,6 +145,7 @@ void GameController::OnUpdate() {
     if (paused) {
         // The problem on screen waits with the drill: what its answer is timed from moves on.
         shownAt_ += platform::Time::deltaTime();
+        pausedFor_ += platform::Time::deltaTime();
         return;
     }
     const float dt = platform::Time::deltaTime();

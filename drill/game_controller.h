@@ -352,6 +352,7 @@ private:
     int32_t shownLeft_ = 0;       // operands of the problem on screen, as shown
     int32_t shownRight_ = 0;
     double shownAt_ = 0;          // game time the problem on screen appeared
+    double pausedFor_ = 0;        // game time spent paused since the scene was built
     std::optional<TimedGameChoice> lastTimedGame_;  // set by the first timed game of the run
     void BeginTimedGame();
     std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;

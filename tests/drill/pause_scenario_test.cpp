@@ -104,6 +104,32 @@ TEST_P(PauseWays, APausedLearnProblemDoesNotTimeOut) {
     EXPECT_EQ(InputText(), "---");
 }
 
+// A pause during a learn check's pause keeps the checked answer and its correction in
+// sight: the rest of the check's pause runs after the resume.
+TEST_P(PauseWays, APauseDuringTheCheckKeepsTheAnswerShownUntilItsTimeIsUp) {
+    Open(View::MenuLearn);
+    ClickAndSettle("Canvas/Views/MenuLearn/Start");
+    Seconds(1);
+    const std::string question = gc().question->text();
+    Answer(false);
+    Seconds(0.2f);
+    ASSERT_TRUE(gc().checkPending());
+    GetParam().pause(*this);
+    ASSERT_TRUE(gc().paused);
+    Seconds(5);
+    EXPECT_TRUE(gc().checkPending());
+    EXPECT_EQ(gc().currentPrimer, 0);
+    GetParam().resume(*this);
+    ASSERT_FALSE(gc().paused);
+    // What was left of the check's 0.6 s runs now, then the next problem comes.
+    Seconds(0.1f);
+    EXPECT_TRUE(gc().checkPending());
+    EXPECT_EQ(gc().question->text(), question);
+    Seconds(0.5f);
+    EXPECT_FALSE(gc().checkPending());
+    EXPECT_EQ(gc().currentPrimer, 1);
+}
+
 // What the listeners hear of an answer (its seconds, the problem's age) leaves the pause
 // out, in a learn drill and in a timed game: the history times facts by them.
 TEST_P(PauseWays, ThePauseIsNotCountedInAnAnswersTime) {
