@@ -114,7 +114,8 @@ void AnswerFeedback::OnLateUpdate() {
     // their new colours from the problem itself.
     if (learnShown_ && !drill->checkPending()) EndLearnFeedback();
     if (missedAge_ >= 0 && missed) {
-        missedAge_ += platform::Time::deltaTime();
+        // It waits behind the pause card with the drill, to be read after the resume.
+        if (!drill->paused) missedAge_ += platform::Time::deltaTime();
         const float fadeFrom = kMissedShown - kMissedFade;
         if (missedAge_ >= kMissedShown || !drill->isPlaying) {
             missed->gameObject().SetActive(false);

@@ -198,6 +198,24 @@ TEST_F(DrillDisplay, ATimedGameShowsTheMissedFactUnderTheQuestionForASecondAndAH
     EXPECT_FALSE(Missed().activeInHierarchy());
 }
 
+// A pause right after a miss keeps the missed fact for after the resume.
+TEST_F(DrillDisplay, TheMissedFactWaitsOutAPause) {
+    StartGameFromMenu();
+    Seconds(0.2f);
+    PressAnswer(WrongButton());
+    Frames(1);
+    ASSERT_TRUE(Missed().activeInHierarchy());
+    drive.Key(numerate::platform::Key::P);
+    ASSERT_TRUE(gc().paused);
+    Seconds(10);
+    drive.Key(numerate::platform::Key::P);
+    ASSERT_FALSE(gc().paused);
+    EXPECT_TRUE(Missed().activeInHierarchy());
+    EXPECT_EQ(Get<numerate::platform::CanvasGroup>("Canvas/Views/Game/Missed").alpha, 1);
+    Seconds(1.6f);
+    EXPECT_FALSE(Missed().activeInHierarchy());
+}
+
 // ---- Result lines ------------------------------------------------------------------------------
 
 TEST_F(DrillDisplay, AShortResultListCannotBeWheeledOrDraggedOutOfSight) {
