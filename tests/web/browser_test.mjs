@@ -149,10 +149,19 @@ try {
   await until('the main menu', settled('MenuMain'));
   await new Promise((r) => setTimeout(r, 700));
   figures.bytesLoaded = bytesSent;
-  const menu = await frameRgba('02_main_menu');
+  // The page runs on the wall clock: on a loaded machine a screenshot can land before the
+  // settled menu has been presented. Three tries, 700 ms apart, before the check fails.
   const rgbaFile = path.join(scratch, 'menu.rgba');
-  fs.writeFileSync(rgbaFile, menu);
-  const compare = spawnSync(args.checker, [rgbaFile, String(WIDTH), String(HEIGHT), 'en_US.UTF-8'], { encoding: 'utf8' });
+  let compare;
+  for (let attempt = 1; attempt <= 3; ++attempt) {
+    fs.writeFileSync(rgbaFile, await frameRgba('02_main_menu'));
+    compare = spawnSync(args.checker, [rgbaFile, String(WIDTH), String(HEIGHT), 'en_US.UTF-8'], { encoding: 'utf8' });
+    if (compare.status === 0) break;
+    if (attempt < 3) {
+      console.log(`     the menu's frame did not agree yet (try ${attempt}); again in 700 ms`);
+      await new Promise((r) => setTimeout(r, 700));
+    }
+  }
   process.stdout.write(compare.stdout.replace(/^/gm, '     '));
   check(compare.status === 0, `the settled main menu agrees with the headless draw list${compare.stderr ? ': ' + compare.stderr : ''}`);
   check(state0.games === 0, 'a fresh browser has played no game');
