@@ -9,6 +9,7 @@ namespace numerate::platform {
 
 struct AudioClip;
 struct DrawList;
+struct TextInfo;
 struct InputState;
 class FontMetrics;
 
@@ -22,6 +23,16 @@ public:
     virtual void BeginFrame(InputState& input) = 0;
     // Draws the frame.
     virtual void Render(const DrawList& list) { (void)list; }
+    // Whether the backend makes glyphs it may draw later ahead of time (PrepareText).
+    virtual bool RendersGlyphsAhead() const { return false; }
+    // After Render: the layout of a label that may be shown soon, at `scale` times its canvas
+    // size. The backend makes what it can of its glyphs within its budget for this frame;
+    // false when the budget ran out before all were made.
+    virtual bool PrepareText(const TextInfo& text, float scale) {
+        (void)text;
+        (void)scale;
+        return true;
+    }
     // Paces the loop to the target frame rate (never busy-waits).
     virtual void EndFrame(int targetFrameRate) { (void)targetFrameRate; }
     // Whether the last frame put nothing new on the screen (it was not drawn).

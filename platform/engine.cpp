@@ -1,6 +1,8 @@
 // The frame loop.
 #include "platform/engine.h"
 
+#include <chrono>
+#include <cmath>
 #include <utility>
 
 #include "platform/audio.h"
@@ -8,6 +10,9 @@
 #include "platform/canvas.h"
 #include "platform/draw_list.h"
 #include "platform/font.h"
+#include "platform/label.h"
+#include "platform/rect_transform.h"
+#include "platform/rich_text.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/url_opener.h"
@@ -64,9 +69,54 @@ void Engine::LoadNow(int buildIndex) {
     def.build(*scene_);
     if (onSceneLoaded_) onSceneLoaded_(*scene_);
     scene_->Load();
+    aheadNext_ = 0;
+    aheadChanges_ = 0;  // a new walk
+    aheadPending_ = nullptr;
+}
+
+// The labels of views not shown yet get their glyphs made between frames, a few a frame as
+// the backend's budget allows, so a view's first frame finds them made. A walk goes over the
+// scene's components once, a bounded number a frame; a new walk begins only after some
+// label's text, font or size changed.
+void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart) {
+    if (!scene_ || !backend_.RendersGlyphsAhead()) return;
+    // Only in a frame that was cheap so far, and only while it stays so.
+    constexpr auto kFrameBudget = std::chrono::microseconds(700);
+    constexpr auto kMostAhead = std::chrono::microseconds(250);
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = std::min(start + kMostAhead, frameStart + kFrameBudget);
+    if (start >= end) return;
+    const std::vector<Component*>& components = scene_->components();
+    if (aheadNext_ >= components.size()) {
+        if (aheadChanges_ == LabelBase::changes()) return;
+        aheadNext_ = 0;
+    }
+    if (aheadNext_ == 0) aheadChanges_ = LabelBase::changes();
+    if (!aheadLayout_) aheadLayout_ = std::make_unique<TextInfo>();
+    // Bounded in visits too, so the walk stays a small part of a frame.
+    constexpr int kVisitsPerFrame = 256;
+    for (int visits = 0; aheadNext_ < components.size() && visits < kVisitsPerFrame; ++aheadNext_, ++visits) {
+        auto* label = dynamic_cast<LabelBase*>(components[aheadNext_]);
+        if (!label || label->glyphsAhead()) continue;
+        if (std::chrono::steady_clock::now() > end) return;
+        // At the size it has at rest, a scale of 1: a view not shown yet may wait scaled down
+        // for its opening animation.
+        constexpr float scale = 1.0f;
+        const bool pending = label == aheadPending_ && aheadPendingChanges_ == LabelBase::changes();
+        const TextInfo& layout = pending ? *aheadPendingLayout_ : label->LayoutAhead(*aheadLayout_);
+        aheadPending_ = nullptr;
+        if (!backend_.PrepareText(layout, scale)) {  // the rest of this label next frame
+            aheadPending_ = label;
+            aheadPendingLayout_ = &layout;
+            aheadPendingChanges_ = LabelBase::changes();
+            return;
+        }
+        label->SetGlyphsAhead();
+    }
 }
 
 void Engine::Step() {
+    const auto frameStart = std::chrono::steady_clock::now();
     input_.ClearFrame();
     backend_.BeginFrame(input_);
     const double now = backend_.Now();
@@ -83,6 +133,7 @@ void Engine::Step() {
     }
     inFrame_ = false;
     backend_.Render(*drawList_);
+    PrepareGlyphsAhead(frameStart);
     for (Capture& capture : std::exchange(captures_, {})) CaptureAfterDraw(std::move(capture.path), std::move(capture.done));
 
     if (pendingLoad_) {

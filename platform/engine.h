@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@ class Canvas;
 class FontMetrics;
 class Scene;
 struct DrawList;
+struct TextInfo;
+class LabelBase;
 
 class Engine {
 public:
@@ -74,6 +77,7 @@ public:
 
 private:
     void LoadNow(int buildIndex);
+    void PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart);
 
     struct SceneDef {
         std::string name;
@@ -100,6 +104,15 @@ private:
     std::vector<Capture> captures_;  // asked for in this frame, taken after its draw
     std::unique_ptr<DrawList> drawList_;
     std::unique_ptr<Canvas> canvas_;
+    // The walk over the scene's labels whose glyphs the backend makes ahead.
+    size_t aheadNext_ = 0;         // next component to visit
+    uint64_t aheadChanges_ = 0;    // LabelBase::changes() when the walk began
+    std::unique_ptr<TextInfo> aheadLayout_;
+    // The label whose glyphs were not all made in the last frame, and its layout, kept while
+    // no label changes.
+    const LabelBase* aheadPending_ = nullptr;
+    const TextInfo* aheadPendingLayout_ = nullptr;
+    uint64_t aheadPendingChanges_ = 0;
     Engine* previous_ = nullptr;
     FontMetrics* previousFonts_ = nullptr;
 };

@@ -17,33 +17,33 @@ const FontAsset* LabelBase::font() const {
 void LabelBase::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    dirty_ = true;
+    Changed();
 }
 void LabelBase::SetFont(const FontAsset* font) {
     if (font == font_) return;
     font_ = font;
-    dirty_ = true;
+    Changed();
 }
 void LabelBase::SetFontSize(float size) {
     if (size == fontSize_) return;
     fontSize_ = size;
-    dirty_ = true;
+    Changed();
 }
 void LabelBase::SetColor(Color color) {
     if (color == color_) return;
     color_ = color;
-    dirty_ = true;
+    dirty_ = true;  // the same glyphs
 }
 void LabelBase::SetAlignment(HorizontalAlignment h, VerticalAlignment v) {
     if (h == horizontal_ && v == vertical_) return;
     horizontal_ = h;
     vertical_ = v;
-    dirty_ = true;
+    dirty_ = true;  // the same glyphs
 }
 void LabelBase::SetWordWrap(bool wrap) {
     if (wrap == wordWrap_) return;
     wordWrap_ = wrap;
-    dirty_ = true;
+    dirty_ = true;  // the same glyphs
 }
 
 const TextInfo& LabelBase::textInfo() {
@@ -58,8 +58,7 @@ bool LabelBase::LayoutIfNeeded() {
     return true;
 }
 
-void LabelBase::ForceMeshUpdate() {
-    Rect r = rect().LocalRect();
+TextStyle LabelBase::Style() const {
     TextStyle style;
     style.font = font();
     style.iconFont = defaultIconFont;
@@ -69,7 +68,19 @@ void LabelBase::ForceMeshUpdate() {
     style.vertical = vertical_;
     style.wordWrap = wordWrap_;
     style.richText = richText();
-    LayoutRichText(text_, style, r, info_);
+    return style;
+}
+
+const TextInfo& LabelBase::LayoutAhead(TextInfo& scratch) const {
+    const Rect r = rect().LocalRect();
+    if (!dirty_ && r.w == laidOutSize_.x && r.h == laidOutSize_.y) return info_;
+    LayoutRichText(text_, Style(), r, scratch);
+    return scratch;
+}
+
+void LabelBase::ForceMeshUpdate() {
+    Rect r = rect().LocalRect();
+    LayoutRichText(text_, Style(), r, info_);
     laidOutSize_ = {r.w, r.h};
     dirty_ = false;
     ++geometryVersion_;

@@ -50,6 +50,17 @@ public:
     void UpdateGeometry() { ++geometryVersion_; }
     uint64_t geometryVersion() const { return geometryVersion_; }
 
+    // The layout the label would show now, without laying it out (no layout event, nothing of
+    // the label changes): its own when it is current, else made in `scratch`. For rendering
+    // the glyphs of labels that are not shown yet ahead of time.
+    const TextInfo& LayoutAhead(TextInfo& scratch) const;
+    // Whether the glyphs of the label's present text were made ahead; cleared by any change.
+    bool glyphsAhead() const { return glyphsAhead_; }
+    void SetGlyphsAhead() { glyphsAhead_ = true; }
+    // Counts the changes of every label that clear glyphsAhead(), so a walk over the labels
+    // is needed only when it moved.
+    static uint64_t changes() { return changes_; }
+
     // Fonts used when a label has none of its own; set by the scene.
     static inline const FontAsset* defaultFont = nullptr;
     static inline const FontAsset* defaultIconFont = nullptr;
@@ -60,6 +71,13 @@ protected:
     void MarkDirty() { dirty_ = true; }
 
 private:
+    void Changed() {
+        dirty_ = true;
+        glyphsAhead_ = false;
+        ++changes_;
+    }
+    TextStyle Style() const;
+
     std::string text_;
     const FontAsset* font_ = nullptr;
     float fontSize_ = 48;
@@ -71,6 +89,8 @@ private:
     Vec2 laidOutSize_{-1, -1};
     TextInfo info_;
     uint64_t geometryVersion_ = 0;
+    bool glyphsAhead_ = false;
+    static inline uint64_t changes_ = 1;
 };
 
 class TextLabel : public LabelBase {

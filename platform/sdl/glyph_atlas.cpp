@@ -137,6 +137,7 @@ const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, in
         }
         if (best != glyphs_.end() && std::abs(std::get<3>(best->first) - pixelSize) * 4 <= pixelSize) {
             best->second.lastUse = frame_;
+            ++standIns_;
             return best->second;
         }
     }
@@ -145,15 +146,53 @@ const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, in
         return it->second;
     }
     ++newThisFrame_;
+    ++madeForDrawing_;
     AtlasGlyph& g = glyphs_[Key(fontPath, faceIndex, cp, pixelSize)];
     g.lastUse = frame_;
     Render(fontPath, faceIndex, pixelSize, cp, g);
     return g;
 }
 
+const AtlasGlyph& GlyphAtlas::GetMoving(const std::string& fontPath, int faceIndex, int pixelSize, char32_t cp) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    using View = std::tuple<const std::string&, int, char32_t, int>;
+    auto same = [&](auto i) {
+        return std::get<0>(i->first) == fontPath && std::get<1>(i->first) == faceIndex && std::get<2>(i->first) == cp;
+    };
+    auto stand = glyphs_.end();
+    auto above = glyphs_.lower_bound(View(fontPath, faceIndex, cp, pixelSize));  // the same size or the next larger
+    const bool made = above != glyphs_.end() && same(above) && std::get<3>(above->first) == pixelSize;
+    // A glyph copied at its own size is cheaper to draw than one sampled from another size,
+    // so the first few new sizes of a frame are made.
+    if (!made && newThisFrame_ < kMovingGlyphsPerFrame) return Get(fontPath, faceIndex, pixelSize, cp);
+    if (above != glyphs_.end() && same(above) && std::get<3>(above->first) <= 2 * pixelSize) stand = above;
+    else if (above != glyphs_.begin()) {
+        auto below = std::prev(above);
+        if (same(below) && std::get<3>(below->first) * 8 >= pixelSize * 7) stand = below;
+    }
+    if (stand == glyphs_.end()) return Get(fontPath, faceIndex, pixelSize, cp);
+    stand->second.lastUse = frame_;
+    return stand->second;
+}
+
+bool GlyphAtlas::Prepare(const std::string& fontPath, int faceIndex, int pixelSize, char32_t cp) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    using View = std::tuple<const std::string&, int, char32_t, int>;
+    if (glyphs_.find(View(fontPath, faceIndex, cp, pixelSize)) != glyphs_.end()) return true;
+    if (aheadThisFrame_ >= kAheadGlyphsPerFrame || newThisFrame_ - aheadThisFrame_ >= kNewGlyphsPerFrame / 2) return false;
+    ++aheadThisFrame_;
+    ++newThisFrame_;
+    AtlasGlyph& g = glyphs_[Key(fontPath, faceIndex, cp, pixelSize)];
+    g.lastUse = 0;
+    Render(fontPath, faceIndex, pixelSize, cp, g);
+    return true;
+}
+
 void GlyphAtlas::EndFrame() {
     ++frame_;
     newThisFrame_ = 0;
+    aheadThisFrame_ = 0;
+    standIns_ = 0;
     // Texture pages cannot give back a glyph's place: with pages, the whole atlas goes when
     // the masks outgrow the budget; without, the least recently used glyphs go until a
     // quarter of the budget is free.

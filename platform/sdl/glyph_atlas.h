@@ -35,6 +35,10 @@ public:
     static constexpr int kPageSize = 1024;
     static constexpr size_t kMaskBudget = 4u << 20;  // bytes of masks kept
     static constexpr int kNewGlyphsPerFrame = 6;
+    static constexpr int kMovingGlyphsPerFrame = 2;
+    // Glyphs made ahead of their first use in one frame (none once the frame's drawing made
+    // half its budget of new ones).
+    static constexpr int kAheadGlyphsPerFrame = 6;
 
     // With `pages` false (the software path) no textures are made.
     explicit GlyphAtlas(SDL_Renderer* renderer, bool pages = true) : renderer_(renderer), pages_(pages) {}
@@ -45,6 +49,14 @@ public:
     // The glyph of a font file at a pixel size, rendered on first use (or, past this frame's
     // budget of new glyphs, the nearest size made so far when there is one).
     const AtlasGlyph& Get(const std::string& fontPath, int faceIndex, int pixelSize, char32_t codePoint);
+    // For a label in the middle of a scale animation, which passes through a new size every
+    // frame: the glyph at its size when it is made, or when fewer than kMovingGlyphsPerFrame
+    // new glyphs were made this frame; else the nearest size made that can stand in (up to
+    // twice as large, drawn scaled down, or up to an eighth smaller); else as Get.
+    const AtlasGlyph& GetMoving(const std::string& fontPath, int faceIndex, int pixelSize, char32_t codePoint);
+    // Makes the glyph ahead of its first use, if this frame's budget allows (or it is made
+    // already); false when it does not. Its last use stays as it was.
+    bool Prepare(const std::string& fontPath, int faceIndex, int pixelSize, char32_t codePoint);
     // Ends a frame: drops the least recently used glyphs past the budget.
     void EndFrame();
     // Drops every glyph and page (after the renderer lost its textures, or a resize).
@@ -54,6 +66,11 @@ public:
     size_t maskBytes() const { return maskBytes_; }
     size_t fontCount() const { return fonts_.size(); }
     int newGlyphsThisFrame() const { return newThisFrame_; }
+    // Glyphs made so far for drawing (not ahead of it), over the atlas's life.
+    uint64_t madeForDrawing() const { return madeForDrawing_; }
+    // Glyphs that Get drew at another size this frame, past the budget: that frame needs
+    // drawing again.
+    int standInsThisFrame() const { return standIns_; }
 
 private:
     struct Page {
@@ -79,6 +96,9 @@ private:
     size_t maskBytes_ = 0;
     uint64_t frame_ = 1;
     int newThisFrame_ = 0;
+    int aheadThisFrame_ = 0;
+    int standIns_ = 0;
+    uint64_t madeForDrawing_ = 0;
     AtlasGlyph none_;
 };
 

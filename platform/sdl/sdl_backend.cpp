@@ -379,6 +379,9 @@ void SdlBackend::Render(const DrawList& list) {
         ClearForFullFrame(list);
         renderer_->Draw(list);
     }
+    // A glyph drawn at a stand-in size is drawn again at its own in the next frame, even if
+    // nothing else changes.
+    if (renderer_->atlas().standInsThisFrame() > 0) dirty_ = true;
     renderer_->EndFrame();
     if (software_) {
         if (partial) SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size()));

@@ -43,6 +43,10 @@ public:
     void BeginFrame(InputState& input) override;
     void Render(const DrawList& list) override;
     void EndFrame(int targetFrameRate) override;
+    bool RendersGlyphsAhead() const override { return renderer_ && visible_; }
+    bool PrepareText(const TextInfo& text, float scale) override {
+        return renderer_ ? renderer_->PrepareText(text, scale) : true;
+    }
     bool QuitRequested() const override { return quit_; }
     bool WindowVisible() const override { return visible_; }
     bool WindowFocused() const override { return focused_; }
@@ -62,6 +66,7 @@ public:
     SDL_FPoint CanvasToWindow(Vec2 canvas) const;
     SDL_Window* window() const { return window_; }
     int framesDrawn() const { return framesDrawn_; }
+    uint64_t glyphsMadeForDrawing() const { return renderer_ ? renderer_->atlas().madeForDrawing() : 0; }
     size_t glyphMaskBytes() const { return renderer_ ? renderer_->atlas().maskBytes() : 0; }
     int framesSkipped() const { return framesSkipped_; }
     int framesPartial() const { return framesPartial_; }  // drawn only where something changed

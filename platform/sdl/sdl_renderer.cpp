@@ -255,10 +255,23 @@ void SdlRenderer::AddRect(const DrawItem& item) {
     AddPolygonFan({x + w / 2, y + h / 2}, outer_, colour);
 }
 
+bool SdlRenderer::PrepareText(const TextInfo& info, float scale) {
+    for (const MeshInfo& mesh : info.meshInfo) {
+        if (!mesh.font) continue;
+        for (const QuadGlyph& g : mesh.glyphs) {
+            const int px = static_cast<int>(std::lround(g.pixelSize * scale_ * scale));  // as AddText rounds it
+            if (px >= 1 && !atlas_.Prepare(mesh.font->path, mesh.font->faceIndex, px, g.codePoint)) return false;
+        }
+    }
+    return true;
+}
+
 void SdlRenderer::AddText(const DrawItem& item) {
     const TextInfo& info = *item.text;
     const Transform2D& t = item.transform;
     const float pxScale = scale_ * std::abs(t.scale.y);
+    // Scaled away from its size at rest: in a scale animation, drawn from a size made before.
+    const bool moving = std::abs(std::abs(t.scale.y) - 1.0f) > 0.005f;
     auto toPx = [&](const Vec3& v) { return ToPixels(t.Apply({v.x, v.y})); };
     auto tint = [&](Color32 c) {
         return SDL_Color{c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * std::clamp(item.alpha, 0.0f, 1.0f)))};
@@ -269,7 +282,8 @@ void SdlRenderer::AddText(const DrawItem& item) {
             const QuadGlyph& g = mesh.glyphs[q];
             const int px = static_cast<int>(std::lround(g.pixelSize * pxScale));
             if (px < 1) continue;
-            const AtlasGlyph& ag = atlas_.Get(mesh.font->path, mesh.font->faceIndex, px, g.codePoint);
+            const AtlasGlyph& ag = moving ? atlas_.GetMoving(mesh.font->path, mesh.font->faceIndex, px, g.codePoint)
+                                          : atlas_.Get(mesh.font->path, mesh.font->faceIndex, px, g.codePoint);
             if (!ag.ink()) continue;
             SDL_FPoint p[4];
             SDL_Color c[4];

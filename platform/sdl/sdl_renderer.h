@@ -42,6 +42,9 @@ public:
     // The canvas in target pixels; drawing never leaves it.
     SDL_Rect CanvasPixels() const;
     GlyphAtlas& atlas() { return atlas_; }
+    // Makes the glyphs of a layout shown at `scale` times its canvas size ahead of their
+    // first use, within the atlas's budget for this frame; false when that ran out.
+    bool PrepareText(const TextInfo& text, float scale);
     // After the last Draw of a frame.
     void EndFrame() { atlas_.EndFrame(); }
     bool ownLoops() const { return own_; }

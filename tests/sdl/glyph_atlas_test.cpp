@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/sdl/glyph_atlas.h"
 
@@ -78,4 +79,51 @@ TEST_F(GlyphCache, MemoryStaysWithinTheBudgetAndTheLastFramesGlyphsStay) {
     EXPECT_LE(peak, GlyphAtlas::kMaskBudget + (2u << 20)) << peak;
     EXPECT_LT(atlas.glyphCount(), 120u * GlyphAtlas::kNewGlyphsPerFrame) << "old sizes were dropped";
     EXPECT_EQ(atlas.fontCount(), 1u);
+}
+
+TEST_F(GlyphCache, GlyphsMadeAheadAreFewAFrameAndLeaveRoomForTheFramesOwn) {
+    GlyphAtlas atlas(renderer, false);
+    // Ahead of use: at most the ahead budget a frame, and the glyphs made are the ones drawn.
+    int made = 0;
+    for (char32_t c = U'A'; c <= U'Z'; ++c) made += atlas.Prepare(kInter, 0, 40, c) ? 1 : 0;
+    EXPECT_EQ(made, GlyphAtlas::kAheadGlyphsPerFrame);
+    EXPECT_EQ(atlas.madeForDrawing(), 0u);
+    atlas.EndFrame();
+    EXPECT_TRUE(atlas.Prepare(kInter, 0, 40, U'A')) << "made already: nothing to do, whatever the budget";
+    EXPECT_EQ(atlas.Get(kInter, 0, 40, U'A').pixelSize, 40);
+    EXPECT_EQ(atlas.madeForDrawing(), 0u) << "drawn from the glyph made ahead";
+    // A frame whose drawing made half its budget of new glyphs makes none ahead.
+    for (char32_t c = U'a'; c < U'a' + GlyphAtlas::kNewGlyphsPerFrame / 2; ++c) atlas.Get(kInter, 0, 40, c);
+    EXPECT_FALSE(atlas.Prepare(kInter, 0, 40, U'Z'));
+    atlas.EndFrame();
+    EXPECT_TRUE(atlas.Prepare(kInter, 0, 40, U'Z'));
+}
+
+TEST_F(GlyphCache, AScaledLabelBorrowsALargerSizeOrAFewPixelsSmallerAndAGlyphOverTheBudgetIsCounted) {
+    GlyphAtlas atlas(renderer, false);
+    atlas.Get(kInter, 0, 40, U'8');  // the size at rest
+    atlas.EndFrame();
+    struct Case {
+        int size;       // asked for in a scale animation
+        int drawnFrom;  // the size drawn
+    };
+    for (const Case& c : std::vector<Case>{{40, 40}, {20, 40}, {30, 40}, {44, 40}, {45, 40}, {19, 19}, {47, 47}}) {
+        SCOPED_TRACE(c.size);
+        // The first new sizes of a frame are made; these frames made theirs already.
+        for (char32_t other = U'a'; other < U'a' + GlyphAtlas::kMovingGlyphsPerFrame; ++other)
+            atlas.Get(kInter, 0, 30 + c.size, other);
+        EXPECT_EQ(atlas.GetMoving(kInter, 0, c.size, U'8').pixelSize, c.drawnFrom);
+        EXPECT_EQ(atlas.standInsThisFrame(), 0) << "a scaled label's stand-in needs no second drawing";
+        atlas.EndFrame();
+    }
+    EXPECT_EQ(atlas.GetMoving(kInter, 0, 25, U'8').pixelSize, 25) << "in a frame that made no glyph yet";
+    atlas.EndFrame();
+    // At rest, past the frame's budget, the nearest size stands in and is counted, so the
+    // frame is drawn again with the glyph at its own size.
+    for (char32_t c = U'a'; c < U'a' + GlyphAtlas::kNewGlyphsPerFrame; ++c) atlas.Get(kInter, 0, 41, c);
+    EXPECT_EQ(atlas.Get(kInter, 0, 41, U'8').pixelSize, 40);
+    EXPECT_EQ(atlas.standInsThisFrame(), 1);
+    atlas.EndFrame();
+    EXPECT_EQ(atlas.standInsThisFrame(), 0);
+    EXPECT_EQ(atlas.Get(kInter, 0, 41, U'8').pixelSize, 41);
 }

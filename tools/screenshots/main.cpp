@@ -28,6 +28,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/rich_text.h"
 #include "platform/scene.h"
 #include "platform/scroll_view.h"
 #include "platform/selectable.h"
@@ -59,6 +60,9 @@ public:
         if (draw) sdl_.Render(list);
     }
     bool CapturePng(const std::string& path, std::string* error) override { return sdl_.CapturePng(path, error); }
+    // Glyphs are made ahead while the tool waits, as in the game.
+    bool RendersGlyphsAhead() const override { return sdl_.RendersGlyphsAhead(); }
+    bool PrepareText(const platform::TextInfo& text, float scale) override { return sdl_.PrepareText(text, scale); }
     platform::FontMetrics* fontMetrics() override { return sdl_.fontMetrics(); }
 
     platform::HeadlessBackend clock;
