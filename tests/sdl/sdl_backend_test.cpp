@@ -100,6 +100,32 @@ TEST_F(SdlBackendTest, DrawsRectanglesAndTextAndSkipsUnchangedFrames) {
 
 // Minimised or hidden, the window is not drawn; shown again it is drawn in full. Focus is
 // reported as the window gets and loses it.
+// Past a frame's budget of new glyphs, a glyph is drawn from a size near its own; a picture
+// that then stops changing must not keep it.
+TEST_F(SdlBackendTest, AFrameDrawnWithAGlyphAtAStandInSizeIsDrawnAgain) {
+    TextLabel* label = nullptr;
+    engine->AddScene("Main", [&](Scene& s) {
+        GameObject& text = s.CreateObject("text");
+        text.rect().Place({0.5f, 0.5f}, {0, 0}, {1000, 300});
+        label = &text.AddComponent<TextLabel>();
+        label->SetFont(&kInter);
+        label->SetFontSize(100);
+        label->SetText("0123456789");  // more glyphs than a frame makes
+    });
+    engine->LoadScene(0);
+    engine->Step();  // no size near: every glyph is made
+    engine->Step();
+    ASSERT_EQ(backend->framesSkipped(), 1);
+    label->SetFontSize(104);  // a size within a quarter of the one made
+    engine->Step();
+    const int drawn = backend->framesDrawn();
+    engine->Step();
+    EXPECT_EQ(backend->framesDrawn(), drawn + 1) << "drawn again with the glyphs at their own size";
+    EXPECT_EQ(backend->framesSkipped(), 1);
+    engine->Step();
+    EXPECT_EQ(backend->framesSkipped(), 2) << "then left as it is";
+}
+
 TEST_F(SdlBackendTest, AWindowThatCannotBeSeenIsNotDrawn) {
     TextLabel* label = nullptr;
     engine->AddScene("Main", [&](Scene& s) {
