@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     const std::string dataDirectory = platform::PersistentDataPath();
     platform::InstanceLock lock = platform::InstanceLock::Acquire(dataDirectory, &error);
     if (lock.outcome() == platform::InstanceLock::Outcome::HeldElsewhere) {
-        std::fprintf(stderr, "numerate: Numerate is already running (data directory %s)\n", dataDirectory.c_str());
+        std::fprintf(stderr, "numerate: Numerate is already running (data directory %s)\n",
+                     dataDirectory.c_str());
         return 1;
     }
     if (lock.outcome() == platform::InstanceLock::Outcome::Unavailable) {
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     error.clear();
     auto backend = platform::sdl::SdlBackend::Create({}, &error);
     if (!backend) {
-        std::fprintf(stderr, "numerate: cannot open a window (%s); it needs a graphical desktop session.\n",
+        std::fprintf(stderr,
+                     "numerate: cannot open a window (%s); it needs a graphical desktop session.\n",
                      error.c_str());
         return 1;
     }
@@ -89,7 +91,8 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) {
         engine.Step();
         if (!backend->CapturePng(screenshot, &error)) {
-            std::fprintf(stderr, "numerate: cannot write %s (%s)\n", screenshot.c_str(), error.c_str());
+            std::fprintf(stderr, "numerate: cannot write %s (%s)\n", screenshot.c_str(),
+                         error.c_str());
             return 1;
         }
         return 0;

@@ -81,15 +81,18 @@ platform::GameObject* Find(const std::string& path) {
     const std::string root = path.substr(0, slash);
     for (const auto& o : page->engine->scene()->objects())
         if (!o->parent() && o->name() == root)
-            return slash == std::string::npos ? o.get() : o->FindChild(std::string_view(path).substr(slash + 1));
+            return slash == std::string::npos
+                       ? o.get()
+                       : o->FindChild(std::string_view(path).substr(slash + 1));
     return nullptr;
 }
 
 }  // namespace
 
 // What the page's tests read of the game, as JSON: the view shown and whether a transition
-// runs, the problem on screen, the games played, the sound switch; with a path ("Canvas/Views/MenuMain/Learn")
-// also that object's canvas rectangle, whether it is shown, and its label's text.
+// runs, the problem on screen, the games played, the sound switch; with a path
+// ("Canvas/Views/MenuMain/Learn") also that object's canvas rectangle, whether it is shown, and its
+// label's text.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* numerate_probe(const char* path) {
     std::string& out = page->probe;
     out = "{\"started\":" + std::string(page->engine ? "true" : "false");
@@ -101,7 +104,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* numerate_probe(const char* path) {
         out += ",\"playing\":" + std::string(gc->isPlaying ? "true" : "false");
         out += ",\"typed\":" + std::string(gc->isInput ? "true" : "false");
         out += ",\"answer\":" + std::to_string(gc->result_value) + ",\"answers\":[";
-        for (size_t i = 0; i < gc->tempAnswers.size(); ++i) out += (i ? "," : "") + std::to_string(gc->tempAnswers[i]);
+        for (size_t i = 0; i < gc->tempAnswers.size(); ++i)
+            out += (i ? "," : "") + std::to_string(gc->tempAnswers[i]);
         out += "]";
     }
     if (auto* data = persist::DataController::Instance()) {
@@ -112,10 +116,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* numerate_probe(const char* path) {
         if (platform::GameObject* o = Find(path)) {
             const platform::Rect r = o->rect().CanvasRect();
             char buf[160];
-            std::snprintf(buf, sizeof buf, ",\"object\":{\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f,\"shown\":%s", r.x, r.y,
-                          r.w, r.h, o->activeInHierarchy() ? "true" : "false");
+            std::snprintf(buf, sizeof buf,
+                          ",\"object\":{\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f,\"shown\":%s",
+                          r.x, r.y, r.w, r.h, o->activeInHierarchy() ? "true" : "false");
             out += buf;
-            if (auto* label = o->GetComponentInChildren<platform::LabelBase>()) out += ",\"text\":" + Quote(label->text());
+            if (auto* label = o->GetComponentInChildren<platform::LabelBase>())
+                out += ",\"text\":" + Quote(label->text());
             out += "}";
         }
     }
@@ -136,7 +142,7 @@ int main() {
     web::MountDataFolder(page->dataFolder);
 
     platform::sdl::SdlOptions options;
-    options.pace = false;  // the browser paces the frames
+    options.pace = false;      // the browser paces the frames
     options.software = false;  // WebGL
     std::string error;
     page->backend = platform::sdl::SdlBackend::Create(options, &error);

@@ -1,7 +1,8 @@
 // How many days a model learner needs until all 100 multiplication facts are fluent, taught by
 // the practice drill's schedule or by learn drills, over several seeds.
 //
-//   numerate_bench_days_to_fluency [SEEDS [FIRST_SEED [MAX_DAYS]]]     (default 9 seeds from 1, 180 days)
+//   numerate_bench_days_to_fluency [SEEDS [FIRST_SEED [MAX_DAYS]]]     (default 9 seeds from 1, 180
+//   days)
 //
 // Deterministic: the same seeds give the same days on the same build.
 //
@@ -138,7 +139,8 @@ public:
         double p = 0;
         if (m.right > 0) {
             const double halfLife = kFirstHalfLifeHours * std::pow(kHalfLifeGrowth, m.right - 1);
-            p = std::exp2(-static_cast<double>(now - m.seen) / static_cast<double>(kHour) / halfLife);
+            p = std::exp2(-static_cast<double>(now - m.seen) / static_cast<double>(kHour) /
+                          halfLife);
         }
         Answer a;
         if (draw_.Uniform() < p) {
@@ -162,7 +164,8 @@ private:
     static size_t Key(int32_t operationId, int32_t left, int32_t right) {
         const auto fact = history::FactOf(operationId, left, right);
         const int index = fact ? history::FactIndex(fact->first, fact->second) : 0;
-        return static_cast<size_t>(operationId == core::kDivision ? history::kFacts + index : index);
+        return static_cast<size_t>(operationId == core::kDivision ? history::kFacts + index
+                                                                  : index);
     }
     Draw draw_;
     std::array<Memory, 2 * history::kFacts> memory_{};
@@ -197,7 +200,8 @@ public:
     core::DrillStarted Started() const override { return {core::DrillKind::Practice, 1u << 2, 0}; }
     int Begin(history::HistoryStore& store, Millis) override {
         std::string error;
-        auto read = history::ReadFluency(store.db(), core::kMultiplication, kFluencySeconds, &error);
+        auto read =
+            history::ReadFluency(store.db(), core::kMultiplication, kFluencySeconds, &error);
         if (!read) {
             std::fprintf(stderr, "the history could not be read: %s\n", error.c_str());
             std::exit(1);
@@ -208,10 +212,13 @@ public:
     }
     Problem Next(Millis now) override {
         fact_ = chooser_->Next(now);
-        const auto [left, right] = history::FactOperands(core::kMultiplication, fact_ / 10 + 1, fact_ % 10 + 1);
+        const auto [left, right] =
+            history::FactOperands(core::kMultiplication, fact_ / 10 + 1, fact_ % 10 + 1);
         return {core::kMultiplication, left, right};
     }
-    void Answered(const Problem&, const history::FactAnswer& answer) override { chooser_->Answered(fact_, answer); }
+    void Answered(const Problem&, const history::FactAnswer& answer) override {
+        chooser_->Answered(fact_, answer);
+    }
 
 private:
     Draw draw_;
@@ -241,7 +248,8 @@ struct Rig {
 // multiplication alone at the first range.
 class LearnDrill : public Method {
 public:
-    LearnDrill(bool table, const std::string& folder, uint64_t seed) : table_(table), rig_(folder, seed) {
+    LearnDrill(bool table, const std::string& folder, uint64_t seed)
+        : table_(table), rig_(folder, seed) {
         drill::GameController& gc = rig_.gc();
         for (auto& op : gc.Operations) op.enabled = op.name == "multiplication";
         gc.currentRangeLevel = 0;
@@ -249,7 +257,8 @@ public:
     }
     const char* Name() const override { return table_ ? "table drill" : "learn x, first"; }
     core::DrillStarted Started() const override {
-        return {table_ ? core::DrillKind::TableDrill : core::DrillKind::LearnDrill, table_ ? 0b1100u : 0b100u, 0};
+        return {table_ ? core::DrillKind::TableDrill : core::DrillKind::LearnDrill,
+                table_ ? 0b1100u : 0b100u, 0};
     }
     int Begin(history::HistoryStore&, Millis) override {
         drill::GameController& gc = rig_.gc();
@@ -266,7 +275,8 @@ public:
         const size_t a = key.find('_'), b = key.rfind('_');
         Problem p{gc.currentOperationID, std::stoi(key.substr(0, a)), std::stoi(key.substr(b + 1))};
         if (Apply(p.operationId, p.left, p.right) != gc.result_value) {
-            std::fprintf(stderr, "unexpected problem %s (result %d)\n", key.c_str(), gc.result_value);
+            std::fprintf(stderr, "unexpected problem %s (result %d)\n", key.c_str(),
+                         gc.result_value);
             std::exit(1);
         }
         return p;
@@ -304,8 +314,8 @@ private:
 struct Outcome {
     std::optional<int> days;  // none: not within the days allowed
     int fluentAtEnd = 0;
-    int problems = 0;         // multiplication problems asked
-    int toFluent = 0;         // of them, asked of a fact fluent at the time
+    int problems = 0;  // multiplication problems asked
+    int toFluent = 0;  // of them, asked of a fact fluent at the time
 };
 
 void Check(bool ok, const std::string& what, const std::string& error) {
@@ -337,11 +347,13 @@ Outcome Run(Method& method, uint64_t seed, const std::string& folder, int maxDay
                 const Problem p = method.Next(now);
                 const int32_t result = Apply(p.operationId, p.left, p.right);
                 const Answer a = learner.Ask(p.operationId, p.left, p.right, result, now);
-                const history::FactAnswer fact{now, a.correct, static_cast<double>(static_cast<float>(a.seconds))};
+                const history::FactAnswer fact{now, a.correct,
+                                               static_cast<double>(static_cast<float>(a.seconds))};
                 if (p.operationId == core::kMultiplication) {
                     auto& r = recent[static_cast<size_t>(history::FactIndex(p.left, p.right))];
                     ++out.problems;
-                    out.toFluent += history::Evaluate(r, kFluencySeconds).state == history::FactState::Fluent;
+                    out.toFluent +=
+                        history::Evaluate(r, kFluencySeconds).state == history::FactState::Fluent;
                     r.push_back(fact);
                     if (r.size() > history::kRecentAnswers) r.erase(r.begin());
                 }
@@ -368,7 +380,8 @@ Outcome Run(Method& method, uint64_t seed, const std::string& folder, int maxDay
             Check(store.EndSession(session, ended, now, &error), "a session's end", error);
         }
         sqlite3_exec(store.db(), "COMMIT", nullptr, nullptr, nullptr);
-        auto fluency = history::ReadFluency(store.db(), core::kMultiplication, kFluencySeconds, &error);
+        auto fluency =
+            history::ReadFluency(store.db(), core::kMultiplication, kFluencySeconds, &error);
         Check(fluency.has_value(), "reading the fluency", error);
         out.fluentAtEnd = fluency->Score();
         if (trace) {
@@ -378,10 +391,12 @@ Outcome Run(Method& method, uint64_t seed, const std::string& folder, int maxDay
                 ++states[static_cast<size_t>(f.state)];
                 ++boxes[static_cast<size_t>(f.box + 1)];
             }
-            std::printf("%s seed %llu day %d (%.1f min): fluent %d, new %d, learning %d, slipping %d; boxes",
-                        method.Name(), static_cast<unsigned long long>(seed), day + 1,
-                        static_cast<double>(now - (kStart + day * kDay)) / 60'000.0, states[3], states[0], states[1],
-                        states[2]);
+            std::printf(
+                "%s seed %llu day %d (%.1f min): fluent %d, new %d, learning %d, slipping %d; "
+                "boxes",
+                method.Name(), static_cast<unsigned long long>(seed), day + 1,
+                static_cast<double>(now - (kStart + day * kDay)) / 60'000.0, states[3], states[0],
+                states[1], states[2]);
             for (int b : boxes) std::printf(" %d", b);
             std::printf("\n");
         }
@@ -393,7 +408,9 @@ Outcome Run(Method& method, uint64_t seed, const std::string& folder, int maxDay
     return out;
 }
 
-std::string Days(const Outcome& o) { return o.days ? std::to_string(*o.days) : "never"; }
+std::string Days(const Outcome& o) {
+    return o.days ? std::to_string(*o.days) : "never";
+}
 
 }  // namespace
 
@@ -401,7 +418,8 @@ int main(int argc, char** argv) {
     const int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const uint64_t firstSeed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const int maxDays = argc > 3 ? std::max(1, std::atoi(argv[3])) : 180;
-    const bool trace = std::getenv("NUMERATE_LEARNING_TRACE") != nullptr;  // each day's states and boxes
+    const bool trace =
+        std::getenv("NUMERATE_LEARNING_TRACE") != nullptr;  // each day's states and boxes
     platform::Log::SetEcho(false);
     const auto started = std::chrono::steady_clock::now();
 
@@ -413,17 +431,26 @@ int main(int argc, char** argv) {
     }
     const std::string folder = made;
 
-    const std::vector<std::string> names = {"practice", "table drill", "learn x, first", "uniform x 40"};
+    const std::vector<std::string> names = {"practice", "table drill", "learn x, first",
+                                            "uniform x 40"};
     std::vector<std::vector<Outcome>> results(names.size());
     for (int s = 0; s < seeds; ++s) {
         const uint64_t seed = firstSeed + static_cast<uint64_t>(s);
         for (size_t m = 0; m < names.size(); ++m) {
             std::unique_ptr<Method> method;
             switch (m) {
-                case 0: method = std::make_unique<Practice>(seed); break;
-                case 1: method = std::make_unique<LearnDrill>(true, folder, seed); break;
-                case 2: method = std::make_unique<LearnDrill>(false, folder, seed); break;
-                default: method = std::make_unique<UniformDrill>(seed); break;
+                case 0:
+                    method = std::make_unique<Practice>(seed);
+                    break;
+                case 1:
+                    method = std::make_unique<LearnDrill>(true, folder, seed);
+                    break;
+                case 2:
+                    method = std::make_unique<LearnDrill>(false, folder, seed);
+                    break;
+                default:
+                    method = std::make_unique<UniformDrill>(seed);
+                    break;
             }
             results[m].push_back(Run(*method, seed, folder, maxDays, trace));
         }
@@ -431,11 +458,14 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 
-    std::printf("Days until all 100 multiplication facts are fluent (%d problems a day, fluency time %.0f s,\n"
-                "at most %d days; in brackets the facts fluent at the end when never)\n\n",
-                kProblemsADay, kFluencySeconds, maxDays);
+    std::printf(
+        "Days until all 100 multiplication facts are fluent (%d problems a day, fluency time %.0f "
+        "s,\n"
+        "at most %d days; in brackets the facts fluent at the end when never)\n\n",
+        kProblemsADay, kFluencySeconds, maxDays);
     std::printf("%-18s", "seed");
-    for (int s = 0; s < seeds; ++s) std::printf("%8llu", static_cast<unsigned long long>(firstSeed + s));
+    for (int s = 0; s < seeds; ++s)
+        std::printf("%8llu", static_cast<unsigned long long>(firstSeed + s));
     std::printf("   median  range\n");
     for (size_t m = 0; m < names.size(); ++m) {
         std::printf("%-18s", names[m].c_str());
@@ -447,16 +477,18 @@ int main(int argc, char** argv) {
         }
         std::sort(days.begin(), days.end());
         auto show = [&](int d) { return d > maxDays ? std::string("never") : std::to_string(d); };
-        std::printf("   %6s  %s..%s\n", show(days[days.size() / 2]).c_str(), show(days.front()).c_str(),
-                    show(days.back()).c_str());
+        std::printf("   %6s  %s..%s\n", show(days[days.size() / 2]).c_str(),
+                    show(days.front()).c_str(), show(days.back()).c_str());
     }
-    std::printf("\nMultiplication problems asked until then (all seeds), and the share asked of facts\n"
-                "already fluent:\n");
+    std::printf(
+        "\nMultiplication problems asked until then (all seeds), and the share asked of facts\n"
+        "already fluent:\n");
     for (size_t m = 0; m < names.size(); ++m) {
         long problems = 0, toFluent = 0;
         for (const Outcome& o : results[m]) problems += o.problems, toFluent += o.toFluent;
-        std::printf("%-18s %8ld  %4.1f %%\n", names[m].c_str(), problems,
-                    problems ? 100.0 * static_cast<double>(toFluent) / static_cast<double>(problems) : 0.0);
+        std::printf(
+            "%-18s %8ld  %4.1f %%\n", names[m].c_str(), problems,
+            problems ? 100.0 * static_cast<double>(toFluent) / static_cast<double>(problems) : 0.0);
     }
     std::printf("\n%.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());

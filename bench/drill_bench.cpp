@@ -69,7 +69,8 @@ BENCHMARK(BM_GenerateWithTweens);
 void BM_GenerateLearnPairs(benchmark::State& state) {
     Rig rig;
     GameController& gc = rig.gc();
-    for (auto& op : gc.Operations) op.enabled = op.name == "multiplication" || op.name == "division";
+    for (auto& op : gc.Operations)
+        op.enabled = op.name == "multiplication" || op.name == "division";
     gc.inputMode = GameController::InputMode::Test;
     gc.currentRangeLevel = static_cast<int32_t>(state.range(0));
     gc.StartLearn(false);
@@ -106,7 +107,8 @@ void BM_LearnDrill40(benchmark::State& state) {
             rig.backend.NextFrameDelta(0.3f);
             rig.engine.Step();
         }
-        if (gc.isPlaying || gc.correctAnswers != 40) state.SkipWithError("the drill did not run through");
+        if (gc.isPlaying || gc.correctAnswers != 40)
+            state.SkipWithError("the drill did not run through");
     }
     state.SetItemsProcessed(state.iterations() * 40);
 }

@@ -4,9 +4,10 @@
 // full. Counters: heap allocations per frame once the view is shown ("allocs": operator new;
 // "mallocs": every malloc of the process, SDL and FreeType included), and the share of frames
 // drawn in full, in part, or skipped because nothing changed.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,9 +18,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/resource.h>
-#include <time.h>
 
 #include "core/view.h"
 #include "drill/game_controller.h"
@@ -123,7 +121,8 @@ struct Rig {
         const std::string_view root = path.substr(0, slash);
         for (const auto& o : engine->scene()->objects())
             if (!o->parent() && o->name() == root)
-                return slash == std::string_view::npos ? o.get() : o->FindChild(path.substr(slash + 1));
+                return slash == std::string_view::npos ? o.get()
+                                                       : o->FindChild(path.substr(slash + 1));
         return nullptr;
     }
     // Presses a control as a pointer click on it would, then lets the view transition end.
@@ -188,18 +187,20 @@ void RunFrames(benchmark::State& state, Rig& rig, Tick tick) {
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["allocs"] = static_cast<double>(testing::AllocationCount() - allocs0) / n;
-    state.counters["mallocs"] = static_cast<double>(g_mallocs.load(std::memory_order_relaxed) - mallocs0) / n;
-    const int drawn = rig.sdl->framesDrawn() - drawn0, partial = rig.sdl->framesPartial() - partial0;
+    state.counters["mallocs"] =
+        static_cast<double>(g_mallocs.load(std::memory_order_relaxed) - mallocs0) / n;
+    const int drawn = rig.sdl->framesDrawn() - drawn0,
+              partial = rig.sdl->framesPartial() - partial0;
     state.counters["full"] = (drawn - partial) / n;
     state.counters["partial"] = partial / n;
     state.counters["skipped"] = (rig.sdl->framesSkipped() - skipped0) / n;
 }
 
-#define NUMERATE_RIG(rig)                        \
-    Rig rig;                                     \
-    if (!rig.ok()) {                             \
-        state.SkipWithError(rig.error.c_str());  \
-        return;                                  \
+#define NUMERATE_RIG(rig)                       \
+    Rig rig;                                    \
+    if (!rig.ok()) {                            \
+        state.SkipWithError(rig.error.c_str()); \
+        return;                                 \
     }
 
 // The main menu at rest: its background expressions drift (the desktop's idle frames).
@@ -348,7 +349,8 @@ void Percentiles(benchmark::State& state, std::vector<double>& frames, const std
     std::sort(frames.begin(), frames.end());
     if (frames.empty()) return;
     state.counters[prefix + "slowest_ms"] = frames.back();
-    state.counters[prefix + "p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    state.counters[prefix + "p99_ms"] =
+        frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     state.counters[prefix + "over_2ms"] =
         static_cast<double>(frames.end() - std::upper_bound(frames.begin(), frames.end(), 2.0));
 }
@@ -369,7 +371,9 @@ void BM_TransitionTour(benchmark::State& state) {
                 const double c0 = ThreadCpuMs();
                 rig->engine->Step();
                 cpu.push_back(ThreadCpuMs() - c0);
-                frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                frames.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count());
             }
         };
         auto press = [&](std::string_view path) {

@@ -54,7 +54,8 @@ double Quantile(std::vector<double> v, double q) {
 void Percentiles(benchmark::State& state, const std::vector<double>& us, const char* unit = "us") {
     state.counters[std::string("p50_") + unit] = Quantile(us, 0.5);
     state.counters[std::string("p99_") + unit] = Quantile(us, 0.99);
-    state.counters[std::string("max_") + unit] = us.empty() ? 0 : *std::max_element(us.begin(), us.end());
+    state.counters[std::string("max_") + unit] =
+        us.empty() ? 0 : *std::max_element(us.begin(), us.end());
 }
 
 core::AnswerChecked RandomAnswer(std::mt19937& draw) {
@@ -64,10 +65,18 @@ core::AnswerChecked RandomAnswer(std::mt19937& draw) {
     const int x = std::uniform_int_distribution<int>(1, fact ? 10 : 99)(draw);
     const int y = std::uniform_int_distribution<int>(1, fact ? 10 : 99)(draw);
     switch (a.operationId) {
-        case 1: a.left = x, a.right = y, a.result = x + y; break;
-        case 2: a.left = x + y, a.right = y, a.result = x; break;
-        case 3: a.left = x, a.right = y, a.result = x * y; break;
-        default: a.left = x * y, a.right = y, a.result = x; break;
+        case 1:
+            a.left = x, a.right = y, a.result = x + y;
+            break;
+        case 2:
+            a.left = x + y, a.right = y, a.result = x;
+            break;
+        case 3:
+            a.left = x, a.right = y, a.result = x * y;
+            break;
+        default:
+            a.left = x * y, a.right = y, a.result = x;
+            break;
     }
     const bool timedOut = std::uniform_int_distribution<int>(0, 49)(draw) == 0;
     a.correct = !timedOut && std::uniform_int_distribution<int>(0, 9)(draw) < 8;
@@ -87,7 +96,8 @@ void Fill(history::HistoryStore& store, int64_t n) {
     int64_t session = 0;
     for (int64_t i = 0; i < n; ++i) {
         const history::Millis at = kNow - span + span * i / std::max<int64_t>(n, 1);
-        if (i % 40 == 0) session = store.BeginSession({core::DrillKind::LearnDrill, 15, 1}, at, &error);
+        if (i % 40 == 0)
+            session = store.BeginSession({core::DrillKind::LearnDrill, 15, 1}, at, &error);
         store.AddAnswer(session, RandomAnswer(draw), at, &error);
     }
     sqlite3_exec(store.db(), "COMMIT", nullptr, nullptr, nullptr);
@@ -108,7 +118,9 @@ const std::string& MillionAnswers() {
 
 void BM_AnswerWrite(benchmark::State& state) {
     TempFolder folder;
-    auto store = history::HistoryStore::Open(folder.path + "/history.sqlite3", history::OpenMode::Game).store;
+    auto store =
+        history::HistoryStore::Open(folder.path + "/history.sqlite3", history::OpenMode::Game)
+            .store;
     Fill(*store, state.range(0));
     std::mt19937 draw(7);
     std::string error;
@@ -158,16 +170,19 @@ void BM_CheckFrame(benchmark::State& state) {
             const std::string digits = std::to_string(gc.result_value);
             for (char c : digits) gc.InputAnswerDigit(c - '0');
             // The check judges after its pause: the frame in which the count moves wrote it.
-            for (int guard = 0; guard < 120 && gc.isPlaying && gc.currentPrimer == before; ++guard) {
+            for (int guard = 0; guard < 120 && gc.isPlaying && gc.currentPrimer == before;
+                 ++guard) {
                 const double ms = step();
                 if (gc.currentPrimer != before || !gc.isPlaying) checkMs.push_back(ms);
             }
         }
         state.counters["check_p50_ms"] = Quantile(checkMs, 0.5);
         state.counters["check_p99_ms"] = Quantile(checkMs, 0.99);
-        state.counters["check_max_ms"] = checkMs.empty() ? 0 : *std::max_element(checkMs.begin(), checkMs.end());
+        state.counters["check_max_ms"] =
+            checkMs.empty() ? 0 : *std::max_element(checkMs.begin(), checkMs.end());
         state.counters["frame_p50_ms"] = Quantile(frameMs, 0.5);
-        state.counters["frame_max_ms"] = frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
+        state.counters["frame_max_ms"] =
+            frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
     }
     platform::SetPersistentDataPath("");
 }
@@ -176,7 +191,8 @@ BENCHMARK(BM_CheckFrame)->Arg(0)->Arg(1)->Iterations(400)->Unit(benchmark::kMill
 void BM_SummaryOfAMillion(benchmark::State& state) {
     auto store = history::HistoryStore::Open(MillionAnswers(), history::OpenMode::Existing).store;
     std::string error;
-    for (auto _ : state) benchmark::DoNotOptimize(history::Summarize(store->db(), std::nullopt, kNow, &error));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(history::Summarize(store->db(), std::nullopt, kNow, &error));
 }
 BENCHMARK(BM_SummaryOfAMillion)->Unit(benchmark::kMillisecond);
 
@@ -215,7 +231,8 @@ void BM_FluencyViewReadOfAMillion(benchmark::State& state) {
     auto store = history::HistoryStore::Open(MillionAnswers(), history::OpenMode::Existing).store;
     std::string error;
     for (auto _ : state)
-        for (int32_t op = 1; op <= 4; ++op) benchmark::DoNotOptimize(history::ReadFluency(store->db(), op, 3.0, &error));
+        for (int32_t op = 1; op <= 4; ++op)
+            benchmark::DoNotOptimize(history::ReadFluency(store->db(), op, 3.0, &error));
 }
 BENCHMARK(BM_FluencyViewReadOfAMillion)->Unit(benchmark::kMillisecond);
 
@@ -333,7 +350,8 @@ void BM_FluencyViewOpenThroughTheMenus(benchmark::State& state) {
             engine.Step();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             state.PauseTiming();
-            if (menus.currentView != core::View::Progress) state.SkipWithError("the fluency view did not open");
+            if (menus.currentView != core::View::Progress)
+                state.SkipWithError("the fluency view did not open");
             settle();
             menus.BackButton();
             settle();
@@ -344,7 +362,8 @@ void BM_FluencyViewOpenThroughTheMenus(benchmark::State& state) {
         for (const auto& o : engine.scene()->objects())
             if (!o->parent() && o->name() == "Canvas")
                 if (platform::GameObject* panel = o->FindChild("Views/Progress"))
-                    if (auto* map = panel->GetComponent<scene::FluencyMap>(); map && map->fluency(3))
+                    if (auto* map = panel->GetComponent<scene::FluencyMap>();
+                        map && map->fluency(3))
                         state.counters["answered_facts"] = static_cast<double>(std::count_if(
                             map->fluency(3)->facts.begin(), map->fluency(3)->facts.end(),
                             [](const history::FactStatus& f) { return f.box >= 0; }));

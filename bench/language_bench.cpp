@@ -43,7 +43,8 @@ void BM_SwitchLanguageInScene(benchmark::State& state) {
         russian = !russian;
         language.SetLanguage(russian ? core::LanguageCode::Russian : core::LanguageCode::English);
     }
-    state.counters["listeners"] = static_cast<double>(i18n::Language::OnChangeLanguage.listenerCount());
+    state.counters["listeners"] =
+        static_cast<double>(i18n::Language::OnChangeLanguage.listenerCount());
 }
 BENCHMARK(BM_SwitchLanguageInScene);
 

@@ -17,8 +17,10 @@ std::string ResultsText() {
     std::string text;
     for (int i = 0; i < 40; ++i) {
         if (i > 0) text += "\n";
-        text += "<space=0.1em><color=#FF6363>\uF00D</color><space=0.8em>12 + 7 = <color=#FF6363>18</color>"
-                "     <color=#00C336><u>19</u></color>";
+        text +=
+            "<space=0.1em><color=#FF6363>\uF00D</color><space=0.8em>12 + 7 = "
+            "<color=#FF6363>18</color>"
+            "     <color=#00C336><u>19</u></color>";
     }
     return text;
 }
@@ -41,9 +43,11 @@ struct Setup {
 };
 
 void Report(benchmark::State& state, const Setup& setup, long allocs, const TextInfo& info) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(setup.text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(setup.text.size()));
     state.counters["characters"] = static_cast<double>(info.characterCount);
-    state.counters["allocs"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 
 void BM_LayoutResultsTextReusingBuffers(benchmark::State& state) {

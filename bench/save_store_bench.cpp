@@ -1,9 +1,9 @@
 // The save store's Save() and Load() on a real temporary directory (atomic write with its
 // flushes included), and the codec alone, for a typical save file.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "persist/data_controller.h"
 #include "persist/data_file_codec.h"
@@ -17,7 +17,8 @@ namespace {
 
 struct TempStore {
     TempStore() {
-        dir = std::filesystem::temp_directory_path() / ("numerate-bench-" + std::to_string(getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("numerate-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         platform::SetPersistentDataPath(dir.string());
         platform::Prefs::Reload();
@@ -26,9 +27,12 @@ struct TempStore {
         store.games_played = 321;
         store.best_score = 4567;
         store.custom_language = "en";
-        store.TotalAnswerTime = std::make_shared<core::StatisticUnit>(core::StatisticUnit{812.5f, 640.25f, 1290.75f, 1500.5f});
-        store.TotalSums = std::make_shared<core::StatisticUnit>(core::StatisticUnit{400, 380, 350, 300});
-        store.CorrectSums = std::make_shared<core::StatisticUnit>(core::StatisticUnit{390, 360, 320, 270});
+        store.TotalAnswerTime = std::make_shared<core::StatisticUnit>(
+            core::StatisticUnit{812.5f, 640.25f, 1290.75f, 1500.5f});
+        store.TotalSums =
+            std::make_shared<core::StatisticUnit>(core::StatisticUnit{400, 380, 350, 300});
+        store.CorrectSums =
+            std::make_shared<core::StatisticUnit>(core::StatisticUnit{390, 360, 320, 270});
         store.Save();
     }
     ~TempStore() {

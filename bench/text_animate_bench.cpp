@@ -3,14 +3,13 @@
 // rewrite the label's own vertex arrays, so it stays 0 after the first step.
 #include <benchmark/benchmark.h>
 
-
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/label.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
-#include "ui/text_pro_animate.h"
 #include "tests/support/counting_allocator.h"
+#include "ui/text_pro_animate.h"
 
 using namespace numerate::platform;
 using numerate::ui::AnimationMode;
@@ -40,8 +39,9 @@ void RunSteps(benchmark::State& state, AnimationMode mode, Step step) {
         step(*anim);
         benchmark::ClobberMemory();
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(static_cast<long>(numerate::testing::AllocationCount()) - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(
+        static_cast<double>(static_cast<long>(numerate::testing::AllocationCount()) - before),
+        benchmark::Counter::kAvgIterations);
 }
 
 void BM_WaveStep(benchmark::State& state) {

@@ -23,28 +23,46 @@ void StartTweens(TweenRunner& runner, std::vector<Target>& targets) {
         Target* t = &targets[i];
         switch (i % 6) {
             case 0:
-                runner.To(t, [t] { return t->position; }, [t](Vec2 v) { t->position = v; }, Vec2{0, -400}, 0.3f)
-                    .SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+                runner
+                    .To(
+                        t, [t] { return t->position; }, [t](Vec2 v) { t->position = v; },
+                        Vec2{0, -400}, 0.3f)
+                    .SetEase(Ease::OutBack)
+                    .SetLoops(-1, LoopType::Yoyo);
                 break;
             case 1:
-                runner.To(t, [t] { return t->scale; }, [t](Vec3 v) { t->scale = v; }, Vec3{0.9f, 0.9f, 0.9f}, 0.5f)
+                runner
+                    .To(
+                        t, [t] { return t->scale; }, [t](Vec3 v) { t->scale = v; },
+                        Vec3{0.9f, 0.9f, 0.9f}, 0.5f)
                     .SetLoops(-1, LoopType::Yoyo);
                 break;
             case 2:
-                runner.To(t, [t] { return t->color; }, [t](Color c) { t->color = c; }, Color(0, 0.76f, 0.21f), 0.3f)
+                runner
+                    .To(
+                        t, [t] { return t->color; }, [t](Color c) { t->color = c; },
+                        Color(0, 0.76f, 0.21f), 0.3f)
                     .SetLoops(-1, LoopType::Restart);
                 break;
             case 3:
-                runner.To(t, [t] { return t->alpha; }, [t](float v) { t->alpha = v; }, 1.0f, 0.3f)
+                runner
+                    .To(
+                        t, [t] { return t->alpha; }, [t](float v) { t->alpha = v; }, 1.0f, 0.3f)
                     .SetLoops(-1, LoopType::Yoyo)
                     .OnUpdate([t] { benchmark::DoNotOptimize(t->alpha); });
                 break;
             case 4:
-                runner.Punch(t, [t] { return t->scale; }, [t](Vec3 v) { t->scale = v; }, Vec3{0.15f, 0.15f, 0.15f}, 0.5f, 1, 1)
+                runner
+                    .Punch(
+                        t, [t] { return t->scale; }, [t](Vec3 v) { t->scale = v; },
+                        Vec3{0.15f, 0.15f, 0.15f}, 0.5f, 1, 1)
                     .SetLoops(-1);
                 break;
             default:
-                runner.TypeText(t, [t](const std::string& s) { t->text = s; }, "45+12 = ?", 3).SetLoops(-1);
+                runner
+                    .TypeText(
+                        t, [t](const std::string& s) { t->text = s; }, "45+12 = ?", 3)
+                    .SetLoops(-1);
                 break;
         }
     }
@@ -71,7 +89,8 @@ void BM_Restart50AndAdvance(benchmark::State& state) {
         for (size_t i = 0; i < 50; ++i) {
             Target* t = &targets[i * 4];
             runner.Kill(t);
-            runner.To(t, [t] { return t->alpha; }, [t](float v) { t->alpha = v; }, 1.0f, 0.3f);
+            runner.To(
+                t, [t] { return t->alpha; }, [t](float v) { t->alpha = v; }, 1.0f, 0.3f);
         }
         runner.Advance(1.0f / 60.0f);
     }

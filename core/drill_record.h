@@ -24,9 +24,9 @@ struct DrillStarted {
 
 struct AnswerChecked {
     int32_t operationId = 0;
-    int32_t left = 0;    // as shown: a + b, a - b, a x b, a : b
+    int32_t left = 0;  // as shown: a + b, a - b, a x b, a : b
     int32_t right = 0;
-    int32_t result = 0;  // the right result
+    int32_t result = 0;            // the right result
     std::optional<int32_t> given;  // none: the time ran out
     bool correct = false;          // as the drill judged it
     float seconds = 0;             // from the problem appearing to the answer
@@ -40,9 +40,9 @@ struct DrillEnded {
     bool scored = true;      // score, level and mark are known (not for a cut drill)
     int32_t problems = 0;
     int32_t rightAnswers = 0;
-    int32_t score = 0;       // timed games
-    int32_t level = 0;       // timed games
-    int32_t markScore = 0;   // learn drills: 1 .. 10; 0 for a game
+    int32_t score = 0;      // timed games
+    int32_t level = 0;      // timed games
+    int32_t markScore = 0;  // learn drills: 1 .. 10; 0 for a game
 };
 
 }  // namespace numerate::core

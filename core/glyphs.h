@@ -6,18 +6,18 @@
 
 namespace numerate::core {
 
-inline constexpr const char* kGlyphCheck = "\uF00C";      // check mark
-inline constexpr const char* kGlyphCross = "\uF00D";      // cross, also the multiplication sign
-inline constexpr const char* kGlyphDivision = "\uF529";   // division sign
+inline constexpr const char* kGlyphCheck = "\uF00C";     // check mark
+inline constexpr const char* kGlyphCross = "\uF00D";     // cross, also the multiplication sign
+inline constexpr const char* kGlyphDivision = "\uF529";  // division sign
 inline constexpr const char* kGlyphArrowUp = "\uF062";
 inline constexpr const char* kGlyphArrowDown = "\uF063";
 inline constexpr const char* kGlyphSoundOn = "\uF028";
 inline constexpr const char* kGlyphSoundOff = "\uF6A9";
 
-inline constexpr const char* kColorGood = palette::kGood.code;          // good, green
+inline constexpr const char* kColorGood = palette::kGood.code;  // good, green
 inline constexpr const char* kColorMiddling = palette::kMiddling.code;
-inline constexpr const char* kColorBad = palette::kBad.code;            // statistics
-inline constexpr const char* kColorRed = palette::kRed.code;            // result lines and progress marks
+inline constexpr const char* kColorBad = palette::kBad.code;  // statistics
+inline constexpr const char* kColorRed = palette::kRed.code;  // result lines and progress marks
 
 // The answer value of a learn problem that ran out of time.
 inline constexpr int kMissingAnswer = 999999;

@@ -15,16 +15,17 @@
 namespace numerate::core {
 
 struct OperationInfo {
-    OperationId id;               // its row is kOperationTable[id - 1]
-    const char* member;           // its StatisticUnit member: the save file's field name
+    OperationId id;      // its row is kOperationTable[id - 1]
+    const char* member;  // its StatisticUnit member: the save file's field name
     float StatisticUnit::*field;
-    const char* name;             // "addition", ...: the switch's name, the statistics labels lg_<name>_sums ...
-    const char* object;           // "Addition", ...: the object of its switch in the menus
-    const char* switchGlyph;      // on its switch, from the icon font
-    const char* questionSign;     // between the operands of a question: "5+7 = "
-    const char* resultSign;       // between the operands of a result line: "5 + 7 = ?"
-    const char* sumsCaption;      // English captions of its two statistics rows, shown when the
-    const char* timeCaption;      //   keys stat_<name>_sums and stat_<name>_time are missing
+    const char*
+        name;  // "addition", ...: the switch's name, the statistics labels lg_<name>_sums ...
+    const char* object;        // "Addition", ...: the object of its switch in the menus
+    const char* switchGlyph;   // on its switch, from the icon font
+    const char* questionSign;  // between the operands of a question: "5+7 = "
+    const char* resultSign;    // between the operands of a result line: "5 + 7 = ?"
+    const char* sumsCaption;   // English captions of its two statistics rows, shown when the
+    const char* timeCaption;   //   keys stat_<name>_sums and stat_<name>_time are missing
 };
 
 // All four signs of the switches come from the icon font, so they share one weight and size.
@@ -32,11 +33,12 @@ struct OperationInfo {
 inline constexpr OperationInfo kOperationTable[] = {
     {kAddition, "add", &StatisticUnit::add, "addition", "Addition", "\uF067" /* plus */, "+", " + ",
      "Addition: correct answers", "Addition: average time"},
-    {kSubtraction, "sub", &StatisticUnit::sub, "substraction", "Substraction", "\uF068" /* minus */, "-", " - ",
-     "Subtraction: correct answers", "Subtraction: average time"},
+    {kSubtraction, "sub", &StatisticUnit::sub, "substraction", "Substraction", "\uF068" /* minus */,
+     "-", " - ", "Subtraction: correct answers", "Subtraction: average time"},
     {kMultiplication, "mult", &StatisticUnit::mult, "multiplication", "Multiplication", "\uF00D",
-     " <voffset=0.1em><size=50%>\uF00D</size></voffset> ", " <size=50%><voffset=0.3em>\uF00D</voffset></size> ",
-     "Multiplication: correct answers", "Multiplication: average time"},
+     " <voffset=0.1em><size=50%>\uF00D</size></voffset> ",
+     " <size=50%><voffset=0.3em>\uF00D</voffset></size> ", "Multiplication: correct answers",
+     "Multiplication: average time"},
     {kDivision, "div", &StatisticUnit::div, "division", "Division", "\uF529",
      " <voffset=0.1em><size=50%>\uF529</size></voffset> ", " <size=70%>\uF529</size> ",
      "Division: correct answers", "Division: average time"},
@@ -50,12 +52,20 @@ constexpr bool TableInIdOrder() {
 }
 static_assert(TableInIdOrder(), "row i of the operation table is the operation of id i + 1");
 
-constexpr bool IsOperation(int32_t id) { return id >= 1 && id <= kOperationCount; }
+constexpr bool IsOperation(int32_t id) {
+    return id >= 1 && id <= kOperationCount;
+}
 // The row of an operation id; the id must be one (IsOperation).
-constexpr const OperationInfo& Operation(int32_t id) { return kOperationTable[id - 1]; }
+constexpr const OperationInfo& Operation(int32_t id) {
+    return kOperationTable[id - 1];
+}
 
 // The string keys of its statistics rows.
-inline std::string SumsKey(const OperationInfo& op) { return std::string("stat_") + op.name + "_sums"; }
-inline std::string TimeKey(const OperationInfo& op) { return std::string("stat_") + op.name + "_time"; }
+inline std::string SumsKey(const OperationInfo& op) {
+    return std::string("stat_") + op.name + "_sums";
+}
+inline std::string TimeKey(const OperationInfo& op) {
+    return std::string("stat_") + op.name + "_time";
+}
 
 }  // namespace numerate::core

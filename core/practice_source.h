@@ -16,7 +16,8 @@ public:
     // The next problem, as its operands shown (left, right).
     virtual std::pair<int32_t, int32_t> NextPracticeProblem() = 0;
     // The facts (x, y) that became fluent, and that slipped, in the drill so far.
-    virtual std::pair<std::vector<std::pair<int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>>
+    virtual std::pair<std::vector<std::pair<int32_t, int32_t>>,
+                      std::vector<std::pair<int32_t, int32_t>>>
     PracticeChanges() const = 0;
 };
 

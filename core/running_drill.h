@@ -13,8 +13,8 @@ public:
 
     virtual bool IsTimedGame() const = 0;  // false: a learn drill
     virtual bool IsPlaying() const = 0;
-    virtual void GameOver() = 0;           // ends the drill into its statistics or results
-    virtual void QuitGame() = 0;           // stops a timed game without counting it
+    virtual void GameOver() = 0;  // ends the drill into its statistics or results
+    virtual void QuitGame() = 0;  // stops a timed game without counting it
 
 protected:
     ~RunningDrill() = default;

@@ -13,15 +13,20 @@ namespace {
 RunningDrill* current = nullptr;
 }  // namespace
 
-RunningDrill* RunningDrill::Current() { return current; }
-void RunningDrill::SetCurrent(RunningDrill* drill) { current = drill; }
+RunningDrill* RunningDrill::Current() {
+    return current;
+}
+void RunningDrill::SetCurrent(RunningDrill* drill) {
+    current = drill;
+}
 
 }  // namespace numerate::core
 
 namespace numerate::core {
 
 float& StatisticUnit::operator[](int operation_id) {
-    const OperationInfo& op = IsOperation(operation_id) ? Operation(operation_id) : kOperationTable[kOperationCount - 1];
+    const OperationInfo& op =
+        IsOperation(operation_id) ? Operation(operation_id) : kOperationTable[kOperationCount - 1];
     return this->*op.field;
 }
 

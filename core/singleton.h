@@ -18,7 +18,8 @@ class Singleton : public platform::Component {
 public:
     static T* Instance() {
         if (!instance_) {
-            if (platform::Scene* scene = platform::Scene::Current()) Cache(scene->FindComponent<T>(), *scene);
+            if (platform::Scene* scene = platform::Scene::Current())
+                Cache(scene->FindComponent<T>(), *scene);
         }
         return instance_;
     }
@@ -38,7 +39,8 @@ private:
         if (!instance_ || instance_ == self) {
             Cache(self, scene());
         } else {
-            platform::Log::Warning("[SingletonComponent] Instance already set for type " + ShortTypeName<T>());
+            platform::Log::Warning("[SingletonComponent] Instance already set for type " +
+                                   ShortTypeName<T>());
         }
     }
     static void Cache(T* found, platform::Scene& scene) {

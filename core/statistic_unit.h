@@ -13,7 +13,9 @@ struct StatisticUnit {
     // The member for an operation id, as the operation table pairs them; any other id is a
     // programming error (it gives the last operation's member).
     float& operator[](int operation_id);
-    float operator[](int operation_id) const { return const_cast<StatisticUnit&>(*this)[operation_id]; }
+    float operator[](int operation_id) const {
+        return const_cast<StatisticUnit&>(*this)[operation_id];
+    }
 
     bool operator==(const StatisticUnit&) const = default;
 };

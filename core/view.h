@@ -28,9 +28,9 @@ template <>
 struct numerate::platform::EnumNames<numerate::core::View> {
     using V = numerate::core::View;
     static constexpr EnumEntry<V> table[] = {
-        {V::MenuMain, "MenuMain"},     {V::MenuGame, "MenuGame"}, {V::MenuLearn, "MenuLearn"},
+        {V::MenuMain, "MenuMain"},     {V::MenuGame, "MenuGame"},       {V::MenuLearn, "MenuLearn"},
         {V::Multitable, "Multitable"}, {V::Statisctics, "Statisctics"}, {V::Game, "Game"},
-        {V::Languages, "Languages"},   {V::Results, "Results"},       {V::Progress, "Progress"},
+        {V::Languages, "Languages"},   {V::Results, "Results"},         {V::Progress, "Progress"},
         {V::OverTime, "OverTime"},
     };
 };

@@ -42,9 +42,15 @@ void GameController::ChooseInputStyle() {
         return;
     }
     switch (inputMode) {
-        case InputMode::Manual: SetInputActive(true); break;
-        case InputMode::Test: SetInputActive(false); break;
-        case InputMode::Random: SetInputActive(random.Value() > 0.5f); break;
+        case InputMode::Manual:
+            SetInputActive(true);
+            break;
+        case InputMode::Test:
+            SetInputActive(false);
+            break;
+        case InputMode::Random:
+            SetInputActive(random.Value() > 0.5f);
+            break;
     }
 }
 
@@ -60,7 +66,8 @@ void GameController::InputAnswerDigit(int32_t dig) {
     // No typed problem is prepared, or a check (of a time out) is showing its answer.
     if (digsInputed >= answerDigitsCount || checkPending_ || !inputTxt) return;
     const std::string& shown = inputTxt->text();
-    std::string text = shown.substr(0, std::min<size_t>(shown.size(), static_cast<size_t>(digsInputed)));
+    std::string text =
+        shown.substr(0, std::min<size_t>(shown.size(), static_cast<size_t>(digsInputed)));
     text += platform::FormatInt(dig);
     text += Repeat(inputEmptySymbol, answerDigitsCount - digsInputed - 1);
     inputTxt->SetText(text);
@@ -83,7 +90,8 @@ void GameController::InputBackspace() {
     if (digsInputed == 0 || digsInputed >= answerDigitsCount || !inputTxt) return;
     --digsInputed;
     const std::string& shown = inputTxt->text();
-    std::string text = shown.substr(0, std::min<size_t>(shown.size(), static_cast<size_t>(digsInputed)));
+    std::string text =
+        shown.substr(0, std::min<size_t>(shown.size(), static_cast<size_t>(digsInputed)));
     text += Repeat(inputEmptySymbol, answerDigitsCount - digsInputed);
     inputTxt->SetText(text);
 }
@@ -95,7 +103,9 @@ void GameController::AnswerButtonAction(int32_t index) {
     StartCheck(tempAnswers[static_cast<size_t>(index)]);
 }
 
-void GameController::StartCheck(int32_t answer_value) { StartRoutine(CheckAnswer(answer_value)); }
+void GameController::StartCheck(int32_t answer_value) {
+    StartRoutine(CheckAnswer(answer_value));
+}
 
 platform::Routine GameController::CheckAnswer(int32_t answer_value) {
     if (!isPlaying) co_return;
@@ -111,7 +121,8 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value) {
     checkPending_ = true;
     const bool timedOut = answer_value == core::kMissingAnswer;
     if (inputTxt) inputTxt->SetText(timedOut ? "---" : platform::FormatInt(answer_value));
-    onAnswerShown.Invoke({answer_value, result_value, answer_value == result_value, question ? question->text() : ""});
+    onAnswerShown.Invoke({answer_value, result_value, answer_value == result_value,
+                          question ? question->text() : ""});
     const double pausedBefore = pausedFor_;
     co_await platform::WaitForSeconds(kLearnCheckPause);
     // The answer stays in sight for its whole pause: time the drill stood paused meanwhile
@@ -133,16 +144,20 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value) {
     if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(LearnResults.size())) {
         std::string& line = LearnResults[static_cast<size_t>(currentPrimer)];
         const size_t cut = kPendingLead.size() + kPendingTail.size();
-        const std::string e = line.size() >= cut ? line.substr(kPendingLead.size(), line.size() - cut) : std::string();
+        const std::string e = line.size() >= cut
+                                  ? line.substr(kPendingLead.size(), line.size() - cut)
+                                  : std::string();
         const std::string correct = platform::FormatInt(result_value);
         if (right) {
-            line = std::string("<color=") + core::kColorGood + ">" + core::kGlyphCheck + "</color><space=0.6em>" + e +
-                   " = <color=" + core::kColorGood + "><u>" + platform::FormatInt(answer_value) + "</u></color>";
+            line = std::string("<color=") + core::kColorGood + ">" + core::kGlyphCheck +
+                   "</color><space=0.6em>" + e + " = <color=" + core::kColorGood + "><u>" +
+                   platform::FormatInt(answer_value) + "</u></color>";
         } else {
-            const std::string given = timedOut ? std::string("---") : platform::FormatInt(answer_value);
+            const std::string given =
+                timedOut ? std::string("---") : platform::FormatInt(answer_value);
             line = std::string("<space=0.1em><color=") + core::kColorRed + ">" + core::kGlyphCross +
-                   "</color><space=0.8em>" + e + " = <color=" + core::kColorRed + ">" + given + "</color>     <color=" +
-                   core::kColorGood + "><u>" + correct + "</u></color>";
+                   "</color><space=0.8em>" + e + " = <color=" + core::kColorRed + ">" + given +
+                   "</color>     <color=" + core::kColorGood + "><u>" + correct + "</u></color>";
         }
     }
     if (right) {

@@ -29,13 +29,14 @@ void GameController::RaiseStarted() {
         for (int32_t id : available_operations)
             if (core::IsOperation(id)) started.operations |= 1u << (id - 1);
     }
-    started.rangeLevel = gameMode && lastTimedGame_ ? lastTimedGame_->rangeLevel : currentRangeLevel;
+    started.rangeLevel =
+        gameMode && lastTimedGame_ ? lastTimedGame_->rangeLevel : currentRangeLevel;
     drillOpen_ = true;
     onDrillStarted.Invoke(started);
 }
 
-void GameController::RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed, int32_t left,
-                                 int32_t right_operand) {
+void GameController::RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed,
+                                 int32_t left, int32_t right_operand) {
     if (!drillOpen_) return;
     core::AnswerChecked answer;
     answer.operationId = currentOperationID;

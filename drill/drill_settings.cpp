@@ -44,9 +44,13 @@ void GameController::UpdateAvailableOperations() {
         if (Operations[i].enabled) available_operations.push_back(static_cast<int32_t>(i) + 1);
 }
 
-void GameController::SetRange(int32_t range) { currentRangeLevel = range; }
+void GameController::SetRange(int32_t range) {
+    currentRangeLevel = range;
+}
 
-void GameController::SetInputMode(InputMode mode) { inputMode = mode; }
+void GameController::SetInputMode(InputMode mode) {
+    inputMode = mode;
+}
 
 void GameController::ToggleRandom(bool isActive) {
     if (isActive) inputMode = InputMode::Random;

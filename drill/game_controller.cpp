@@ -22,10 +22,14 @@ namespace {
 // The score at which a level is left for the next one.
 int32_t LevelThreshold(int32_t level) {
     switch (level) {
-        case 1: return 50;
-        case 2: return 300;
-        case 3: return 500;
-        default: return level * (level - 2) * 100;
+        case 1:
+            return 50;
+        case 2:
+            return 300;
+        case 3:
+            return 500;
+        default:
+            return level * (level - 2) * 100;
     }
 }
 
@@ -46,7 +50,8 @@ void GameController::OnStart() {
     // The statistics view shows the saved totals from the start, not dashes until the first
     // game of the run; the texts from the string table follow every language switch.
     FillStatistics(false, false);
-    languageListener_ = i18n::Language::OnChangeLanguage.AddListener([this] { RefreshLanguageTexts(); });
+    languageListener_ =
+        i18n::Language::OnChangeLanguage.AddListener([this] { RefreshLanguageTexts(); });
 }
 
 void GameController::OnDestroy() {
@@ -100,9 +105,9 @@ void GameController::StartLearn(bool isMultTrain) {
     if (slider) slider->gameObject().SetActive(false);
     if (Counter) Counter->SetActive(true);
     currentPrimer = 0;
-    const bool oneTableOperation = (currentOperationID == core::kMultiplication ||
-                                    currentOperationID == core::kDivision) &&
-                                   available_operations.size() == 1 && currentRangeLevel == 0;
+    const bool oneTableOperation =
+        (currentOperationID == core::kMultiplication || currentOperationID == core::kDivision) &&
+        available_operations.size() == 1 && currentRangeLevel == 0;
     primerCount = oneTableOperation ? 20 : 40;
     RaiseStarted();
 }
@@ -126,7 +131,7 @@ void GameController::StartPlay() {
     RestoreResultFonts();
     OpenView(core::View::Game);
     isPlaying = true;
-    ++drill_;               // checks of an earlier drill now finish without effect
+    ++drill_;  // checks of an earlier drill now finish without effect
     checkPending_ = false;
     gameCounted_ = false;
     paused = false;
@@ -190,7 +195,8 @@ void GameController::GotRight() {
         const float refill = 0.17f - 0.007f * static_cast<float>(currentLevel - 1);
         if (slider) SetBar(slider, slider->value() + refill);
     } else {
-        if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(Marks.size()) && Marks[currentPrimer])
+        if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(Marks.size()) &&
+            Marks[currentPrimer])
             Marks[currentPrimer]->color = kMarkRight;
         ++correctAnswers;
     }

@@ -59,26 +59,26 @@ public:
     };
 
     // ---- Scene fields (set by the scene builder) -------------------------------------------
-    platform::Slider* slider = nullptr;           // time bar of a game, 0 (empty) .. 1 (full)
-    platform::GameObject* ScoreBlock = nullptr;   // score and level, games only
-    platform::GameObject* Counter = nullptr;      // progress marks, learn drills only
-    platform::GameObject* Answers = nullptr;      // the four answer buttons
-    platform::GameObject* DigInput = nullptr;     // the keypad
-    platform::Image* MarkOutline = nullptr;       // results view: outline around the mark
-    platform::TextLabel* MarkValue = nullptr;     // results view: the mark
-    std::vector<platform::Image*> Marks;          // one progress mark per learn problem (40)
-    platform::TextLabel* answerTimeText = nullptr;        // learn menu: the time limit
+    platform::Slider* slider = nullptr;             // time bar of a game, 0 (empty) .. 1 (full)
+    platform::GameObject* ScoreBlock = nullptr;     // score and level, games only
+    platform::GameObject* Counter = nullptr;        // progress marks, learn drills only
+    platform::GameObject* Answers = nullptr;        // the four answer buttons
+    platform::GameObject* DigInput = nullptr;       // the keypad
+    platform::Image* MarkOutline = nullptr;         // results view: outline around the mark
+    platform::TextLabel* MarkValue = nullptr;       // results view: the mark
+    std::vector<platform::Image*> Marks;            // one progress mark per learn problem (40)
+    platform::TextLabel* answerTimeText = nullptr;  // learn menu: the time limit
     platform::GameObject* answerInfinityValue = nullptr;  // learn menu: the no-limit symbol
     platform::TextLabel* scoreTxt = nullptr;
     platform::TextLabel* levelTxt = nullptr;
     platform::TextLabel* question = nullptr;
-    platform::TextLabel* inputTxt = nullptr;      // answer slot after the question
-    std::vector<platform::TextLabel*> answers;    // texts of the 4 answer buttons; each label's
-                                                  // object has the button, its parent the image
-    std::vector<platform::Color> randomColors;    // answer-button backgrounds, at least 4
+    platform::TextLabel* inputTxt = nullptr;    // answer slot after the question
+    std::vector<platform::TextLabel*> answers;  // texts of the 4 answer buttons; each label's
+                                                // object has the button, its parent the image
+    std::vector<platform::Color> randomColors;  // answer-button backgrounds, at least 4
     platform::Button* StartGameButton = nullptr;
     platform::Button* StartLearnButton = nullptr;
-    std::vector<Operation> Operations;            // addition, substraction, multiplication, division
+    std::vector<Operation> Operations;  // addition, substraction, multiplication, division
     platform::Color enabledColor;
     platform::Color disabledColor;
 
@@ -127,9 +127,9 @@ public:
     };
     static const OperationLabelFields kOperationLabels[core::kOperationCount];
 
-    platform::RectTransform* resultsContent = nullptr;     // scrolled content of the results view
-    std::vector<platform::TextLabel*> LearnResultsTxts;   // result lines (40)
-    platform::TextLabel* LearnStats = nullptr;             // results summary
+    platform::RectTransform* resultsContent = nullptr;   // scrolled content of the results view
+    std::vector<platform::TextLabel*> LearnResultsTxts;  // result lines (40)
+    platform::TextLabel* LearnStats = nullptr;           // results summary
 
     // ---- Listeners -----------------------------------------------------------------------------
     // Raised as a drill starts, as each answer is judged and as the drill ends or is left.
@@ -144,34 +144,34 @@ public:
 
     // ---- Drill state -------------------------------------------------------------------------
     bool isPlaying = false;
-    bool gameMode = false;             // true: timed game; false: learn drill
-    bool multTrain = false;            // the learn drill practises the multiplication table
-    bool practice = false;             // the learn drill is a practice drill of basic facts
-    int32_t practiceOperation = 3;     // the operation a practice drill asks
+    bool gameMode = false;          // true: timed game; false: learn drill
+    bool multTrain = false;         // the learn drill practises the multiplication table
+    bool practice = false;          // the learn drill is a practice drill of basic facts
+    int32_t practiceOperation = 3;  // the operation a practice drill asks
     core::PracticeSource* practiceSource = nullptr;  // its problems (set by the scene)
-    bool isInput = false;              // the problem on screen is typed, not answered by buttons
-    bool isInputInteractable = true;   // the keypad accepts digits
+    bool isInput = false;             // the problem on screen is typed, not answered by buttons
+    bool isInputInteractable = true;  // the keypad accepts digits
     std::string inputEmptySymbol = "?";
     int32_t currentLevel = 1;
     int32_t score = 0;
     int32_t currentOperationID = 0;
     int32_t result_value = 0;
-    int32_t primerCount = 0;           // problems of the learn drill
-    int32_t currentPrimer = 0;         // learn problem on screen = problems answered so far
+    int32_t primerCount = 0;    // problems of the learn drill
+    int32_t currentPrimer = 0;  // learn problem on screen = problems answered so far
     int32_t correctAnswers = 0;
     int32_t digsInputed = 0;
     int32_t answerDigitsCount = 0;
-    std::vector<int32_t> tempAnswers;          // options of the problem on screen, button order
-    std::vector<int32_t> available_operations; // operation ids the drill draws from
-    float timer = 1.0f;                // seconds since the last tick sound
-    float lastTime = 0;                // game time at the end of the previous game check
-    float answer_time = 0;             // seconds spent on the problem on screen
+    std::vector<int32_t> tempAnswers;           // options of the problem on screen, button order
+    std::vector<int32_t> available_operations;  // operation ids the drill draws from
+    float timer = 1.0f;                         // seconds since the last tick sound
+    float lastTime = 0;                         // game time at the end of the previous game check
+    float answer_time = 0;                      // seconds spent on the problem on screen
     std::vector<std::string> previousExpressions;  // keys "left_id_right" of the drill's problems
     std::string good_color_code = core::palette::kGood.code;
     std::string normal_color_code = core::palette::kMiddling.code;
     std::string bad_color_code = core::palette::kBad.code;
     ui::MyAnimations* animations = nullptr;
-    std::vector<std::string> LearnResults;     // one result line per learn problem
+    std::vector<std::string> LearnResults;  // one result line per learn problem
     InputMode inputMode = InputMode::Random;
     int32_t currentRangeLevel = 2;
     // The timed game is answered on the keypad, not by the four buttons: the game menu's
@@ -240,12 +240,12 @@ public:
     // The summary of one measure (problems, right answers, answer seconds) as display texts
     // and the values they were made from.
     struct StatResult {
-        std::string sums;                    // "18/20 <color=#00C336>(90%)</color>", or "-"
-        std::string average_answer_time;     // "1.85s", or "-"
+        std::string sums;                 // "18/20 <color=#00C336>(90%)</color>", or "-"
+        std::string average_answer_time;  // "1.85s", or "-"
         float total_sums_value = 0;
         float total_correct_value = 0;
-        float percentage_value = 0;          // rounded, halves to even; 0 when not a number
-        float average_answer_time_value = 0; // 0 when not a number; infinite stays infinite
+        float percentage_value = 0;           // rounded, halves to even; 0 when not a number
+        float average_answer_time_value = 0;  // 0 when not a number; infinite stays infinite
         float total_answer_time_value = 0;
     };
     // stats/statistic_records.cpp
@@ -255,7 +255,7 @@ public:
     std::string DeltaSign(float previousValue, float newValue, const std::string& symbol,
                           int32_t round_to_digs, bool green_much, bool first_hide) const;
     void ClearLGStatistics();
-    void EraseStatistics();                   // the erase control of the statistics view
+    void EraseStatistics();  // the erase control of the statistics view
     // stats/statistics_screen.cpp
     void ShowStatisctics(bool update);
     // The texts of the statistics and results views that come from the string table, again
@@ -283,10 +283,10 @@ public:
     // An answer as its check first judges it, for the views' feedback: a game's at once,
     // before its next problem is drawn; a learn drill's as its pause begins.
     struct AnswerShown {
-        int32_t answer = 0;     // as given; 999999 for a learn time out
-        int32_t result = 0;     // the right answer
-        bool right = false;     // counted right (a game's too-quick right answer is not)
-        std::string question;   // the problem as shown, "7×8 = "
+        int32_t answer = 0;    // as given; 999999 for a learn time out
+        int32_t result = 0;    // the right answer
+        bool right = false;    // counted right (a game's too-quick right answer is not)
+        std::string question;  // the problem as shown, "7×8 = "
     };
     platform::Event<const AnswerShown&> onAnswerShown;
 
@@ -304,10 +304,10 @@ private:
 
     // Problem generation helpers (problem_generator.cpp).
     struct Pair {
-        int32_t left = 0;    // factor, or dividend
-        int32_t right = 0;   // factor, or divisor
+        int32_t left = 0;   // factor, or dividend
+        int32_t right = 0;  // factor, or divisor
         int32_t result = 0;
-        bool repeat = false; // every pair of the range has been asked: this one is a used pair
+        bool repeat = false;  // every pair of the range has been asked: this one is a used pair
     };
     Pair DrawLearnPair(int32_t operationId);
     const std::vector<std::pair<int32_t, int32_t>>& PairList(int32_t operationId, int32_t bound);
@@ -326,7 +326,8 @@ private:
     void NoteProblemShown(int32_t left, int32_t right);
     core::DrillKind Kind() const;
     void RaiseStarted();
-    void RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed, int32_t left, int32_t right_operand);
+    void RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed, int32_t left,
+                     int32_t right_operand);
     void RaiseEnded(bool completed);
 
     // Calls into neighbouring components (drill/neighbours.cpp).
@@ -345,14 +346,14 @@ private:
 
     float _answerTimeLimit = std::numeric_limits<float>::infinity();
 
-    uint64_t drill_ = 0;          // number of the running (or last) drill; a check belongs to one
-    bool checkPending_ = false;   // a learn check is in its pause
-    bool gameCounted_ = false;    // the last game's end has been counted and folded
-    bool drillOpen_ = false;      // a start was raised and no end yet
-    int32_t shownLeft_ = 0;       // operands of the problem on screen, as shown
+    uint64_t drill_ = 0;         // number of the running (or last) drill; a check belongs to one
+    bool checkPending_ = false;  // a learn check is in its pause
+    bool gameCounted_ = false;   // the last game's end has been counted and folded
+    bool drillOpen_ = false;     // a start was raised and no end yet
+    int32_t shownLeft_ = 0;      // operands of the problem on screen, as shown
     int32_t shownRight_ = 0;
-    double shownAt_ = 0;          // game time the problem on screen appeared
-    double pausedFor_ = 0;        // game time spent paused since the scene was built
+    double shownAt_ = 0;    // game time the problem on screen appeared
+    double pausedFor_ = 0;  // game time spent paused since the scene was built
     std::optional<TimedGameChoice> lastTimedGame_;  // set by the first timed game of the run
     void BeginTimedGame();
     std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;

@@ -18,10 +18,14 @@ constexpr int32_t kPracticeProblems = 20;
 
 int32_t Apply(int32_t op, int32_t left, int32_t right) {
     switch (op) {
-        case core::kAddition: return left + right;
-        case core::kSubtraction: return left - right;
-        case core::kMultiplication: return left * right;
-        default: return right != 0 ? left / right : 0;
+        case core::kAddition:
+            return left + right;
+        case core::kSubtraction:
+            return left - right;
+        case core::kMultiplication:
+            return left * right;
+        default:
+            return right != 0 ? left / right : 0;
     }
 }
 
@@ -32,8 +36,7 @@ void GameController::StartPractice(int32_t operationId) {
     gameMode = false;
     multTrain = false;
     practice = true;
-    practiceOperation = core::IsOperation(operationId) ? operationId
-                                                                                           : core::kMultiplication;
+    practiceOperation = core::IsOperation(operationId) ? operationId : core::kMultiplication;
     if (practiceSource) practiceSource->BeginPractice(practiceOperation);
     SetInputActive(true);
     ClearResults();
@@ -59,13 +62,16 @@ void GameController::GeneratePractice() {
         // Without a schedule: a random fact of the operation.
         platform::Random& random = scene().random();
         const int32_t x = random.Range(1, 11), y = random.Range(1, 11);
-        a = currentOperationID == core::kSubtraction ? x + y : currentOperationID == core::kDivision ? x * y : x;
+        a = currentOperationID == core::kSubtraction ? x + y
+            : currentOperationID == core::kDivision  ? x * y
+                                                     : x;
         b = y;
     }
     answer_time = 0;
     result_value = Apply(currentOperationID, a, b);
     tempAnswers = {result_value};
-    previousExpressions.push_back(platform::FormatInt(a) + "_" + platform::FormatInt(currentOperationID) + "_" +
+    previousExpressions.push_back(platform::FormatInt(a) + "_" +
+                                  platform::FormatInt(currentOperationID) + "_" +
                                   platform::FormatInt(b));
     NoteProblemShown(a, b);
     if (question) {
@@ -73,7 +79,8 @@ void GameController::GeneratePractice() {
         FadeScaleAppear(*question);
     }
     if (inputTxt) FadeScaleAppear(*inputTxt);
-    LearnResults.push_back(ResultText(platform::FormatInt(a), platform::FormatInt(b), currentOperationID));
+    LearnResults.push_back(
+        ResultText(platform::FormatInt(a), platform::FormatInt(b), currentOperationID));
     SetInputActive(true);
     PrepareTypedAnswer();
 }
@@ -82,14 +89,17 @@ void GameController::ShowPracticeSummary() {
     if (!practiceSource) return;
     const auto [fluent, slipped] = practiceSource->PracticeChanges();
     auto text = [](const char* key) {
-        return i18n::Language::instance ? i18n::Language::instance->GetString(key).value_or("") : std::string();
+        return i18n::Language::instance ? i18n::Language::instance->GetString(key).value_or("")
+                                        : std::string();
     };
     // After the result lines: a heading, then the facts four to a line, while lines are left.
     const size_t lines = LearnResultsTxts.size();
-    auto add = [&](const char* key, const std::string& color, const std::vector<std::pair<int32_t, int32_t>>& facts) {
+    auto add = [&](const char* key, const std::string& color,
+                   const std::vector<std::pair<int32_t, int32_t>>& facts) {
         if (facts.empty() || LearnResults.size() >= lines) return;
         // The heading is in the language: its line takes the language's font for this drill.
-        if (platform::TextLabel* label = LearnResultsTxts[LearnResults.size()]; label && i18n::Language::instance) {
+        if (platform::TextLabel* label = LearnResultsTxts[LearnResults.size()];
+            label && i18n::Language::instance) {
             practiceFonts_.emplace_back(label, label->font());
             label->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
         }
@@ -99,8 +109,9 @@ void GameController::ShowPracticeSummary() {
             const auto [x, y] = facts[i];
             const int32_t left = practiceOperation == core::kSubtraction ? x + y
                                  : practiceOperation == core::kDivision  ? x * y
-                                                                          : x;
-            std::string fact = ResultText(platform::FormatInt(left), platform::FormatInt(y), practiceOperation);
+                                                                         : x;
+            std::string fact =
+                ResultText(platform::FormatInt(left), platform::FormatInt(y), practiceOperation);
             // "<space=1.6em>" + fact + " = ?": the fact alone.
             fact = fact.substr(13, fact.size() - 17);
             line += (line.empty() ? "<space=1.6em>" : ",  ") + fact;

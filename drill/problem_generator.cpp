@@ -26,7 +26,9 @@ constexpr int kMaxRejected = 100;
 constexpr int kPairDrawAttempts = 4096;
 
 // Uniform over lo .. hi, both included; an empty range yields lo.
-int DrawInclusive(platform::Random& random, int lo, int hi) { return random.Range(lo, hi + 1); }
+int DrawInclusive(platform::Random& random, int lo, int hi) {
+    return random.Range(lo, hi + 1);
+}
 
 std::string ExpressionKey(int32_t left, int32_t operationId, int32_t right) {
     std::string key = platform::FormatInt(left);
@@ -48,11 +50,13 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 }  // namespace
 
 std::string GameController::QuestionText(int32_t left, int32_t operationId, int32_t right) {
-    return platform::FormatInt(left) + OperatorText(operationId) + platform::FormatInt(right) + " = ";
+    return platform::FormatInt(left) + OperatorText(operationId) + platform::FormatInt(right) +
+           " = ";
 }
 
 bool GameController::WasAsked(const std::string& key) const {
-    return std::find(previousExpressions.begin(), previousExpressions.end(), key) != previousExpressions.end();
+    return std::find(previousExpressions.begin(), previousExpressions.end(), key) !=
+           previousExpressions.end();
 }
 
 void GameController::Generate() {
@@ -70,8 +74,8 @@ void GameController::Generate() {
     platform::Random& random = scene().random();
     RangeSet range{1, 10};
     if (!RangeLevels.empty())
-        range = RangeLevels[static_cast<size_t>(std::clamp<int32_t>(currentRangeLevel, 0,
-                                                                    static_cast<int32_t>(RangeLevels.size()) - 1))];
+        range = RangeLevels[static_cast<size_t>(std::clamp<int32_t>(
+            currentRangeLevel, 0, static_cast<int32_t>(RangeLevels.size()) - 1))];
     const int32_t level = currentLevel;
 
     int rejected = 0;
@@ -88,14 +92,16 @@ void GameController::Generate() {
         if (index < 0 || index >= count) index = 0;
         currentOperationID = drawFrom[static_cast<size_t>(index)];
 
-        a = gameMode ? DrawInclusive(random, 5 * level, 5 * level + 4) : DrawInclusive(random, range.min, range.max - 1);
+        a = gameMode ? DrawInclusive(random, 5 * level, 5 * level + 4)
+                     : DrawInclusive(random, range.min, range.max - 1);
         if (multTrain) a = DrawInclusive(random, 1, 10);
         b = 0;
         bool acceptRepeat = false;
 
         switch (currentOperationID) {
             case core::kAddition: {
-                b = gameMode ? DrawInclusive(random, 1, 5 * level + 4) : DrawInclusive(random, range.min, range.max - 1);
+                b = gameMode ? DrawInclusive(random, 1, 5 * level + 4)
+                             : DrawInclusive(random, range.min, range.max - 1);
                 r = a + b;
                 int32_t w1 = a - b;
                 if (a < b) w1 = (b - a == r) ? 2 * r : b - a;
@@ -105,8 +111,10 @@ void GameController::Generate() {
                 break;
             }
             case core::kSubtraction: {
-                if (gameMode) b = DrawInclusive(random, 1, a);
-                else b = DrawInclusive(random, range.min, currentRangeLevel == 0 ? a : a - 1);
+                if (gameMode)
+                    b = DrawInclusive(random, 1, a);
+                else
+                    b = DrawInclusive(random, range.min, currentRangeLevel == 0 ? a : a - 1);
                 r = a - b;
                 tempAnswers.push_back(r + 1);
                 tempAnswers.push_back(a == b ? a : r - 1);
@@ -152,8 +160,10 @@ void GameController::Generate() {
                 if (gameMode) {
                     tempAnswers.push_back(a - b == r ? r + 1 : a - b);
                     tempAnswers.push_back(a + b);
-                    if (a * b == r) tempAnswers.push_back(2 * r);
-                    else tempAnswers.push_back(Contains(tempAnswers, a * b) ? r + 2 : a * b);
+                    if (a * b == r)
+                        tempAnswers.push_back(2 * r);
+                    else
+                        tempAnswers.push_back(Contains(tempAnswers, a * b) ? r + 2 : a * b);
                 } else {
                     tempAnswers.push_back(r + 1);
                     tempAnswers.push_back(r + 2);
@@ -176,7 +186,8 @@ void GameController::Generate() {
             // The pair draw ran out of new pairs: try the other operations first.
             drawFrom.erase(drawFrom.begin() + index);
             if (drawFrom.empty()) {
-                platform::Log::Info("[MyLog] Every pair of the range has been asked; one is asked again");
+                platform::Log::Info(
+                    "[MyLog] Every pair of the range has been asked; one is asked again");
                 break;
             }
             ++rejected;
@@ -187,15 +198,15 @@ void GameController::Generate() {
     }
 
     // Only the problem shown counts: a rejected candidate was never seen by the player.
-    if (core::IsOperation(currentOperationID))
-        TotalSums[currentOperationID] += 1;
+    if (core::IsOperation(currentOperationID)) TotalSums[currentOperationID] += 1;
     previousExpressions.push_back(key);
     NoteProblemShown(a, b);
     tempAnswers.push_back(r);
     result_value = r;
 
     if (question) {
-        question->SetText(platform::FormatInt(a) + OperatorText(currentOperationID) + platform::FormatInt(b) + " = ");
+        question->SetText(platform::FormatInt(a) + OperatorText(currentOperationID) +
+                          platform::FormatInt(b) + " = ");
         FadeScaleAppear(*question);
     }
     if (inputTxt) FadeScaleAppear(*inputTxt);
@@ -203,7 +214,8 @@ void GameController::Generate() {
     if (gameMode) {
         SetInputActive(lastTimedGame_ && lastTimedGame_->typed);
     } else {
-        LearnResults.push_back(ResultText(platform::FormatInt(a), platform::FormatInt(b), currentOperationID));
+        LearnResults.push_back(
+            ResultText(platform::FormatInt(a), platform::FormatInt(b), currentOperationID));
         ChooseInputStyle();
     }
 
@@ -224,17 +236,23 @@ void GameController::FillAnswerButtons() {
         label->SetText(text);
         label->SetFontSize(static_cast<float>(GetFontSize(text)));
         FadeScaleAppear(*label);
-        if (auto* button = label->gameObject().GetComponent<platform::Button>()) button->interactable = true;
+        if (auto* button = label->gameObject().GetComponent<platform::Button>())
+            button->interactable = true;
     }
 }
 
 int32_t GameController::GetFontSize(const std::string& answer) {
     switch (answer.size()) {
-        case 1: return 250;
-        case 2: return 200;
-        case 3: return 140;
-        case 4: return 100;
-        default: return 75;
+        case 1:
+            return 250;
+        case 2:
+            return 200;
+        case 3:
+            return 140;
+        case 4:
+            return 100;
+        default:
+            return 75;
     }
 }
 
@@ -266,8 +284,8 @@ GameController::Pair GameController::DrawLearnPair(int32_t operationId) {
     if (currentRangeLevel == 1) {
         bound = 60;
     } else if (currentRangeLevel >= 2 && !RangeLevels.empty()) {
-        bound = RangeLevels[static_cast<size_t>(std::min<int32_t>(currentRangeLevel,
-                                                                  static_cast<int32_t>(RangeLevels.size()) - 1))]
+        bound = RangeLevels[static_cast<size_t>(std::min<int32_t>(
+                                currentRangeLevel, static_cast<int32_t>(RangeLevels.size()) - 1))]
                     .max;
     }
     const bool multiplication = operationId == core::kMultiplication;
@@ -288,7 +306,8 @@ GameController::Pair GameController::DrawLearnPair(int32_t operationId) {
     const auto& pairs = PairList(operationId, bound);
     std::vector<size_t> unused;
     for (size_t i = 0; i < pairs.size(); ++i)
-        if (!WasAsked(ExpressionKey(pairs[i].first, operationId, pairs[i].second))) unused.push_back(i);
+        if (!WasAsked(ExpressionKey(pairs[i].first, operationId, pairs[i].second)))
+            unused.push_back(i);
     Pair pair;
     size_t chosen = 0;
     if (!unused.empty()) {
@@ -307,7 +326,8 @@ GameController::Pair GameController::DrawLearnPair(int32_t operationId) {
     return pair;
 }
 
-const std::vector<std::pair<int32_t, int32_t>>& GameController::PairList(int32_t operationId, int32_t bound) {
+const std::vector<std::pair<int32_t, int32_t>>& GameController::PairList(int32_t operationId,
+                                                                         int32_t bound) {
     auto found = pairLists_.find({operationId, bound});
     if (found != pairLists_.end()) return found->second;
     std::vector<std::pair<int32_t, int32_t>> pairs;
@@ -321,7 +341,8 @@ const std::vector<std::pair<int32_t, int32_t>>& GameController::PairList(int32_t
     if (pairs.empty()) {
         // A range too small for the rule: numbers from 1, equal factors allowed, still
         // within the bound (at least 1 x 1).
-        platform::Log::Info("[MyLog] The range has no pair of numbers from 2; numbers from 1 are asked");
+        platform::Log::Info(
+            "[MyLog] The range has no pair of numbers from 2; numbers from 1 are asked");
         const int32_t top = std::max<int32_t>(bound, 1);
         for (int32_t right = 1; right <= top; ++right)
             for (int32_t other = 1; other * right <= top; ++other)

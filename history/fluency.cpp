@@ -40,17 +40,19 @@ FactStatus Evaluate(std::span<const FactAnswer> recent, double fluencySeconds) {
 }
 
 int32_t OperationFluency::Score() const {
-    return static_cast<int32_t>(
-        std::count_if(facts.begin(), facts.end(), [](const FactStatus& f) { return f.state == FactState::Fluent; }));
+    return static_cast<int32_t>(std::count_if(facts.begin(), facts.end(), [](const FactStatus& f) {
+        return f.state == FactState::Fluent;
+    }));
 }
 
 std::optional<OperationFluency> ReadFluency(sqlite3* db, int32_t operationId, double fluencySeconds,
                                             std::string* error) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT asked_ms, correct, given IS NOT NULL, seconds FROM answers WHERE operation = ? "
-                           "AND left_operand = ? AND right_operand = ? ORDER BY asked_ms DESC, id DESC LIMIT ?",
-                           -1, &s, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT asked_ms, correct, given IS NOT NULL, seconds FROM answers WHERE operation = ? "
+            "AND left_operand = ? AND right_operand = ? ORDER BY asked_ms DESC, id DESC LIMIT ?",
+            -1, &s, nullptr) != SQLITE_OK) {
         if (error) *error = sqlite3_errmsg(db);
         return std::nullopt;
     }
@@ -89,10 +91,11 @@ std::optional<OperationFluency> ReadFluency(sqlite3* db, int32_t operationId, do
 std::optional<FactDetail> ReadFactDetail(sqlite3* db, int32_t operationId, int32_t x, int32_t y,
                                          std::string* error) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT correct, given IS NOT NULL, seconds, asked_ms FROM answers WHERE operation = ? "
-                           "AND left_operand = ? AND right_operand = ?",
-                           -1, &s, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT correct, given IS NOT NULL, seconds, asked_ms FROM answers WHERE operation = ? "
+            "AND left_operand = ? AND right_operand = ?",
+            -1, &s, nullptr) != SQLITE_OK) {
         if (error) *error = sqlite3_errmsg(db);
         return std::nullopt;
     }
@@ -133,9 +136,13 @@ const std::array<int, kFacts>& NewFactOrder() {
     return order;
 }
 
-PracticeChooser::PracticeChooser(OperationFluency fluency, double fluencySeconds, std::function<int()> comebackGap)
-    : fluency_(std::move(fluency)), fluencySeconds_(fluencySeconds), comebackGap_(std::move(comebackGap)) {
-    for (int i = 0; i < kFacts; ++i) startState_[static_cast<size_t>(i)] = fluency_.facts[static_cast<size_t>(i)].state;
+PracticeChooser::PracticeChooser(OperationFluency fluency, double fluencySeconds,
+                                 std::function<int()> comebackGap)
+    : fluency_(std::move(fluency)),
+      fluencySeconds_(fluencySeconds),
+      comebackGap_(std::move(comebackGap)) {
+    for (int i = 0; i < kFacts; ++i)
+        startState_[static_cast<size_t>(i)] = fluency_.facts[static_cast<size_t>(i)].state;
 }
 
 int PracticeChooser::Next(Millis now) {
@@ -148,7 +155,8 @@ int PracticeChooser::Next(Millis now) {
     int comeback = -1;
     for (int i = 0; i < kFacts; ++i) {
         const int at = comebackAt_[static_cast<size_t>(i)];
-        if (at != 0 && at <= asked_ && i != last_ && (comeback < 0 || at < comebackAt_[static_cast<size_t>(comeback)]))
+        if (at != 0 && at <= asked_ && i != last_ &&
+            (comeback < 0 || at < comebackAt_[static_cast<size_t>(comeback)]))
             comeback = i;
     }
     if (comeback >= 0) {
@@ -171,7 +179,8 @@ int PracticeChooser::Next(Millis now) {
     if (due >= 0) return pick(due);
     // 3. New facts, the easier first.
     for (int i : NewFactOrder())
-        if (fluency_.facts[static_cast<size_t>(i)].box < 0 && i != last_ && !waiting(i)) return pick(i);
+        if (fluency_.facts[static_cast<size_t>(i)].box < 0 && i != last_ && !waiting(i))
+            return pick(i);
     // 4. The slowest fluent facts, then the rest by when they are due.
     int other = -1;
     auto before = [this](int a, int b) {
@@ -204,7 +213,8 @@ void PracticeChooser::Answered(int fact, const FactAnswer& answer) {
         int slot = asked_ + drawn;
         for (int gap : {drawn, 3, 4, 5}) {
             const int at = asked_ + gap;
-            if (std::none_of(comebackAt_.begin(), comebackAt_.end(), [at](int c) { return c == at; })) {
+            if (std::none_of(comebackAt_.begin(), comebackAt_.end(),
+                             [at](int c) { return c == at; })) {
                 slot = at;
                 break;
             }

@@ -47,8 +47,8 @@ struct FactAnswer {
 
 struct FactStatus {
     FactState state = FactState::New;
-    int32_t box = -1;        // -1: never answered
-    Millis due = 0;          // when it is next due (never-answered facts: not scheduled)
+    int32_t box = -1;  // -1: never answered
+    Millis due = 0;    // when it is next due (never-answered facts: not scheduled)
     Millis lastAsked = 0;
     double recentSeconds = 0;  // the mean time of its last three answers (a time-out: infinite)
 };
@@ -62,7 +62,9 @@ FactStatus Evaluate(std::span<const FactAnswer> recent, double fluencySeconds);
 
 // Facts are numbered (x - 1) * 10 + (y - 1).
 constexpr int kFacts = 100;
-inline int FactIndex(int32_t x, int32_t y) { return (x - 1) * 10 + (y - 1); }
+inline int FactIndex(int32_t x, int32_t y) {
+    return (x - 1) * 10 + (y - 1);
+}
 
 struct FactDetail {
     int32_t answered = 0;
@@ -96,7 +98,8 @@ std::optional<FactDetail> ReadFactDetail(sqlite3* db, int32_t operationId, int32
 class PracticeChooser {
 public:
     // comebackGap draws how many problems later a missed fact comes back (3 .. 5).
-    PracticeChooser(OperationFluency fluency, double fluencySeconds, std::function<int()> comebackGap);
+    PracticeChooser(OperationFluency fluency, double fluencySeconds,
+                    std::function<int()> comebackGap);
 
     // The next fact to ask at time `now`.
     int Next(Millis now);
@@ -113,8 +116,8 @@ private:
     OperationFluency fluency_;
     double fluencySeconds_;
     std::function<int()> comebackGap_;
-    int asked_ = 0;        // problems chosen so far
-    int last_ = -1;        // the fact chosen last
+    int asked_ = 0;                         // problems chosen so far
+    int last_ = -1;                         // the fact chosen last
     std::array<int, kFacts> comebackAt_{};  // problem number it comes back at; 0: none
     std::array<bool, kFacts> cameBack_{};   // its one comeback in this drill is used
     std::array<FactState, kFacts> startState_{};

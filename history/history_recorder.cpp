@@ -31,7 +31,8 @@ void LogOnce(const std::string& key, const std::string& line) {
 }  // namespace
 
 double FluencySeconds() {
-    const int s = platform::Prefs::GetInt(kFluencySecondsPref, static_cast<int>(kDefaultFluencySeconds));
+    const int s =
+        platform::Prefs::GetInt(kFluencySecondsPref, static_cast<int>(kDefaultFluencySeconds));
     return s == 2 || s == 3 || s == 5 || s == 10 ? s : kDefaultFluencySeconds;
 }
 
@@ -107,7 +108,8 @@ void HistoryRecorder::BeginPractice(int32_t operationId) {
         if (auto read = ReadFluency(store_->db(), operationId, fluency, &error)) {
             facts = std::move(*read);
         } else {
-            LogOnce("read", "The practice history could not be read (" + error + "); practice starts from nothing");
+            LogOnce("read", "The practice history could not be read (" + error +
+                                "); practice starts from nothing");
         }
     }
     chooser_ = std::make_unique<PracticeChooser>(std::move(facts), fluency,
@@ -122,7 +124,8 @@ std::pair<int32_t, int32_t> HistoryRecorder::NextPracticeProblem() {
 
 std::pair<std::vector<std::pair<int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>>
 HistoryRecorder::PracticeChanges() const {
-    std::pair<std::vector<std::pair<int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>> out;
+    std::pair<std::vector<std::pair<int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>>
+        out;
     if (!chooser_) return out;
     for (int f : chooser_->BecameFluent()) out.first.emplace_back(f / 10 + 1, f % 10 + 1);
     for (int f : chooser_->Slipped()) out.second.emplace_back(f / 10 + 1, f % 10 + 1);
@@ -132,11 +135,14 @@ HistoryRecorder::PracticeChanges() const {
 void HistoryRecorder::DrillEnded(const core::DrillEnded& ended) {
     if (session_ == 0 || !store_) return;
     std::string error;
-    if (!store_->EndSession(session_, ended, NowMillis(), &error)) WriteFailed("record a drill's end", error);
+    if (!store_->EndSession(session_, ended, NowMillis(), &error))
+        WriteFailed("record a drill's end", error);
     session_ = 0;
 }
 
-void HistoryRecorder::OnStart() { EnsureOpen(); }
+void HistoryRecorder::OnStart() {
+    EnsureOpen();
+}
 
 void HistoryRecorder::OnDestroy() {
     // A drill cut by a reload or a closed window keeps its end time, marked as not completed.

@@ -32,8 +32,8 @@ public:
     // The practice drill's problems, by the schedule read from the history when it begins.
     void BeginPractice(int32_t operationId) override;
     std::pair<int32_t, int32_t> NextPracticeProblem() override;
-    std::pair<std::vector<std::pair<int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>> PracticeChanges()
-        const override;
+    std::pair<std::vector<std::pair<int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>>
+    PracticeChanges() const override;
     const PracticeChooser* chooser() const { return chooser_.get(); }
 
     // The open database, or null (not opened yet, or no history this run).
@@ -53,14 +53,14 @@ private:
     void WriteFailed(const std::string& what, const std::string& error);
 
     std::unique_ptr<HistoryStore> store_;
-    bool opened_ = false;     // the open was tried (once per scene)
+    bool opened_ = false;  // the open was tried (once per scene)
     core::DrillKind kind_ = core::DrillKind::TimedGame;
-    int64_t session_ = 0;     // the open session's row, 0: none
-    int32_t answered_ = 0;    // answers and right answers written for the open session
+    int64_t session_ = 0;   // the open session's row, 0: none
+    int32_t answered_ = 0;  // answers and right answers written for the open session
     int32_t right_ = 0;
     std::unique_ptr<PracticeChooser> chooser_;
     int32_t practiceOperation_ = 0;
-    int practiceFact_ = -1;   // the fact on screen
+    int practiceFact_ = -1;  // the fact on screen
 };
 
 }  // namespace numerate::history

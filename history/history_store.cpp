@@ -82,13 +82,15 @@ FileKind KindOf(const std::string& path) {
 std::string MoveAside(const std::string& path, std::string* error) {
     const std::string base = path + ".damaged-" + IsoUtc(NowMillis(), true);
     std::string target = base;
-    for (int n = 2; KindOf(target) != FileKind::Missing; ++n) target = base + "-" + std::to_string(n);
+    for (int n = 2; KindOf(target) != FileKind::Missing; ++n)
+        target = base + "-" + std::to_string(n);
     if (std::rename(path.c_str(), target.c_str()) != 0) {
         if (error) *error = std::string("cannot move it aside: ") + std::strerror(errno);
         return "";
     }
     // The log belongs to the damaged file; the shared-memory index is rebuilt from nothing.
-    if (KindOf(path + "-wal") != FileKind::Missing) std::rename((path + "-wal").c_str(), (target + "-wal").c_str());
+    if (KindOf(path + "-wal") != FileKind::Missing)
+        std::rename((path + "-wal").c_str(), (target + "-wal").c_str());
     std::remove((path + "-shm").c_str());
     return target;
 }
@@ -181,8 +183,8 @@ AttemptResult TryOpen(const std::string& path, OpenMode mode) {
             break;
         }
         const std::string bump = "PRAGMA user_version=" + std::to_string(*now + 1);
-        if (!Exec(db, migrations[static_cast<size_t>(*now)], &error) || !Exec(db, bump.c_str(), &error) ||
-            !Exec(db, "COMMIT", &error)) {
+        if (!Exec(db, migrations[static_cast<size_t>(*now)], &error) ||
+            !Exec(db, bump.c_str(), &error) || !Exec(db, "COMMIT", &error)) {
             Exec(db, "ROLLBACK", nullptr);
             return fail("migration to version " + std::to_string(*now + 1) + ": " + error);
         }
@@ -238,26 +240,33 @@ std::string IsoUtc(Millis t, bool basic) {
     gmtime_r(&tt, &tm);
     char out[96];
     if (basic) {
-        std::snprintf(out, sizeof out, "%04d%02d%02dT%02d%02d%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                      tm.tm_hour, tm.tm_min, tm.tm_sec);
+        std::snprintf(out, sizeof out, "%04d%02d%02dT%02d%02d%02dZ", tm.tm_year + 1900,
+                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     } else {
-        std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+        std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                      static_cast<int>(ms));
     }
     return out;
 }
 
 const char* KindName(core::DrillKind kind) {
     switch (kind) {
-        case core::DrillKind::TimedGame: return "game";
-        case core::DrillKind::LearnDrill: return "learn";
-        case core::DrillKind::TableDrill: return "table";
-        case core::DrillKind::Practice: return "practice";
+        case core::DrillKind::TimedGame:
+            return "game";
+        case core::DrillKind::LearnDrill:
+            return "learn";
+        case core::DrillKind::TableDrill:
+            return "table";
+        case core::DrillKind::Practice:
+            return "practice";
     }
     return "other";
 }
 
-std::string DatabasePath() { return platform::PersistentDataPath() + "/history.sqlite3"; }
+std::string DatabasePath() {
+    return platform::PersistentDataPath() + "/history.sqlite3";
+}
 
 // Opens, and tries again while another instance holds the file in a step where SQLite does
 // not wait by itself (two instances turning on write-ahead logging at once), up to the busy
@@ -278,20 +287,22 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode) {
         std::string error;
         const std::string moved = MoveAside(path, &error);
         if (moved.empty()) {
-            result.message = "The practice history at " + path + " is damaged (" + attempt.reason + ") and " + error +
-                             "; no history is kept this run";
+            result.message = "The practice history at " + path + " is damaged (" + attempt.reason +
+                             ") and " + error + "; no history is kept this run";
             return result;
         }
-        result.message = "The practice history at " + path + " was damaged (" + attempt.reason + "); it was moved to " +
-                         moved + " and a new one started";
+        result.message = "The practice history at " + path + " was damaged (" + attempt.reason +
+                         "); it was moved to " + moved + " and a new one started";
         attempt = TryOpenPatiently(path, mode);
         if (attempt.outcome != Attempt::Open) {
-            result.message += ", but that failed too (" + attempt.reason + "); no history is kept this run";
+            result.message +=
+                ", but that failed too (" + attempt.reason + "); no history is kept this run";
             return result;
         }
     }
     switch (attempt.outcome) {
-        case Attempt::Open: break;
+        case Attempt::Open:
+            break;
         case Attempt::Newer:
             result.message = "The practice history at " + path + " has schema version " +
                              std::to_string(attempt.version) + ", newer than this program's " +
@@ -299,11 +310,13 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode) {
                              (mode == OpenMode::Game ? " and no history is kept this run" : "");
             return result;
         case Attempt::Damaged:
-            result.message = "The practice history at " + path + " cannot be read (" + attempt.reason + ")";
+            result.message =
+                "The practice history at " + path + " cannot be read (" + attempt.reason + ")";
             return result;
         case Attempt::Failed:
-            result.message = mode == OpenMode::Game ? "The practice history is off this run: " + attempt.reason
-                                                    : "Cannot open the practice history: " + attempt.reason;
+            result.message = mode == OpenMode::Game
+                                 ? "The practice history is off this run: " + attempt.reason
+                                 : "Cannot open the practice history: " + attempt.reason;
             return result;
     }
     std::unique_ptr<HistoryStore> store(new HistoryStore(attempt.db, path));
@@ -352,13 +365,15 @@ void HistoryStore::StartCheckpointer() {
             if (stopping_) break;
             checkpointWanted_ = false;
             lock.unlock();
-            if (!own && sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            if (!own &&
+                sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
                 sqlite3_close(own);
                 own = nullptr;
             }
             if (own) {
                 sqlite3_busy_timeout(own, 2000);
-                sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                          nullptr);
             }
             lock.lock();
         }
@@ -386,16 +401,20 @@ bool HistoryStore::Prepare(std::string* error) {
         sqlite3_stmt** stmt;
         const char* sql;
     } const statements[] = {
-        {&beginSession_, "INSERT INTO sessions (kind, started_ms, operations, range_level) VALUES (?, ?, ?, ?)"},
+        {&beginSession_,
+         "INSERT INTO sessions (kind, started_ms, operations, range_level) VALUES (?, ?, ?, ?)"},
         {&endSession_,
-         "UPDATE sessions SET ended_ms = ?, completed = ?, problems = ?, right_answers = ?, score = ?, level = ?, "
+         "UPDATE sessions SET ended_ms = ?, completed = ?, problems = ?, right_answers = ?, score "
+         "= ?, level = ?, "
          "mark = ? WHERE id = ?"},
         {&addAnswer_,
-         "INSERT INTO answers (session_id, asked_ms, operation, left_operand, right_operand, result, given, correct, "
+         "INSERT INTO answers (session_id, asked_ms, operation, left_operand, right_operand, "
+         "result, given, correct, "
          "seconds, typed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
     };
     for (const auto& s : statements) {
-        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) !=
+            SQLITE_OK) {
             if (error) *error = sqlite3_errmsg(db_);
             return false;
         }
@@ -403,7 +422,8 @@ bool HistoryStore::Prepare(std::string* error) {
     return true;
 }
 
-int64_t HistoryStore::BeginSession(const core::DrillStarted& started, Millis at, std::string* error) {
+int64_t HistoryStore::BeginSession(const core::DrillStarted& started, Millis at,
+                                   std::string* error) {
     sqlite3_bind_text(beginSession_, 1, KindName(started.kind), -1, SQLITE_STATIC);
     sqlite3_bind_int64(beginSession_, 2, at);
     sqlite3_bind_int64(beginSession_, 3, started.operations);
@@ -412,7 +432,8 @@ int64_t HistoryStore::BeginSession(const core::DrillStarted& started, Millis at,
     return sqlite3_last_insert_rowid(db_);
 }
 
-bool HistoryStore::EndSession(int64_t session, const core::DrillEnded& ended, Millis at, std::string* error) {
+bool HistoryStore::EndSession(int64_t session, const core::DrillEnded& ended, Millis at,
+                              std::string* error) {
     const bool game = ended.kind == core::DrillKind::TimedGame;
     sqlite3_bind_int64(endSession_, 1, at);
     sqlite3_bind_int(endSession_, 2, ended.completed ? 1 : 0);
@@ -425,7 +446,8 @@ bool HistoryStore::EndSession(int64_t session, const core::DrillEnded& ended, Mi
     return Run(db_, endSession_, error);
 }
 
-bool HistoryStore::AddAnswer(int64_t session, const core::AnswerChecked& a, Millis asked, std::string* error) {
+bool HistoryStore::AddAnswer(int64_t session, const core::AnswerChecked& a, Millis asked,
+                             std::string* error) {
     sqlite3_bind_int64(addAnswer_, 1, session);
     sqlite3_bind_int64(addAnswer_, 2, asked);
     sqlite3_bind_int(addAnswer_, 3, a.operationId);
@@ -440,7 +462,9 @@ bool HistoryStore::AddAnswer(int64_t session, const core::AnswerChecked& a, Mill
 }
 
 bool HistoryStore::Erase(std::string* error) {
-    if (Exec(db_, "BEGIN IMMEDIATE; DELETE FROM answers; DELETE FROM sessions; DELETE FROM answer_totals; COMMIT",
+    if (Exec(db_,
+             "BEGIN IMMEDIATE; DELETE FROM answers; DELETE FROM sessions; DELETE FROM "
+             "answer_totals; COMMIT",
              error))
         return true;
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", nullptr);

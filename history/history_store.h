@@ -64,7 +64,8 @@ public:
     // Each returns false (or 0) with the reason in *error when the write fails.
     int64_t BeginSession(const core::DrillStarted& started, Millis at, std::string* error);
     bool EndSession(int64_t session, const core::DrillEnded& ended, Millis at, std::string* error);
-    bool AddAnswer(int64_t session, const core::AnswerChecked& answer, Millis asked, std::string* error);
+    bool AddAnswer(int64_t session, const core::AnswerChecked& answer, Millis asked,
+                   std::string* error);
     // Deletes every session and answer.
     bool Erase(std::string* error);
 

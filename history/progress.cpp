@@ -26,7 +26,9 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + doe - 719468;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // The local day of t, remembering the bounds of the last day asked: answers come in time
 // order, so most fall in the day before them.
@@ -70,7 +72,8 @@ CivilDate DateOfDay(int64_t day) {
     const int64_t mp = (5 * doy + 2) / 153;
     const int64_t d = doy - (153 * mp + 2) / 5 + 1;
     const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    return {static_cast<int32_t>(yoe + era * 400 + (m <= 2)), static_cast<int32_t>(m), static_cast<int32_t>(d)};
+    return {static_cast<int32_t>(yoe + era * 400 + (m <= 2)), static_cast<int32_t>(m),
+            static_cast<int32_t>(d)};
 }
 
 Millis LocalDayStart(int64_t day) {
@@ -88,7 +91,8 @@ Millis LocalDayStart(int64_t day) {
     return start;
 }
 
-std::vector<SeriesPoint> BuildSeries(std::span<const TimedAnswer> answers, Grouping grouping, size_t length) {
+std::vector<SeriesPoint> BuildSeries(std::span<const TimedAnswer> answers, Grouping grouping,
+                                     size_t length) {
     std::vector<SeriesPoint> points;
     std::vector<std::array<std::vector<double>, 4>> times;
     std::unordered_map<int64_t, size_t> bySession;
@@ -131,14 +135,16 @@ std::vector<SeriesPoint> BuildSeries(std::span<const TimedAnswer> answers, Group
             } else {
                 p.accuracy[op] = 100.0 * *p.accuracy[op] / p.answered[op];
             }
-            if (static_cast<int32_t>(times[i][op].size()) >= kMinAnswers) p.medianSeconds[op] = Median(times[i][op]);
+            if (static_cast<int32_t>(times[i][op].size()) >= kMinAnswers)
+                p.medianSeconds[op] = Median(times[i][op]);
         }
     }
     // Days arrive in order already; sessions in the order of their first answers.
     std::stable_sort(points.begin(), points.end(), [&](const SeriesPoint& a, const SeriesPoint& b) {
         return grouping == Grouping::Days ? a.key < b.key : a.start < b.start;
     });
-    if (points.size() > length) points.erase(points.begin(), points.end() - static_cast<std::ptrdiff_t>(length));
+    if (points.size() > length)
+        points.erase(points.begin(), points.end() - static_cast<std::ptrdiff_t>(length));
     return points;
 }
 
@@ -182,7 +188,8 @@ std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error
             }
             if (latest.IsNull(0)) break;
             const int64_t day = LocalDay(latest.Int(0));
-            streakGoesOn = streakGoesOn && (days.empty() ? day >= today - 1 : day == days.back() - 1);
+            streakGoesOn =
+                streakGoesOn && (days.empty() ? day >= today - 1 : day == days.back() - 1);
             days.push_back(day);
             if (days.size() >= std::max<size_t>(dayCount, 1) && !streakGoesOn) break;
             before = std::min(before - 1, LocalDayStart(day));
@@ -190,17 +197,20 @@ std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error
     }
     progress.figures.daysInARow = DaysInARow(days, today);
 
-    const char* kAnswerColumns = "SELECT asked_ms, session_id, operation, correct, given IS NOT NULL, seconds FROM answers ";
+    const char* kAnswerColumns =
+        "SELECT asked_ms, session_id, operation, correct, given IS NOT NULL, seconds FROM answers ";
     auto readAnswers = [&](Statement& s, std::vector<TimedAnswer>& out) {
         while (s.Step())
-            out.push_back({s.Int(0), s.Int(1), static_cast<int32_t>(s.Int(2)), s.Int(3) != 0, s.Int(4) != 0, s.Real(5)});
+            out.push_back({s.Int(0), s.Int(1), static_cast<int32_t>(s.Int(2)), s.Int(3) != 0,
+                           s.Int(4) != 0, s.Real(5)});
         return !s.failed();
     };
 
     if (!days.empty()) {
         const size_t oldest = std::min(days.size(), std::max<size_t>(dayCount, 1)) - 1;
         Statement range(db, (std::string(kAnswerColumns) +
-                             "WHERE asked_ms >= ? AND asked_ms < ? ORDER BY asked_ms, id").c_str());
+                             "WHERE asked_ms >= ? AND asked_ms < ? ORDER BY asked_ms, id")
+                                .c_str());
         if (!range.ok()) return Fail(range, error), std::nullopt;
         range.Bind(1, LocalDayStart(days[oldest])).Bind(2, tomorrow);
         std::vector<TimedAnswer> answers;
@@ -210,9 +220,12 @@ std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error
 
     {
         Statement recent(db,
-                         "SELECT s.id FROM sessions s WHERE EXISTS (SELECT 1 FROM answers a WHERE a.session_id = s.id) "
+                         "SELECT s.id FROM sessions s WHERE EXISTS (SELECT 1 FROM answers a WHERE "
+                         "a.session_id = s.id) "
                          "ORDER BY s.started_ms DESC, s.id DESC LIMIT ?");
-        Statement ofSession(db, (std::string(kAnswerColumns) + "WHERE session_id = ? ORDER BY asked_ms, id").c_str());
+        Statement ofSession(
+            db,
+            (std::string(kAnswerColumns) + "WHERE session_id = ? ORDER BY asked_ms, id").c_str());
         if (!recent.ok()) return Fail(recent, error), std::nullopt;
         if (!ofSession.ok()) return Fail(ofSession, error), std::nullopt;
         recent.Bind(1, static_cast<int64_t>(kSeriesLength));
@@ -236,8 +249,9 @@ std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error
         if (!games.ok()) return Fail(games, error), std::nullopt;
         games.Bind(1, static_cast<int64_t>(kSeriesLength));
         while (games.Step())
-            progress.games.push_back(
-                {games.Int(0), games.Int(1), static_cast<int32_t>(games.Int(2)), static_cast<int32_t>(games.Int(3))});
+            progress.games.push_back({games.Int(0), games.Int(1),
+                                      static_cast<int32_t>(games.Int(2)),
+                                      static_cast<int32_t>(games.Int(3))});
         if (games.failed()) return Fail(games, error), std::nullopt;
         std::reverse(progress.games.begin(), progress.games.end());
     }

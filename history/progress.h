@@ -38,7 +38,7 @@ struct TimedAnswer {
     int64_t session = 0;
     int32_t operationId = 0;  // 1 .. 4
     bool correct = false;
-    bool given = false;       // false: the time ran out (it counts against the accuracy only)
+    bool given = false;  // false: the time ran out (it counts against the accuracy only)
     double seconds = 0;
 };
 
@@ -46,11 +46,11 @@ enum class Grouping { Days, Sessions };
 
 // One point of the series: a day or a session.
 struct SeriesPoint {
-    int64_t key = 0;   // the local day, or the session's row
-    Millis start = 0;  // its first answer
-    std::array<int32_t, 4> answered{};                  // by operation id - 1
-    std::array<std::optional<double>, 4> accuracy;      // percent right; none: under kMinAnswers
-    std::array<std::optional<double>, 4> medianSeconds; // none: under kMinAnswers answers given
+    int64_t key = 0;                                     // the local day, or the session's row
+    Millis start = 0;                                    // its first answer
+    std::array<int32_t, 4> answered{};                   // by operation id - 1
+    std::array<std::optional<double>, 4> accuracy;       // percent right; none: under kMinAnswers
+    std::array<std::optional<double>, 4> medianSeconds;  // none: under kMinAnswers answers given
 };
 
 // The last `length` days (or sessions) that hold any answer, oldest first. Answers come in
@@ -89,6 +89,7 @@ struct Progress {
 
 // Reads what the charts show as of `now`, with `days` practice days in the days series. Its
 // cost follows the answers of those days and of the last sessions, not the history's size.
-std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error, size_t days = kSeriesLength);
+std::optional<Progress> ReadProgress(sqlite3* db, Millis now, std::string* error,
+                                     size_t days = kSeriesLength);
 
 }  // namespace numerate::history

@@ -22,11 +22,16 @@ bool Fail(const Statement& s, std::string* error) {
     return false;
 }
 
-bool ValidOperation(int32_t id) { return id >= core::kAddition && id <= core::kDivision; }
+bool ValidOperation(int32_t id) {
+    return id >= core::kAddition && id <= core::kDivision;
+}
 
 // The figures of every answer asked from `from` on, by operation, read row by row.
-bool FiguresFrom(sqlite3* db, Millis from, std::array<OperationFigures, 4>& out, std::string* error) {
-    Statement s(db, "SELECT operation, correct, given IS NOT NULL, seconds FROM answers WHERE asked_ms >= ?");
+bool FiguresFrom(sqlite3* db, Millis from, std::array<OperationFigures, 4>& out,
+                 std::string* error) {
+    Statement s(
+        db,
+        "SELECT operation, correct, given IS NOT NULL, seconds FROM answers WHERE asked_ms >= ?");
     if (!s.ok()) return Fail(s, error);
     s.Bind(1, from);
     std::array<std::vector<double>, 4> times;
@@ -51,12 +56,14 @@ bool FiguresFrom(sqlite3* db, Millis from, std::array<OperationFigures, 4>& out,
 bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, 4>& out, std::string* error) {
     Statement totals(db, "SELECT operation, answered, right_answers, given FROM answer_totals");
     // The index is walked from the nearer end: the 90th percentile from the top.
-    Statement nth(db,
-                  "SELECT seconds FROM answers WHERE operation = ? AND given IS NOT NULL ORDER BY seconds "
-                  "LIMIT 2 OFFSET ?");
-    Statement nthFromTop(db,
-                         "SELECT seconds FROM answers WHERE operation = ? AND given IS NOT NULL ORDER BY seconds "
-                         "DESC LIMIT 1 OFFSET ?");
+    Statement nth(
+        db,
+        "SELECT seconds FROM answers WHERE operation = ? AND given IS NOT NULL ORDER BY seconds "
+        "LIMIT 2 OFFSET ?");
+    Statement nthFromTop(
+        db,
+        "SELECT seconds FROM answers WHERE operation = ? AND given IS NOT NULL ORDER BY seconds "
+        "DESC LIMIT 1 OFFSET ?");
     if (!totals.ok()) return Fail(totals, error);
     if (!nth.ok()) return Fail(nth, error);
     if (!nthFromTop.ok()) return Fail(nthFromTop, error);
@@ -78,7 +85,8 @@ bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, 4>& out, std::st
         if (!nth.Step()) return Fail(nth, error);
         const double a = nth.Real(0);
         const double b = n % 2 ? a : (nth.Step() ? nth.Real(0) : a);
-        const int64_t rank = std::max<int64_t>(static_cast<int64_t>(std::ceil(0.9 * static_cast<double>(n))) - 1, 0);
+        const int64_t rank =
+            std::max<int64_t>(static_cast<int64_t>(std::ceil(0.9 * static_cast<double>(n))) - 1, 0);
         nthFromTop.Reset();
         nthFromTop.Bind(1, op).Bind(2, n - 1 - rank);
         if (!nthFromTop.Step()) return Fail(nthFromTop, error);
@@ -93,13 +101,17 @@ bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, 4>& out, std::st
 
 std::pair<int32_t, int32_t> FactOperands(int32_t operationId, int32_t x, int32_t y) {
     switch (operationId) {
-        case core::kSubtraction: return {x + y, y};
-        case core::kDivision: return {x * y, y};
-        default: return {x, y};
+        case core::kSubtraction:
+            return {x + y, y};
+        case core::kDivision:
+            return {x * y, y};
+        default:
+            return {x, y};
     }
 }
 
-std::optional<std::pair<int32_t, int32_t>> FactOf(int32_t operationId, int32_t left, int32_t right) {
+std::optional<std::pair<int32_t, int32_t>> FactOf(int32_t operationId, int32_t left,
+                                                  int32_t right) {
     if (right < 1 || right > 10) return std::nullopt;
     int32_t x = left;
     if (operationId == core::kSubtraction) x = left - right;
@@ -129,7 +141,8 @@ double Percentile90(std::vector<double>& v) {
     return v[index];
 }
 
-std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Millis now, std::string* error) {
+std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Millis now,
+                                 std::string* error) {
     Summary summary;
     const bool ok = since ? FiguresFrom(db, *since, summary.overall, error)
                           : FiguresOfAllTime(db, summary.overall, error);
@@ -137,7 +150,9 @@ std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Milli
     const Millis weekStart = std::max(now - 7 * kDayMillis, since.value_or(now - 7 * kDayMillis));
     if (!FiguresFrom(db, weekStart, summary.lastWeek, error)) return std::nullopt;
 
-    Statement kinds(db, "SELECT kind, count(*) FROM sessions WHERE started_ms >= ? GROUP BY kind ORDER BY kind");
+    Statement kinds(
+        db,
+        "SELECT kind, count(*) FROM sessions WHERE started_ms >= ? GROUP BY kind ORDER BY kind");
     if (!kinds.ok()) return Fail(kinds, error), std::nullopt;
     kinds.Bind(1, since.value_or(INT64_MIN));
     while (kinds.Step()) summary.sessionsByKind.emplace_back(kinds.Text(0), kinds.Int(1));
@@ -163,18 +178,23 @@ std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Milli
 }
 
 std::optional<FactTable> Facts(sqlite3* db, int32_t operationId, std::string* error) {
-    Statement s(db,
-                "SELECT left_operand, right_operand, correct, given IS NOT NULL, seconds FROM answers "
-                "WHERE operation = ? AND left_operand BETWEEN ? AND ? AND right_operand BETWEEN 1 AND 10");
+    Statement s(
+        db,
+        "SELECT left_operand, right_operand, correct, given IS NOT NULL, seconds FROM answers "
+        "WHERE operation = ? AND left_operand BETWEEN ? AND ? AND right_operand BETWEEN 1 AND 10");
     if (!s.ok()) return Fail(s, error), std::nullopt;
-    const int64_t high = operationId == core::kSubtraction ? 20 : operationId == core::kDivision ? 100 : 10;
+    const int64_t high = operationId == core::kSubtraction ? 20
+                         : operationId == core::kDivision  ? 100
+                                                           : 10;
     s.Bind(1, operationId).Bind(2, operationId == core::kSubtraction ? 2 : 1).Bind(3, high);
     FactTable table{};
     std::array<std::array<std::vector<double>, 10>, 10> times;
     while (s.Step()) {
-        const auto fact = FactOf(operationId, static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)));
+        const auto fact =
+            FactOf(operationId, static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)));
         if (!fact) continue;
-        const size_t x = static_cast<size_t>(fact->first - 1), y = static_cast<size_t>(fact->second - 1);
+        const size_t x = static_cast<size_t>(fact->first - 1),
+                     y = static_cast<size_t>(fact->second - 1);
         FactFigures& f = table[x][y];
         ++f.answered;
         f.right += s.Int(2) != 0;
@@ -187,13 +207,14 @@ std::optional<FactTable> Facts(sqlite3* db, int32_t operationId, std::string* er
     return table;
 }
 
-bool ForEachAnswer(sqlite3* db, std::optional<Millis> since, const std::function<void(const ExportRow&)>& row,
-                   std::string* error) {
-    Statement s(db,
-                "SELECT a.session_id, s.kind, s.started_ms, a.asked_ms, a.operation, a.left_operand, "
-                "a.right_operand, a.result, a.given, a.correct, a.seconds, a.typed "
-                "FROM answers a JOIN sessions s ON s.id = a.session_id WHERE a.asked_ms >= ? "
-                "ORDER BY a.asked_ms, a.id");
+bool ForEachAnswer(sqlite3* db, std::optional<Millis> since,
+                   const std::function<void(const ExportRow&)>& row, std::string* error) {
+    Statement s(
+        db,
+        "SELECT a.session_id, s.kind, s.started_ms, a.asked_ms, a.operation, a.left_operand, "
+        "a.right_operand, a.result, a.given, a.correct, a.seconds, a.typed "
+        "FROM answers a JOIN sessions s ON s.id = a.session_id WHERE a.asked_ms >= ? "
+        "ORDER BY a.asked_ms, a.id");
     if (!s.ok()) return Fail(s, error);
     s.Bind(1, since.value_or(INT64_MIN));
     ExportRow r;
@@ -206,7 +227,8 @@ bool ForEachAnswer(sqlite3* db, std::optional<Millis> since, const std::function
         r.left = static_cast<int32_t>(s.Int(5));
         r.right = static_cast<int32_t>(s.Int(6));
         r.result = static_cast<int32_t>(s.Int(7));
-        r.given = s.IsNull(8) ? std::nullopt : std::optional<int32_t>(static_cast<int32_t>(s.Int(8)));
+        r.given =
+            s.IsNull(8) ? std::nullopt : std::optional<int32_t>(static_cast<int32_t>(s.Int(8)));
         r.correct = s.Int(9) != 0;
         r.seconds = s.Real(10);
         r.typed = s.IsNull(11) ? std::nullopt : std::optional<bool>(s.Int(11) != 0);
@@ -218,11 +240,16 @@ bool ForEachAnswer(sqlite3* db, std::optional<Millis> since, const std::function
 
 const char* OperationName(int32_t operationId) {
     switch (operationId) {
-        case core::kAddition: return "addition";
-        case core::kSubtraction: return "subtraction";
-        case core::kMultiplication: return "multiplication";
-        case core::kDivision: return "division";
-        default: return "";
+        case core::kAddition:
+            return "addition";
+        case core::kSubtraction:
+            return "subtraction";
+        case core::kMultiplication:
+            return "multiplication";
+        case core::kDivision:
+            return "division";
+        default:
+            return "";
     }
 }
 

@@ -43,7 +43,8 @@ struct Summary {
 };
 
 // since: only answers (and sessions) from that time on; now: the report's "today".
-std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Millis now, std::string* error);
+std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Millis now,
+                                 std::string* error);
 
 struct FactFigures {
     int32_t answered = 0;
@@ -70,8 +71,8 @@ struct ExportRow {
 
 // Every answer from `since` on, oldest first, handed to `row` one at a time; false with
 // *error when the database cannot be read.
-bool ForEachAnswer(sqlite3* db, std::optional<Millis> since, const std::function<void(const ExportRow&)>& row,
-                   std::string* error);
+bool ForEachAnswer(sqlite3* db, std::optional<Millis> since,
+                   const std::function<void(const ExportRow&)>& row, std::string* error);
 
 // "addition", "subtraction", "multiplication", "division"; "" for another id.
 const char* OperationName(int32_t operationId);

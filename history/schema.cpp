@@ -66,6 +66,8 @@ constexpr const char* kMigrations[] = {kVersion1, kVersion2};
 
 }  // namespace
 
-std::span<const char* const> Migrations() { return kMigrations; }
+std::span<const char* const> Migrations() {
+    return kMigrations;
+}
 
 }  // namespace numerate::history

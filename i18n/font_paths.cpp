@@ -2,13 +2,13 @@
 // fonts-noto-cjk, fonts-dejavu-core) where Debian installs them; the string tables and the
 // pinned npm icon font lie in the asset folder beside the program (platform/app_paths.h).
 #include "i18n/font_paths.h"
-#include "i18n/languages.h"
-
-#include "platform/app_paths.h"
-#include "platform/log.h"
 
 #include <filesystem>
 #include <system_error>
+
+#include "i18n/languages.h"
+#include "platform/app_paths.h"
+#include "platform/log.h"
 
 namespace numerate::i18n {
 namespace {
@@ -37,10 +37,13 @@ std::vector<FontFile> FontCandidates(FontRole role, const FontSearch& search) {
             return {{sys + "/opentype/inter/Inter-Regular.otf", 0, false}, dejavu};
         case FontRole::Japanese:
             return {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc", kNotoCjkJapaneseFace, false},
-                    {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true}, dejavuWithoutCjk};
+                    {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true},
+                    dejavuWithoutCjk};
         case FontRole::Chinese:
-            return {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc", kNotoCjkSimplifiedChineseFace, false},
-                    {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true}, dejavuWithoutCjk};
+            return {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc", kNotoCjkSimplifiedChineseFace,
+                     false},
+                    {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true},
+                    dejavuWithoutCjk};
         case FontRole::Icon:
             return {{search.assets + "/fonts/icons-solid.ttf", 0, false}, dejavu};
     }
@@ -52,16 +55,20 @@ FontFile ResolveFont(FontRole role, const FontSearch& search) {
     for (const FontFile& candidate : candidates) {
         if (!IsFile(candidate.path)) continue;
         if (candidate.lacksGlyphs) {
-            platform::Log::Error(std::string("Font missing: ") + candidates.front().path + " (" + FontRoleName(role) +
-                                 " font) and every fallback with its glyphs; its labels show boxes in " +
-                                 candidate.path);
+            platform::Log::Error(
+                std::string("Font missing: ") + candidates.front().path + " (" +
+                FontRoleName(role) +
+                " font) and every fallback with its glyphs; its labels show boxes in " +
+                candidate.path);
         } else if (candidate.fallback) {
             platform::Log::Warning(std::string("Font missing: ") + candidates.front().path + " (" +
-                                   FontRoleName(role) + " font); using " + candidate.path + " instead");
+                                   FontRoleName(role) + " font); using " + candidate.path +
+                                   " instead");
         }
         return candidate;
     }
-    platform::Log::Error(std::string("Font missing: ") + candidates.front().path + " (" + FontRoleName(role) +
+    platform::Log::Error(std::string("Font missing: ") + candidates.front().path + " (" +
+                         FontRoleName(role) +
                          " font) and every fallback; its labels show no glyphs");
     return {"", 0, true};
 }
@@ -73,15 +80,21 @@ FontRole FontRoleForTag(std::string_view tag) {
 
 const char* FontRoleName(FontRole role) {
     switch (role) {
-        case FontRole::Interface: return "interface";
-        case FontRole::Japanese: return "Japanese";
-        case FontRole::Chinese: return "Chinese";
-        case FontRole::Icon: return "icon";
+        case FontRole::Interface:
+            return "interface";
+        case FontRole::Japanese:
+            return "Japanese";
+        case FontRole::Chinese:
+            return "Chinese";
+        case FontRole::Icon:
+            return "icon";
     }
     return "unknown";
 }
 
-std::string StringTableFolder() { return platform::AssetDirectory() + "/strings"; }
+std::string StringTableFolder() {
+    return platform::AssetDirectory() + "/strings";
+}
 
 std::string StringTablePath(std::string_view tag) {
     return StringTableFolder() + "/" + std::string(tag) + ".xml";

@@ -17,8 +17,8 @@ enum class FontRole {
 };
 
 struct FontFile {
-    std::string path;     // the file to open; empty when neither the font nor a fallback exists
-    int faceIndex = 0;    // face inside a font collection (.ttc); 0 for single-face files
+    std::string path;       // the file to open; empty when neither the font nor a fallback exists
+    int faceIndex = 0;      // face inside a font collection (.ttc); 0 for single-face files
     bool fallback = false;  // the role's own font was missing and this is a stand-in
     bool lacksGlyphs = false;  // a stand-in without the role's script: it keeps labels drawable,
                                // but their glyphs show as boxes

@@ -30,10 +30,13 @@ void StoreLanguage(LanguageCode code) {
 // A code served by another unit's code: Ukrainian by Russian, both Chinese variants by Chinese.
 LanguageCode ServedCode(LanguageCode code) {
     switch (code) {
-        case LanguageCode::Ukrainian: return LanguageCode::Russian;
+        case LanguageCode::Ukrainian:
+            return LanguageCode::Russian;
         case LanguageCode::ChineseSimplified:
-        case LanguageCode::ChineseTraditional: return LanguageCode::Chinese;
-        default: return code;
+        case LanguageCode::ChineseTraditional:
+            return LanguageCode::Chinese;
+        default:
+            return code;
     }
 }
 
@@ -84,7 +87,8 @@ void Language::SetLanguage(LanguageCode newLanguage) {
         // its scene text and the fonts still follow the language.
         if (code != LanguageCode::English) ChooseUnit(LanguageCode::English);
         if (!currentLanguageUnit.xml_file) {
-            platform::Log::Error("[MyLog] no string table for English; going on with an empty table");
+            platform::Log::Error(
+                "[MyLog] no string table for English; going on with an empty table");
             Strings = StringMap();
             OnChangeLanguage.Invoke();
             return;
@@ -130,7 +134,9 @@ void Language::PrintAllCharacters(bool uppercase) const {
     platform::Log::Info("[MyLog] Uniq chars:\n" + chars);
 }
 
-StringMap Language::GetHashtable(int, const std::string&) { return StringMap(); }
+StringMap Language::GetHashtable(int, const std::string&) {
+    return StringMap();
+}
 
 void Language::PrintAllChars(int id, const std::string& xml_path, const std::string& type) {
     const std::string chars = DistinctCharacters(JoinedValues(GetHashtable(id, xml_path)));

@@ -52,7 +52,6 @@ public:
     static StringMap GetHashtable(int langIndex, const std::string& xmlPath);
     static void PrintAllChars(int id, const std::string& xml_path, const std::string& type);
 
-
 protected:
     void OnStart() override;
     void OnDestroy() override;

@@ -24,9 +24,9 @@ struct TextAsset {
 struct LanguageUnit {
     std::string name;  // short tag: "en", "ru", "de", "fr", "es", "pt", "jp", "cn"
     core::LanguageCode language = core::LanguageCode::Unknown;
-    const TextAsset* xml_file = nullptr;                // null: the unit has no table
-    const platform::FontAsset* font_asset = nullptr;    // font of every localized label
-    platform::Button* button = nullptr;                 // may be null (no button in the scene)
+    const TextAsset* xml_file = nullptr;              // null: the unit has no table
+    const platform::FontAsset* font_asset = nullptr;  // font of every localized label
+    platform::Button* button = nullptr;               // may be null (no button in the scene)
 };
 
 }  // namespace numerate::i18n

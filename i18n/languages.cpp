@@ -15,7 +15,8 @@ constexpr LanguageInfo kLanguages[] = {
     {"de", LanguageCode::German, "Deutsch", "de", FontRole::Interface, MarkScale::German},
     {"fr", LanguageCode::French, "Français", "fr", FontRole::Interface, MarkScale::OutOfTwenty},
     {"es", LanguageCode::Spanish, "Español", "es", FontRole::Interface, MarkScale::Spanish},
-    {"pt", LanguageCode::Portuguese, "Português", "pt", FontRole::Interface, MarkScale::OutOfTwenty},
+    {"pt", LanguageCode::Portuguese, "Português", "pt", FontRole::Interface,
+     MarkScale::OutOfTwenty},
     {"jp", LanguageCode::Japanese, "日本語", "jp", FontRole::Japanese, MarkScale::OutOfHundred},
     {"cn", LanguageCode::Chinese, "中文", "cn", FontRole::Chinese, MarkScale::OutOfHundred},
 #ifdef NUMERATE_NINTH_LANGUAGE
@@ -26,7 +27,9 @@ constexpr LanguageInfo kLanguages[] = {
 
 }  // namespace
 
-std::span<const LanguageInfo> Languages() { return kLanguages; }
+std::span<const LanguageInfo> Languages() {
+    return kLanguages;
+}
 
 const LanguageInfo* FindLanguage(std::string_view tag) {
     for (const LanguageInfo& language : kLanguages)

@@ -13,20 +13,20 @@ namespace numerate::i18n {
 
 // How a 40-problem drill's mark score (1..10) is written.
 enum class MarkScale {
-    Letters,     // A+ to F
-    Russian,     // 5+ to 2
-    Spanish,     // SB+ to IN
-    German,      // 1 (best) to 6
-    OutOfTwenty, // points out of 20; the lowest mark is half the right answers
-    OutOfHundred // points out of 100
+    Letters,      // A+ to F
+    Russian,      // 5+ to 2
+    Spanish,      // SB+ to IN
+    German,       // 1 (best) to 6
+    OutOfTwenty,  // points out of 20; the lowest mark is half the right answers
+    OutOfHundred  // points out of 100
 };
 
 struct LanguageInfo {
-    const char* tag;           // the unit's name: "en", "ru", ... (stored in preferences)
-    core::LanguageCode code;   // the system language it serves
-    const char* ownName;       // its button's caption: the language's name in itself
-    const char* table;         // its string table, strings/<table>.xml
-    FontRole font;             // the font of its labels
+    const char* tag;          // the unit's name: "en", "ru", ... (stored in preferences)
+    core::LanguageCode code;  // the system language it serves
+    const char* ownName;      // its button's caption: the language's name in itself
+    const char* table;        // its string table, strings/<table>.xml
+    FontRole font;            // the font of its labels
     MarkScale marks;
 };
 

@@ -9,7 +9,8 @@
 namespace numerate::i18n {
 
 void MultiText::OnEnable() {
-    if (subscription_ == 0) subscription_ = Language::OnChangeLanguage.AddListener([this] { OnLangChanged(); });
+    if (subscription_ == 0)
+        subscription_ = Language::OnChangeLanguage.AddListener([this] { OnLangChanged(); });
     RefreshText();
 }
 
@@ -20,9 +21,13 @@ void MultiText::OnDisable() {
 }
 
 // The event outlives every scene: never leave a listener behind that points at this label.
-void MultiText::OnDestroy() { OnDisable(); }
+void MultiText::OnDestroy() {
+    OnDisable();
+}
 
-void MultiText::OnLangChanged() { RefreshText(); }
+void MultiText::OnLangChanged() {
+    RefreshText();
+}
 
 void MultiText::RefreshText() {
     Language* language = Language::instance;

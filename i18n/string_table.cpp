@@ -4,11 +4,10 @@
 // strict XML parser would read it and an undeclared entity can never turn into text.
 #include "i18n/string_table.h"
 
-#include <pugixml.hpp>
-
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <pugixml.hpp>
 
 #include "platform/utf8.h"
 
@@ -19,9 +18,9 @@ namespace {
 // at them; the document type declaration is kept as a node so that its place can be checked
 // (its content is never applied). Escapes are resolved here, not by pugixml, which would
 // leave an unknown reference such as "&e;" in the text unnoticed.
-constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_comments |
-                                   pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype |
-                                   pugi::parse_fragment;
+constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_escapes) |
+                                   pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration |
+                                   pugi::parse_doctype | pugi::parse_fragment;
 
 struct Failure {
     std::string problem;
@@ -29,10 +28,9 @@ struct Failure {
 };
 
 bool IsXmlChar(uint32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
-
 
 // The length of the UTF-8 sequence at `i`, or 0 when the bytes are not UTF-8 (overlong
 // forms and surrogates included).
@@ -71,11 +69,16 @@ std::optional<Failure> DecodeReferences(std::string_view raw, bool attribute, st
         const size_t end = raw.find(';', i + 1);
         if (end == std::string_view::npos) return Failure{"'&' that starts no reference", i};
         const std::string_view name = raw.substr(i + 1, end - i - 1);
-        if (name == "amp") out += '&';
-        else if (name == "lt") out += '<';
-        else if (name == "gt") out += '>';
-        else if (name == "quot") out += '"';
-        else if (name == "apos") out += '\'';
+        if (name == "amp")
+            out += '&';
+        else if (name == "lt")
+            out += '<';
+        else if (name == "gt")
+            out += '>';
+        else if (name == "quot")
+            out += '"';
+        else if (name == "apos")
+            out += '\'';
         else if (!name.empty() && name[0] == '#') {
             const bool hex = name.size() > 1 && name[1] == 'x';
             const std::string_view digits = name.substr(hex ? 2 : 1);
@@ -83,14 +86,19 @@ std::optional<Failure> DecodeReferences(std::string_view raw, bool attribute, st
             uint32_t code = 0;
             for (const char d : digits) {
                 uint32_t v = 0;
-                if (d >= '0' && d <= '9') v = static_cast<uint32_t>(d - '0');
-                else if (hex && d >= 'a' && d <= 'f') v = static_cast<uint32_t>(d - 'a' + 10);
-                else if (hex && d >= 'A' && d <= 'F') v = static_cast<uint32_t>(d - 'A' + 10);
-                else return Failure{"a malformed character reference", i};
+                if (d >= '0' && d <= '9')
+                    v = static_cast<uint32_t>(d - '0');
+                else if (hex && d >= 'a' && d <= 'f')
+                    v = static_cast<uint32_t>(d - 'a' + 10);
+                else if (hex && d >= 'A' && d <= 'F')
+                    v = static_cast<uint32_t>(d - 'A' + 10);
+                else
+                    return Failure{"a malformed character reference", i};
                 code = code * (hex ? 16 : 10) + v;
                 if (code > 0x10FFFF) return Failure{"a character reference beyond Unicode", i};
             }
-            if (!IsXmlChar(code)) return Failure{"a character reference to a character that XML does not allow", i};
+            if (!IsXmlChar(code))
+                return Failure{"a character reference to a character that XML does not allow", i};
             platform::AppendUtf8(out, code);
         } else if (name.empty() || name.find_first_of(" \t\r\n&<") != std::string_view::npos) {
             return Failure{"'&' that starts no reference", i};
@@ -135,7 +143,8 @@ void LineAndColumn(std::string_view text, size_t offset, int& line, int& column)
 
 // Checks, over the whole document, what pugixml does not: one document element and nothing
 // but comments, processing instructions and one declaration of each kind around it; unique
-// attribute names; well-formed references and comments everywhere. The first fault in document order wins.
+// attribute names; well-formed references and comments everywhere. The first fault in document
+// order wins.
 class Validator : public pugi::xml_tree_walker {
 public:
     explicit Validator(std::string_view text) : text_(text) {}
@@ -195,10 +204,12 @@ public:
                 failure_ = CheckComment(node);
                 break;
             case pugi::node_declaration:
-                failure_ = Failure{"an XML declaration that is not at the start", NodeStart(text_, node)};
+                failure_ =
+                    Failure{"an XML declaration that is not at the start", NodeStart(text_, node)};
                 break;
             case pugi::node_doctype:
-                failure_ = Failure{"a document type declaration out of place", NodeStart(text_, node)};
+                failure_ =
+                    Failure{"a document type declaration out of place", NodeStart(text_, node)};
                 break;
             default:
                 break;
@@ -220,7 +231,8 @@ private:
             for (pugi::xml_attribute earlier = element.first_attribute(); earlier != attribute;
                  earlier = earlier.next_attribute()) {
                 if (std::strcmp(earlier.name(), attribute.name()) == 0)
-                    return Failure{"the attribute \"" + std::string(attribute.name()) + "\" twice", start};
+                    return Failure{"the attribute \"" + std::string(attribute.name()) + "\" twice",
+                                   start};
             }
             std::string decoded;
             if (auto failure = DecodeReferences(attribute.value(), true, decoded)) {
@@ -270,19 +282,19 @@ StringTableRead NotWellFormed(std::string_view text, Failure failure) {
     read.outcome = TableOutcome::NotWellFormed;
     read.problem = std::move(failure.problem);
     LineAndColumn(text, failure.offset, read.line, read.column);
-    read.log.push_back({platform::LogLevel::Error,
-                        "String table is not well-formed XML (" + Where(read) + "): " + read.problem});
+    read.log.push_back({platform::LogLevel::Error, "String table is not well-formed XML (" +
+                                                       Where(read) + "): " + read.problem});
     return read;
 }
 
-void Stop(StringTableRead& read, std::string_view text, const pugi::xml_node& child, TableOutcome outcome,
-          std::string problem) {
+void Stop(StringTableRead& read, std::string_view text, const pugi::xml_node& child,
+          TableOutcome outcome, std::string problem) {
     read.outcome = outcome;
     read.problem = std::move(problem);
     LineAndColumn(text, NodeStart(text, child), read.line, read.column);
-    read.log.push_back({platform::LogLevel::Error, "String table read stopped at " + read.problem + " (" +
-                                                       Where(read) + "); " + std::to_string(read.keys.size()) +
-                                                       " strings read"});
+    read.log.push_back({platform::LogLevel::Error,
+                        "String table read stopped at " + read.problem + " (" + Where(read) +
+                            "); " + std::to_string(read.keys.size()) + " strings read"});
 }
 
 }  // namespace
@@ -294,9 +306,11 @@ StringTableRead ReadStringTable(std::string_view xmlText) {
     const pugi::xml_parse_result parsed =
         doc.load_buffer(xmlText.data(), xmlText.size(), kParseOptions, pugi::encoding_utf8);
     if (!parsed) {
-        return NotWellFormed(xmlText, {parsed.description(), static_cast<size_t>(std::max<ptrdiff_t>(0, parsed.offset))});
+        return NotWellFormed(xmlText, {parsed.description(),
+                                       static_cast<size_t>(std::max<ptrdiff_t>(0, parsed.offset))});
     }
-    if (auto failure = Validator(xmlText).Run(doc)) return NotWellFormed(xmlText, std::move(*failure));
+    if (auto failure = Validator(xmlText).Run(doc))
+        return NotWellFormed(xmlText, std::move(*failure));
 
     StringTableRead read;
     pugi::xml_node translation;
@@ -333,7 +347,8 @@ StringTableRead ReadStringTable(std::string_view xmlText) {
                 Stop(read, xmlText, child, TableOutcome::StoppedAtComment, "a comment");
                 return read;
             case pugi::node_pi:
-                Stop(read, xmlText, child, TableOutcome::StoppedAtInstruction, "a processing instruction");
+                Stop(read, xmlText, child, TableOutcome::StoppedAtInstruction,
+                     "a processing instruction");
                 return read;
             default:  // text or CDATA; white space between elements never becomes a node
                 Stop(read, xmlText, child, TableOutcome::StoppedAtText, "text");

@@ -3,12 +3,12 @@
 // throws, never logs by itself and never touches a file, so `Language` decides what to keep.
 #pragma once
 
-#include "platform/log.h"
-
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/log.h"
 
 namespace numerate::i18n {
 
@@ -28,11 +28,11 @@ enum class TableOutcome {
 
 struct StringTableRead {
     TableOutcome outcome = TableOutcome::NotWellFormed;
-    StringMap strings;              // the pairs read, all of them unless the read stopped
-    std::vector<std::string> keys;  // the same keys in document order
-    std::string problem;            // what was wrong (parser message, the repeated key, ...)
-    int line = 0;                   // where it was, 1-based; 0 when the read was complete
-    int column = 0;                 // in characters, 1-based
+    StringMap strings;                   // the pairs read, all of them unless the read stopped
+    std::vector<std::string> keys;       // the same keys in document order
+    std::string problem;                 // what was wrong (parser message, the repeated key, ...)
+    int line = 0;                        // where it was, 1-based; 0 when the read was complete
+    int column = 0;                      // in characters, 1-based
     std::vector<platform::LogLine> log;  // the lines that describe the read, for WriteLog
 
     bool WellFormed() const { return outcome != TableOutcome::NotWellFormed; }

@@ -31,7 +31,6 @@ char32_t Next(std::string_view s, size_t& i, std::string_view& bytes) {
     return seq.valid ? seq.code : 0xFFFFFFFF;  // 0xFFFFFFFF: keep the bytes as they are
 }
 
-
 template <class Map>
 std::string MapCase(std::string_view s, Map map) {
     std::string out;
@@ -45,7 +44,8 @@ std::string MapCase(std::string_view s, Map map) {
         } else if (locale) {
             platform::AppendUtf8(out, static_cast<char32_t>(map(static_cast<wint_t>(c), locale)));
         } else {
-            platform::AppendUtf8(out, c < 0x80 ? static_cast<char32_t>(map(static_cast<wint_t>(c), locale)) : c);
+            platform::AppendUtf8(
+                out, c < 0x80 ? static_cast<char32_t>(map(static_cast<wint_t>(c), locale)) : c);
         }
     }
     return out;
@@ -54,11 +54,15 @@ std::string MapCase(std::string_view s, Map map) {
 }  // namespace
 
 std::string ToUpper(std::string_view utf8) {
-    return MapCase(utf8, [](wint_t c, locale_t l) { return l ? towupper_l(c, l) : (c >= 'a' && c <= 'z' ? c - 32 : c); });
+    return MapCase(utf8, [](wint_t c, locale_t l) {
+        return l ? towupper_l(c, l) : (c >= 'a' && c <= 'z' ? c - 32 : c);
+    });
 }
 
 std::string ToLower(std::string_view utf8) {
-    return MapCase(utf8, [](wint_t c, locale_t l) { return l ? towlower_l(c, l) : (c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return MapCase(utf8, [](wint_t c, locale_t l) {
+        return l ? towlower_l(c, l) : (c >= 'A' && c <= 'Z' ? c + 32 : c);
+    });
 }
 
 std::string DistinctCharacters(std::string_view utf8) {

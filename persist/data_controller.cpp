@@ -9,14 +9,19 @@
 
 namespace numerate::persist {
 
-std::string DataController::FilePath() { return platform::PersistentDataPath() + "/gameData.dat"; }
+std::string DataController::FilePath() {
+    return platform::PersistentDataPath() + "/gameData.dat";
+}
 
-std::string DataController::UnreadablePath() { return FilePath() + ".unreadable"; }
+std::string DataController::UnreadablePath() {
+    return FilePath() + ".unreadable";
+}
 
 namespace {
 
 // The part of a file-system message a player can read: "No space left on device" out of
-// "create a temporary file beside /home/a/.local/share/numerate/gameData.dat: No space left on device".
+// "create a temporary file beside /home/a/.local/share/numerate/gameData.dat: No space left on
+// device".
 std::string ReasonOf(const std::string& error) {
     const size_t colon = error.rfind(": ");
     return colon == std::string::npos ? error : error.substr(colon + 2);
@@ -32,7 +37,8 @@ void DataController::Load() {
         return;
     }
     std::string error;
-    std::optional<std::string> bytes = platform::ReadFile(path, &error, platform::kMaxDataFileBytes);
+    std::optional<std::string> bytes =
+        platform::ReadFile(path, &error, platform::kMaxDataFileBytes);
     std::optional<DataFile> file = bytes ? DecodeDataFile(*bytes, &error) : std::nullopt;
     if (!file) {
         platform::Log::Info(error);
@@ -63,7 +69,8 @@ bool DataController::MoveAside(const std::string& path) {
 
 void DataController::Recover() {
     if (recovering_) {
-        platform::Log::Warning("The save file cannot be read back after a reset; keeping the defaults in memory");
+        platform::Log::Warning(
+            "The save file cannot be read back after a reset; keeping the defaults in memory");
         Take(DefaultDataFile(platform::Prefs::GetInt("bestScore", 0)));
         return;
     }
@@ -82,7 +89,8 @@ void DataController::Take(DataFile file) {
                    {file.CorrectSums, "CorrectSums"}};
     for (auto& r : records) {
         if (!r.read) {
-            platform::Log::Warning(std::string("The save file holds no ") + r.name + " record; starting a new one");
+            platform::Log::Warning(std::string("The save file holds no ") + r.name +
+                                   " record; starting a new one");
             r.read = std::make_shared<core::StatisticUnit>();
         }
     }
@@ -109,7 +117,9 @@ bool DataController::Write(const DataFile& file) {
     return false;
 }
 
-void DataController::Save() { Write(*this); }
+void DataController::Save() {
+    Write(*this);
+}
 
 void DataController::ResetStatistics() {
     best_score = 0;

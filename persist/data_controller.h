@@ -20,14 +20,14 @@ namespace numerate::persist {
 // they hold.
 class DataController : public core::Singleton<DataController>, public DataFile {
 public:
-
     // Fills the store from the save file. A missing file is replaced by a file of defaults;
     // an unreadable one too, after its message is logged. An unreadable file is never lost: it
     // is first moved aside to "gameData.dat.unreadable" (replacing an older one); when even
     // that fails, the store takes the defaults in memory and never writes over the file.
-    // Anything but a regular file, or a file over 1 MiB, counts as unreadable and is not read. `language` always comes back as
-    // Unknown, so each start follows the device. A record the file holds as null comes back
-    // as a new record of zeros (logged), so the statistics always have one to add to.
+    // Anything but a regular file, or a file over 1 MiB, counts as unreadable and is not read.
+    // `language` always comes back as Unknown, so each start follows the device. A record the file
+    // holds as null comes back as a new record of zeros (logged), so the statistics always have one
+    // to add to.
     void Load();
     // Writes the store's fields to the save file, atomically: a save that fails (read-only
     // directory, full disk) leaves the old file whole and is logged; the game goes on.

@@ -18,7 +18,6 @@ constexpr int32_t kCustomLanguageId = 4;
 constexpr int32_t kLanguageValueId = -5;  // inline value, never referenced
 constexpr int32_t kFirstRecordId = 6;
 
-
 std::vector<NrbfMemberDecl> DataFileMembers() {
     using T = NrbfMemberType;
     using P = NrbfPrimitiveType;
@@ -97,13 +96,15 @@ std::string EncodeDataFile(const DataFile& file) {
         if (i == 0) {
             std::vector<NrbfMemberDecl> members;
             for (const core::OperationInfo& op : core::kOperationTable) {
-                members.push_back({op.member, NrbfMemberType::Primitive(NrbfPrimitiveType::Single)});
+                members.push_back(
+                    {op.member, NrbfMemberType::Primitive(NrbfPrimitiveType::Single)});
             }
             w.ClassWithMembersAndTypes(id, kStatisticUnitClassName, members, kAppLibraryId);
         } else {
             w.ClassWithId(id, kFirstRecordId);
         }
-        for (const core::OperationInfo& op : core::kOperationTable) w.Single((*records[i]).*op.field);
+        for (const core::OperationInfo& op : core::kOperationTable)
+            w.Single((*records[i]).*op.field);
     }
     w.MessageEnd();
     return w.Take();
@@ -127,8 +128,10 @@ public:
                Int32("best_level", out.best_level, error) &&
                Int32("games_played", out.games_played, error) &&
                String("custom_language", out.custom_language, error) &&
-               Language(out.language, error) && Record("TotalAnswerTime", out.TotalAnswerTime, error) &&
-               Record("TotalSums", out.TotalSums, error) && Record("CorrectSums", out.CorrectSums, error);
+               Language(out.language, error) &&
+               Record("TotalAnswerTime", out.TotalAnswerTime, error) &&
+               Record("TotalSums", out.TotalSums, error) &&
+               Record("CorrectSums", out.CorrectSums, error);
     }
 
 private:
@@ -139,9 +142,12 @@ private:
 
     static std::string Describe(const NrbfObject& object) {
         switch (object.kind) {
-            case NrbfObject::Kind::String: return "a string";
-            case NrbfObject::Kind::Array: return "an array";
-            default: return "a " + object.classInfo->name;
+            case NrbfObject::Kind::String:
+                return "a string";
+            case NrbfObject::Kind::Array:
+                return "an array";
+            default:
+                return "a " + object.classInfo->name;
         }
     }
 
@@ -206,7 +212,8 @@ private:
             return true;
         }
         const NrbfObject* o = graph_.Resolve(*v);
-        if (!o || o->kind != NrbfObject::Kind::Class || o->classInfo->name != kStatisticUnitClassName) {
+        if (!o || o->kind != NrbfObject::Kind::Class ||
+            o->classInfo->name != kStatisticUnitClassName) {
             return WrongType(name, "a StatisticUnit", error);
         }
         if (auto it = records_.find(o->id); it != records_.end()) {
@@ -218,7 +225,8 @@ private:
             const NrbfValue* f = Member(*o, op.member, error);
             if (!f) return false;
             if (!f->Is(NrbfPrimitiveType::Single)) {
-                return Fail(error, std::string("Member '") + op.member + "' of a StatisticUnit is not a Single");
+                return Fail(error, std::string("Member '") + op.member +
+                                       "' of a StatisticUnit is not a Single");
             }
             (*unit).*op.field = f->AsSingle();
         }

@@ -122,11 +122,13 @@ std::vector<std::string> DataFileLines(const DataFile& f) {
 
 bool SetDataFileField(DataFile& f, std::string_view assignment, std::string* error) {
     size_t eq = assignment.find('=');
-    if (eq == std::string_view::npos) return Fail(error, "Not name=value: " + std::string(assignment));
+    if (eq == std::string_view::npos)
+        return Fail(error, "Not name=value: " + std::string(assignment));
     std::string_view name = assignment.substr(0, eq);
     std::string_view value = assignment.substr(eq + 1);
     auto bad = [&](const char* expected) {
-        return Fail(error, "Bad value for " + std::string(name) + " (" + expected + "): " + std::string(value));
+        return Fail(error, "Bad value for " + std::string(name) + " (" + expected +
+                               "): " + std::string(value));
     };
 
     if (name == "sound") return ParseBool(value, f.sound) || bad("true or false");
@@ -134,7 +136,8 @@ bool SetDataFileField(DataFile& f, std::string_view assignment, std::string* err
     if (name == "tester") return ParseBool(value, f.tester) || bad("true or false");
     if (name == "best_score") return ParseNumber(value, f.best_score) || bad("a 32-bit integer");
     if (name == "best_level") return ParseNumber(value, f.best_level) || bad("a 32-bit integer");
-    if (name == "games_played") return ParseNumber(value, f.games_played) || bad("a 32-bit integer");
+    if (name == "games_played")
+        return ParseNumber(value, f.games_played) || bad("a 32-bit integer");
     if (name == "language") {
         int32_t code;
         if (!ParseNumber(value, code)) return bad("a language code");

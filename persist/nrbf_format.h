@@ -78,8 +78,12 @@ struct NrbfMemberType {
     std::string className;
     int32_t libraryId = 0;
 
-    static NrbfMemberType Primitive(NrbfPrimitiveType p) { return {NrbfBinaryType::Primitive, p, {}, 0}; }
-    static NrbfMemberType String() { return {NrbfBinaryType::String, NrbfPrimitiveType::None, {}, 0}; }
+    static NrbfMemberType Primitive(NrbfPrimitiveType p) {
+        return {NrbfBinaryType::Primitive, p, {}, 0};
+    }
+    static NrbfMemberType String() {
+        return {NrbfBinaryType::String, NrbfPrimitiveType::None, {}, 0};
+    }
     static NrbfMemberType Class(std::string name, int32_t library) {
         return {NrbfBinaryType::Class, NrbfPrimitiveType::None, std::move(name), library};
     }

@@ -19,9 +19,9 @@ struct NrbfValue {
 
     Kind kind = Kind::Null;
     NrbfPrimitiveType primitive = NrbfPrimitiveType::None;
-    uint64_t bits = 0;    // fixed-size primitives: the little-endian bytes, zero-extended
-    std::string text;     // Char (its UTF-8 bytes) and Decimal (its decimal text)
-    int32_t objectId = 0; // Reference: the id in NrbfGraph::objects
+    uint64_t bits = 0;     // fixed-size primitives: the little-endian bytes, zero-extended
+    std::string text;      // Char (its UTF-8 bytes) and Decimal (its decimal text)
+    int32_t objectId = 0;  // Reference: the id in NrbfGraph::objects
 
     bool IsNull() const { return kind == Kind::Null; }
     bool Is(NrbfPrimitiveType type) const { return kind == Kind::Primitive && primitive == type; }
@@ -57,9 +57,10 @@ struct NrbfObject {
     Kind kind = Kind::Class;
     int32_t id = 0;
     std::shared_ptr<const NrbfClassInfo> classInfo;  // Class
-    std::vector<NrbfValue> values;  // Class: members in order; Array: elements (not for primitive arrays)
-    std::string text;               // String: the UTF-8 bytes as stored
-    int64_t length = 0;             // Array: element count
+    std::vector<NrbfValue>
+        values;          // Class: members in order; Array: elements (not for primitive arrays)
+    std::string text;    // String: the UTF-8 bytes as stored
+    int64_t length = 0;  // Array: element count
 
     // A class object's member by name; null when absent or not a class object.
     const NrbfValue* Member(const std::string& name) const;

@@ -36,25 +36,47 @@ public:
             uint8_t type = data_[pos_++];
             if (type == static_cast<uint8_t>(NrbfRecordType::MessageEnd)) break;
             switch (type) {
-                case 12: ReadLibrary(); break;
-                case 1: case 2: case 3: case 4: case 5: ReadClass(type, 0); break;
-                case 6: ReadString(); break;
-                case 7: case 15: case 16: case 17: ReadArray(type, 0); break;
-                case 0: Fail("A second header record", at);
-                case 21: case 22:
-                    Fail(Article(NrbfRecordTypeName(type)) + " record: remoting messages are not object graphs", at);
-                default: FailRecord(type, "at the top level", at);
+                case 12:
+                    ReadLibrary();
+                    break;
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                case 5:
+                    ReadClass(type, 0);
+                    break;
+                case 6:
+                    ReadString();
+                    break;
+                case 7:
+                case 15:
+                case 16:
+                case 17:
+                    ReadArray(type, 0);
+                    break;
+                case 0:
+                    Fail("A second header record", at);
+                case 21:
+                case 22:
+                    Fail(Article(NrbfRecordTypeName(type)) +
+                             " record: remoting messages are not object graphs",
+                         at);
+                default:
+                    FailRecord(type, "at the top level", at);
             }
         }
         for (const auto& [id, at] : references_) {
             if (!graph_.objects.contains(id)) {
                 Fail("A MemberReference names object id " + std::to_string(id) +
-                         ", which the stream never defines", at);
+                         ", which the stream never defines",
+                     at);
             }
         }
         if (!graph_.objects.contains(graph_.rootId)) {
             Fail("The header's root id " + std::to_string(graph_.rootId) +
-                     " names no object of the stream", 1);
+                     " names no object of the stream",
+                 1);
         }
         return std::move(graph_);
     }
@@ -62,7 +84,8 @@ public:
 private:
     // "A MemberReference", "An ObjectNullMultiple": the name with its indefinite article.
     static std::string Article(const std::string& name) {
-        const bool vowel = !name.empty() && std::string_view("AEIOU").find(name.front()) != std::string_view::npos;
+        const bool vowel =
+            !name.empty() && std::string_view("AEIOU").find(name.front()) != std::string_view::npos;
         return (vowel ? "An " : "A ") + name;
     }
     [[noreturn]] void Fail(std::string what, size_t at) {
@@ -71,7 +94,8 @@ private:
     [[noreturn]] void FailRecord(uint8_t type, const char* where, size_t at) {
         std::string name = NrbfRecordTypeName(type);
         if (name == "unknown") Fail("Unknown record type " + std::to_string(type), at);
-        Fail(Article(name) + " record (type " + std::to_string(type) + ") cannot stand " + where, at);
+        Fail(Article(name) + " record (type " + std::to_string(type) + ") cannot stand " + where,
+             at);
     }
 
     size_t Remaining() const { return data_.size() - pos_; }
@@ -89,13 +113,16 @@ private:
         Need(static_cast<size_t>(size), what);
         uint64_t v = 0;
         for (int i = 0; i < size; ++i) {
-            v |= static_cast<uint64_t>(static_cast<uint8_t>(data_[pos_ + static_cast<size_t>(i)])) << (8 * i);
+            v |= static_cast<uint64_t>(static_cast<uint8_t>(data_[pos_ + static_cast<size_t>(i)]))
+                 << (8 * i);
         }
         pos_ += static_cast<size_t>(size);
         return v;
     }
 
-    int32_t I32(const char* what) { return static_cast<int32_t>(static_cast<uint32_t>(Raw(4, what))); }
+    int32_t I32(const char* what) {
+        return static_cast<int32_t>(static_cast<uint32_t>(Raw(4, what)));
+    }
 
     // A count that is followed by at least minBytesEach bytes per item.
     size_t Count(const char* what, size_t minBytesEach) {
@@ -103,7 +130,9 @@ private:
         int32_t n = I32(what);
         if (n < 0) Fail(std::string("Negative ") + what + " " + std::to_string(n), at);
         if (minBytesEach > 0 && static_cast<size_t>(n) > Remaining() / minBytesEach) {
-            Fail(std::string("The ") + what + " " + std::to_string(n) + " is more than the rest of the stream holds", at);
+            Fail(std::string("The ") + what + " " + std::to_string(n) +
+                     " is more than the rest of the stream holds",
+                 at);
         }
         return static_cast<size_t>(n);
     }
@@ -116,7 +145,8 @@ private:
         for (int i = 0;; ++i) {
             uint8_t b = U8(what);
             if (i == 4) {
-                if (b > 0x07) Fail(std::string("The length of ") + what + " does not fit in 31 bits", at);
+                if (b > 0x07)
+                    Fail(std::string("The length of ") + what + " does not fit in 31 bits", at);
                 length |= static_cast<uint32_t>(b) << 28;
                 break;
             }
@@ -125,7 +155,8 @@ private:
         }
         if (length > Remaining()) {
             Fail(std::string("The length ") + std::to_string(length) + " of " + what +
-                     " runs past the end of the stream", at);
+                     " runs past the end of the stream",
+                 at);
         }
         std::string s(data_.substr(pos_, length));
         pos_ += length;
@@ -142,15 +173,18 @@ private:
     void ReadHeader() {
         uint8_t type = U8("the header");
         if (type != static_cast<uint8_t>(NrbfRecordType::SerializedStreamHeader)) {
-            Fail("Not a binary object-graph stream: it begins with record type " + std::to_string(type) +
-                     ", not a header", 0);
+            Fail("Not a binary object-graph stream: it begins with record type " +
+                     std::to_string(type) + ", not a header",
+                 0);
         }
         graph_.rootId = I32("the header");
         I32("the header");  // HeaderId: carries nothing for an object graph
         int32_t major = I32("the header");
         int32_t minor = I32("the header");
         if (major != 1 || minor != 0) {
-            Fail("Unsupported format version " + std::to_string(major) + "." + std::to_string(minor), 9);
+            Fail(
+                "Unsupported format version " + std::to_string(major) + "." + std::to_string(minor),
+                9);
         }
     }
 
@@ -164,7 +198,8 @@ private:
     void RequireLibrary(int32_t id, const std::string& className, size_t at) {
         if (!graph_.libraries.contains(id)) {
             Fail("Class " + className + " names library id " + std::to_string(id) +
-                     ", which no earlier BinaryLibrary record defines", at);
+                     ", which no earlier BinaryLibrary record defines",
+                 at);
         }
     }
 
@@ -195,11 +230,14 @@ private:
             case NrbfBinaryType::PrimitiveArray: {
                 size_t at = pos_;
                 uint8_t p = U8("a member's primitive type");
-                if (!NrbfIsValuePrimitive(p)) Fail("Invalid primitive type " + std::to_string(p), at);
+                if (!NrbfIsValuePrimitive(p))
+                    Fail("Invalid primitive type " + std::to_string(p), at);
                 t.primitive = static_cast<NrbfPrimitiveType>(p);
                 break;
             }
-            case NrbfBinaryType::SystemClass: t.className = Text("a member's class name"); break;
+            case NrbfBinaryType::SystemClass:
+                t.className = Text("a member's class name");
+                break;
             case NrbfBinaryType::Class: {
                 t.className = Text("a member's class name");
                 size_t at = pos_;
@@ -207,7 +245,8 @@ private:
                 RequireLibrary(t.libraryId, className, at);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return t;
     }
@@ -235,7 +274,8 @@ private:
             auto it = classes_.find(metadataId);
             if (it == classes_.end()) {
                 Fail("A ClassWithId record refers to metadata id " + std::to_string(metadataId) +
-                         ", which no earlier class record defines", metaAt);
+                         ", which no earlier class record defines",
+                     metaAt);
             }
             info = it->second;
         }
@@ -296,7 +336,8 @@ private:
                 }
             }
             if (arrayType >= 3) {
-                if (rank > Remaining() / 4) Fail("The stream ends inside the array lower bounds", pos_);
+                if (rank > Remaining() / 4)
+                    Fail("The stream ends inside the array lower bounds", pos_);
                 for (size_t i = 0; i < rank; ++i) I32("the array lower bounds");
             }
             size_t codeAt = pos_;
@@ -309,7 +350,8 @@ private:
             if (type == static_cast<uint8_t>(NrbfRecordType::ArraySinglePrimitive)) {
                 size_t pAt = pos_;
                 uint8_t p = U8("an ArraySinglePrimitive record");
-                if (!NrbfIsValuePrimitive(p)) Fail("Invalid primitive type " + std::to_string(p), pAt);
+                if (!NrbfIsValuePrimitive(p))
+                    Fail("Invalid primitive type " + std::to_string(p), pAt);
                 element = NrbfMemberType::Primitive(static_cast<NrbfPrimitiveType>(p));
             } else {
                 element.binaryType = type == 17 ? NrbfBinaryType::String : NrbfBinaryType::Object;
@@ -347,7 +389,11 @@ private:
         } else if (p == NrbfPrimitiveType::Char) {
             size_t at = pos_;
             uint8_t lead = U8("a Char value");
-            size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 4;
+            size_t extra = lead < 0x80           ? 0
+                           : (lead >> 5) == 0x6  ? 1
+                           : (lead >> 4) == 0xE  ? 2
+                           : (lead >> 3) == 0x1E ? 3
+                                                 : 4;
             if (extra == 4) Fail("Invalid UTF-8 in a Char value", at);
             v.text.push_back(static_cast<char>(lead));
             for (size_t i = 0; i < extra; ++i) {
@@ -363,7 +409,8 @@ private:
 
     // Fills a class's members or an array's elements. Primitive-typed members stand inline;
     // every other slot is a record, and a null run covers that many slots.
-    void ReadSlots(std::vector<NrbfValue>& slots, const std::vector<NrbfMemberType>* types, int depth) {
+    void ReadSlots(std::vector<NrbfValue>& slots, const std::vector<NrbfMemberType>* types,
+                   int depth) {
         size_t i = 0;
         while (i < slots.size()) {
             if (types && (*types)[i].binaryType == NrbfBinaryType::Primitive) {
@@ -375,7 +422,8 @@ private:
             size_t covered = ReadValueRecord(slots[i], depth);
             if (covered > slots.size() - i) {
                 Fail("A run of " + std::to_string(covered) + " nulls is longer than the " +
-                         std::to_string(slots.size() - i) + " slots left", at);
+                         std::to_string(slots.size() - i) + " slots left",
+                     at);
             }
             if (types) {
                 for (size_t k = i + 1; k < i + covered; ++k) {
@@ -395,11 +443,16 @@ private:
             size_t at = pos_;
             uint8_t type = U8("a member value");
             switch (type) {
-                case 12: ReadLibrary(); continue;
-                case 10: out = NrbfValue{}; return 1;
+                case 12:
+                    ReadLibrary();
+                    continue;
+                case 10:
+                    out = NrbfValue{};
+                    return 1;
                 case 13:
                 case 14: {
-                    int64_t n = type == 13 ? U8("an ObjectNullMultiple256 record") : I32("an ObjectNullMultiple record");
+                    int64_t n = type == 13 ? U8("an ObjectNullMultiple256 record")
+                                           : I32("an ObjectNullMultiple record");
                     if (n < 1) Fail("A run of " + std::to_string(n) + " nulls", at);
                     out = NrbfValue{};
                     return static_cast<size_t>(n);
@@ -412,26 +465,38 @@ private:
                 case 8: {
                     size_t pAt = pos_;
                     uint8_t p = U8("a MemberPrimitiveTyped record");
-                    if (!NrbfIsValuePrimitive(p)) Fail("Invalid primitive type " + std::to_string(p), pAt);
+                    if (!NrbfIsValuePrimitive(p))
+                        Fail("Invalid primitive type " + std::to_string(p), pAt);
                     out = ReadPrimitive(static_cast<NrbfPrimitiveType>(p));
                     return 1;
                 }
-                case 6: out = Reference(ReadString()); return 1;
-                case 1: case 2: case 3: case 4: case 5:
+                case 6:
+                    out = Reference(ReadString());
+                    return 1;
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                case 5:
                     Deeper(depth, at);
                     out = Reference(ReadClass(type, depth + 1));
                     return 1;
-                case 7: case 15: case 16: case 17:
+                case 7:
+                case 15:
+                case 16:
+                case 17:
                     Deeper(depth, at);
                     out = Reference(ReadArray(type, depth + 1));
                     return 1;
-                default: FailRecord(type, "for a member value", at);
+                default:
+                    FailRecord(type, "for a member value", at);
             }
         }
     }
 
     void Deeper(int depth, size_t at) {
-        if (depth >= kMaxDepth) Fail("Objects nest more than " + std::to_string(kMaxDepth) + " deep", at);
+        if (depth >= kMaxDepth)
+            Fail("Objects nest more than " + std::to_string(kMaxDepth) + " deep", at);
     }
 
     static NrbfValue Reference(int32_t id) {

@@ -6,14 +6,18 @@
 namespace numerate::persist {
 
 namespace {
-uint8_t Code(NrbfRecordType type) { return static_cast<uint8_t>(type); }
+uint8_t Code(NrbfRecordType type) {
+    return static_cast<uint8_t>(type);
+}
 }  // namespace
 
 void NrbfWriter::Raw(uint64_t bits, int size) {
     for (int i = 0; i < size; ++i) out_.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
 }
 
-void NrbfWriter::Int32(int32_t value) { Raw(static_cast<uint32_t>(value), 4); }
+void NrbfWriter::Int32(int32_t value) {
+    Raw(static_cast<uint32_t>(value), 4);
+}
 
 void NrbfWriter::Single(float value) {
     uint32_t bits;
@@ -56,19 +60,25 @@ void NrbfWriter::MemberTypeInfo(const std::vector<NrbfMemberDecl>& members) {
     for (const auto& m : members) {
         switch (m.type.binaryType) {
             case NrbfBinaryType::Primitive:
-            case NrbfBinaryType::PrimitiveArray: Byte(static_cast<uint8_t>(m.type.primitive)); break;
-            case NrbfBinaryType::SystemClass: LengthPrefixedString(m.type.className); break;
+            case NrbfBinaryType::PrimitiveArray:
+                Byte(static_cast<uint8_t>(m.type.primitive));
+                break;
+            case NrbfBinaryType::SystemClass:
+                LengthPrefixedString(m.type.className);
+                break;
             case NrbfBinaryType::Class:
                 LengthPrefixedString(m.type.className);
                 Int32(m.type.libraryId);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
 
 void NrbfWriter::ClassWithMembersAndTypes(int32_t objectId, std::string_view className,
-                                          const std::vector<NrbfMemberDecl>& members, int32_t libraryId) {
+                                          const std::vector<NrbfMemberDecl>& members,
+                                          int32_t libraryId) {
     Byte(Code(NrbfRecordType::ClassWithMembersAndTypes));
     ClassInfo(objectId, className, members.size());
     for (const auto& m : members) LengthPrefixedString(m.name);
@@ -116,7 +126,9 @@ void NrbfWriter::MemberReference(int32_t idRef) {
     Int32(idRef);
 }
 
-void NrbfWriter::ObjectNull() { Byte(Code(NrbfRecordType::ObjectNull)); }
+void NrbfWriter::ObjectNull() {
+    Byte(Code(NrbfRecordType::ObjectNull));
+}
 
 void NrbfWriter::ObjectNullMultiple(int32_t count) {
     if (count >= 0 && count <= 255) {
@@ -153,6 +165,8 @@ void NrbfWriter::ArraySingleString(int32_t objectId, int32_t length) {
     Int32(length);
 }
 
-void NrbfWriter::MessageEnd() { Byte(Code(NrbfRecordType::MessageEnd)); }
+void NrbfWriter::MessageEnd() {
+    Byte(Code(NrbfRecordType::MessageEnd));
+}
 
 }  // namespace numerate::persist

@@ -29,12 +29,15 @@ std::string UserDatabaseHome() {
 
 }  // namespace
 
-std::string_view ApplicationIdentifier() { return "app.numerate.trainer"; }
+std::string_view ApplicationIdentifier() {
+    return "app.numerate.trainer";
+}
 
 std::string DefaultPersistentDataPath(const EnvironmentGetter& getenv) {
     const std::string dataHome = getenv("XDG_DATA_HOME");
     // Relative values are invalid by the base-directory rules and are ignored.
-    if (!dataHome.empty() && dataHome.front() == '/') return WithoutTrailingSlashes(dataHome) + "/numerate";
+    if (!dataHome.empty() && dataHome.front() == '/')
+        return WithoutTrailingSlashes(dataHome) + "/numerate";
     std::string home = getenv("HOME");
     if (home.empty()) home = UserDatabaseHome();
     if (home.empty()) home.assign(1, '.');  // not = ".": a false -Wrestrict of g++ 12 at -O3
@@ -58,7 +61,9 @@ std::string PersistentDataPath() {
     return path;
 }
 
-void SetPersistentDataPath(std::string path) { g_override = WithoutTrailingSlashes(std::move(path)); }
+void SetPersistentDataPath(std::string path) {
+    g_override = WithoutTrailingSlashes(std::move(path));
+}
 
 std::string ProgramDirectory() {
     std::error_code error;
@@ -70,8 +75,10 @@ std::string ProgramDirectory() {
 std::string AssetDirectoryFor(const std::string& programDirectory) {
     namespace fs = std::filesystem;
     constexpr int kLevels = 3;  // the parent, the grandparent, the great-grandparent
-    fs::path folder = fs::path(programDirectory.empty() ? "/" : programDirectory).lexically_normal();
-    if (folder.has_relative_path() && !folder.has_filename()) folder = folder.parent_path();  // "a/b/" -> "a/b"
+    fs::path folder =
+        fs::path(programDirectory.empty() ? "/" : programDirectory).lexically_normal();
+    if (folder.has_relative_path() && !folder.has_filename())
+        folder = folder.parent_path();  // "a/b/" -> "a/b"
     std::string first;
     for (int level = 0; level < kLevels; ++level) {
         folder = folder.parent_path();

@@ -10,11 +10,16 @@ AppServices::Script& AppServices::script() {
     return s;
 }
 
-void AppServices::CheckAndFixDependencies(Component& owner, std::function<void(DependencyStatus)> continuation) {
+void AppServices::CheckAndFixDependencies(Component& owner,
+                                          std::function<void(DependencyStatus)> continuation) {
     Script& s = script();
     ++s.checks;
     const DependencyStatus status = s.status;
-    owner.Invoke([continuation = std::move(continuation), status] { if (continuation) continuation(status); }, 0);
+    owner.Invoke(
+        [continuation = std::move(continuation), status] {
+            if (continuation) continuation(status);
+        },
+        0);
 }
 
 AppServices::Instance& AppServices::DefaultInstance() {

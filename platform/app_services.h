@@ -38,7 +38,8 @@ public:
 
     // Checks (and where it can, fixes) the dependencies; `continuation` runs in a timed call
     // of `owner`, at the earliest in the next frame, and is dropped with it.
-    static void CheckAndFixDependencies(Component& owner, std::function<void(DependencyStatus)> continuation);
+    static void CheckAndFixDependencies(Component& owner,
+                                        std::function<void(DependencyStatus)> continuation);
     // The default application instance; the first fetch initialises the SDK for the process.
     static Instance& DefaultInstance();
 

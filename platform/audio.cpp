@@ -17,7 +17,9 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot) {
     if (Engine* e = Engine::Current()) e->backend().PlayClip(oneShot, volume);
 }
 
-float AudioListener::volume() { return g_listenerVolume; }
+float AudioListener::volume() {
+    return g_listenerVolume;
+}
 void AudioListener::SetVolume(float volume) {
     g_listenerVolume = volume;
     if (Engine* e = Engine::Current()) e->backend().SetListenerVolume(volume);

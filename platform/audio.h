@@ -14,7 +14,9 @@ struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<float> samples;  // mono, -1..1
-    float lengthSeconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f; }
+    float lengthSeconds() const {
+        return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f;
+    }
 };
 
 // Plays its clip (or any clip) once; several one-shots overlap.
@@ -23,8 +25,8 @@ public:
     std::shared_ptr<const AudioClip> clip;
     float volume = 1.0f;
 
-    void Play();                                // plays `clip` once
-    void PlayOneShot(const AudioClip& oneShot); // plays another clip once on this source
+    void Play();                                 // plays `clip` once
+    void PlayOneShot(const AudioClip& oneShot);  // plays another clip once on this source
 };
 
 class AudioListener {

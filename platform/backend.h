@@ -47,7 +47,10 @@ public:
     virtual bool WindowVisible() const { return true; }
     virtual bool WindowFocused() const { return true; }
 
-    virtual void PlayClip(const AudioClip& clip, float volume) { (void)clip; (void)volume; }
+    virtual void PlayClip(const AudioClip& clip, float volume) {
+        (void)clip;
+        (void)volume;
+    }
     virtual void SetListenerVolume(float volume) { (void)volume; }
 
     // Writes the last rendered frame as a PNG file.

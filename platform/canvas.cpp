@@ -117,7 +117,8 @@ struct DrawVisit {
                     item.lineWidth = width;
                     item.color = c;
                     const float h = width / 2;
-                    const float x0 = std::min(item.from.x, item.to.x) - h, y0 = std::min(item.from.y, item.to.y) - h;
+                    const float x0 = std::min(item.from.x, item.to.x) - h,
+                                y0 = std::min(item.from.y, item.to.y) - h;
                     item.rect = {x0, y0, std::abs(item.to.x - item.from.x) + width,
                                  std::abs(item.to.y - item.from.y) + width};
                     out.items.push_back(item);
@@ -160,9 +161,11 @@ struct HitVisit {
         if (!s.raycasts || !s.clip.Contains(at)) return;
         bool target = false;
         const CanvasParts& parts = PartsOf(o);
-        if (const Image* img = parts.image; img && img->enabled() && img->raycastTarget) target = true;
+        if (const Image* img = parts.image; img && img->enabled() && img->raycastTarget)
+            target = true;
         if (!target && !parts.labels.empty())
-            if (const LabelBase* l = parts.labels.front(); l->enabled() && l->raycastTarget) target = true;
+            if (const LabelBase* l = parts.labels.front(); l->enabled() && l->raycastTarget)
+                target = true;
         if (target && o.rect().CanvasRect().Contains(at)) top = &o;
     }
     void PushClip(GameObject&, const Rect&) {}
@@ -186,7 +189,9 @@ void Canvas::BuildDrawList(Scene& scene, DrawList& out) {
 
 Component* Canvas::HitTest(Scene& scene, Vec2 at) {
     // Whatever lies beyond the canvas is not shown, so it takes no press either.
-    if (at.x < 0 || at.y < 0 || at.x >= RectTransform::kCanvasWidth || at.y >= RectTransform::kCanvasHeight) return nullptr;
+    if (at.x < 0 || at.y < 0 || at.x >= RectTransform::kCanvasWidth ||
+        at.y >= RectTransform::kCanvasHeight)
+        return nullptr;
     HitVisit visit{at};
     WalkScene(scene, visit);
     if (!visit.top) return nullptr;
@@ -256,7 +261,8 @@ void Canvas::ProcessInput(Scene& scene, const InputState& input) {
                 auto* sel = static_cast<Selectable*>(target);
                 sel->OnPointerUp(e.position);
                 // A click: released on the control it was pressed on, which still takes presses.
-                if (e.phase == PointerPhase::Up && HitTest(scene, e.position) == sel && sel->IsInteractable())
+                if (e.phase == PointerPhase::Up && HitTest(scene, e.position) == sel &&
+                    sel->IsInteractable())
                     sel->OnClick();
                 break;
             }
@@ -283,7 +289,8 @@ void Canvas::ProcessInput(Scene& scene, const InputState& input) {
         for (Component* c : scene.components()) {
             auto* binding = dynamic_cast<KeyBinding*>(c);
             if (!binding || binding->key != key || !binding->IsActiveAndEnabled()) continue;
-            Selectable* control = binding->control ? binding->control : binding->GetComponent<Selectable>();
+            Selectable* control =
+                binding->control ? binding->control : binding->GetComponent<Selectable>();
             if (control && TakesPress(scene, *control)) targets.push_back(control);
         }
         for (Selectable* control : targets) Click(*control);

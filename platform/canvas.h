@@ -42,9 +42,9 @@ private:
         bool drag = false;
     };
     std::map<int, Press> presses_;  // by pointer id
-    const Scene* scene_ = nullptr;   // presses belong to this scene
+    const Scene* scene_ = nullptr;  // presses belong to this scene
     FocusNavigator focus_;
-    std::vector<Key> focusKeys_;     // this frame's keys used by the focus
+    std::vector<Key> focusKeys_;  // this frame's keys used by the focus
 };
 
 }  // namespace numerate::platform

@@ -7,10 +7,16 @@
 
 namespace numerate::platform {
 
-RectTransform& Component::rect() const { return object_->rect(); }
-Scene& Component::scene() const { return object_->scene(); }
+RectTransform& Component::rect() const {
+    return object_->rect();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -25,9 +31,17 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::StartRoutine(Routine routine) { scene().StartRoutine(this, std::move(routine)); }
-void Component::StopAllRoutines() { scene().StopRoutines(this); }
-void Component::Invoke(std::function<void()> fn, float delay) { scene().AddTimedCall(this, std::move(fn), delay); }
-void Component::CancelInvokes() { scene().CancelTimedCalls(this); }
+void Component::StartRoutine(Routine routine) {
+    scene().StartRoutine(this, std::move(routine));
+}
+void Component::StopAllRoutines() {
+    scene().StopRoutines(this);
+}
+void Component::Invoke(std::function<void()> fn, float delay) {
+    scene().AddTimedCall(this, std::move(fn), delay);
+}
+void Component::CancelInvokes() {
+    scene().CancelTimedCalls(this);
+}
 
 }  // namespace numerate::platform

@@ -41,8 +41,10 @@ public:
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = true) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = true) const;
 
     // Starts a routine: its first step runs inside this call; it lives until it returns or
     // this component is destroyed.
@@ -72,10 +74,10 @@ private:
 
     GameObject* object_ = nullptr;
     uint64_t order_ = 0;
-    bool enabled_ = true;   // the component's own flag
-    bool created_ = false;  // OnCreate has run
-    bool live_ = false;     // OnEnable has run more recently than OnDisable
-    bool started_ = false;  // OnStart has run
+    bool enabled_ = true;                           // the component's own flag
+    bool created_ = false;                          // OnCreate has run
+    bool live_ = false;                             // OnEnable has run more recently than OnDisable
+    bool started_ = false;                          // OnStart has run
     bool hasUpdate_ = true, hasLateUpdate_ = true;  // until the default step says otherwise
 };
 

@@ -4,6 +4,10 @@
 #include "platform/tween_targets.h"
 
 namespace numerate::platform {
-Image::~Image() { TweenTargetDestroyed(this); }
-CanvasGroup::~CanvasGroup() { TweenTargetDestroyed(this); }
+Image::~Image() {
+    TweenTargetDestroyed(this);
+}
+CanvasGroup::~CanvasGroup() {
+    TweenTargetDestroyed(this);
+}
 }  // namespace numerate::platform

@@ -6,7 +6,9 @@
 
 namespace numerate::platform {
 namespace {
-bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool ByTime(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 // t moved into [first, first + span] by the wrap mode.
 double Wrap(WrapMode mode, double t, double first, double span) {
@@ -39,8 +41,10 @@ float AnimationCurve::Evaluate(float time) const {
     const double first = keys_.front().time;
     const double last = keys_.back().time;
     double t = time;
-    if (t < first) t = Wrap(preWrapMode, t, first, last - first);
-    else if (t > last) t = Wrap(postWrapMode, t, first, last - first);
+    if (t < first)
+        t = Wrap(preWrapMode, t, first, last - first);
+    else if (t > last)
+        t = Wrap(postWrapMode, t, first, last - first);
 
     // The segment [a, b] with a.time <= t < b.time; t at the last key uses the last segment.
     auto next = std::upper_bound(keys_.begin(), keys_.end(), t,

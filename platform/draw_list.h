@@ -19,13 +19,13 @@ struct DrawItem {
     enum class Kind : uint8_t { Rect, Text, PushClip, PopClip, Line };
     Kind kind = Kind::Rect;
     const GameObject* object = nullptr;
-    Rect rect;                 // Rect: the rectangle; PushClip: the clip rectangle (canvas);
-                               // Line: the bounds of the stroke
-    Color color;               // Rect, Line: colour with the groups' alpha applied
-    Vec2 from, to;             // Line: its ends (canvas), drawn with round caps
-    float lineWidth = 0;       // Line: canvas units, after scale
-    float cornerRadius = 0;    // canvas units, after scale
-    float ringThickness = 0;   // > 0: only a ring of this width
+    Rect rect;                // Rect: the rectangle; PushClip: the clip rectangle (canvas);
+                              // Line: the bounds of the stroke
+    Color color;              // Rect, Line: colour with the groups' alpha applied
+    Vec2 from, to;            // Line: its ends (canvas), drawn with round caps
+    float lineWidth = 0;      // Line: canvas units, after scale
+    float cornerRadius = 0;   // canvas units, after scale
+    float ringThickness = 0;  // > 0: only a ring of this width
     FillMethod fill = FillMethod::None;
     float fillAmount = 1;
     bool fillClockwise = true;

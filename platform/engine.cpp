@@ -11,9 +11,9 @@
 #include "platform/draw_list.h"
 #include "platform/font.h"
 #include "platform/label.h"
+#include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "platform/rich_text.h"
-#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/url_opener.h"
 
@@ -22,9 +22,14 @@ namespace {
 Engine* g_engine = nullptr;
 }
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Current() {
+    return g_engine;
+}
 
-Engine::Engine(Backend& backend) : backend_(backend), drawList_(std::make_unique<DrawList>()), canvas_(std::make_unique<Canvas>()) {
+Engine::Engine(Backend& backend)
+    : backend_(backend),
+      drawList_(std::make_unique<DrawList>()),
+      canvas_(std::make_unique<Canvas>()) {
     previous_ = g_engine;
     g_engine = this;
     startNow_ = lastNow_ = backend_.Now();
@@ -50,8 +55,10 @@ bool Engine::LoadScene(int buildIndex) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " does not exist");
         return false;
     }
-    if (inFrame_) pendingLoad_ = buildIndex;
-    else LoadNow(buildIndex);
+    if (inFrame_)
+        pendingLoad_ = buildIndex;
+    else
+        LoadNow(buildIndex);
     return true;
 }
 
@@ -95,7 +102,8 @@ void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart
     if (!aheadLayout_) aheadLayout_ = std::make_unique<TextInfo>();
     // Bounded in visits too, so the walk stays a small part of a frame.
     constexpr int kVisitsPerFrame = 256;
-    for (int visits = 0; aheadNext_ < components.size() && visits < kVisitsPerFrame; ++aheadNext_, ++visits) {
+    for (int visits = 0; aheadNext_ < components.size() && visits < kVisitsPerFrame;
+         ++aheadNext_, ++visits) {
         auto* label = dynamic_cast<LabelBase*>(components[aheadNext_]);
         if (!label || label->glyphsAhead()) continue;
         if (std::chrono::steady_clock::now() > end) return;
@@ -134,7 +142,8 @@ void Engine::Step() {
     inFrame_ = false;
     backend_.Render(*drawList_);
     PrepareGlyphsAhead(frameStart);
-    for (Capture& capture : std::exchange(captures_, {})) CaptureAfterDraw(std::move(capture.path), std::move(capture.done));
+    for (Capture& capture : std::exchange(captures_, {}))
+        CaptureAfterDraw(std::move(capture.path), std::move(capture.done));
 
     if (pendingLoad_) {
         int index = *pendingLoad_;
@@ -149,7 +158,8 @@ void Engine::Step() {
     backend_.EndFrame(targetFrameRate);
 }
 
-void Engine::CaptureAfterDraw(std::string path, std::function<void(bool, const std::string&)> done) {
+void Engine::CaptureAfterDraw(std::string path,
+                              std::function<void(bool, const std::string&)> done) {
     if (inFrame_) {
         captures_.push_back({std::move(path), std::move(done)});
         return;

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,7 +56,8 @@ public:
     // Captures the screen into a PNG file at `path` once the current frame has been drawn,
     // so that the picture holds this frame (at once when called outside a frame); `done`
     // then hears whether it worked and, if not, why.
-    void CaptureAfterDraw(std::string path, std::function<void(bool ok, const std::string& error)> done);
+    void CaptureAfterDraw(std::string path,
+                          std::function<void(bool ok, const std::string& error)> done);
     // Runs frames until the backend or the game asks to quit.
     void Run();
 
@@ -105,8 +106,8 @@ private:
     std::unique_ptr<DrawList> drawList_;
     std::unique_ptr<Canvas> canvas_;
     // The walk over the scene's labels whose glyphs the backend makes ahead.
-    size_t aheadNext_ = 0;         // next component to visit
-    uint64_t aheadChanges_ = 0;    // LabelBase::changes() when the walk began
+    size_t aheadNext_ = 0;       // next component to visit
+    uint64_t aheadChanges_ = 0;  // LabelBase::changes() when the walk began
     std::unique_ptr<TextInfo> aheadLayout_;
     // The label whose glyphs were not all made in the last frame, and its layout, kept while
     // no label changes.

@@ -23,7 +23,9 @@ template <typename E>
 struct EnumNames;
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::table; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::table;
+};
 
 // The declared name of the value; a value missing from the table reads as its number
 // ("57"), so an out-of-range value read from a file still prints something sensible.

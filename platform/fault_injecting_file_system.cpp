@@ -5,20 +5,31 @@ namespace numerate::platform {
 
 const char* FileOpName(FileOp op) {
     switch (op) {
-        case FileOp::CreateTemporary: return "CreateTemporary";
-        case FileOp::Write: return "Write";
-        case FileOp::Sync: return "Sync";
-        case FileOp::Close: return "Close";
-        case FileOp::Rename: return "Rename";
-        case FileOp::Remove: return "Remove";
-        case FileOp::SyncDirectory: return "SyncDirectory";
-        case FileOp::ReadAll: return "ReadAll";
-        case FileOp::CreateDirectories: return "CreateDirectories";
+        case FileOp::CreateTemporary:
+            return "CreateTemporary";
+        case FileOp::Write:
+            return "Write";
+        case FileOp::Sync:
+            return "Sync";
+        case FileOp::Close:
+            return "Close";
+        case FileOp::Rename:
+            return "Rename";
+        case FileOp::Remove:
+            return "Remove";
+        case FileOp::SyncDirectory:
+            return "SyncDirectory";
+        case FileOp::ReadAll:
+            return "ReadAll";
+        case FileOp::CreateDirectories:
+            return "CreateDirectories";
     }
     return "?";
 }
 
-void FaultInjectingFileSystem::FailCall(int n) { callsUntilFailure_ = n > 0 ? n : 0; }
+void FaultInjectingFileSystem::FailCall(int n) {
+    callsUntilFailure_ = n > 0 ? n : 0;
+}
 
 void FaultInjectingFileSystem::FailOp(FileOp op, int nth) {
     opArmed_ = nth > 0;
@@ -40,8 +51,9 @@ bool FaultInjectingFileSystem::ShouldFail(FileOp op, std::string* error) {
     return true;
 }
 
-bool FaultInjectingFileSystem::CreateTemporary(const std::string& target, std::optional<unsigned> mode,
-                                               Handle& handle, std::string& temp, std::string* error) {
+bool FaultInjectingFileSystem::CreateTemporary(const std::string& target,
+                                               std::optional<unsigned> mode, Handle& handle,
+                                               std::string& temp, std::string* error) {
     if (ShouldFail(FileOp::CreateTemporary, error)) return false;
     return inner_.CreateTemporary(target, mode, handle, temp, error);
 }
@@ -67,7 +79,8 @@ bool FaultInjectingFileSystem::Close(Handle handle, std::string* error) {
     return inner_.Close(handle, error);
 }
 
-bool FaultInjectingFileSystem::Rename(const std::string& from, const std::string& to, std::string* error) {
+bool FaultInjectingFileSystem::Rename(const std::string& from, const std::string& to,
+                                      std::string* error) {
     if (ShouldFail(FileOp::Rename, error)) return false;
     return inner_.Rename(from, to, error);
 }
@@ -82,8 +95,8 @@ bool FaultInjectingFileSystem::SyncDirectory(const std::string& path, std::strin
     return inner_.SyncDirectory(path, error);
 }
 
-std::optional<std::string> FaultInjectingFileSystem::ReadAll(const std::string& path, size_t maxBytes,
-                                                             std::string* error) {
+std::optional<std::string> FaultInjectingFileSystem::ReadAll(const std::string& path,
+                                                             size_t maxBytes, std::string* error) {
     if (ShouldFail(FileOp::ReadAll, error)) return std::nullopt;
     return inner_.ReadAll(path, maxBytes, error);
 }

@@ -10,7 +10,17 @@
 namespace numerate::platform {
 
 // The primitives that can fail, as counted by FaultInjectingFileSystem.
-enum class FileOp { CreateTemporary, Write, Sync, Close, Rename, Remove, SyncDirectory, ReadAll, CreateDirectories };
+enum class FileOp {
+    CreateTemporary,
+    Write,
+    Sync,
+    Close,
+    Rename,
+    Remove,
+    SyncDirectory,
+    ReadAll,
+    CreateDirectories
+};
 const char* FileOpName(FileOp op);
 
 // Passes every primitive to an inner file system (the real one by default) and makes a
@@ -30,15 +40,16 @@ public:
     const std::vector<FileOp>& Calls() const { return calls_; }
     int Failures() const { return failures_; }
 
-    bool CreateTemporary(const std::string& target, std::optional<unsigned> mode, Handle& handle, std::string& temp,
-                         std::string* error) override;
+    bool CreateTemporary(const std::string& target, std::optional<unsigned> mode, Handle& handle,
+                         std::string& temp, std::string* error) override;
     bool Write(Handle handle, std::string_view bytes, std::string* error) override;
     bool Sync(Handle handle, std::string* error) override;
     bool Close(Handle handle, std::string* error) override;
     bool Rename(const std::string& from, const std::string& to, std::string* error) override;
     bool Remove(const std::string& path, std::string* error) override;
     bool SyncDirectory(const std::string& path, std::string* error) override;
-    std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes, std::string* error) override;
+    std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes,
+                                       std::string* error) override;
     bool Exists(const std::string& path) override { return inner_.Exists(path); }
     std::optional<unsigned> Mode(const std::string& path) override { return inner_.Mode(path); }
     std::optional<std::string> ResolveLinks(const std::string& path, std::string* error) override {

@@ -32,7 +32,9 @@ const char* KindName(mode_t mode) {
 }
 
 std::string TooLarge(const std::string& path, size_t maxBytes) {
-    return path + " is larger than " + (maxBytes == kMaxDataFileBytes ? std::string("1 MiB") : std::to_string(maxBytes) + " bytes");
+    return path + " is larger than " +
+           (maxBytes == kMaxDataFileBytes ? std::string("1 MiB")
+                                          : std::to_string(maxBytes) + " bytes");
 }
 
 // The bits of a newly created file: 0666 less the process's umask (read by setting it back).
@@ -44,8 +46,8 @@ unsigned NewFileMode() {
 
 class PosixFileSystem final : public FileSystem {
 public:
-    bool CreateTemporary(const std::string& target, std::optional<unsigned> mode, Handle& handle, std::string& temp,
-                         std::string* error) override {
+    bool CreateTemporary(const std::string& target, std::optional<unsigned> mode, Handle& handle,
+                         std::string& temp, std::string* error) override {
         std::string name = target + ".tmp-XXXXXX";
         int fd;
         do {
@@ -91,7 +93,8 @@ public:
     }
 
     bool Rename(const std::string& from, const std::string& to, std::string* error) override {
-        if (::rename(from.c_str(), to.c_str()) != 0) return Fail(error, "rename " + from + " -> " + to, errno);
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return Fail(error, "rename " + from + " -> " + to, errno);
         return true;
     }
 
@@ -110,7 +113,8 @@ public:
         return true;
     }
 
-    std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes, std::string* error) override {
+    std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes,
+                                       std::string* error) override {
         int fd;
         // Not blocking: opening a named pipe would otherwise wait for a writer for ever.
         do {
@@ -223,15 +227,21 @@ FileSystem& FileSystem::Real() {
     return real;
 }
 
-FileSystem& FileSystem::Current() { return g_current ? *g_current : Real(); }
+FileSystem& FileSystem::Current() {
+    return g_current ? *g_current : Real();
+}
 
-void FileSystem::SetCurrent(FileSystem* fileSystem) { g_current = fileSystem; }
+void FileSystem::SetCurrent(FileSystem* fileSystem) {
+    g_current = fileSystem;
+}
 
 ScopedFileSystem::ScopedFileSystem(FileSystem& fileSystem) : previous_(g_current) {
     FileSystem::SetCurrent(&fileSystem);
 }
 
-ScopedFileSystem::~ScopedFileSystem() { FileSystem::SetCurrent(previous_); }
+ScopedFileSystem::~ScopedFileSystem() {
+    FileSystem::SetCurrent(previous_);
+}
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     FileSystem& fs = FileSystem::Current();
@@ -257,7 +267,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     }
     std::string syncError;
     if (!fs.SyncDirectory(ParentDirectory(target), &syncError)) {
-        Log::Warning("WriteFileAtomic: " + path + " written, but the directory was not flushed (" + syncError + ")");
+        Log::Warning("WriteFileAtomic: " + path + " written, but the directory was not flushed (" +
+                     syncError + ")");
     }
     return true;
 }
@@ -266,9 +277,13 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error,
     return FileSystem::Current().ReadAll(path, maxBytes, error);
 }
 
-bool FileExists(const std::string& path) { return FileSystem::Current().Exists(path); }
+bool FileExists(const std::string& path) {
+    return FileSystem::Current().Exists(path);
+}
 
-bool DirectoryExists(const std::string& path) { return FileSystem::Current().DirectoryExists(path); }
+bool DirectoryExists(const std::string& path) {
+    return FileSystem::Current().DirectoryExists(path);
+}
 
 bool CreateDirectories(const std::string& path, std::string* error) {
     return FileSystem::Current().CreateDirectories(path, error);

@@ -23,8 +23,8 @@ public:
     // Creates a new file for writing beside `target`, under a name no other call or process
     // gets ("<target>.tmp-" and six characters, as mkstemp makes them), which goes to `temp`.
     // Its permission bits are `mode`, or without one those of any new file (0666 less the umask).
-    virtual bool CreateTemporary(const std::string& target, std::optional<unsigned> mode, Handle& handle,
-                                 std::string& temp, std::string* error) = 0;
+    virtual bool CreateTemporary(const std::string& target, std::optional<unsigned> mode,
+                                 Handle& handle, std::string& temp, std::string* error) = 0;
     // Writes all of `bytes` (a short write is retried until done or failed).
     virtual bool Write(Handle handle, std::string_view bytes, std::string* error) = 0;
     // Flushes the file's data to the disk (fsync).
@@ -38,14 +38,16 @@ public:
     virtual bool SyncDirectory(const std::string& path, std::string* error) = 0;
     // The whole file. Anything but a regular file (a named pipe, a device, a directory) is
     // refused before a byte is read, and so is a file of more than `maxBytes` bytes.
-    virtual std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes, std::string* error) = 0;
+    virtual std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes,
+                                               std::string* error) = 0;
     // True for an existing entry that is not a directory.
     virtual bool Exists(const std::string& path) = 0;
     // The permission bits of an existing entry (links followed); nullopt when there is none.
     virtual std::optional<unsigned> Mode(const std::string& path) = 0;
     // Where `path` leads when it is a symbolic link (through a chain of them, to an entry that
     // need not exist yet); `path` itself when it is none. Fails only for a loop of links.
-    virtual std::optional<std::string> ResolveLinks(const std::string& path, std::string* error) = 0;
+    virtual std::optional<std::string> ResolveLinks(const std::string& path,
+                                                    std::string* error) = 0;
     virtual bool DirectoryExists(const std::string& path) = 0;
     // Creates the directory and any missing parents; true when it exists afterwards.
     virtual bool CreateDirectories(const std::string& path, std::string* error) = 0;

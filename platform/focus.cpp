@@ -18,14 +18,18 @@ namespace numerate::platform {
 
 namespace {
 
-Vec2 Centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+Vec2 Centre(const Rect& r) {
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
 
 // The scroll view the keys scroll: one that takes them, has something to scroll and is not
 // covered (a press at its centre lands in it).
 ScrollView* KeyScrollTarget(Canvas& canvas, Scene& scene) {
     for (Component* c : scene.components()) {
         auto* view = dynamic_cast<ScrollView*>(c);
-        if (!view || !view->keyboardScrolls || !view->IsActiveAndEnabled() || view->MaxOffset() <= 0) continue;
+        if (!view || !view->keyboardScrolls || !view->IsActiveAndEnabled() ||
+            view->MaxOffset() <= 0)
+            continue;
         Component* hit = canvas.HitTest(scene, Centre(view->rect().CanvasRect()));
         for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
             if (o == &view->gameObject()) return view;
@@ -49,8 +53,9 @@ std::vector<Selectable*> FocusNavigator::Order(Canvas& canvas, Scene& scene) con
     }
     // Rows from the top: a control whose centre lies within the height of a row's first
     // (highest) control joins that row; each row then reads from the left.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.rect.y + a.rect.h > b.rect.y + b.rect.h; });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.rect.y + a.rect.h > b.rect.y + b.rect.h;
+    });
     std::vector<Selectable*> order;
     size_t rowStart = 0;
     while (rowStart < entries.size()) {
@@ -82,7 +87,8 @@ std::vector<Selectable*> FocusNavigator::SafeInReach(Canvas& canvas, Scene& scen
     }
     std::vector<Selectable*> out;
     for (Selectable* control : safeControls_)
-        if (control->navigable && control->IsActiveAndEnabled() && canvas.TakesPress(scene, *control))
+        if (control->navigable && control->IsActiveAndEnabled() &&
+            canvas.TakesPress(scene, *control))
             out.push_back(control);
     return out;
 }
@@ -95,7 +101,9 @@ void FocusNavigator::Settle(Canvas& canvas, Scene& scene) {
     }
     std::vector<Selectable*> now = SafeInReach(canvas, scene);
     for (Selectable* safe : now) {
-        if (std::find(safeInReach_.begin(), safeInReach_.end(), safe) != safeInReach_.end() || safe == focused_) continue;
+        if (std::find(safeInReach_.begin(), safeInReach_.end(), safe) != safeInReach_.end() ||
+            safe == focused_)
+            continue;
         cameFrom_.push_back(focused_);
         focused_ = safe;
     }
@@ -135,7 +143,8 @@ void FocusNavigator::Move(Canvas& canvas, Scene& scene, int step) {
     shown_ = true;
 }
 
-void FocusNavigator::Process(Canvas& canvas, Scene& scene, const InputState& input, std::vector<Key>& consumed) {
+void FocusNavigator::Process(Canvas& canvas, Scene& scene, const InputState& input,
+                             std::vector<Key>& consumed) {
     if (scene_ != &scene) {
         Forget();
         scene_ = &scene;
@@ -159,7 +168,8 @@ void FocusNavigator::Process(Canvas& canvas, Scene& scene, const InputState& inp
             case Key::Left:
             case Key::Right:
                 if (slider) {
-                    const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10;
+                    const float step =
+                        slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10;
                     slider->SetValue(slider->value() + (key == Key::Right ? step : -step));
                 } else {
                     Move(canvas, scene, key == Key::Right ? 1 : -1);
@@ -183,7 +193,8 @@ void FocusNavigator::Process(Canvas& canvas, Scene& scene, const InputState& inp
                     consumed.push_back(key);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -193,7 +204,8 @@ void FocusNavigator::AppendRing(Canvas& canvas, Scene& scene, DrawList& out) {
     Settle(canvas, scene);  // a dialog opened by this frame's keys has the ring at once
     if (!canvas.TakesPress(scene, *focused_)) return;
     const GameObject& object = focused_->gameObject();
-    const Image* face = focused_->targetGraphic ? focused_->targetGraphic : object.GetComponent<Image>();
+    const Image* face =
+        focused_->targetGraphic ? focused_->targetGraphic : object.GetComponent<Image>();
     float radius = 0;
     if (face) {
         const Transform2D t = face->rect().LocalToCanvas();

@@ -31,9 +31,10 @@ struct DrawList;
 
 class FocusNavigator {
 public:
-    Color ringColor = Color::Rgb8(0xFF, 0xFF, 0xFF);  // white: it stands out beside accent faces too
-    float ringWidth = 6;   // canvas units
-    float ringGap = 8;     // between the control's edge and the ring
+    Color ringColor =
+        Color::Rgb8(0xFF, 0xFF, 0xFF);  // white: it stands out beside accent faces too
+    float ringWidth = 6;                // canvas units
+    float ringGap = 8;                  // between the control's edge and the ring
 
     // Handles this frame's navigation keys; the keys it used are added to `consumed`.
     void Process(Canvas& canvas, Scene& scene, const InputState& input, std::vector<Key>& consumed);
@@ -61,11 +62,11 @@ private:
 
     Selectable* focused_ = nullptr;
     bool shown_ = false;
-    const Scene* scene_ = nullptr;  // the focus belongs to this scene
-    std::vector<Selectable*> safeInReach_;  // the safe answers in reach at the last settle
-    std::vector<Selectable*> cameFrom_;     // where the ring was before each dialog took it
-    std::vector<Selectable*> safeControls_; // every control of the scene with `focusOnOpen`
-    size_t safeScanned_ = 0;                // the scene's component count when they were found
+    const Scene* scene_ = nullptr;           // the focus belongs to this scene
+    std::vector<Selectable*> safeInReach_;   // the safe answers in reach at the last settle
+    std::vector<Selectable*> cameFrom_;      // where the ring was before each dialog took it
+    std::vector<Selectable*> safeControls_;  // every control of the scene with `focusOnOpen`
+    size_t safeScanned_ = 0;                 // the scene's component count when they were found
 };
 
 }  // namespace numerate::platform

@@ -6,10 +6,16 @@ namespace {
 FontMetrics* currentMetrics = nullptr;
 }  // namespace
 
-float FontMetrics::UnderlineOffset(const FontAsset&, float size) const { return -0.1f * size; }
-float FontMetrics::UnderlineThickness(const FontAsset&, float size) const { return 0.05f * size; }
+float FontMetrics::UnderlineOffset(const FontAsset&, float size) const {
+    return -0.1f * size;
+}
+float FontMetrics::UnderlineThickness(const FontAsset&, float size) const {
+    return 0.05f * size;
+}
 
-FontMetrics* FontMetrics::Current() { return currentMetrics; }
+FontMetrics* FontMetrics::Current() {
+    return currentMetrics;
+}
 
 FontMetrics* FontMetrics::SetCurrent(FontMetrics* metrics) {
     FontMetrics* previous = currentMetrics;

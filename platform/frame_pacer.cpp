@@ -10,7 +10,8 @@ double FramePacer::Next(double now, int framesPerSecond) {
         due_ = now;
     }
     due_ += period;
-    if (due_ < now - period) due_ = now;  // over a frame behind: the next frame now, then on from there
+    if (due_ < now - period)
+        due_ = now;  // over a frame behind: the next frame now, then on from there
     return due_;
 }
 

@@ -26,7 +26,10 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         std::string_view head = path.substr(0, slash);
         const GameObject* next = nullptr;
         for (GameObject* c : at->children_)
-            if (c->name_ == head) { next = c; break; }
+            if (c->name_ == head) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -51,8 +54,10 @@ void GameObject::SetActive(bool active) {
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
     if (!scene_->loaded() || !parentActive) return;
-    if (active) ActivateTree();
-    else DeactivateTree();
+    if (active)
+        ActivateTree();
+    else
+        DeactivateTree();
 }
 
 void GameObject::ActivateTree() {

@@ -59,14 +59,16 @@ public:
         return ref;
     }
 
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
 
     // This object first, then its descendants depth-first.
-    template <class T> T* GetComponentInChildren(bool includeInactive = true) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = true) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (GameObject* child : children_)
@@ -74,7 +76,8 @@ public:
         return nullptr;
     }
 
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -101,8 +104,12 @@ private:
     bool activeSelf_ = true;
 };
 
-template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return object_->GetComponentInChildren<T>(includeInactive);
 }
 

@@ -10,7 +10,11 @@ const InputState& Input::state() {
     Engine* e = Engine::Current();
     return e ? e->input() : none;
 }
-bool Input::GetKeyDown(Key key) { return state().keyDown[static_cast<int>(key)]; }
-bool Input::GetKey(Key key) { return state().keyHeld[static_cast<int>(key)]; }
+bool Input::GetKeyDown(Key key) {
+    return state().keyDown[static_cast<int>(key)];
+}
+bool Input::GetKey(Key key) {
+    return state().keyHeld[static_cast<int>(key)];
+}
 
 }  // namespace numerate::platform

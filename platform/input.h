@@ -11,10 +11,55 @@ namespace numerate::platform {
 
 enum class Key : uint8_t {
     Unknown,
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Backspace, Escape, Enter, Space, Tab, BackTab /* Shift+Tab */, F11, Up, Down, Left, Right,
-    PageUp, PageDown,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Backspace,
+    Escape,
+    Enter,
+    Space,
+    Tab,
+    BackTab /* Shift+Tab */,
+    F11,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
     Count
 };
 
@@ -23,9 +68,9 @@ enum class PointerPhase : uint8_t { Down, Move, Up, Wheel, Cancel };
 // A pointer event in canvas coordinates (y-up, reference canvas units).
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
-    int id = 0;          // mouse 0; touches 1 and up
+    int id = 0;  // mouse 0; touches 1 and up
     Vec2 position;
-    Vec2 wheel;          // wheel steps, for Wheel events
+    Vec2 wheel;  // wheel steps, for Wheel events
 };
 
 struct InputState {

@@ -47,7 +47,9 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
     return *this;
 }
 
-InstanceLock::~InstanceLock() { Release(); }
+InstanceLock::~InstanceLock() {
+    Release();
+}
 
 void InstanceLock::Release() {
     if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor

@@ -9,9 +9,9 @@ namespace numerate::platform {
 class InstanceLock {
 public:
     enum class Outcome {
-        Held,          // this process holds the lock
-        HeldElsewhere, // another process holds it
-        Unavailable,   // no lock could be taken (a read-only directory): run without one
+        Held,           // this process holds the lock
+        HeldElsewhere,  // another process holds it
+        Unavailable,    // no lock could be taken (a read-only directory): run without one
     };
 
     // Locks "<directory>/numerate.lock" (creating it), without waiting. For Unavailable the
@@ -29,7 +29,8 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    InstanceLock(Outcome outcome, int fd, std::string path) : outcome_(outcome), fd_(fd), path_(std::move(path)) {}
+    InstanceLock(Outcome outcome, int fd, std::string path)
+        : outcome_(outcome), fd_(fd), path_(std::move(path)) {}
     void Release();
 
     Outcome outcome_ = Outcome::Unavailable;

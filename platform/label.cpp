@@ -6,7 +6,9 @@
 
 namespace numerate::platform {
 
-LabelBase::~LabelBase() { TweenTargetDestroyed(this); }
+LabelBase::~LabelBase() {
+    TweenTargetDestroyed(this);
+}
 
 const FontAsset* LabelBase::font() const {
     static const FontAsset builtIn{"default", "", nullptr};

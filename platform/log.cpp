@@ -13,19 +13,31 @@ std::vector<LogCapture*>& Captures() {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::SetEcho(bool echo) { g_echo = echo; }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::SetEcho(bool echo) {
+    g_echo = echo;
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(text)});
     if (!g_echo) return;
-    const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+    const char* prefix = level == LogLevel::Info      ? ""
+                         : level == LogLevel::Warning ? "warning: "
+                                                      : "error: ";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
 LogCapture::~LogCapture() {
     auto& captures = Captures();
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
@@ -38,7 +50,9 @@ std::vector<std::string> LogCapture::texts() const {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 size_t LogCapture::Count(std::string_view text) const {
     return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(),

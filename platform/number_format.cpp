@@ -100,9 +100,11 @@ std::string RoundedUnits(const Decimal& d, int decimals) {
     const long keep = static_cast<long>(d.exponent) + 1 + decimals;
     if (keep < 0) return "0";
     if (keep == 0) return d.digits[0] >= '5' ? "1" : "0";
-    std::string units = d.digits.substr(0, std::min<size_t>(d.digits.size(), static_cast<size_t>(keep)));
+    std::string units =
+        d.digits.substr(0, std::min<size_t>(d.digits.size(), static_cast<size_t>(keep)));
     units.append(static_cast<size_t>(keep) - units.size(), '0');
-    const char next = static_cast<size_t>(keep) < d.digits.size() ? d.digits[static_cast<size_t>(keep)] : '0';
+    const char next =
+        static_cast<size_t>(keep) < d.digits.size() ? d.digits[static_cast<size_t>(keep)] : '0';
     if (next >= '5') {
         size_t i = units.size();
         while (i > 0 && units[i - 1] == '9') units[--i] = '0';
@@ -137,13 +139,23 @@ std::string Fixed(double value, int precision, int decimals, int minIntDigits) {
 
 }  // namespace
 
-std::string FormatGeneral(float value) { return General(static_cast<double>(value), kFloatPrecision); }
-std::string FormatGeneral(double value) { return General(value, kDoublePrecision); }
+std::string FormatGeneral(float value) {
+    return General(static_cast<double>(value), kFloatPrecision);
+}
+std::string FormatGeneral(double value) {
+    return General(value, kDoublePrecision);
+}
 
-std::string FormatFixed2(float value) { return Fixed(static_cast<double>(value), kFloatPrecision, 2, 1); }
-std::string FormatFixed2(double value) { return Fixed(value, kDoublePrecision, 2, 1); }
+std::string FormatFixed2(float value) {
+    return Fixed(static_cast<double>(value), kFloatPrecision, 2, 1);
+}
+std::string FormatFixed2(double value) {
+    return Fixed(value, kDoublePrecision, 2, 1);
+}
 
-std::string FormatInt(int64_t value) { return std::to_string(value); }
+std::string FormatInt(int64_t value) {
+    return std::to_string(value);
+}
 
 double RoundHalfEven(double value) {
     if (!std::isfinite(value)) return value;
@@ -154,7 +166,9 @@ double RoundHalfEven(double value) {
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-float RoundHalfEven(float value) { return static_cast<float>(RoundHalfEven(static_cast<double>(value))); }
+float RoundHalfEven(float value) {
+    return static_cast<float>(RoundHalfEven(static_cast<double>(value)));
+}
 
 double RoundHalfEven(double value, int digits) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -168,8 +182,10 @@ double RoundHalfEven(double value, int digits) {
 int32_t CeilToInt(double value) {
     if (std::isnan(value)) return 0;
     const double up = std::ceil(value);
-    if (up >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (up <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (up >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (up <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(up);
 }
 
@@ -196,12 +212,14 @@ std::string FormatArg::Format(std::string_view pattern) const {
     // Only "0", "00", ...: a whole number with at least that many digits.
     const int minDigits = static_cast<int>(pattern.size());
     if (const auto* i = std::get_if<int64_t>(&value_)) {
-        std::string digits = std::to_string(*i < 0 ? -static_cast<uint64_t>(*i) : static_cast<uint64_t>(*i));
+        std::string digits =
+            std::to_string(*i < 0 ? -static_cast<uint64_t>(*i) : static_cast<uint64_t>(*i));
         if (digits.size() < pattern.size()) digits.insert(0, pattern.size() - digits.size(), '0');
         if (*i < 0) digits.insert(0, 1, '-');
         return digits;
     }
-    if (const auto* f = std::get_if<float>(&value_)) return Fixed(*f, kFloatPrecision, 0, minDigits);
+    if (const auto* f = std::get_if<float>(&value_))
+        return Fixed(*f, kFloatPrecision, 0, minDigits);
     return Fixed(std::get<double>(value_), kDoublePrecision, 0, minDigits);
 }
 
@@ -239,12 +257,15 @@ std::string FormatComposite(std::string_view format, std::initializer_list<Forma
         const std::string_view item = format.substr(i + 1, close - i - 1);
         const size_t colon = item.find(':');
         const std::string_view indexText = item.substr(0, colon);
-        const std::string_view pattern = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+        const std::string_view pattern =
+            colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
         size_t index = 0;
-        auto [ptr, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
-        const bool indexOk = ec == std::errc{} && ptr == indexText.data() + indexText.size() && !indexText.empty();
+        auto [ptr, ec] =
+            std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
+        const bool indexOk =
+            ec == std::errc{} && ptr == indexText.data() + indexText.size() && !indexText.empty();
         const bool patternOk = (colon == std::string_view::npos || !pattern.empty()) &&
-                            pattern.find_first_not_of('0') == std::string_view::npos;
+                               pattern.find_first_not_of('0') == std::string_view::npos;
         if (!indexOk || !patternOk || index >= args.size()) {
             malformed = true;
             out += format.substr(i, close - i + 1);
@@ -253,7 +274,8 @@ std::string FormatComposite(std::string_view format, std::initializer_list<Forma
         }
         i = close + 1;
     }
-    if (malformed) Log::Warning("FormatComposite: malformed format \"" + std::string(format) + "\"");
+    if (malformed)
+        Log::Warning("FormatComposite: malformed format \"" + std::string(format) + "\"");
     return out;
 }
 

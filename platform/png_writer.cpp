@@ -21,8 +21,10 @@ uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
 }
 
 void Put32(std::string& out, uint32_t v) {
-    out.push_back(char(v >> 24)); out.push_back(char(v >> 16));
-    out.push_back(char(v >> 8)); out.push_back(char(v));
+    out.push_back(char(v >> 24));
+    out.push_back(char(v >> 16));
+    out.push_back(char(v >> 8));
+    out.push_back(char(v));
 }
 
 void Chunk(std::string& out, const char* type, const std::string& data) {
@@ -38,26 +40,33 @@ std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
     raw.reserve(static_cast<size_t>(height) * (width * 4 + 1));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // filter: none
-        raw.append(reinterpret_cast<const char*>(rgba.data()) + static_cast<size_t>(y) * width * 4, width * 4);
+        raw.append(reinterpret_cast<const char*>(rgba.data()) + static_cast<size_t>(y) * width * 4,
+                   width * 4);
     }
     std::string z = "\x78\x01";
     for (size_t pos = 0; pos < raw.size() || pos == 0;) {
         size_t n = std::min<size_t>(65535, raw.size() - pos);
         bool last = pos + n >= raw.size();
         z.push_back(last ? 1 : 0);
-        z.push_back(char(n & 0xFF)); z.push_back(char(n >> 8));
-        z.push_back(char(~n & 0xFF)); z.push_back(char((~n >> 8) & 0xFF));
+        z.push_back(char(n & 0xFF));
+        z.push_back(char(n >> 8));
+        z.push_back(char(~n & 0xFF));
+        z.push_back(char((~n >> 8) & 0xFF));
         z.append(raw, pos, n);
         pos += n;
         if (last) break;
     }
     uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) { a = (a + c) % 65521; b = (b + a) % 65521; }
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
     Put32(z, (b << 16) | a);
 
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string ihdr;
-    Put32(ihdr, width); Put32(ihdr, height);
+    Put32(ihdr, width);
+    Put32(ihdr, height);
     ihdr += std::string("\x08\x06\x00\x00\x00", 5);
     Chunk(png, "IHDR", ihdr);
     Chunk(png, "IDAT", z);

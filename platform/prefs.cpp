@@ -63,7 +63,8 @@ std::optional<std::pair<std::string, int>> ParseLine(std::string_view line) {
         if (++i >= line.size()) return std::nullopt;
         if (line[i] == '\\' || line[i] == '=') {
             key += line[i];
-        } else if (line[i] == 'x' && i + 2 < line.size() && HexValue(line[i + 1]) >= 0 && HexValue(line[i + 2]) >= 0) {
+        } else if (line[i] == 'x' && i + 2 < line.size() && HexValue(line[i + 1]) >= 0 &&
+                   HexValue(line[i + 2]) >= 0) {
             key += static_cast<char>(HexValue(line[i + 1]) * 16 + HexValue(line[i + 2]));
             i += 2;
         } else {
@@ -74,7 +75,8 @@ std::optional<std::pair<std::string, int>> ParseLine(std::string_view line) {
     const std::string_view number = line.substr(i + 1);
     int value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc{} || end != number.data() + number.size() || number.empty()) return std::nullopt;
+    if (ec != std::errc{} || end != number.data() + number.size() || number.empty())
+        return std::nullopt;
     return std::make_pair(std::move(key), value);
 }
 
@@ -101,8 +103,8 @@ void Load(State& state, const std::string& path) {
         auto entry = ParseLine(line);
         if (!entry) {
             state.values.clear();
-            Log::Warning("Prefs: damaged preference file " + path + " at line " + std::to_string(lineNumber) +
-                         ", reading it as empty");
+            Log::Warning("Prefs: damaged preference file " + path + " at line " +
+                         std::to_string(lineNumber) + ", reading it as empty");
             return;
         }
         state.values[std::move(entry->first)] = entry->second;
@@ -132,7 +134,9 @@ void Store(const State& state) {
 
 }  // namespace
 
-std::string Prefs::FilePath() { return PersistentDataPath() + "/prefs.txt"; }
+std::string Prefs::FilePath() {
+    return PersistentDataPath() + "/prefs.txt";
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     const State& state = Loaded();
@@ -167,6 +171,8 @@ void Prefs::DeleteAll() {
     Store(state);
 }
 
-void Prefs::Reload() { GetState().loaded = false; }
+void Prefs::Reload() {
+    GetState().loaded = false;
+}
 
 }  // namespace numerate::platform

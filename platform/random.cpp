@@ -14,13 +14,17 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+constexpr uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
 Random::Random() : Random(ClockSeed()) {}
 
-Random::Random(uint64_t seed) { Seed(seed); }
+Random::Random(uint64_t seed) {
+    Seed(seed);
+}
 
 void Random::Seed(uint64_t seed) {
     // splitmix64 never yields four zero words, the one state xoshiro cannot leave.
@@ -28,8 +32,10 @@ void Random::Seed(uint64_t seed) {
 }
 
 uint64_t Random::ClockSeed() {
-    const auto wall = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    const auto mono = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto wall =
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const auto mono =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     uint64_t mix = wall ^ Rotl(mono, 32);
     return SplitMix(mix);
 }

@@ -6,7 +6,9 @@
 
 namespace numerate::platform {
 
-RectTransform::~RectTransform() { TweenTargetDestroyed(this); }
+RectTransform::~RectTransform() {
+    TweenTargetDestroyed(this);
+}
 
 RectTransform& RectTransform::Stretch(float left, float bottom, float right, float top) {
     anchorMin = {0, 0};

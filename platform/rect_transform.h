@@ -33,10 +33,17 @@ public:
     Vec3 localScale{1, 1, 1};
 
     // Convenience setters for the scene.
-    RectTransform& SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; return *this; }
+    RectTransform& SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+        return *this;
+    }
     RectTransform& Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     RectTransform& Place(Vec2 anchor, Vec2 position, Vec2 size) {
-        anchorMin = anchorMax = anchor; anchoredPosition = position; sizeDelta = size; return *this;
+        anchorMin = anchorMax = anchor;
+        anchoredPosition = position;
+        sizeDelta = size;
+        return *this;
     }
 
     // The rectangle in this object's own coordinates (origin at the pivot, before scale).

@@ -16,7 +16,8 @@ AsyncOperation<ReviewInfoResult> ReviewService::RequestReviewFlow() {
     AsyncOperation<ReviewInfoResult> op;
     ReviewInfoResult result;
     result.error = s.requestError;
-    if (result.error == ReviewErrorCode::NoError) result.info = std::make_shared<ReviewInfo>(ReviewInfo{s.requests});
+    if (result.error == ReviewErrorCode::NoError)
+        result.info = std::make_shared<ReviewInfo>(ReviewInfo{s.requests});
     owner_.Invoke([op, result] { op.Complete(result); }, s.delaySeconds);
     return op;
 }

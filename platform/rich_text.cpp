@@ -16,14 +16,16 @@ namespace numerate::platform {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr int kMaxFallbackHops = 16; // guards against a fallback chain that loops
-constexpr int kStackDepth = 32;      // deeper nesting overwrites the innermost entry
-constexpr size_t kMaxTagLength = 64; // a '<' with no '>' within this is plain text
+constexpr int kMaxFallbackHops = 16;  // guards against a fallback chain that loops
+constexpr int kStackDepth = 32;       // deeper nesting overwrites the innermost entry
+constexpr size_t kMaxTagLength = 64;  // a '<' with no '>' within this is plain text
 // Tag values are held to this many canvas units, so markup can never drive a vertex to
 // infinity (sizes multiply through nested em values).
 constexpr float kMaxLength = 1e5f;
 
-float Clamped(float v) { return std::clamp(v, -kMaxLength, kMaxLength); }
+float Clamped(float v) {
+    return std::clamp(v, -kMaxLength, kMaxLength);
+}
 
 // Decodes one code point at s[i] and advances i; an invalid sequence gives U+FFFD.
 char32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -32,19 +34,23 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
     return seq.valid ? seq.code : kReplacement;
 }
 
-bool IsPrivateUse(char32_t cp) { return cp >= 0xF000 && cp <= 0xF8FF; }
+bool IsPrivateUse(char32_t cp) {
+    return cp >= 0xF000 && cp <= 0xF8FF;
+}
 
 // Characters with an advance but no ink.
 bool IsSpace(char32_t cp) {
-    return cp == ' ' || cp == '\t' || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) ||
-           cp == 0x202F || cp == 0x205F || cp == 0x3000;
+    return cp == ' ' || cp == '\t' || cp == 0xA0 || cp == 0x1680 ||
+           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F || cp == 0x205F || cp == 0x3000;
 }
 // Spaces that keep the words on both sides together.
-bool IsNoBreakSpace(char32_t cp) { return cp == 0xA0 || cp == 0x2007 || cp == 0x202F; }
+bool IsNoBreakSpace(char32_t cp) {
+    return cp == 0xA0 || cp == 0x2007 || cp == 0x202F;
+}
 // Characters with neither advance nor ink.
 bool IsZeroWidth(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x200B && cp <= 0x200D) || cp == 0x2060 ||
-           cp == 0xFEFF;
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x200B && cp <= 0x200D) ||
+           cp == 0x2060 || cp == 0xFEFF;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -58,7 +64,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 bool EndsWithIgnoreCase(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && EqualsIgnoreCase(s.substr(s.size() - suffix.size()), suffix);
+    return s.size() >= suffix.size() &&
+           EqualsIgnoreCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
 // Whether `s` starts with `prefix` (lower-case letters in it match either case); sets
@@ -108,7 +115,8 @@ bool ParseNumber(std::string_view s, float& out) {
     }
     if (simple) {
         if (digits == 0) return false;
-        static constexpr float kScale[] = {1, 1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-6f, 1e-7f, 1e-8f, 1e-9f};
+        static constexpr float kScale[] = {1,     1e-1f, 1e-2f, 1e-3f, 1e-4f,
+                                           1e-5f, 1e-6f, 1e-7f, 1e-8f, 1e-9f};
         const float v = static_cast<float>(mantissa) * kScale[fraction];
         out = negative ? -v : v;
         return true;
@@ -161,7 +169,7 @@ bool ParseLength(std::string_view v, bool allowPercent, float& value, Unit& unit
 template <typename T>
 struct Stack {
     T items[kStackDepth];
-    int depth = 0; // entries above the base value
+    int depth = 0;  // entries above the base value
 
     void Reset(T base) {
         items[0] = base;
@@ -218,7 +226,7 @@ struct RichTextLayouter {
     float metricsSize = -1;
     float ascent = 0, descent = 0, lineGap = 0;
 
-    size_t count = 0; // characters stored so far
+    size_t count = 0;  // characters stored so far
 
     void Run(std::string_view text) {
         // Records, vertices and colours are overwritten in place and trimmed at the end
@@ -284,11 +292,16 @@ struct RichTextLayouter {
         if (rest.empty()) return 0;
         size_t n = 0;
         if (rest[0] == '/') {
-            if (HasPrefix(rest, "/color>", n)) colors.Pop();
-            else if (HasPrefix(rest, "/u>", n)) underlineDepth = std::max(0, underlineDepth - 1);
-            else if (HasPrefix(rest, "/size>", n)) sizes.Pop();
-            else if (HasPrefix(rest, "/voffset>", n)) voffsets.Pop();
-            else return 0;
+            if (HasPrefix(rest, "/color>", n))
+                colors.Pop();
+            else if (HasPrefix(rest, "/u>", n))
+                underlineDepth = std::max(0, underlineDepth - 1);
+            else if (HasPrefix(rest, "/size>", n))
+                sizes.Pop();
+            else if (HasPrefix(rest, "/voffset>", n))
+                voffsets.Pop();
+            else
+                return 0;
         } else if (HasPrefix(rest, "u>", n)) {
             ++underlineDepth;
         } else {
@@ -302,24 +315,28 @@ struct RichTextLayouter {
         enum class Tag { Color, Size, Voffset, Space } tag;
         size_t n = 0;
         switch (rest[0] | 0x20) {
-        case 'c':
-            if (!HasPrefix(rest, "color=", n)) return 0;
-            tag = Tag::Color;
-            break;
-        case 's':
-            if (HasPrefix(rest, "space=", n)) tag = Tag::Space;
-            else if (HasPrefix(rest, "size=", n)) tag = Tag::Size;
-            else return 0;
-            break;
-        case 'v':
-            if (!HasPrefix(rest, "voffset=", n)) return 0;
-            tag = Tag::Voffset;
-            break;
-        default:
-            return 0;
+            case 'c':
+                if (!HasPrefix(rest, "color=", n)) return 0;
+                tag = Tag::Color;
+                break;
+            case 's':
+                if (HasPrefix(rest, "space=", n))
+                    tag = Tag::Space;
+                else if (HasPrefix(rest, "size=", n))
+                    tag = Tag::Size;
+                else
+                    return 0;
+                break;
+            case 'v':
+                if (!HasPrefix(rest, "voffset=", n)) return 0;
+                tag = Tag::Voffset;
+                break;
+            default:
+                return 0;
         }
         size_t end = n;
-        while (end < rest.size() && rest[end] != '>' && rest[end] != '<' && rest[end] != '\n') ++end;
+        while (end < rest.size() && rest[end] != '>' && rest[end] != '<' && rest[end] != '\n')
+            ++end;
         if (end >= rest.size() || rest[end] != '>') return 0;
         const std::string_view value = rest.substr(n, end - n);
 
@@ -327,33 +344,35 @@ struct RichTextLayouter {
         float number = 0;
         Unit unit = Unit::None;
         switch (tag) {
-        case Tag::Color: {
-            Color32 parsed;
-            if (!ParseHexColor(Unquote(value), parsed)) return 0;
-            colors.Push(parsed);
-            break;
-        }
-        case Tag::Size:
-            if (!ParseLength(value, true, number, unit) || number < 0) return 0;
-            sizes.Push(Clamped(unit == Unit::Percent ? style.fontSize * number / 100.0f
-                               : unit == Unit::Em    ? em * number
-                                                     : number));
-            break;
-        case Tag::Voffset:
-            if (!ParseLength(value, false, number, unit)) return 0;
-            voffsets.Push(Clamped(unit == Unit::Em ? em * number : number));
-            break;
-        case Tag::Space:
-            if (!ParseLength(value, false, number, unit)) return 0;
-            pendingSpace = Clamped(pendingSpace + Clamped(unit == Unit::Em ? em * number : number));
-            break;
+            case Tag::Color: {
+                Color32 parsed;
+                if (!ParseHexColor(Unquote(value), parsed)) return 0;
+                colors.Push(parsed);
+                break;
+            }
+            case Tag::Size:
+                if (!ParseLength(value, true, number, unit) || number < 0) return 0;
+                sizes.Push(Clamped(unit == Unit::Percent ? style.fontSize * number / 100.0f
+                                   : unit == Unit::Em    ? em * number
+                                                         : number));
+                break;
+            case Tag::Voffset:
+                if (!ParseLength(value, false, number, unit)) return 0;
+                voffsets.Push(Clamped(unit == Unit::Em ? em * number : number));
+                break;
+            case Tag::Space:
+                if (!ParseLength(value, false, number, unit)) return 0;
+                pendingSpace =
+                    Clamped(pendingSpace + Clamped(unit == Unit::Em ? em * number : number));
+                break;
         }
         return 1 + end + 1;
     }
 
     const FontAsset* FindFont(const FontAsset* first, char32_t cp) const {
         int hops = 0;
-        for (const FontAsset* f = first; f != nullptr && hops < kMaxFallbackHops; f = f->fallback, ++hops)
+        for (const FontAsset* f = first; f != nullptr && hops < kMaxFallbackHops;
+             f = f->fallback, ++hops)
             if (metrics.HasGlyph(*f, cp)) return f;
         return nullptr;
     }
@@ -409,7 +428,8 @@ struct RichTextLayouter {
         if (IsSpace(cp)) {
             const char32_t shape = cp == '\t' ? U' ' : cp;
             s.font = FontFor(shape);
-            s.glyph.advance = metrics.Glyph(*s.font, shape, size).advance * (cp == '\t' ? 4.0f : 1.0f);
+            s.glyph.advance =
+                metrics.Glyph(*s.font, shape, size).advance * (cp == '\t' ? 4.0f : 1.0f);
             s.breakable = !IsNoBreakSpace(cp);
         } else if (cp == '\n' || IsZeroWidth(cp)) {
             s.font = style.font;
@@ -488,7 +508,7 @@ struct RichTextLayouter {
 
         int lineStart = 0;
         float pen = 0, width = 0;
-        int breakAt = -1; // where the next line could start: a character after breakable space
+        int breakAt = -1;  // where the next line could start: a character after breakable space
         float breakWidth = 0;
         bool afterBreakable = false;
 
@@ -517,14 +537,16 @@ struct RichTextLayouter {
                 pen = width = 0;
                 breakAt = -1;
                 afterBreakable = false;
-                i = next - 1; // measure the characters of the new line again
+                i = next - 1;  // measure the characters of the new line again
                 continue;
             }
             ch.origin.x = start;
             pen = ch.xAdvance = start + m.glyph.advance;
             // White space counts to the width only through the <space> tags before it.
-            if (!m.white) width = std::max(width, pen);
-            else if (m.spaceBefore != 0) width = std::max(width, start);
+            if (!m.white)
+                width = std::max(width, pen);
+            else if (m.spaceBefore != 0)
+                width = std::max(width, start);
             afterBreakable = m.breakable;
         }
         // The preferred width: the same lines without wrapping.
@@ -539,8 +561,10 @@ struct RichTextLayouter {
                 continue;
             }
             explicitPen = start + m.glyph.advance;
-            if (!m.white) explicitWidth = std::max(explicitWidth, explicitPen);
-            else if (m.spaceBefore != 0) explicitWidth = std::max(explicitWidth, start);
+            if (!m.white)
+                explicitWidth = std::max(explicitWidth, explicitPen);
+            else if (m.spaceBefore != 0)
+                explicitWidth = std::max(explicitWidth, start);
         }
         // A <space> tag at the very end counts; trailing white space does not.
         if (pendingSpace != 0) explicitWidth = std::max(explicitWidth, explicitPen + pendingSpace);
@@ -586,7 +610,8 @@ struct RichTextLayouter {
         lines[0].baseline = -lines[0].ascender;
         for (size_t k = 1; k < lines.size(); ++k) {
             const float gap = lines[k].baseline;
-            const float advance = lines[k - 1].descender + lines[k].ascender + std::max(previousGap, gap) + extra;
+            const float advance =
+                lines[k - 1].descender + lines[k].ascender + std::max(previousGap, gap) + extra;
             lines[k].baseline = lines[k - 1].baseline - advance;
             height += advance;
             previousGap = gap;
@@ -601,14 +626,18 @@ struct RichTextLayouter {
         }
 
         float top = rect.y + rect.h;
-        if (style.vertical == VerticalAlignment::Middle) top = rect.y + rect.h * 0.5f + height * 0.5f;
-        else if (style.vertical == VerticalAlignment::Bottom) top = rect.y + height;
+        if (style.vertical == VerticalAlignment::Middle)
+            top = rect.y + rect.h * 0.5f + height * 0.5f;
+        else if (style.vertical == VerticalAlignment::Bottom)
+            top = rect.y + height;
 
         for (LineInfo& line : lines) {
             line.baseline += top;
             line.x = rect.x;
-            if (style.horizontal == HorizontalAlignment::Center) line.x += (rect.w - line.width) * 0.5f;
-            else if (style.horizontal == HorizontalAlignment::Right) line.x += rect.w - line.width;
+            if (style.horizontal == HorizontalAlignment::Center)
+                line.x += (rect.w - line.width) * 0.5f;
+            else if (style.horizontal == HorizontalAlignment::Right)
+                line.x += rect.w - line.width;
             PlaceLine(line);
         }
     }
@@ -652,7 +681,8 @@ struct RichTextLayouter {
         auto flush = [&] {
             if (run == nullptr) return;
             const float size = run->pointSize;
-            const float top = run->origin.y + run->verticalOffset + metrics.UnderlineOffset(*style.font, size);
+            const float top =
+                run->origin.y + run->verticalOffset + metrics.UnderlineOffset(*style.font, size);
             const float bottom = top - metrics.UnderlineThickness(*style.font, size);
             UnderlineInfo& u = out.underlines.emplace_back();
             u.vertices[0] = {run->origin.x, bottom, 0};
@@ -684,7 +714,8 @@ void LayoutRichText(std::string_view text, const TextStyle& style, const Rect& r
     RichTextLayouter(style, rect, metrics, out).Run(text);
 }
 
-void LayoutRichText(std::string_view text, const TextStyle& style, const Rect& rect, TextInfo& out) {
+void LayoutRichText(std::string_view text, const TextStyle& style, const Rect& rect,
+                    TextInfo& out) {
     const FontMetrics* metrics = FontMetrics::Current();
     if (metrics == nullptr) {
         out.Clear();

@@ -39,38 +39,38 @@ enum class HorizontalAlignment { Left, Center, Right };
 enum class VerticalAlignment { Top, Middle, Bottom };
 
 struct TextStyle {
-    const FontAsset* font = nullptr;     // the label's font; null lays out nothing
-    const FontAsset* iconFont = nullptr; // private-use glyphs; null: they come from `font`
-    float fontSize = 36;                 // canvas units
-    Color color;                         // colour outside <color> tags
+    const FontAsset* font = nullptr;      // the label's font; null lays out nothing
+    const FontAsset* iconFont = nullptr;  // private-use glyphs; null: they come from `font`
+    float fontSize = 36;                  // canvas units
+    Color color;                          // colour outside <color> tags
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
     VerticalAlignment vertical = VerticalAlignment::Top;
-    bool wordWrap = true;  // break lines wider than the rectangle at spaces
-    bool richText = true;  // false: every '<' is plain text
-    float lineSpacing = 0; // extra space between lines, in em of the label's size
+    bool wordWrap = true;   // break lines wider than the rectangle at spaces
+    bool richText = true;   // false: every '<' is plain text
+    float lineSpacing = 0;  // extra space between lines, in em of the label's size
 };
 
 struct CharacterInfo {
     char32_t codePoint = 0;
-    bool isVisible = false;         // has a quad; white space and control characters do not
-    int materialReferenceIndex = 0; // sub-mesh of the quad (0 for characters without one)
-    int vertexIndex = 0;            // first of the quad's four vertices in that sub-mesh
+    bool isVisible = false;          // has a quad; white space and control characters do not
+    int materialReferenceIndex = 0;  // sub-mesh of the quad (0 for characters without one)
+    int vertexIndex = 0;             // first of the quad's four vertices in that sub-mesh
     const FontAsset* font = nullptr;
-    float pointSize = 0; // font size used, canvas units
+    float pointSize = 0;  // font size used, canvas units
     Color32 color;
     bool underline = false;
     int lineNumber = 0;
     Vec2 origin;         // pen position on the baseline where the character starts
     float xAdvance = 0;  // pen x after the character
     float verticalOffset = 0;
-    Vec3 bottomLeft, topRight; // corners of the quad (visible characters)
+    Vec3 bottomLeft, topRight;  // corners of the quad (visible characters)
     bool operator==(const CharacterInfo&) const = default;
 };
 
 // Which glyph a quad shows, so a renderer can find it in its atlas.
 struct QuadGlyph {
     char32_t codePoint = 0;
-    float pixelSize = 0; // the character's pointSize; a renderer scales it to screen pixels
+    float pixelSize = 0;  // the character's pointSize; a renderer scales it to screen pixels
     bool operator==(const QuadGlyph&) const = default;
 };
 
@@ -80,7 +80,7 @@ struct MeshInfo {
     const FontAsset* font = nullptr;
     std::vector<Vec3> vertices;
     std::vector<Color32> colors32;
-    std::vector<QuadGlyph> glyphs; // one per quad: glyphs[k] belongs to vertices[4k..4k+3]
+    std::vector<QuadGlyph> glyphs;  // one per quad: glyphs[k] belongs to vertices[4k..4k+3]
     int QuadCount() const { return static_cast<int>(glyphs.size()); }
 };
 
@@ -94,12 +94,12 @@ struct UnderlineInfo {
 
 struct LineInfo {
     int firstCharacterIndex = 0;
-    int characterCount = 0; // including trailing white space and the "\n" that ends it
-    float x = 0;            // left end of the line after alignment
-    float width = 0;        // without trailing white space
+    int characterCount = 0;  // including trailing white space and the "\n" that ends it
+    float x = 0;             // left end of the line after alignment
+    float width = 0;         // without trailing white space
     float baseline = 0;
-    float ascender = 0;     // highest ascent on the line above its baseline
-    float descender = 0;    // deepest descent on the line below its baseline (> 0)
+    float ascender = 0;   // highest ascent on the line above its baseline
+    float descender = 0;  // deepest descent on the line below its baseline (> 0)
     bool operator==(const LineInfo&) const = default;
 };
 
@@ -111,8 +111,8 @@ struct TextInfo {
     std::vector<MeshInfo> meshInfo;
     std::vector<UnderlineInfo> underlines;
     std::vector<LineInfo> lineInfo;
-    float preferredWidth = 0;  // widest line with only the explicit line breaks
-    float preferredHeight = 0; // height of the laid-out lines, top ascent to bottom descent
+    float preferredWidth = 0;   // widest line with only the explicit line breaks
+    float preferredHeight = 0;  // height of the laid-out lines, top ascent to bottom descent
 
     int LineCount() const { return static_cast<int>(lineInfo.size()); }
     // Empties the result but keeps every buffer's capacity.
@@ -121,11 +121,11 @@ struct TextInfo {
 private:
     friend struct RichTextLayouter;
     struct Measure {
-        float spaceBefore; // pen movement of <space> tags before the character
+        float spaceBefore;  // pen movement of <space> tags before the character
         float ascent, descent, lineGap;
         GlyphMetrics glyph;
-        bool white;     // no ink; does not count to a line's width at its end
-        bool breakable; // a line may break after it
+        bool white;      // no ink; does not count to a line's width at its end
+        bool breakable;  // a line may break after it
     };
     std::vector<Measure> measure_;
 };

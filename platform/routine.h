@@ -45,7 +45,8 @@ public:
     bool done() const { return !handle_ || handle_.done(); }
     // True when the wait it is suspended on is over.
     bool ReadyToResume() const {
-        return handle_ && !handle_.done() && (!handle_.promise().ready || handle_.promise().ready());
+        return handle_ && !handle_.done() &&
+               (!handle_.promise().ready || handle_.promise().ready());
     }
     // Runs the next step. Returns the exception the step ended with, if any.
     std::exception_ptr Resume();

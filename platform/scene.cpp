@@ -29,7 +29,9 @@ void TweenTargetDestroyed(const void* target) {
     if (g_current && g_current->loaded()) g_current->tweens().OnTargetDestroyed(target);
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+    return g_current;
+}
 
 Scene::Scene(std::string name, int buildIndex, uint64_t randomSeed)
     : name_(std::move(name)),
@@ -73,7 +75,9 @@ GameObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::SetRandom(std::unique_ptr<Random> random) { random_ = std::move(random); }
+void Scene::SetRandom(std::unique_ptr<Random> random) {
+    random_ = std::move(random);
+}
 
 void Scene::Register(Component* component) {
     component->order_ = nextOrder_++;
@@ -178,7 +182,8 @@ void Scene::RunRoutines() {
         if (error || e->routine.done()) e->dead = true;
     }
     // A routine stopped while running is freed here, after its step returned.
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->dead && !e->running; });
+    std::erase_if(routines_,
+                  [](const std::unique_ptr<RoutineEntry>& e) { return e->dead && !e->running; });
 }
 
 void Scene::AddTimedCall(Component* owner, std::function<void()> fn, float delay) {
@@ -196,7 +201,9 @@ void Scene::RunTimedCalls() {
     const uint64_t frame = Time::frameCount();
     const size_t count = timedCalls_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (timedCalls_[i].dead || timedCalls_[i].frameAdded >= frame || now + 1e-6 < timedCalls_[i].due) continue;
+        if (timedCalls_[i].dead || timedCalls_[i].frameAdded >= frame ||
+            now + 1e-6 < timedCalls_[i].due)
+            continue;
         timedCalls_[i].dead = true;
         auto fn = std::move(timedCalls_[i].fn);  // the call may add calls (and so move the vector)
         fn();

@@ -45,7 +45,8 @@ public:
     const std::vector<Component*>& components() const { return components_; }
     GameObject* Find(std::string_view name) const;
     // First component of type T in scene order, active or not.
-    template <class T> T* FindComponent() const {
+    template <class T>
+    T* FindComponent() const {
         for (Component* c : components_)
             if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;

@@ -25,16 +25,22 @@ void ScrollView::BeginDrag(Vec2 at) {
 void ScrollView::Drag(Vec2 at) {
     if (!dragging_ || !content) return;
     // Within the bounds: the content never leaves the viewport under the finger.
-    content->anchoredPosition.y = std::clamp(dragStartOffset_ + (at.y - dragStartPointer_), 0.0f, MaxOffset());
+    content->anchoredPosition.y =
+        std::clamp(dragStartOffset_ + (at.y - dragStartPointer_), 0.0f, MaxOffset());
 }
 
-void ScrollView::EndDrag() { dragging_ = false; }
+void ScrollView::EndDrag() {
+    dragging_ = false;
+}
 
-void ScrollView::Scroll(float steps) { ScrollBy(steps * wheelStep); }
+void ScrollView::Scroll(float steps) {
+    ScrollBy(steps * wheelStep);
+}
 
 void ScrollView::ScrollBy(float units) {
     if (!content) return;
-    content->anchoredPosition.y = std::clamp(content->anchoredPosition.y - units, 0.0f, MaxOffset());
+    content->anchoredPosition.y =
+        std::clamp(content->anchoredPosition.y - units, 0.0f, MaxOffset());
 }
 
 float ScrollView::PageHeight() const {

@@ -26,7 +26,7 @@ public:
     void BeginDrag(Vec2 at);
     void Drag(Vec2 at);
     void EndDrag();
-    void Scroll(float steps);  // positive: towards the start of the content
+    void Scroll(float steps);    // positive: towards the start of the content
     void ScrollBy(float units);  // positive: towards the start of the content
     float PageHeight() const;    // most of the viewport: a line of the last page stays in view
 

@@ -14,7 +14,8 @@ namespace numerate::platform {
 bool Selectable::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled()) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && !g->interactable)
+            return false;
     return true;
 }
 
@@ -24,9 +25,12 @@ void Selectable::OnCreate() {
 
 void Selectable::OnLateUpdate() {
     if (!targetGraphic) return;
-    if (!IsInteractable()) targetGraphic->tint = disabledTint;
-    else if (pressed_) targetGraphic->tint = pressedTint;
-    else targetGraphic->tint = {1, 1, 1, 1};
+    if (!IsInteractable())
+        targetGraphic->tint = disabledTint;
+    else if (pressed_)
+        targetGraphic->tint = pressedTint;
+    else
+        targetGraphic->tint = {1, 1, 1, 1};
 }
 
 void Toggle::OnCreate() {
@@ -35,8 +39,12 @@ void Toggle::OnCreate() {
     if (graphic) graphic->SetActive(isOn_);
 }
 
-void Toggle::SetIsOn(bool on) { Apply(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Apply(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Apply(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Apply(on, false);
+}
 
 void Toggle::OnClick() {
     if (isOn_ && group && !group->allowSwitchOff) return;
@@ -52,7 +60,8 @@ void Toggle::Apply(bool on, bool notify) {
 }
 
 void ToggleGroup::Register(Toggle* toggle) {
-    if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) toggles_.push_back(toggle);
+    if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end())
+        toggles_.push_back(toggle);
 }
 
 void ToggleGroup::NotifyOn(Toggle* toggle) {
@@ -75,7 +84,9 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke(value_);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Constrain(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Constrain(v);
+}
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0;
@@ -93,7 +104,9 @@ void Slider::OnPointerDown(Vec2 at) {
     Selectable::OnPointerDown(at);
     SetFromPointer(at);
 }
-void Slider::OnDrag(Vec2 at) { SetFromPointer(at); }
+void Slider::OnDrag(Vec2 at) {
+    SetFromPointer(at);
+}
 
 void Slider::OnLateUpdate() {
     Selectable::OnLateUpdate();

@@ -16,7 +16,7 @@ class GameObject;
 class Selectable : public Component {
 public:
     bool interactable = true;
-    bool navigable = true;           // takes the keyboard focus (false: a hidden control)
+    bool navigable = true;  // takes the keyboard focus (false: a hidden control)
     // A dialog's safe answer (Stay, Cancel, Resume): while the focus ring is shown, it moves
     // onto this control when the control comes into reach, and back when it goes.
     bool focusOnOpen = false;
@@ -55,7 +55,7 @@ public:
     GameObject* graphic = nullptr;  // shown while on (a check mark)
 
     bool isOn() const { return isOn_; }
-    void SetIsOn(bool on);               // notifies listeners when it changes
+    void SetIsOn(bool on);  // notifies listeners when it changes
     void SetIsOnWithoutNotify(bool on);
     void OnClick() override;
 
@@ -85,7 +85,7 @@ public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
-    Event<float> onValueChanged;   // only when the value changes
+    Event<float> onValueChanged;          // only when the value changes
     RectTransform* fillRect = nullptr;    // stretched from the left up to the value
     RectTransform* handleRect = nullptr;  // placed at the value
 

@@ -22,11 +22,21 @@ const Clock& CurrentClock() {
 }
 }  // namespace
 
-float Time::deltaTime() { return CurrentClock().deltaTime; }
-float Time::time() { return static_cast<float>(CurrentClock().time); }
-double Time::timeAsDouble() { return CurrentClock().time; }
-float Time::realtimeSinceStartup() { return static_cast<float>(CurrentClock().realtime); }
-uint64_t Time::frameCount() { return CurrentClock().frameCount; }
+float Time::deltaTime() {
+    return CurrentClock().deltaTime;
+}
+float Time::time() {
+    return static_cast<float>(CurrentClock().time);
+}
+double Time::timeAsDouble() {
+    return CurrentClock().time;
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(CurrentClock().realtime);
+}
+uint64_t Time::frameCount() {
+    return CurrentClock().frameCount;
+}
 
 int Time::targetFrameRate() {
     Engine* e = Engine::Current();

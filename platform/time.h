@@ -9,10 +9,10 @@ namespace numerate::platform {
 struct Clock {
     static constexpr float kMaxDelta = 1.0f / 3.0f;  // a stall never jumps a game to its end
 
-    double time = 0;            // game time, seconds
-    float deltaTime = 0;        // duration of the current frame, seconds
-    double realtime = 0;        // seconds since start-up, monotonic
-    uint64_t frameCount = 0;    // frames begun since start-up
+    double time = 0;          // game time, seconds
+    float deltaTime = 0;      // duration of the current frame, seconds
+    double realtime = 0;      // seconds since start-up, monotonic
+    uint64_t frameCount = 0;  // frames begun since start-up
 
     // Starts a new frame that lasts dt seconds (clamped) at real time `now`.
     void Advance(double dt, double now);

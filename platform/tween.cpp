@@ -3,11 +3,11 @@
 // separate list; the lists are compacted at the start and end of an advance.
 #include "platform/tween.h"
 
-#include "platform/game_object.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "platform/game_object.h"
 
 namespace numerate::platform {
 namespace {
@@ -33,12 +33,12 @@ struct TweenRunner::Tween {
     Kind kind = Kind::Lerp;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    int loops = 1;  // passes; -1 endless
-    int swings = 2;  // Punch only
+    int loops = 1;                       // passes; -1 endless
+    int swings = 2;                      // Punch only
     const Component* shownBy = nullptr;  // see TweenHandle::ShownBy
-    float elasticity = 1;  // Punch only
-    bool dead = false;  // advances no more; erased when the lists are compacted
-    bool silenced = false;  // no callback of it may run any more
+    float elasticity = 1;                // Punch only
+    bool dead = false;                   // advances no more; erased when the lists are compacted
+    bool silenced = false;               // no callback of it may run any more
     Apply apply;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
@@ -124,7 +124,9 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
-bool TweenHandle::IsActive() const { return runner_ && runner_->Find(id_); }
+bool TweenHandle::IsActive() const {
+    return runner_ && runner_->Find(id_);
+}
 
 void TweenHandle::Kill(bool complete) {
     if (runner_) runner_->KillOne(id_, complete);
@@ -169,8 +171,8 @@ TweenHandle TweenRunner::Add(TweenTarget target, int size, const float* start, c
 }
 
 TweenHandle TweenRunner::AddPunch(TweenTarget target, int size, const float* start,
-                                  const float* punch, float duration, int vibrato,
-                                  float elasticity, Apply apply) {
+                                  const float* punch, float duration, int vibrato, float elasticity,
+                                  Apply apply) {
     TweenHandle handle = Add(target, size, start, punch, duration, std::move(apply));
     Tween& tw = pending_.back();
     tw.kind = Tween::Kind::Punch;
@@ -195,7 +197,8 @@ TweenHandle TweenRunner::TypeText(TweenTarget target, TextSetter set, std::strin
                [set = std::move(set), text = std::move(text), cuts = std::move(cuts),
                 shown = size_t(-1)](const float* v) mutable {
                    long k = std::lround(v[0]);
-                   size_t n = static_cast<size_t>(std::clamp(k, 0L, static_cast<long>(cuts.size() - 1)));
+                   size_t n =
+                       static_cast<size_t>(std::clamp(k, 0L, static_cast<long>(cuts.size() - 1)));
                    if (n == shown) return;
                    shown = n;
                    if (set) set(text.substr(0, cuts[n]));
@@ -351,8 +354,10 @@ double TweenRunner::UnseenFor() const {
     for (const auto* list : {&running_, &pending_})
         for (const Tween& tw : *list) {
             if (tw.dead) continue;
-            if (!tw.shownBy || tw.shownBy->gameObject().activeInHierarchy() || !(tw.duration > 0)) return 0;
-            unseen = std::min(unseen, tw.duration - std::fmod(tw.elapsed, static_cast<double>(tw.duration)));
+            if (!tw.shownBy || tw.shownBy->gameObject().activeInHierarchy() || !(tw.duration > 0))
+                return 0;
+            unseen = std::min(
+                unseen, tw.duration - std::fmod(tw.elapsed, static_cast<double>(tw.duration)));
         }
     return unseen;
 }
@@ -360,7 +365,8 @@ double TweenRunner::UnseenFor() const {
 size_t TweenRunner::Count() const {
     size_t n = 0;
     for (const auto* list : {&running_, &pending_}) {
-        n += static_cast<size_t>(std::count_if(list->begin(), list->end(), [](const Tween& tw) { return !tw.dead; }));
+        n += static_cast<size_t>(
+            std::count_if(list->begin(), list->end(), [](const Tween& tw) { return !tw.dead; }));
     }
     return n;
 }

@@ -50,7 +50,9 @@ struct TweenValue<Vec3> {
 template <>
 struct TweenValue<Color> {
     static constexpr int kSize = 4;
-    static void Pack(Color c, float* out) { out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a; }
+    static void Pack(Color c, float* out) {
+        out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+    }
     static Color Unpack(const float* in) { return {in[0], in[1], in[2], in[3]}; }
 };
 
@@ -177,7 +179,7 @@ private:
     std::vector<Tween> running_;  // advanced by Advance; ordered by id
     std::vector<Tween> pending_;  // created since the last advance; ordered by id
     uint64_t nextId_ = 1;
-    int depth_ = 0;  // > 0 while callbacks may run: lists are only marked, never shrunk
+    int depth_ = 0;       // > 0 while callbacks may run: lists are only marked, never shrunk
     bool dirty_ = false;  // some tween is marked dead
     Ease defaultEase_ = Ease::OutQuad;
 };
@@ -190,7 +192,9 @@ TweenHandle TweenRunner::To(TweenTarget target, Getter&& get, Setter&& set,
     TweenValue<T>::Pack(get(), from);
     TweenValue<T>::Pack(end, to);
     return Add(target, TweenValue<T>::kSize, from, to, duration,
-               [set = std::forward<Setter>(set)](const float* v) mutable { set(TweenValue<T>::Unpack(v)); });
+               [set = std::forward<Setter>(set)](const float* v) mutable {
+                   set(TweenValue<T>::Unpack(v));
+               });
 }
 
 template <typename Getter, typename Setter>
@@ -202,7 +206,9 @@ TweenHandle TweenRunner::Punch(TweenTarget target, Getter&& get, Setter&& set,
     TweenValue<T>::Pack(get(), from);
     TweenValue<T>::Pack(punch, by);
     return AddPunch(target, TweenValue<T>::kSize, from, by, duration, vibrato, elasticity,
-                    [set = std::forward<Setter>(set)](const float* v) mutable { set(TweenValue<T>::Unpack(v)); });
+                    [set = std::forward<Setter>(set)](const float* v) mutable {
+                        set(TweenValue<T>::Unpack(v));
+                    });
 }
 
 }  // namespace numerate::platform

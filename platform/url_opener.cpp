@@ -11,7 +11,9 @@ UrlOpener& Handler() {
 }
 }  // namespace
 
-void SetUrlOpener(UrlOpener opener) { Handler() = std::move(opener); }
+void SetUrlOpener(UrlOpener opener) {
+    Handler() = std::move(opener);
+}
 
 void OpenUrl(const std::string& url) {
     // A copy: the handler may replace itself while it runs.

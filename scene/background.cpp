@@ -13,8 +13,8 @@ constexpr int kBands = 24;
 
 void BuildBackground(SceneRefs& refs) {
     Scene& s = *refs.scene;
-    platform::Image& base =
-        MakeImage(s, refs.canvas, "Background", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, theme::kBackground);
+    platform::Image& base = MakeImage(s, refs.canvas, "Background", {0.5f, 0.5f}, {0, 0},
+                                      {1080, 1920}, theme::kBackground);
     base.raycastTarget = false;
     const float height = 1920.0f / kBands;
     for (int i = 1; i < kBands; ++i) {

@@ -8,7 +8,8 @@ namespace numerate::scene {
 
 void AdaptForBrowserPage(platform::Scene& scene) {
     if (platform::GameObject* canvas = scene.Find("Canvas"))
-        if (platform::GameObject* exit = canvas->FindChild("Views/MenuMain/Exit")) exit->SetActive(false);
+        if (platform::GameObject* exit = canvas->FindChild("Views/MenuMain/Exit"))
+            exit->SetActive(false);
 }
 
 }  // namespace numerate::scene

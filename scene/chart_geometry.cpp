@@ -19,8 +19,8 @@ double RoundStep(double range, int lines) {
 
 }  // namespace
 
-ChartAxis NiceAxis(double lo, double hi, int lines, std::optional<double> floor, std::optional<double> ceiling,
-                   double least) {
+ChartAxis NiceAxis(double lo, double hi, int lines, std::optional<double> floor,
+                   std::optional<double> ceiling, double least) {
     if (lo > hi) std::swap(lo, hi);
     const double margin = std::max((hi - lo) / 10, least / 2);
     double from = lo - margin, to = hi + margin;
@@ -34,7 +34,8 @@ ChartAxis NiceAxis(double lo, double hi, int lines, std::optional<double> floor,
     if (floor) axis.min = std::max(axis.min, *floor);
     if (ceiling) axis.max = std::min(axis.max, *ceiling);
     if (axis.max <= axis.min) axis.max = axis.min + axis.step;
-    for (double v = std::ceil(axis.min / axis.step - 1e-9) * axis.step; v <= axis.max + axis.step * 1e-9; v += axis.step)
+    for (double v = std::ceil(axis.min / axis.step - 1e-9) * axis.step;
+         v <= axis.max + axis.step * 1e-9; v += axis.step)
         axis.ticks.push_back(std::abs(v) < axis.step * 1e-9 ? 0.0 : v);
     return axis;
 }
@@ -45,7 +46,8 @@ float PlotY(const PlotFrame& frame, const ChartAxis& axis, double value) {
     return frame.rect.y + frame.inset + static_cast<float>(t) * inner;
 }
 
-platform::Vec2 PlotPoint(const PlotFrame& frame, const ChartAxis& axis, size_t index, size_t count, double value) {
+platform::Vec2 PlotPoint(const PlotFrame& frame, const ChartAxis& axis, size_t index, size_t count,
+                         double value) {
     const float inner = frame.rect.w - 2 * frame.inset;
     const float t = count <= 1 ? 0.5f : static_cast<float>(index) / static_cast<float>(count - 1);
     return {frame.rect.x + frame.inset + t * inner, PlotY(frame, axis, value)};

@@ -33,7 +33,8 @@ struct PlotFrame {
 
 // Point `index` of `count` (spread evenly from left to right, a single one in the middle)
 // at `value` on the axis.
-platform::Vec2 PlotPoint(const PlotFrame& frame, const ChartAxis& axis, size_t index, size_t count, double value);
+platform::Vec2 PlotPoint(const PlotFrame& frame, const ChartAxis& axis, size_t index, size_t count,
+                         double value);
 // The height of a value on the axis (a grid line's y).
 float PlotY(const PlotFrame& frame, const ChartAxis& axis, double value);
 

@@ -27,12 +27,17 @@ void BuildTopBar(SceneRefs& refs) {
     ui::MenuController* menus = refs.menuController;
     platform::Button& back = MakeButton(
         s, &slot,
-        {.name = "Back", .caption = "Back", .key = "back", .box = {.anchor = {0, 0.5f}, .size = kBackSize},
-         .face = theme::kSurface, .fontSize = theme::kCaptionSize,
+        {.name = "Back",
+         .caption = "Back",
+         .key = "back",
+         .box = {.anchor = {0, 0.5f}, .size = kBackSize},
+         .face = theme::kSurface,
+         .fontSize = theme::kCaptionSize,
          // Narrow padding: the button must stay within the 160 units it slides out of sight.
          .captionPadding = {8, 8, 8, 8},
          // The device's back key works like the button.
-         .shortcut = platform::Key::Escape, .onClick = [menus] { menus->BackButton(); }});
+         .shortcut = platform::Key::Escape,
+         .onClick = [menus] { menus->BackButton(); }});
     back.gameObject().rect().pivot = {0, 0.5f};
     refs.backButton = &back.gameObject();
 }
@@ -46,15 +51,22 @@ void BuildFooter(SceneRefs& refs) {
     footer.rect().anchoredPosition = {0, 0};
     refs.footer = &footer;
 
-    const auto slots = LayoutRow({.size = {platform::RectTransform::kCanvasWidth, theme::kFooterHeight},
-                                  .gap = theme::kGap,
-                                  .padding = {.left = theme::kMargin, .right = theme::kMargin}},
-                                 Repeat(2, {.flex = 1, .cross = theme::kTouchHeight}));
+    const auto slots =
+        LayoutRow({.size = {platform::RectTransform::kCanvasWidth, theme::kFooterHeight},
+                   .gap = theme::kGap,
+                   .padding = {.left = theme::kMargin, .right = theme::kMargin}},
+                  Repeat(2, {.flex = 1, .cross = theme::kTouchHeight}));
     // The sound switch; the services wiring adds its icon and binds it.
-    MakeButton(s, &footer, {.name = "Sound", .caption = "Sound", .box = In(slots[0]), .face = theme::kSurface});
+    MakeButton(s, &footer,
+               {.name = "Sound", .caption = "Sound", .box = In(slots[0]), .face = theme::kSurface});
     ui::MenuController* menus = refs.menuController;
-    MakeButton(s, &footer, {.name = "Languages", .caption = "Languages", .key = "main_languages", .box = In(slots[1]),
-                            .face = theme::kSurface, .onClick = [menus] { menus->LanguagesButton(); }});
+    MakeButton(s, &footer,
+               {.name = "Languages",
+                .caption = "Languages",
+                .key = "main_languages",
+                .box = In(slots[1]),
+                .face = theme::kSurface,
+                .onClick = [menus] { menus->LanguagesButton(); }});
 }
 
 }  // namespace

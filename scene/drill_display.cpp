@@ -38,8 +38,9 @@ void ProgressMarks::OnLateUpdate() {
         const int col = i % perRow;
         // Centred in the counter: the grid's middle on its middle.
         mark->rect().anchorMin = mark->rect().anchorMax = {0.5f, 0.5f};
-        mark->rect().anchoredPosition = {(static_cast<float>(col) - (perRow - 1) / 2.0f) * columnStep,
-                                         ((rows - 1) / 2.0f - static_cast<float>(row)) * rowStep};
+        mark->rect().anchoredPosition = {
+            (static_cast<float>(col) - (perRow - 1) / 2.0f) * columnStep,
+            ((rows - 1) / 2.0f - static_cast<float>(row)) * rowStep};
     }
 }
 
@@ -47,7 +48,8 @@ void ProgressMarks::OnLateUpdate() {
 
 void TimeLimitBar::OnLateUpdate() {
     const float limit = drill ? drill->answerTimeLimit() : 0;
-    const bool shown = drill && drill->isPlaying && !drill->gameMode && std::isfinite(limit) && limit > 0;
+    const bool shown =
+        drill && drill->isPlaying && !drill->gameMode && std::isfinite(limit) && limit > 0;
     if (track && track->activeSelf() != shown) track->SetActive(shown);
     if (!shown || !fill || !fillImage) return;
     // While a check shows its answer the limit stands still; a time out has already set the
@@ -63,13 +65,15 @@ void AnswerFeedback::OnStart() {
     if (!drill) return;
     AnswerFeedback* self = this;
     // The controller and this component live and die with the scene: no removal needed.
-    drill->onAnswerShown.AddListener([self](const GameController::AnswerShown& shown) { self->Show(shown); });
+    drill->onAnswerShown.AddListener(
+        [self](const GameController::AnswerShown& shown) { self->Show(shown); });
 }
 
 void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
     if (drill->gameMode) {
         if (shown.right || !missed) return;
-        missed->SetText(shown.question + "<color=" + core::kColorGood + ">" + platform::FormatInt(shown.result) + "</color>");
+        missed->SetText(shown.question + "<color=" + core::kColorGood + ">" +
+                        platform::FormatInt(shown.result) + "</color>");
         missed->gameObject().SetActive(true);
         if (missedGroup) missedGroup->alpha = 1;
         missedAge_ = 0;
@@ -90,7 +94,8 @@ void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
     }
     if (!drill->isInput) {
         for (size_t i = 0; i < drill->answers.size() && i < drill->tempAnswers.size(); ++i) {
-            platform::GameObject* parent = drill->answers[i] ? drill->answers[i]->gameObject().parent() : nullptr;
+            platform::GameObject* parent =
+                drill->answers[i] ? drill->answers[i]->gameObject().parent() : nullptr;
             platform::Image* face = parent ? parent->GetComponent<platform::Image>() : nullptr;
             if (!face) continue;
             const int32_t value = drill->tempAnswers[i];
@@ -121,7 +126,8 @@ void AnswerFeedback::OnLateUpdate() {
             missed->gameObject().SetActive(false);
             missedAge_ = -1;
         } else if (missedGroup) {
-            missedGroup->alpha = missedAge_ <= fadeFrom ? 1 : 1 - (missedAge_ - fadeFrom) / kMissedFade;
+            missedGroup->alpha =
+                missedAge_ <= fadeFrom ? 1 : 1 - (missedAge_ - fadeFrom) / kMissedFade;
         }
     }
 }
@@ -146,7 +152,8 @@ void BuildDrillDisplay(SceneRefs& refs, platform::GameObject& panel) {
     if (gc.Counter) gc.Counter->AddComponent<ProgressMarks>().drill = &gc;
 
     // Under the answer line, as wide as a two-digit problem's line.
-    platform::Image& track = MakeImage(s, &panel, "TimeLimit", kTop, {0, -790}, {560, 14}, theme::kSurface, 7);
+    platform::Image& track =
+        MakeImage(s, &panel, "TimeLimit", kTop, {0, -790}, {560, 14}, theme::kSurface, 7);
     track.raycastTarget = false;
     platform::GameObject& fill = s.CreateObject("Fill", &track.gameObject());
     fill.rect().Stretch();
@@ -169,14 +176,14 @@ void BuildDrillDisplay(SceneRefs& refs, platform::GameObject& panel) {
     feedback.bad = theme::kBad;
     // The right answer after the slot, on the question's line and in its size.
     platform::TextLabel& correction =
-        MakeLabel(s, &panel, "Correction", "", kTop, {0, -640}, {300, 300}, theme::kQuestionSize, theme::kGood,
-                  platform::HorizontalAlignment::Left);
+        MakeLabel(s, &panel, "Correction", "", kTop, {0, -640}, {300, 300}, theme::kQuestionSize,
+                  theme::kGood, platform::HorizontalAlignment::Left);
     correction.SetWordWrap(false);
     correction.gameObject().SetActive(false);
     feedback.correction = &correction;
     if (QuestionLine* line = panel.GetComponent<QuestionLine>()) line->extra = &correction;
-    platform::TextLabel& missed = MakeLabel(s, &panel, "Missed", "", kTop, {0, -820}, {960, 80}, theme::kBodySize,
-                                            theme::kTextSecondary);
+    platform::TextLabel& missed = MakeLabel(s, &panel, "Missed", "", kTop, {0, -820}, {960, 80},
+                                            theme::kBodySize, theme::kTextSecondary);
     missed.gameObject().AddComponent<platform::CanvasGroup>();
     missed.gameObject().SetActive(false);
     feedback.missed = &missed;

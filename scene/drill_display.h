@@ -84,7 +84,7 @@ private:
     bool learnShown_ = false;
     bool slotChanged_ = false;
     platform::Color slotColor_;  // the slot's own colour while feedback has changed it
-    float missedAge_ = -1;  // seconds since the missed fact appeared; < 0 while hidden
+    float missedAge_ = -1;       // seconds since the missed fact appeared; < 0 while hidden
 };
 
 // Keeps the scrolled results as tall as the lines shown, so a short list cannot be wheeled

@@ -24,7 +24,9 @@ bool DrillPause::Running() const {
     return drill && drill->isPlaying && menus && menus->currentView == core::View::Game;
 }
 
-bool DrillPause::paused() const { return drill && drill->paused; }
+bool DrillPause::paused() const {
+    return drill && drill->paused;
+}
 
 void DrillPause::Toggle() {
     if (paused()) {
@@ -96,31 +98,55 @@ void BuildDrillPause(SceneRefs& refs, platform::GameObject& panel) {
     DrillPause* self = &pause;
     platform::Button& button =
         MakeButton(s, &panel,
-                   {.name = "Pause", .caption = kPauseGlyph, .key = {},
-                    .box = {.anchor = {1, 1}, .position = {kButtonX, -theme::kTopBarHeight / 2}, .size = {150, theme::kTouchHeight}},
-                    .face = theme::kSurface, .captionPadding = {8, 8, 8, 8}, .shortcut = platform::Key::P,
+                   {.name = "Pause",
+                    .caption = kPauseGlyph,
+                    .key = {},
+                    .box = {.anchor = {1, 1},
+                            .position = {kButtonX, -theme::kTopBarHeight / 2},
+                            .size = {150, theme::kTouchHeight}},
+                    .face = theme::kSurface,
+                    .captionPadding = {8, 8, 8, 8},
+                    .shortcut = platform::Key::P,
                     .onClick = [self] { self->Toggle(); }});
     pause.buttonGlyph = CaptionOf(button);
 
     GameObject& card = s.CreateObject("PauseCard", &panel);
     card.rect().Stretch(0, 0, 0, kCardTop);
     const float w = 960;
-    Dialog dialog = MakeDialog(
-        s, card,
-        {.cardSize = {w, 520},
-         .title = {.name = "Title", .text = "Paused", .key = "pause_title",
-                   .box = {.anchor = kTop, .position = {0, -130}, .size = {w - 80, 160}},
-                   .fontSize = theme::kTitleSize * 0.8f, .fitMin = 40},
-         .text = {},
-         .buttons = {{.name = "Leave", .caption = "Leave", .key = "quit_leave", .box = {}, .face = theme::kSwitchOff,
-                      .fontSize = theme::kButtonSize - 6, .captionPadding = {12, 8, 12, 8}, .fitMin = 36, .shortcut = {},
-                      .onClick = [self] { self->Leave(); }},
-                     {.name = "Resume", .caption = "Resume", .key = "pause_resume", .box = {}, .fontSize = theme::kButtonSize - 6,
-                      .captionPadding = {12, 8, 12, 8}, .fitMin = 36, .shortcut = platform::Key::Enter, .onClick = [self] { self->Resume(); }}}});
+    Dialog dialog =
+        MakeDialog(s, card,
+                   {.cardSize = {w, 520},
+                    .title = {.name = "Title",
+                              .text = "Paused",
+                              .key = "pause_title",
+                              .box = {.anchor = kTop, .position = {0, -130}, .size = {w - 80, 160}},
+                              .fontSize = theme::kTitleSize * 0.8f,
+                              .fitMin = 40},
+                    .text = {},
+                    .buttons = {{.name = "Leave",
+                                 .caption = "Leave",
+                                 .key = "quit_leave",
+                                 .box = {},
+                                 .face = theme::kSwitchOff,
+                                 .fontSize = theme::kButtonSize - 6,
+                                 .captionPadding = {12, 8, 12, 8},
+                                 .fitMin = 36,
+                                 .shortcut = {},
+                                 .onClick = [self] { self->Leave(); }},
+                                {.name = "Resume",
+                                 .caption = "Resume",
+                                 .key = "pause_resume",
+                                 .box = {},
+                                 .fontSize = theme::kButtonSize - 6,
+                                 .captionPadding = {12, 8, 12, 8},
+                                 .fitMin = 36,
+                                 .shortcut = platform::Key::Enter,
+                                 .onClick = [self] { self->Resume(); }}}});
     pause.buttons = dialog.card;
     dialog.buttons[1]->focusOnOpen = true;  // Resume
     // The question and the answers stay hidden, not dimmed.
-    if (GameObject* dim = card.FindChild("Dim")) dim->GetComponent<platform::Image>()->color = theme::kBackground;
+    if (GameObject* dim = card.FindChild("Dim"))
+        dim->GetComponent<platform::Image>()->color = theme::kBackground;
     card.SetActive(false);
     pause.card = &card;
 }

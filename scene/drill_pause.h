@@ -24,9 +24,9 @@ class DrillPause : public platform::Component {
 public:
     drill::GameController* drill = nullptr;
     ui::MenuController* menus = nullptr;
-    platform::GameObject* card = nullptr;       // covers the question and the answers
-    platform::GameObject* buttons = nullptr;    // its title and buttons, hidden under the quit dialog
-    platform::LabelBase* buttonGlyph = nullptr; // the top bar button: pause, or play while paused
+    platform::GameObject* card = nullptr;     // covers the question and the answers
+    platform::GameObject* buttons = nullptr;  // its title and buttons, hidden under the quit dialog
+    platform::LabelBase* buttonGlyph = nullptr;  // the top bar button: pause, or play while paused
 
     // The top bar button and P: pauses a running drill, or resumes it.
     void Toggle();

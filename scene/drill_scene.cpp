@@ -13,7 +13,6 @@ namespace numerate::scene {
 using drill::GameController;
 using platform::Vec2;
 
-
 void BuildDrillSystem(SceneRefs& refs) {
     platform::Scene& s = *refs.scene;
     platform::GameObject& object = s.CreateObject("GameController", refs.systems);
@@ -40,7 +39,8 @@ void BuildDrillSystem(SceneRefs& refs) {
 void BuildOperationSwitches(SceneRefs& refs, platform::GameObject& parent, int which, float y) {
     platform::Scene& s = *refs.scene;
     GameController& gc = *refs.gameController;
-    platform::GameObject& row = MakeObject(s, &parent, "Operations", {0.5f, 0.5f}, {0, y}, {960, 220});
+    platform::GameObject& row =
+        MakeObject(s, &parent, "Operations", {0.5f, 0.5f}, {0, y}, {960, 220});
     const float size = 210;
     const auto slots = LayoutRow({.size = {960, 220}, .gap = 40, .justify = Align::Center},
                                  Repeat(core::kOperationCount, {.extent = size, .cross = size}));
@@ -49,13 +49,22 @@ void BuildOperationSwitches(SceneRefs& refs, platform::GameObject& parent, int w
         const core::OperationInfo& look = core::kOperationTable[i];
         const Slot& slot = slots[static_cast<size_t>(i)];
         platform::Button& button =
-            MakeButton(s, &row, {.name = look.object, .caption = look.switchGlyph, .box = In(slot),
-                                 .face = op.enabled ? gc.enabledColor : gc.disabledColor, .fontSize = 110});
+            MakeButton(s, &row,
+                       {.name = look.object,
+                        .caption = look.switchGlyph,
+                        .box = In(slot),
+                        .face = op.enabled ? gc.enabledColor : gc.disabledColor,
+                        .fontSize = 110});
         platform::Image* face = button.gameObject().GetComponent<platform::Image>();
-        platform::Image& check = MakeImage(s, &button.gameObject(), "Check", {1, 1}, {-34, -34}, {44, 44}, theme::kText, 22);
+        platform::Image& check = MakeImage(s, &button.gameObject(), "Check", {1, 1}, {-34, -34},
+                                           {44, 44}, theme::kText, 22);
         check.raycastTarget = false;
-        MakeLabel(s, &check.gameObject(), {.name = "Glyph", .text = core::kGlyphCheck, .box = {.size = {44, 44}},
-                                           .fontSize = 30, .color = theme::kAccent});
+        MakeLabel(s, &check.gameObject(),
+                  {.name = "Glyph",
+                   .text = core::kGlyphCheck,
+                   .box = {.size = {44, 44}},
+                   .fontSize = 30,
+                   .color = theme::kAccent});
         check.gameObject().SetActive(op.enabled);
         if (which == 1) {
             op.image1 = face;

@@ -35,22 +35,37 @@ void WireStatistics(SceneRefs& refs) {
     MakeDialog(
         s, dialog,
         {.cardSize = {840, 640},
-         .title = {.name = "Title", .text = "Erase all statistics?", .key = "erase_title",
+         .title = {.name = "Title",
+                   .text = "Erase all statistics?",
+                   .key = "erase_title",
                    .box = {.anchor = kTop, .position = {0, -110}, .size = {760, 120}},
-                   .fontSize = theme::kTitleSize * 0.7f, .fitMin = 36},
+                   .fontSize = theme::kTitleSize * 0.7f,
+                   .fitMin = 36},
          .text = LabelDef{.name = "Text",
-                          .text = "Scores, levels and times of every game will be deleted. This cannot be undone.",
-                          .key = "erase_text", .box = {.anchor = kTop, .position = {0, -280}, .size = {760, 200}},
-                          .fontSize = theme::kBodySize * 0.85f, .color = theme::kTextSecondary},
-         .buttons = {{.name = "Cancel", .caption = "Cancel", .key = "erase_cancel", .face = theme::kSwitchOff,
+                          .text = "Scores, levels and times of every game will be deleted. This "
+                                  "cannot be undone.",
+                          .key = "erase_text",
+                          .box = {.anchor = kTop, .position = {0, -280}, .size = {760, 200}},
+                          .fontSize = theme::kBodySize * 0.85f,
+                          .color = theme::kTextSecondary},
+         .buttons = {{.name = "Cancel",
+                      .caption = "Cancel",
+                      .key = "erase_cancel",
+                      .face = theme::kSwitchOff,
                       .fitMin = 30,
-                      .shortcut = platform::Key::Escape,  // the back key answers the question with "Cancel"
+                      .shortcut =
+                          platform::Key::Escape,  // the back key answers the question with "Cancel"
                       .onClick = [self] { self->SetActive(false); }},
-                     {.name = "Confirm", .caption = "Erase", .key = "erase_confirm", .face = theme::kBad, .fitMin = 30,
-                      .onClick = [self, gc] {
-                          self->SetActive(false);
-                          gc->EraseStatistics();
-                      }}},
+                     {.name = "Confirm",
+                      .caption = "Erase",
+                      .key = "erase_confirm",
+                      .face = theme::kBad,
+                      .fitMin = 30,
+                      .onClick =
+                          [self, gc] {
+                              self->SetActive(false);
+                              gc->EraseStatistics();
+                          }}},
          .buttonsBottom = 50});
     dialog.SetActive(false);
 

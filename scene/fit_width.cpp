@@ -13,7 +13,8 @@ namespace numerate::scene {
 void FitWidth::OnLateUpdate() {
     auto* label = GetComponent<platform::LabelBase>();
     if (!label) return;
-    if (label->text() == fittedText_ && label->font() == fittedFont_ && rect().CanvasRect().w == fittedWidth_)
+    if (label->text() == fittedText_ && label->font() == fittedFont_ &&
+        rect().CanvasRect().w == fittedWidth_)
         return;
     Fit();
 }

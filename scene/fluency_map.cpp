@@ -23,18 +23,25 @@ constexpr int kFluencyChoices[] = {2, 3, 5, 10};
 
 const char* Glyph(int32_t op) {
     switch (op) {
-        case core::kAddition: return "\uF067";
-        case core::kSubtraction: return "\uF068";
-        case core::kMultiplication: return core::kGlyphCross;
-        default: return core::kGlyphDivision;
+        case core::kAddition:
+            return "\uF067";
+        case core::kSubtraction:
+            return "\uF068";
+        case core::kMultiplication:
+            return core::kGlyphCross;
+        default:
+            return core::kGlyphDivision;
     }
 }
 
 int32_t Result(int32_t op, int32_t x, int32_t y) {
     switch (op) {
-        case core::kAddition: return x + y;
-        case core::kMultiplication: return x * y;
-        default: return x;  // (x + y) - y and (x * y) / y
+        case core::kAddition:
+            return x + y;
+        case core::kMultiplication:
+            return x * y;
+        default:
+            return x;  // (x + y) - y and (x * y) / y
     }
 }
 
@@ -57,7 +64,9 @@ void FluencyMap::Refresh() {
         if (!slot) platform::Log::Warning("The practice history could not be read: " + error);
     }
     for (size_t i = 0; i < fluencyToggles.size(); ++i)
-        if (fluencyToggles[i]) fluencyToggles[i]->SetIsOnWithoutNotify(kFluencyChoices[i] == static_cast<int>(seconds));
+        if (fluencyToggles[i])
+            fluencyToggles[i]->SetIsOnWithoutNotify(kFluencyChoices[i] ==
+                                                    static_cast<int>(seconds));
     if (detail) detail->SetText(Text("fluency_hint", "Press a fact to see how it goes"));
     Paint();
 }
@@ -73,19 +82,30 @@ void FluencyMap::Paint() {
     for (int32_t op = core::kAddition; op <= core::kDivision; ++op) {
         const size_t i = static_cast<size_t>(op - 1);
         const auto& f = fluency_[i];
-        if (tabCaptions[i]) tabCaptions[i]->SetText(std::string(Glyph(op)) + "  " + platform::FormatInt(f ? f->Score() : 0));
+        if (tabCaptions[i])
+            tabCaptions[i]->SetText(std::string(Glyph(op)) + "  " +
+                                    platform::FormatInt(f ? f->Score() : 0));
         if (tabFaces[i]) tabFaces[i]->color = op == operationId_ ? tabOn : tabOff;
     }
     const auto& f = fluency_[static_cast<size_t>(operationId_ - 1)];
     for (int fact = 0; fact < history::kFacts; ++fact) {
         const int32_t x = fact / 10 + 1, y = fact % 10 + 1;
-        const history::FactState state = f ? f->facts[static_cast<size_t>(fact)].state : history::FactState::New;
+        const history::FactState state =
+            f ? f->facts[static_cast<size_t>(fact)].state : history::FactState::New;
         if (platform::Image* cell = cells[static_cast<size_t>(fact)]) {
             switch (state) {
-                case history::FactState::New: cell->color = newColor; break;
-                case history::FactState::Learning: cell->color = learningColor; break;
-                case history::FactState::Slipping: cell->color = slippingColor; break;
-                case history::FactState::Fluent: cell->color = fluentColor; break;
+                case history::FactState::New:
+                    cell->color = newColor;
+                    break;
+                case history::FactState::Learning:
+                    cell->color = learningColor;
+                    break;
+                case history::FactState::Slipping:
+                    cell->color = slippingColor;
+                    break;
+                case history::FactState::Fluent:
+                    cell->color = fluentColor;
+                    break;
             }
         }
         if (platform::TextLabel* text = cellTexts[static_cast<size_t>(fact)])
@@ -93,7 +113,8 @@ void FluencyMap::Paint() {
     }
     // Rows are x, columns y; subtraction and division show the fact's operand shown first.
     for (int32_t k = 1; k <= 10; ++k) {
-        if (rowHeads[static_cast<size_t>(k - 1)]) rowHeads[static_cast<size_t>(k - 1)]->SetText(platform::FormatInt(k));
+        if (rowHeads[static_cast<size_t>(k - 1)])
+            rowHeads[static_cast<size_t>(k - 1)]->SetText(platform::FormatInt(k));
         if (columnHeads[static_cast<size_t>(k - 1)])
             columnHeads[static_cast<size_t>(k - 1)]->SetText(platform::FormatInt(k));
     }
@@ -114,8 +135,9 @@ void FluencyMap::ShowDetail(int fact) {
         text += "\n" + Text("fluency_never", "Not answered yet");
     } else {
         char line[160];
-        std::snprintf(line, sizeof line, "%d%% (%d/%d)", static_cast<int>(100.0 * d->right / d->answered + 0.5),
-                      d->right, d->answered);
+        std::snprintf(line, sizeof line, "%d%% (%d/%d)",
+                      static_cast<int>(100.0 * d->right / d->answered + 0.5), d->right,
+                      d->answered);
         text += "\n" + Text("fluency_right", "Right") + ": " + line;
         if (d->medianSeconds) {
             std::snprintf(line, sizeof line, "%.1f s", *d->medianSeconds);
@@ -124,7 +146,8 @@ void FluencyMap::ShowDetail(int fact) {
         const std::time_t t = static_cast<std::time_t>(d->lastAsked / 1000);
         std::tm tm{};
         localtime_r(&t, &tm);
-        std::snprintf(line, sizeof line, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+        std::snprintf(line, sizeof line, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                      tm.tm_mday);
         text += "\n" + Text("fluency_last", "Last answered") + ": " + line;
     }
     detail->SetText(text);
@@ -142,7 +165,8 @@ void FluencyMap::Practise() {
 void FluencyMap::EraseHistory() {
     if (history::HistoryStore* store = recorder ? recorder->store() : nullptr) {
         std::string error;
-        if (!store->Erase(&error)) platform::Log::Warning("The practice history could not be erased: " + error);
+        if (!store->Erase(&error))
+            platform::Log::Warning("The practice history could not be erased: " + error);
     }
     Refresh();
 }

@@ -28,7 +28,7 @@ public:
     // Scene fields.
     history::HistoryRecorder* recorder = nullptr;  // its open database is read
     drill::GameController* game = nullptr;
-    std::array<platform::Image*, 4> tabFaces{};    // by operation id - 1
+    std::array<platform::Image*, 4> tabFaces{};  // by operation id - 1
     std::array<platform::TextLabel*, 4> tabCaptions{};
     std::array<platform::Image*, history::kFacts> cells{};  // by fact number
     std::array<platform::TextLabel*, history::kFacts> cellTexts{};
@@ -43,12 +43,12 @@ public:
         return fluency_[static_cast<size_t>(operationId - 1)];
     }
 
-    void Refresh();                        // reads the history for all four operations
+    void Refresh();  // reads the history for all four operations
     void SelectOperation(int32_t operationId);
     void ShowDetail(int fact);
-    void SetFluencySeconds(int seconds);   // the practice menu's setting: 2, 3, 5 or 10
-    void Practise();                       // a practice drill of the chosen operation
-    void EraseHistory();                   // after the confirmation
+    void SetFluencySeconds(int seconds);  // the practice menu's setting: 2, 3, 5 or 10
+    void Practise();                      // a practice drill of the chosen operation
+    void EraseHistory();                  // after the confirmation
 
 protected:
     void OnEnable() override { Refresh(); }

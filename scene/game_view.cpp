@@ -25,12 +25,15 @@ namespace {
 
 // A grid of `rows` x `cols` cells of `cell`, `gap` apart both ways, centred in `size`.
 std::vector<Slot> Grid(Vec2 size, int rows, int cols, Vec2 cell, Vec2 gap, float top = -1) {
-    const StackDef column{.size = size, .gap = gap.y, .padding = {.top = top < 0 ? 0 : top},
+    const StackDef column{.size = size,
+                          .gap = gap.y,
+                          .padding = {.top = top < 0 ? 0 : top},
                           .justify = top < 0 ? Align::Center : Align::Start};
     std::vector<Slot> cells;
     for (const Slot& row : LayoutColumn(column, Repeat(rows, {.extent = cell.y})))
-        for (const Slot& c : Within(row, LayoutRow({.size = row.size, .gap = gap.x, .justify = Align::Center},
-                                                   Repeat(cols, {.extent = cell.x, .cross = cell.y}))))
+        for (const Slot& c :
+             Within(row, LayoutRow({.size = row.size, .gap = gap.x, .justify = Align::Center},
+                                   Repeat(cols, {.extent = cell.x, .cross = cell.y}))))
             cells.push_back(c);
     return cells;
 }
@@ -38,19 +41,32 @@ std::vector<Slot> Grid(Vec2 size, int rows, int cols, Vec2 cell, Vec2 gap, float
 void BuildTimeBar(SceneRefs& refs, platform::GameObject& panel, GameController& gc) {
     platform::Scene& s = *refs.scene;
     gc.slider = &MakeSlider(s, &panel,
-                            {.name = "TimeBar", .box = {.anchor = kTop, .position = {-110, -260}, .size = {760, 36}},
-                             .value = 1, .interactable = false /* a clock, not a control */});
+                            {.name = "TimeBar",
+                             .box = {.anchor = kTop, .position = {-110, -260}, .size = {760, 36}},
+                             .value = 1,
+                             .interactable = false /* a clock, not a control */});
 
-    platform::GameObject& block = MakeObject(s, &panel, "ScoreBlock", {1, 1}, {-150, -260}, {240, 160});
-    gc.scoreTxt = &MakeLabel(s, &block, {.name = "Score", .text = "0",
-                                         .box = {.anchor = kTop, .position = {0, -50}, .size = {240, 100}}, .fontSize = 72});
-    MakeLabel(s, &block, {.name = "LevelCaption", .text = "Level", .key = "level",
-                          .box = {.anchor = kBottom, .position = {-30, 30}, .size = {180, 60}},
-                          .fontSize = theme::kCaptionSize, .color = theme::kTextSecondary,
-                          .align = platform::HorizontalAlignment::Right});
-    gc.levelTxt = &MakeLabel(s, &block, {.name = "Level", .text = "1",
-                                         .box = {.anchor = kBottom, .position = {100, 30}, .size = {60, 60}},
-                                         .fontSize = theme::kCaptionSize, .align = platform::HorizontalAlignment::Left});
+    platform::GameObject& block =
+        MakeObject(s, &panel, "ScoreBlock", {1, 1}, {-150, -260}, {240, 160});
+    gc.scoreTxt = &MakeLabel(s, &block,
+                             {.name = "Score",
+                              .text = "0",
+                              .box = {.anchor = kTop, .position = {0, -50}, .size = {240, 100}},
+                              .fontSize = 72});
+    MakeLabel(s, &block,
+              {.name = "LevelCaption",
+               .text = "Level",
+               .key = "level",
+               .box = {.anchor = kBottom, .position = {-30, 30}, .size = {180, 60}},
+               .fontSize = theme::kCaptionSize,
+               .color = theme::kTextSecondary,
+               .align = platform::HorizontalAlignment::Right});
+    gc.levelTxt = &MakeLabel(s, &block,
+                             {.name = "Level",
+                              .text = "1",
+                              .box = {.anchor = kBottom, .position = {100, 30}, .size = {60, 60}},
+                              .fontSize = theme::kCaptionSize,
+                              .align = platform::HorizontalAlignment::Left});
     gc.ScoreBlock = &block;
 }
 
@@ -63,8 +79,8 @@ void BuildCounter(SceneRefs& refs, platform::GameObject& panel, GameController& 
     const auto dots = Grid(size, 4, 10, {32, 32}, {58, 12}, 8);
     for (size_t i = 0; i < dots.size(); ++i) {
         const Box box = In(dots[i], kTop);
-        platform::Image& mark =
-            MakeImage(s, &counter, "Mark" + std::to_string(i), box.anchor, box.position, box.size, theme::kText, 16);
+        platform::Image& mark = MakeImage(s, &counter, "Mark" + std::to_string(i), box.anchor,
+                                          box.position, box.size, theme::kText, 16);
         mark.raycastTarget = false;
         gc.Marks.push_back(&mark);
     }
@@ -81,8 +97,9 @@ void BuildAnswerButtons(SceneRefs& refs, platform::GameObject& panel, GameContro
     for (int i = 0; i < 4; ++i) {
         const Slot& slot = faces[static_cast<size_t>(i)];
         // The background image on the parent; the label's object carries the button.
-        platform::Image& face = MakeImage(s, &group, "Answer" + std::to_string(i), kCentre, slot.centre, slot.size,
-                                          theme::kAnswerColors[i], theme::kCornerRadius);
+        platform::Image& face =
+            MakeImage(s, &group, "Answer" + std::to_string(i), kCentre, slot.centre, slot.size,
+                      theme::kAnswerColors[i], theme::kCornerRadius);
         platform::GameObject& labelObject = s.CreateObject("Label", &face.gameObject());
         labelObject.rect().Stretch();
         platform::TextLabel& label = labelObject.AddComponent<platform::TextLabel>();
@@ -94,13 +111,16 @@ void BuildAnswerButtons(SceneRefs& refs, platform::GameObject& panel, GameContro
         button.targetGraphic = &face;
         button.onClick.AddListener([&gc, i] { gc.AnswerButtonAction(i); });
         // Keys 1 to 4 pick the buttons in reading order (on a keyboard, while they are shown).
-        labelObject.AddComponent<platform::KeyBinding>().key = static_cast<platform::Key>(
-            static_cast<int>(platform::Key::Digit1) + i);
+        labelObject.AddComponent<platform::KeyBinding>().key =
+            static_cast<platform::Key>(static_cast<int>(platform::Key::Digit1) + i);
         // Each says its key in its corner.
         platform::TextLabel& hint =
-            MakeLabel(s, &face.gameObject(), {.name = "Key", .text = std::to_string(i + 1),
-                                              .box = {.anchor = {0, 1}, .position = {44, -44}, .size = {60, 60}},
-                                              .fontSize = theme::kCaptionSize, .color = Color(1, 1, 1, 0.6f)});
+            MakeLabel(s, &face.gameObject(),
+                      {.name = "Key",
+                       .text = std::to_string(i + 1),
+                       .box = {.anchor = {0, 1}, .position = {44, -44}, .size = {60, 60}},
+                       .fontSize = theme::kCaptionSize,
+                       .color = Color(1, 1, 1, 0.6f)});
         hint.raycastTarget = false;
         gc.answers.push_back(&label);
     }
@@ -113,15 +133,23 @@ void BuildKeypad(SceneRefs& refs, platform::GameObject& panel, GameController& g
     platform::GameObject& pad = MakeObject(s, &panel, "DigInput", kBottom, {0, 560}, size);
     // 3 x 4: 1-9, then backspace, 0.
     const auto keys = Grid(size, 4, 3, {290, 200}, {30, 30});
-    auto key = [&](const std::string& name, const std::string& caption, size_t cell, float fontSize, platform::Key k,
-                   std::function<void()> press) {
-        MakeButton(s, &pad, {.name = name, .caption = caption, .box = In(keys[cell]), .face = theme::kSurface,
-                             .fontSize = fontSize, .shortcut = k, .onClick = std::move(press)});
+    auto key = [&](const std::string& name, const std::string& caption, size_t cell, float fontSize,
+                   platform::Key k, std::function<void()> press) {
+        MakeButton(s, &pad,
+                   {.name = name,
+                    .caption = caption,
+                    .box = In(keys[cell]),
+                    .face = theme::kSurface,
+                    .fontSize = fontSize,
+                    .shortcut = k,
+                    .onClick = std::move(press)});
     };
     for (int d = 1; d <= 9; ++d)
         key("Key" + std::to_string(d), std::to_string(d), static_cast<size_t>(d - 1), 110,
-            static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) + d), [&gc, d] { gc.InputAnswerDigit(d); });
-    key("Backspace", "\uF55A" /* delete-left icon */, 9, 90, platform::Key::Backspace, [&gc] { gc.InputBackspace(); });
+            static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) + d),
+            [&gc, d] { gc.InputAnswerDigit(d); });
+    key("Backspace", "\uF55A" /* delete-left icon */, 9, 90, platform::Key::Backspace,
+        [&gc] { gc.InputBackspace(); });
     key("Key0", "0", 10, 110, platform::Key::Digit0, [&gc] { gc.InputAnswerDigit(0); });
     pad.SetActive(false);
     gc.DigInput = &pad;
@@ -139,12 +167,18 @@ void BuildGameView(SceneRefs& refs) {
     BuildCounter(refs, panel, gc);
     // The question centred in the upper half, the answer slot right after it: one line,
     // centred as a pair, smaller for long problems.
-    gc.question = &MakeLabel(s, &panel, {.name = "Question", .box = {.anchor = kTop, .position = {-150, -640}, .size = {960, 300}},
-                                         .fontSize = theme::kQuestionSize, .align = platform::HorizontalAlignment::Right});
-    gc.inputTxt = &MakeLabel(s, &panel, {.name = "Input", .text = "?",
-                                         .box = {.anchor = kTop, .position = {390, -640}, .size = {480, 300}},
-                                         .fontSize = theme::kQuestionSize, .color = theme::kAccent,
-                                         .align = platform::HorizontalAlignment::Left});
+    gc.question = &MakeLabel(s, &panel,
+                             {.name = "Question",
+                              .box = {.anchor = kTop, .position = {-150, -640}, .size = {960, 300}},
+                              .fontSize = theme::kQuestionSize,
+                              .align = platform::HorizontalAlignment::Right});
+    gc.inputTxt = &MakeLabel(s, &panel,
+                             {.name = "Input",
+                              .text = "?",
+                              .box = {.anchor = kTop, .position = {390, -640}, .size = {480, 300}},
+                              .fontSize = theme::kQuestionSize,
+                              .color = theme::kAccent,
+                              .align = platform::HorizontalAlignment::Left});
     gc.question->SetWordWrap(false);
     gc.inputTxt->SetWordWrap(false);
     QuestionLine& line = panel.AddComponent<QuestionLine>();

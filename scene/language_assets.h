@@ -18,7 +18,7 @@ public:
     platform::FontAsset* interfaceFont = nullptr;  // Latin and Cyrillic labels; the default font
     platform::FontAsset* japaneseFont = nullptr;
     platform::FontAsset* chineseFont = nullptr;
-    platform::FontAsset* iconFont = nullptr;       // the private-use glyphs of rich text
+    platform::FontAsset* iconFont = nullptr;  // the private-use glyphs of rich text
 
     platform::FontAsset& AddFont(std::unique_ptr<platform::FontAsset> font);
     // The table file `table` of the language `tag` from the shipped tables; null (logged)

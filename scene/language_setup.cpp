@@ -28,22 +28,26 @@ const i18n::TextAsset* LanguageAssets::LoadTable(const std::string& tag, const s
     if (!text && platform::FileExists(path)) {
         // There but refused (too large, not a regular file, unreadable): a table no parse
         // accepts, not a missing one.
-        tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{table + ".xml", "", error}));
+        tables_.push_back(
+            std::make_unique<i18n::TextAsset>(i18n::TextAsset{table + ".xml", "", error}));
         return tables_.back().get();
     }
     if (!text) {
-        platform::Log::Warning("String table missing: " + path + " (" + error + "); the language \"" + tag +
-                               "\" has no table");
+        platform::Log::Warning("String table missing: " + path + " (" + error +
+                               "); the language \"" + tag + "\" has no table");
         return nullptr;
     }
-    tables_.push_back(std::make_unique<i18n::TextAsset>(i18n::TextAsset{table + ".xml", std::move(*text), ""}));
+    tables_.push_back(
+        std::make_unique<i18n::TextAsset>(i18n::TextAsset{table + ".xml", std::move(*text), ""}));
     return tables_.back().get();
 }
 
 void LanguageAssets::OnDestroy() {
     for (const auto& font : fonts_) {
-        if (platform::LabelBase::defaultFont == font.get()) platform::LabelBase::defaultFont = nullptr;
-        if (platform::LabelBase::defaultIconFont == font.get()) platform::LabelBase::defaultIconFont = nullptr;
+        if (platform::LabelBase::defaultFont == font.get())
+            platform::LabelBase::defaultFont = nullptr;
+        if (platform::LabelBase::defaultIconFont == font.get())
+            platform::LabelBase::defaultIconFont = nullptr;
     }
 }
 

@@ -38,9 +38,11 @@ void BuildLanguagesView(SceneRefs& refs) {
     GameObject& list = MakeObject(s, &panel, "List", kTop, {0, 0}, {1080, 0});
     list.rect().Stretch(0, theme::kFooterHeight, 0, theme::kTopBarHeight);
     if (!refs.language) return;
-    const float listHeight = platform::RectTransform::kCanvasHeight - theme::kFooterHeight - theme::kTopBarHeight;
+    const float listHeight =
+        platform::RectTransform::kCanvasHeight - theme::kFooterHeight - theme::kTopBarHeight;
     const int count = static_cast<int>(refs.language->LanguageUnits.size());
-    const float height = theme::kGap + static_cast<float>(count) * (theme::kTouchHeight + theme::kGap);
+    const float height =
+        theme::kGap + static_cast<float>(count) * (theme::kTouchHeight + theme::kGap);
     // More buttons than the space holds: they scroll in a clipped column of their own.
     GameObject* column = &list;
     if (height > listHeight) {
@@ -54,12 +56,16 @@ void BuildLanguagesView(SceneRefs& refs) {
         scroll.content = &column->rect();
     }
     const float columnHeight = std::max(height, listHeight);
-    const auto slots = LayoutColumn({.size = {1080, columnHeight}, .gap = theme::kGap, .padding = {.top = theme::kGap}},
-                                    Repeat(count, {.extent = theme::kTouchHeight, .cross = 1080 - 2 * theme::kMargin}));
+    const auto slots = LayoutColumn(
+        {.size = {1080, columnHeight}, .gap = theme::kGap, .padding = {.top = theme::kGap}},
+        Repeat(count, {.extent = theme::kTouchHeight, .cross = 1080 - 2 * theme::kMargin}));
     for (int i = 0; i < count; ++i) {
         i18n::LanguageUnit& unit = refs.language->LanguageUnits[static_cast<size_t>(i)];
-        platform::Button& button = MakeButton(s, column, {.name = "Language_" + unit.name, .caption = LanguageOwnName(unit.name),
-                                                          .box = In(slots[static_cast<size_t>(i)], kTop), .face = theme::kSurface});
+        platform::Button& button = MakeButton(s, column,
+                                              {.name = "Language_" + unit.name,
+                                               .caption = LanguageOwnName(unit.name),
+                                               .box = In(slots[static_cast<size_t>(i)], kTop),
+                                               .face = theme::kSurface});
         // The caption is the same in every language: its own font, never the one in use.
         CaptionOf(button)->SetFont(unit.font_asset);
         button.disabledTint = {1, 1, 1, 1};

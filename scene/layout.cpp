@@ -21,7 +21,8 @@ Axis Distribute(float inner, float gap, Align justify, const std::vector<LayoutI
     if (!items.empty()) used += gap * static_cast<float>(items.size() - 1);
     const float left = inner - used;
     for (const LayoutItem& item : items)
-        axis.extents.push_back(item.extent + (flex > 0 && item.flex > 0 && left > 0 ? left * item.flex / flex : 0));
+        axis.extents.push_back(
+            item.extent + (flex > 0 && item.flex > 0 && left > 0 ? left * item.flex / flex : 0));
     if (flex <= 0 || left <= 0) {
         if (justify == Align::Center) axis.offset = left / 2;
         if (justify == Align::End) axis.offset = left;
@@ -32,9 +33,12 @@ Axis Distribute(float inner, float gap, Align justify, const std::vector<LayoutI
 // The centre of an item of `extent` across an axis from `low` to `high` (paddings applied).
 float Across(Align align, float low, float high, float extent) {
     switch (align) {
-        case Align::Start: return low + extent / 2;
-        case Align::End: return high - extent / 2;
-        case Align::Center: break;
+        case Align::Start:
+            return low + extent / 2;
+        case Align::End:
+            return high - extent / 2;
+        case Align::Center:
+            break;
     }
     return (low + high) / 2;
 }
@@ -51,7 +55,8 @@ std::vector<Slot> LayoutColumn(const StackDef& def, const std::vector<LayoutItem
         const float extent = axis.extents[i];
         const float width = items[i].cross > 0 ? items[i].cross : innerWidth;
         // Across a column, Start is the left edge.
-        const float x = Across(def.align, -def.size.x / 2 + p.left, def.size.x / 2 - p.right, width);
+        const float x =
+            Across(def.align, -def.size.x / 2 + p.left, def.size.x / 2 - p.right, width);
         slots.push_back({{x, cursor - extent / 2}, {width, extent}, def.size});
         cursor -= extent + def.gap;
     }
@@ -68,7 +73,8 @@ std::vector<Slot> LayoutRow(const StackDef& def, const std::vector<LayoutItem>& 
         const float extent = axis.extents[i];
         const float height = items[i].cross > 0 ? items[i].cross : innerHeight;
         // Across a row, Start is the top edge, as text reads.
-        const float y = -Across(def.align, -def.size.y / 2 + p.top, def.size.y / 2 - p.bottom, height);
+        const float y =
+            -Across(def.align, -def.size.y / 2 + p.top, def.size.y / 2 - p.bottom, height);
         slots.push_back({{cursor + extent / 2, y}, {extent, height}, def.size});
         cursor += extent + def.gap;
     }

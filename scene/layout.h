@@ -38,13 +38,14 @@ struct Slot {
     Vec2 parentSize{0, 0};
 
     Vec2 Position(Vec2 anchor) const {
-        return {centre.x - (anchor.x - 0.5f) * parentSize.x, centre.y - (anchor.y - 0.5f) * parentSize.y};
+        return {centre.x - (anchor.x - 0.5f) * parentSize.x,
+                centre.y - (anchor.y - 0.5f) * parentSize.y};
     }
 };
 
 struct StackDef {
-    Vec2 size{0, 0};           // the container's size
-    float gap = 0;             // between neighbouring items
+    Vec2 size{0, 0};  // the container's size
+    float gap = 0;    // between neighbouring items
     Padding padding{};
     Align justify = Align::Start;  // where the items sit along the axis when none flexes
     Align align = Align::Center;   // where a narrower item sits across the axis

@@ -17,7 +17,7 @@ struct MenuEntry {
     const char* object;
     const char* caption;  // English, kept when a key is missing
     const char* key;
-    const char* view;     // the View the button opens, by name
+    const char* view;  // the View the button opens, by name
 };
 
 constexpr MenuEntry kEntries[] = {
@@ -43,13 +43,21 @@ void BuildMainMenuView(SceneRefs& refs) {
     GameObject& ghost = MakeObject(s, &panel, "Ghost", kCentre, {0, -625}, {1000, 250});
     platform::PlainLabel& buffer = ghost.AddComponent<platform::PlainLabel>();
     buffer.SetColor({1, 1, 1, 0});
-    MakeLabel(s, &ghost, {.name = "Expression", .box = {.size = {1000, 250}}, .fontSize = 120, .color = Color(1, 1, 1, 0.15f)});
+    MakeLabel(s, &ghost,
+              {.name = "Expression",
+               .box = {.size = {1000, 250}},
+               .fontSize = 120,
+               .color = Color(1, 1, 1, 0.15f)});
     ghost.AddComponent<ui::ChostText>();
 
     const float width = 1080 - 2 * theme::kMargin;
-    platform::TextLabel& title = MakeLabel(s, &panel, {.name = "Title", .text = "Numerate", .key = "main_title",
-                                                       .box = {.anchor = kTop, .position = {0, -330}, .size = {width, 220}},
-                                                       .fontSize = 150});
+    platform::TextLabel& title =
+        MakeLabel(s, &panel,
+                  {.name = "Title",
+                   .text = "Numerate",
+                   .key = "main_title",
+                   .box = {.anchor = kTop, .position = {0, -330}, .size = {width, 220}},
+                   .fontSize = 150});
     ui::TextProAnimate& wave = title.gameObject().AddComponent<ui::TextProAnimate>();
     wave.MeshAnimationMode = ui::AnimationMode::Wave;
     wave.CurveScale = 12;  // the curve peaks at 2 units: 24 on the canvas
@@ -57,13 +65,18 @@ void BuildMainMenuView(SceneRefs& refs) {
 
     // The buttons from under the title down, one touch row apart.
     ui::MenuController* menus = refs.menuController;
-    const auto slots = LayoutColumn({.size = {1080, 1920}, .gap = 30, .padding = {.top = kButtonsTop}},
-                                    Repeat(static_cast<int>(std::size(kEntries)), {.extent = 160, .cross = width}));
+    const auto slots = LayoutColumn(
+        {.size = {1080, 1920}, .gap = 30, .padding = {.top = kButtonsTop}},
+        Repeat(static_cast<int>(std::size(kEntries)), {.extent = 160, .cross = width}));
     for (size_t i = 0; i < std::size(kEntries); ++i) {
         const MenuEntry& e = kEntries[i];
         const std::string view = e.view;
-        MakeButton(s, &panel, {.name = e.object, .caption = e.caption, .key = e.key, .box = In(slots[i], kTop),
-                               .onClick = [menus, view] { menus->OpenView(view); }});
+        MakeButton(s, &panel,
+                   {.name = e.object,
+                    .caption = e.caption,
+                    .key = e.key,
+                    .box = In(slots[i], kTop),
+                    .onClick = [menus, view] { menus->OpenView(view); }});
     }
 }
 

@@ -24,9 +24,10 @@ using platform::Image;
 using platform::TextLabel;
 
 // The operations' colours and glyphs, as the answer buttons and the switches show them.
-constexpr Color kOperationColors[4] = {theme::kAnswerColors[0], theme::kAnswerColors[1], theme::kAnswerColors[2],
-                                       theme::kAnswerColors[3]};
-constexpr const char* kOperationGlyphs[4] = {"\uF067", "\uF068", core::kGlyphCross, core::kGlyphDivision};
+constexpr Color kOperationColors[4] = {theme::kAnswerColors[0], theme::kAnswerColors[1],
+                                       theme::kAnswerColors[2], theme::kAnswerColors[3]};
+constexpr const char* kOperationGlyphs[4] = {"\uF067", "\uF068", core::kGlyphCross,
+                                             core::kGlyphDivision};
 constexpr Color kGridColor = theme::kSwitchOff;  // #3A4260
 constexpr float kGridWidth = 2;
 constexpr float kLineWidth = 6;
@@ -52,47 +53,64 @@ std::string Text(const std::string& key, const std::string& english) {
 }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
 }
 
-TextLabel& Plain(Scene& s, GameObject* parent, std::string name, Vec2 position, Vec2 size, float fontSize,
-                 Color color = theme::kTextSecondary,
+TextLabel& Plain(Scene& s, GameObject* parent, std::string name, Vec2 position, Vec2 size,
+                 float fontSize, Color color = theme::kTextSecondary,
                  platform::HorizontalAlignment align = platform::HorizontalAlignment::Center) {
-    return MakeLabel(s, parent, {.name = std::move(name), .key = "", .box = {.position = position, .size = size},
-                                 .fontSize = fontSize, .color = color, .align = align});
+    return MakeLabel(s, parent,
+                     {.name = std::move(name),
+                      .key = "",
+                      .box = {.position = position, .size = size},
+                      .fontSize = fontSize,
+                      .color = color,
+                      .align = align});
 }
 
 OverTimeCharts::Chart MakeChart(Scene& s, GameObject& panel, const std::string& name, float top,
                                 const char* title, const char* key, int lines) {
     OverTimeCharts::Chart chart;
-    Image& card = MakeImage(s, &panel, name, kTop, {0, -top - kChartHeight / 2}, {kWidth, kChartHeight},
-                            theme::kSurface, theme::kCornerRadius);
+    Image& card = MakeImage(s, &panel, name, kTop, {0, -top - kChartHeight / 2},
+                            {kWidth, kChartHeight}, theme::kSurface, theme::kCornerRadius);
     card.raycastTarget = false;
     MakeLabel(s, &card.gameObject(),
-              {.name = "Title", .text = title, .key = key,
-               .box = {.anchor = kTop, .position = {0, -kPlotTop / 2}, .size = {kWidth - 60, kPlotTop - 10}},
-               .fontSize = theme::kCaptionSize, .fitMin = 26});
+              {.name = "Title",
+               .text = title,
+               .key = key,
+               .box = {.anchor = kTop,
+                       .position = {0, -kPlotTop / 2},
+                       .size = {kWidth - 60, kPlotTop - 10}},
+               .fontSize = theme::kCaptionSize,
+               .fitMin = 26});
     const Vec2 size{kWidth - kPlotLeft - kPlotRight, kChartHeight - kPlotTop - kPlotBottom};
-    const Vec2 centre{-kWidth / 2 + kPlotLeft + size.x / 2, kChartHeight / 2 - kPlotTop - size.y / 2};
+    const Vec2 centre{-kWidth / 2 + kPlotLeft + size.x / 2,
+                      kChartHeight / 2 - kPlotTop - size.y / 2};
     GameObject& plot = MakeObject(s, &card.gameObject(), "Plot", kCentre, centre, size);
     chart.plot = &plot;
     chart.frame.rect = {-size.x / 2, -size.y / 2, size.x, size.y};
     chart.frame.inset = 20;
     // The grid lines first, under the axes, the lines and the discs.
     for (int i = 0; i < 8; ++i) {
-        Image& line = MakeImage(s, &plot, "Grid" + std::to_string(i), kCentre, {0, 0}, {size.x, kGridWidth}, kGridColor);
+        Image& line = MakeImage(s, &plot, "Grid" + std::to_string(i), kCentre, {0, 0},
+                                {size.x, kGridWidth}, kGridColor);
         line.raycastTarget = false;
         line.gameObject().SetActive(false);
         chart.grid.push_back(&line);
-        chart.values.push_back(&Plain(s, &plot, "Value" + std::to_string(i), {0, 0}, {kPlotLeft - 16, 52}, kLabelSize,
-                                      theme::kTextSecondary, platform::HorizontalAlignment::Right));
+        chart.values.push_back(&Plain(s, &plot, "Value" + std::to_string(i), {0, 0},
+                                      {kPlotLeft - 16, 52}, kLabelSize, theme::kTextSecondary,
+                                      platform::HorizontalAlignment::Right));
         chart.values.back()->gameObject().SetActive(false);
     }
-    MakeImage(s, &plot, "AxisY", kCentre, {-size.x / 2, 0}, {kGridWidth, size.y}, kGridColor).raycastTarget = false;
-    MakeImage(s, &plot, "AxisX", kCentre, {0, -size.y / 2}, {size.x, kGridWidth}, kGridColor).raycastTarget = false;
+    MakeImage(s, &plot, "AxisY", kCentre, {-size.x / 2, 0}, {kGridWidth, size.y}, kGridColor)
+        .raycastTarget = false;
+    MakeImage(s, &plot, "AxisX", kCentre, {0, -size.y / 2}, {size.x, kGridWidth}, kGridColor)
+        .raycastTarget = false;
     for (int i = 0; i < lines; ++i) {
         OverTimeCharts::Series series;
-        GameObject& line = MakeObject(s, &plot, "Line" + std::to_string(i + 1), kCentre, {0, 0}, size);
+        GameObject& line =
+            MakeObject(s, &plot, "Line" + std::to_string(i + 1), kCentre, {0, 0}, size);
         series.line = &line.AddComponent<platform::Stroke>();
         series.line->width = kLineWidth;
         series.color = lines == 1 ? theme::kAccent : kOperationColors[i];
@@ -102,13 +120,15 @@ OverTimeCharts::Chart MakeChart(Scene& s, GameObject& panel, const std::string& 
     // The discs of a full series, so that opening the view makes no object.
     for (OverTimeCharts::Series& series : chart.series)
         for (size_t i = 0; i < history::kSeriesLength; ++i) {
-            Image& disc = MakeImage(s, &plot, "Point", kCentre, {0, 0}, {kDisc, kDisc}, series.color, kDisc / 2);
+            Image& disc = MakeImage(s, &plot, "Point", kCentre, {0, 0}, {kDisc, kDisc},
+                                    series.color, kDisc / 2);
             disc.raycastTarget = false;
             disc.gameObject().SetActive(false);
             series.discs.push_back(&disc);
         }
     for (int i = 0; i < 4; ++i) {  // four dates leave room for the widest ones
-        chart.dates.push_back(&Plain(s, &plot, "Date" + std::to_string(i), {0, -size.y / 2 - 32}, {170, 52}, kLabelSize));
+        chart.dates.push_back(&Plain(s, &plot, "Date" + std::to_string(i), {0, -size.y / 2 - 32},
+                                     {170, 52}, kLabelSize));
         chart.dates.back()->gameObject().SetActive(false);
     }
     chart.note = &Plain(s, &plot, "Note", {0, 0}, {size.x - 40, size.y - 40}, theme::kCaptionSize);
@@ -122,13 +142,15 @@ OverTimeCharts::Chart MakeChart(Scene& s, GameObject& panel, const std::string& 
 std::string ShortDate(int64_t localDay) {
     const history::CivilDate date = history::DateOfDay(localDay);
     std::string pattern = Text("date_day_month", "{d} {mon}");
-    const std::string months = Text("months_short", "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec");
+    const std::string months =
+        Text("months_short", "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec");
     std::string month = std::to_string(date.month);
     size_t start = 0;
     for (int m = 1; m <= 12; ++m) {
         const size_t end = months.find('|', start);
         if (m == date.month) {
-            month = months.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            month =
+                months.substr(start, end == std::string::npos ? std::string::npos : end - start);
             break;
         }
         if (end == std::string::npos) break;
@@ -143,7 +165,8 @@ std::string ShortDate(int64_t localDay) {
 }
 
 std::string AxisNumber(double value, bool decimals) {
-    if (!decimals || std::abs(value - std::round(value)) < 1e-9) return platform::FormatInt(std::llround(value));
+    if (!decimals || std::abs(value - std::round(value)) < 1e-9)
+        return platform::FormatInt(std::llround(value));
     std::string text = platform::FormatGeneral(std::round(value * 100) / 100);
     ReplaceAll(text, ".", Text("number_decimal", "."));
     return text;
@@ -173,58 +196,82 @@ OverTimeCharts& BuildOverTimeCharts(Scene& s, GameObject& panel) {
     const float column = (kWidth - 20) / 5;
     for (size_t i = 0; i < std::size(figures); ++i) {
         const float x = -kWidth / 2 + 10 + column * (static_cast<float>(i) + 0.5f);
-        TextLabel& number = Plain(s, &card.gameObject(), figures[i].name, {x, 44}, {column - 10, 84}, 56, theme::kText);
+        TextLabel& number = Plain(s, &card.gameObject(), figures[i].name, {x, 44},
+                                  {column - 10, 84}, 56, theme::kText);
         FitToWidth(number, 30);
         charts.figures[i] = &number;
         TextLabel& caption = MakeLabel(s, &card.gameObject(),
-                                       {.name = std::string(figures[i].name) + "Caption", .text = figures[i].caption,
-                                        .key = figures[i].key, .box = {.position = {x, -42}, .size = {column - 10, 84}},
-                                        .fontSize = 28, .color = theme::kTextSecondary});
+                                       {.name = std::string(figures[i].name) + "Caption",
+                                        .text = figures[i].caption,
+                                        .key = figures[i].key,
+                                        .box = {.position = {x, -42}, .size = {column - 10, 84}},
+                                        .fontSize = 28,
+                                        .color = theme::kTextSecondary});
         caption.SetWordWrap(true);
     }
 
     // Days or sessions, and the legend of the operations beside the choice.
-    GameObject& choice = MakeObject(s, &content, "Choice", kTop, {0, -kChoiceTop - kChoiceHeight / 2}, {kWidth, kChoiceHeight});
+    GameObject& choice = MakeObject(s, &content, "Choice", kTop,
+                                    {0, -kChoiceTop - kChoiceHeight / 2}, {kWidth, kChoiceHeight});
     platform::ToggleGroup& group = choice.AddComponent<platform::ToggleGroup>();
     OverTimeCharts* target = &charts;
-    MakeToggle(s, &choice, {.name = "Days", .caption = "Days", .key = "over_time_days",
-                            .box = {.position = {-kWidth / 2 + 120, 0}, .size = {240, kChoiceHeight}}, .group = &group,
-                            .on = true, .onValueChanged = [target](bool on) {
-                                if (on) target->SetGrouping(history::Grouping::Days);
-                            }});
-    MakeToggle(s, &choice, {.name = "Sessions", .caption = "Sessions", .key = "over_time_sessions",
-                            .box = {.position = {-kWidth / 2 + 380, 0}, .size = {240, kChoiceHeight}}, .group = &group,
-                            .onValueChanged = [target](bool on) {
-                                if (on) target->SetGrouping(history::Grouping::Sessions);
-                            }});
-    GameObject& legend = MakeObject(s, &choice, "Legend", kCentre, {kWidth / 2 - 210, 0}, {420, kChoiceHeight});
+    MakeToggle(s, &choice,
+               {.name = "Days",
+                .caption = "Days",
+                .key = "over_time_days",
+                .box = {.position = {-kWidth / 2 + 120, 0}, .size = {240, kChoiceHeight}},
+                .group = &group,
+                .on = true,
+                .onValueChanged = [target](bool on) {
+                    if (on) target->SetGrouping(history::Grouping::Days);
+                }});
+    MakeToggle(s, &choice,
+               {.name = "Sessions",
+                .caption = "Sessions",
+                .key = "over_time_sessions",
+                .box = {.position = {-kWidth / 2 + 380, 0}, .size = {240, kChoiceHeight}},
+                .group = &group,
+                .onValueChanged = [target](bool on) {
+                    if (on) target->SetGrouping(history::Grouping::Sessions);
+                }});
+    GameObject& legend =
+        MakeObject(s, &choice, "Legend", kCentre, {kWidth / 2 - 210, 0}, {420, kChoiceHeight});
     for (int i = 0; i < 4; ++i) {
         const float x = -210 + 105 * (static_cast<float>(i) + 0.5f);
-        MakeLabel(s, &legend, {.name = "Glyph" + std::to_string(i + 1), .text = kOperationGlyphs[i],
-                               .box = {.position = {x - 22, 0}, .size = {50, 60}}, .fontSize = 44,
-                               .color = kOperationColors[i]});
-        MakeImage(s, &legend, "Swatch" + std::to_string(i + 1), kCentre, {x + 24, 0}, {36, kLineWidth},
-                  kOperationColors[i], kLineWidth / 2)
+        MakeLabel(s, &legend,
+                  {.name = "Glyph" + std::to_string(i + 1),
+                   .text = kOperationGlyphs[i],
+                   .box = {.position = {x - 22, 0}, .size = {50, 60}},
+                   .fontSize = 44,
+                   .color = kOperationColors[i]});
+        MakeImage(s, &legend, "Swatch" + std::to_string(i + 1), kCentre, {x + 24, 0},
+                  {36, kLineWidth}, kOperationColors[i], kLineWidth / 2)
             .raycastTarget = false;
     }
 
-    charts.accuracy = MakeChart(s, content, "Accuracy", kChartsTop, "Right answers (%)", "over_time_accuracy", 4);
+    charts.accuracy =
+        MakeChart(s, content, "Accuracy", kChartsTop, "Right answers (%)", "over_time_accuracy", 4);
     charts.speed = MakeChart(s, content, "Speed", kChartsTop + kChartHeight + kChartGap,
                              "Median answer time (s)", "over_time_speed", 4);
     charts.scores = MakeChart(s, content, "Scores", kChartsTop + 2 * (kChartHeight + kChartGap),
                               "Timed game: score per game", "over_time_scores", 1);
-    charts.bestRing = &MakeImage(s, charts.scores.plot, "Best", kCentre, {0, 0}, {kDisc + 20, kDisc + 20}, theme::kText,
-                                 (kDisc + 20) / 2);
+    charts.bestRing = &MakeImage(s, charts.scores.plot, "Best", kCentre, {0, 0},
+                                 {kDisc + 20, kDisc + 20}, theme::kText, (kDisc + 20) / 2);
     charts.bestRing->ringThickness = 4;
     charts.bestRing->raycastTarget = false;
     charts.bestRing->gameObject().SetActive(false);
-    charts.bestLabel = &Plain(s, charts.scores.plot, "BestScore", {0, 0}, {160, 52}, kLabelSize, theme::kText);
+    charts.bestLabel =
+        &Plain(s, charts.scores.plot, "BestScore", {0, 0}, {160, 52}, kLabelSize, theme::kText);
     charts.bestLabel->gameObject().SetActive(false);
 
     // The empty state takes the place of everything else.
-    charts.emptyNote = &MakeLabel(s, &panel, {.name = "Empty", .text = "Play a game to see your progress here",
-                                              .key = "over_time_empty", .box = {.size = {kWidth, 300}},
-                                              .fontSize = theme::kBodySize, .color = theme::kTextSecondary});
+    charts.emptyNote = &MakeLabel(s, &panel,
+                                  {.name = "Empty",
+                                   .text = "Play a game to see your progress here",
+                                   .key = "over_time_empty",
+                                   .box = {.size = {kWidth, 300}},
+                                   .fontSize = theme::kBodySize,
+                                   .color = theme::kTextSecondary});
     charts.emptyNote->SetWordWrap(true);
     charts.emptyNote->gameObject().SetActive(false);
     return charts;
@@ -258,7 +305,8 @@ void OverTimeCharts::Show(const history::Progress& progress) {
 
 platform::Image& OverTimeCharts::Disc(Chart& chart, Series& series, size_t i) {
     while (series.discs.size() <= i) {
-        Image& disc = MakeImage(*scene, chart.plot, "Point", kCentre, {0, 0}, {kDisc, kDisc}, series.color, kDisc / 2);
+        Image& disc = MakeImage(*scene, chart.plot, "Point", kCentre, {0, 0}, {kDisc, kDisc},
+                                series.color, kDisc / 2);
         disc.raycastTarget = false;
         series.discs.push_back(&disc);
     }
@@ -293,8 +341,11 @@ void OverTimeCharts::Dates(Chart& chart, const std::vector<Millis>& times) {
     }
 }
 
-void OverTimeCharts::ShowLines(Chart& chart, const std::vector<history::SeriesPoint>& points, bool time) {
-    auto valueOf = [time](const history::SeriesPoint& p, size_t op) { return time ? p.medianSeconds[op] : p.accuracy[op]; };
+void OverTimeCharts::ShowLines(Chart& chart, const std::vector<history::SeriesPoint>& points,
+                               bool time) {
+    auto valueOf = [time](const history::SeriesPoint& p, size_t op) {
+        return time ? p.medianSeconds[op] : p.accuracy[op];
+    };
     std::optional<double> lo, hi;
     for (const history::SeriesPoint& p : points)
         for (size_t op = 0; op < 4; ++op)
@@ -305,9 +356,11 @@ void OverTimeCharts::ShowLines(Chart& chart, const std::vector<history::SeriesPo
     const bool any = lo.has_value();
     chart.note->gameObject().SetActive(!any);
     if (!any)
-        chart.note->SetText(Text("over_time_few_answers", "A point needs five answers of an operation"));
-    const ChartAxis axis = time ? NiceAxis(lo.value_or(0), hi.value_or(1), 4, 0.0, std::nullopt, 0.5)
-                                : NiceAxis(lo.value_or(0), hi.value_or(100), 4, 0.0, 100.0, 10);
+        chart.note->SetText(
+            Text("over_time_few_answers", "A point needs five answers of an operation"));
+    const ChartAxis axis = time
+                               ? NiceAxis(lo.value_or(0), hi.value_or(1), 4, 0.0, std::nullopt, 0.5)
+                               : NiceAxis(lo.value_or(0), hi.value_or(100), 4, 0.0, 100.0, 10);
     Axis(chart, any ? axis : ChartAxis{.ticks = {}}, time);
     for (size_t op = 0; op < chart.series.size(); ++op) {
         Series& series = chart.series[op];
@@ -327,7 +380,8 @@ void OverTimeCharts::ShowLines(Chart& chart, const std::vector<history::SeriesPo
             disc.gameObject().SetActive(true);
             disc.rect().anchoredPosition = at;
         }
-        for (size_t i = used; i < series.discs.size(); ++i) series.discs[i]->gameObject().SetActive(false);
+        for (size_t i = used; i < series.discs.size(); ++i)
+            series.discs[i]->gameObject().SetActive(false);
     }
     std::vector<Millis> times;
     for (const history::SeriesPoint& p : points) times.push_back(p.start);
@@ -338,7 +392,8 @@ void OverTimeCharts::ShowScores(const std::vector<history::GameScore>& games) {
     Chart& chart = scores;
     const bool any = !games.empty();
     chart.note->gameObject().SetActive(!any);
-    if (!any) chart.note->SetText(Text("over_time_no_games", "Play a timed game to see its scores here"));
+    if (!any)
+        chart.note->SetText(Text("over_time_no_games", "Play a timed game to see its scores here"));
     int32_t lo = 0, hi = 0;
     for (const history::GameScore& g : games) hi = std::max(hi, g.score);
     const ChartAxis axis = NiceAxis(lo, hi, 4, 0.0, std::nullopt, 10);
@@ -348,13 +403,16 @@ void OverTimeCharts::ShowScores(const std::vector<history::GameScore>& games) {
     std::vector<Millis> times;
     for (size_t i = 0; i < games.size(); ++i) {
         const Vec2 at = PlotPoint(chart.frame, axis, i, games.size(), games[i].score);
-        if (i > 0) series.line->segments.emplace_back(PlotPoint(chart.frame, axis, i - 1, games.size(), games[i - 1].score), at);
+        if (i > 0)
+            series.line->segments.emplace_back(
+                PlotPoint(chart.frame, axis, i - 1, games.size(), games[i - 1].score), at);
         Image& disc = Disc(chart, series, i);
         disc.gameObject().SetActive(true);
         disc.rect().anchoredPosition = at;
         times.push_back(games[i].started);
     }
-    for (size_t i = games.size(); i < series.discs.size(); ++i) series.discs[i]->gameObject().SetActive(false);
+    for (size_t i = games.size(); i < series.discs.size(); ++i)
+        series.discs[i]->gameObject().SetActive(false);
     const auto best = history::BestGame(games);
     bestRing->gameObject().SetActive(best.has_value());
     bestLabel->gameObject().SetActive(best.has_value());
@@ -363,7 +421,8 @@ void OverTimeCharts::ShowScores(const std::vector<history::GameScore>& games) {
         bestRing->rect().anchoredPosition = at;
         // Above the disc, or below it when the disc is near the top; kept inside the plot.
         const float half = chart.frame.rect.w / 2 - 80;
-        const float y = at.y + 40 + 26 > chart.frame.rect.y + chart.frame.rect.h ? at.y - 40 : at.y + 40;
+        const float y =
+            at.y + 40 + 26 > chart.frame.rect.y + chart.frame.rect.h ? at.y - 40 : at.y + 40;
         bestLabel->rect().anchoredPosition = {std::clamp(at.x, -half, half), y};
         bestLabel->SetText(platform::FormatInt(games[*best].score));
     }

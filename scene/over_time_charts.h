@@ -37,9 +37,10 @@ public:
     };
 
     platform::Scene* scene = nullptr;
-    platform::GameObject* content = nullptr;    // everything but the empty state
-    platform::TextLabel* emptyNote = nullptr;   // "Play a game ..."
-    std::array<platform::TextLabel*, 5> figures{};  // in a row, best score, this week, in all, best level
+    platform::GameObject* content = nullptr;   // everything but the empty state
+    platform::TextLabel* emptyNote = nullptr;  // "Play a game ..."
+    std::array<platform::TextLabel*, 5>
+        figures{};  // in a row, best score, this week, in all, best level
     Chart accuracy, speed, scores;
     platform::Image* bestRing = nullptr;       // around the best game's disc
     platform::TextLabel* bestLabel = nullptr;  // its score

@@ -23,7 +23,8 @@ protected:
         history::Progress progress;
         if (recorder && recorder->store()) {
             std::string error;
-            if (auto read = history::ReadProgress(recorder->store()->db(), history::NowMillis(), &error))
+            if (auto read =
+                    history::ReadProgress(recorder->store()->db(), history::NowMillis(), &error))
                 progress = std::move(*read);
             else
                 platform::Log::Warning("Over time: the history cannot be read: " + error);

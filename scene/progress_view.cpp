@@ -21,8 +21,8 @@ constexpr float kTabsY = -theme::kTopBarHeight - 80;  // centre of the tab row
 constexpr float kTabHeight = 120;
 constexpr float kCell = 76;
 constexpr float kCellGap = 8;
-constexpr float kHead = 56;                            // heading column and row
-constexpr float kGridTop = theme::kTopBarHeight + 170; // top of the heading row
+constexpr float kHead = 56;                             // heading column and row
+constexpr float kGridTop = theme::kTopBarHeight + 170;  // top of the heading row
 constexpr float kGridWidth = kHead + 10 * (kCell + kCellGap);
 constexpr float kGridLeft = -kGridWidth / 2;
 constexpr float kPitch = kCell + kCellGap;
@@ -39,9 +39,10 @@ struct Tab {
     const char* object;
     const char* glyph;
 };
-constexpr Tab kTabs[] = {
-    {"Addition", "\uF067"}, {"Substraction", "\uF068"}, {"Multiplication", core::kGlyphCross},
-    {"Division", core::kGlyphDivision}};
+constexpr Tab kTabs[] = {{"Addition", "\uF067"},
+                         {"Substraction", "\uF068"},
+                         {"Multiplication", core::kGlyphCross},
+                         {"Division", core::kGlyphDivision}};
 
 // On the panel: hides the erase confirmation when the view goes away.
 class CloseDialogWithPanel : public platform::Component {
@@ -74,14 +75,20 @@ void BuildProgressView(SceneRefs& refs) {
 
     // Tabs.
     const float tabWidth = (1080 - 2 * theme::kMargin - 3 * 20) / 4;
-    GameObject& tabs = MakeObject(s, &panel, "Tabs", kTop, {0, kTabsY}, {1080 - 2 * theme::kMargin, kTabHeight});
+    GameObject& tabs =
+        MakeObject(s, &panel, "Tabs", kTop, {0, kTabsY}, {1080 - 2 * theme::kMargin, kTabHeight});
     for (int i = 0; i < 4; ++i) {
         const int32_t op = i + 1;
-        platform::Button& tab = MakeButton(
-            s, &tabs,
-            {.name = kTabs[i].object, .caption = std::string(kTabs[i].glyph) + "  0",
-             .box = {.anchor = {0, 0.5f}, .position = {tabWidth / 2 + i * (tabWidth + 20), 0}, .size = {tabWidth, kTabHeight}},
-             .face = theme::kSurface, .fontSize = 56, .onClick = [self, op] { self->SelectOperation(op); }});
+        platform::Button& tab =
+            MakeButton(s, &tabs,
+                       {.name = kTabs[i].object,
+                        .caption = std::string(kTabs[i].glyph) + "  0",
+                        .box = {.anchor = {0, 0.5f},
+                                .position = {tabWidth / 2 + i * (tabWidth + 20), 0},
+                                .size = {tabWidth, kTabHeight}},
+                        .face = theme::kSurface,
+                        .fontSize = 56,
+                        .onClick = [self, op] { self->SelectOperation(op); }});
         map.tabFaces[static_cast<size_t>(i)] = tab.targetGraphic;
         map.tabCaptions[static_cast<size_t>(i)] = CaptionOf(tab);
     }
@@ -89,27 +96,42 @@ void BuildProgressView(SceneRefs& refs) {
     // The map: column headings (y) along the top, row headings (x) down the left.
     GameObject& grid = MakeObject(s, &panel, "Map", kTop, {0, -(kGridTop + kGridBottom) / 2},
                                   {kGridWidth, kGridBottom - kGridTop});
-    const float gridTop = (kGridBottom - kGridTop) / 2;  // the grid object's top edge, from its centre
-    auto cellX = [](int column) { return kGridLeft + kHead + kCellGap + column * kPitch + kCell / 2; };
-    auto cellY = [gridTop](int row) { return gridTop - (kHead + kCellGap) - row * kPitch - kCell / 2; };
+    const float gridTop =
+        (kGridBottom - kGridTop) / 2;  // the grid object's top edge, from its centre
+    auto cellX = [](int column) {
+        return kGridLeft + kHead + kCellGap + column * kPitch + kCell / 2;
+    };
+    auto cellY = [gridTop](int row) {
+        return gridTop - (kHead + kCellGap) - row * kPitch - kCell / 2;
+    };
     for (int k = 0; k < 10; ++k) {
-        map.columnHeads[static_cast<size_t>(k)] =
-            &MakeLabel(s, &grid, {.name = "Column" + std::to_string(k + 1), .text = std::to_string(k + 1),
-                                  .box = {.position = {cellX(k), gridTop - kHead / 2}, .size = {kCell, kHead}},
-                                  .fontSize = 34, .color = theme::kTextSecondary});
-        map.rowHeads[static_cast<size_t>(k)] =
-            &MakeLabel(s, &grid, {.name = "Row" + std::to_string(k + 1), .text = std::to_string(k + 1),
-                                  .box = {.position = {kGridLeft + kHead / 2, cellY(k)}, .size = {kHead, kCell}},
-                                  .fontSize = 34, .color = theme::kTextSecondary});
+        map.columnHeads[static_cast<size_t>(k)] = &MakeLabel(
+            s, &grid,
+            {.name = "Column" + std::to_string(k + 1),
+             .text = std::to_string(k + 1),
+             .box = {.position = {cellX(k), gridTop - kHead / 2}, .size = {kCell, kHead}},
+             .fontSize = 34,
+             .color = theme::kTextSecondary});
+        map.rowHeads[static_cast<size_t>(k)] = &MakeLabel(
+            s, &grid,
+            {.name = "Row" + std::to_string(k + 1),
+             .text = std::to_string(k + 1),
+             .box = {.position = {kGridLeft + kHead / 2, cellY(k)}, .size = {kHead, kCell}},
+             .fontSize = 34,
+             .color = theme::kTextSecondary});
     }
     for (int fact = 0; fact < history::kFacts; ++fact) {
         const int x = fact / 10, y = fact % 10;
-        platform::Button& cell = MakeButton(
-            s, &grid,
-            {.name = "Cell" + std::to_string(x + 1) + "_" + std::to_string(y + 1), .caption = "",
-             .box = {.position = {cellX(y), cellY(x)}, .size = {kCell, kCell}}, .face = theme::kSurface,
-             .fontSize = 30, .captionPadding = {4, 4, 4, 4}, .fitMin = 18,
-             .onClick = [self, fact] { self->ShowDetail(fact); }});
+        platform::Button& cell =
+            MakeButton(s, &grid,
+                       {.name = "Cell" + std::to_string(x + 1) + "_" + std::to_string(y + 1),
+                        .caption = "",
+                        .box = {.position = {cellX(y), cellY(x)}, .size = {kCell, kCell}},
+                        .face = theme::kSurface,
+                        .fontSize = 30,
+                        .captionPadding = {4, 4, 4, 4},
+                        .fitMin = 18,
+                        .onClick = [self, fact] { self->ShowDetail(fact); }});
         if (cell.targetGraphic) cell.targetGraphic->cornerRadius = 16;
         map.cells[static_cast<size_t>(fact)] = cell.targetGraphic;
         map.cellTexts[static_cast<size_t>(fact)] = CaptionOf(cell);
@@ -131,56 +153,94 @@ void BuildProgressView(SceneRefs& refs) {
     const float entryWidth = legendWidth / 4;
     for (int i = 0; i < 4; ++i) {
         const float left = -legendWidth / 2 + i * entryWidth;
-        MakeImage(s, &legendRow, std::string(legend[i].object) + "Swatch", kCentre, {left + 25, 0}, {40, 40},
-                  legend[i].color, 10);
-        MakeLabel(s, &legendRow, {.name = legend[i].object, .text = legend[i].english, .key = legend[i].key,
-                                  .box = {.position = {left + 50 + (entryWidth - 60) / 2, 0}, .size = {entryWidth - 60, 60}},
-                                  .fontSize = 34, .align = platform::HorizontalAlignment::Left, .fitMin = 20});
+        MakeImage(s, &legendRow, std::string(legend[i].object) + "Swatch", kCentre, {left + 25, 0},
+                  {40, 40}, legend[i].color, 10);
+        MakeLabel(s, &legendRow,
+                  {.name = legend[i].object,
+                   .text = legend[i].english,
+                   .key = legend[i].key,
+                   .box = {.position = {left + 50 + (entryWidth - 60) / 2, 0},
+                           .size = {entryWidth - 60, 60}},
+                   .fontSize = 34,
+                   .align = platform::HorizontalAlignment::Left,
+                   .fitMin = 20});
     }
 
     // The pressed fact.
-    map.detail = &MakeLabel(s, &panel, {.name = "Detail", .text = "Press a fact to see how it goes", .key = "",
-                                        .box = {.anchor = kTop, .position = {0, kDetailY}, .size = {legendWidth, 180}},
-                                        .fontSize = 38, .fitMin = 24});
+    map.detail =
+        &MakeLabel(s, &panel,
+                   {.name = "Detail",
+                    .text = "Press a fact to see how it goes",
+                    .key = "",
+                    .box = {.anchor = kTop, .position = {0, kDetailY}, .size = {legendWidth, 180}},
+                    .fontSize = 38,
+                    .fitMin = 24});
 
     // The fluency time of the practice drill and the map.
-    GameObject& fluency = MakeObject(s, &panel, "FluencyTime", kTop, {0, kFluencyY}, {legendWidth, 110});
-    MakeLabel(s, &fluency, {.name = "Caption", .text = "Fluent within", .key = "fluency_time",
-                            .box = {.anchor = {0, 0.5f}, .position = {150, 0}, .size = {300, 110}},
-                            .fontSize = 36, .color = theme::kTextSecondary, .align = platform::HorizontalAlignment::Left,
-                            .fitMin = 22});
+    GameObject& fluency =
+        MakeObject(s, &panel, "FluencyTime", kTop, {0, kFluencyY}, {legendWidth, 110});
+    MakeLabel(s, &fluency,
+              {.name = "Caption",
+               .text = "Fluent within",
+               .key = "fluency_time",
+               .box = {.anchor = {0, 0.5f}, .position = {150, 0}, .size = {300, 110}},
+               .fontSize = 36,
+               .color = theme::kTextSecondary,
+               .align = platform::HorizontalAlignment::Left,
+               .fitMin = 22});
     platform::ToggleGroup& group = fluency.AddComponent<platform::ToggleGroup>();
     constexpr int kChoices[] = {2, 3, 5, 10};
     const float toggleWidth = (legendWidth - 320 - 3 * 16) / 4;
     for (int i = 0; i < 4; ++i) {
         const int seconds = kChoices[i];
-        map.fluencyToggles[static_cast<size_t>(i)] = &MakeToggle(
-            s, &fluency,
-            {.name = "Seconds" + std::to_string(seconds), .caption = std::to_string(seconds) + " s",
-             .box = {.anchor = {0, 0.5f}, .position = {320 + toggleWidth / 2 + i * (toggleWidth + 16), 0},
-                     .size = {toggleWidth, 110}},
-             .group = &group, .on = seconds == 3,
-             .onValueChanged = [self, seconds](bool on) {
-                 if (on) self->SetFluencySeconds(seconds);
-             }});
+        map.fluencyToggles[static_cast<size_t>(i)] =
+            &MakeToggle(s, &fluency,
+                        {.name = "Seconds" + std::to_string(seconds),
+                         .caption = std::to_string(seconds) + " s",
+                         .box = {.anchor = {0, 0.5f},
+                                 .position = {320 + toggleWidth / 2 + i * (toggleWidth + 16), 0},
+                                 .size = {toggleWidth, 110}},
+                         .group = &group,
+                         .on = seconds == 3,
+                         .onValueChanged = [self, seconds](bool on) {
+                             if (on) self->SetFluencySeconds(seconds);
+                         }});
     }
 
     // Practise, the charts over time, and erase.
     const float buttonWidth = (legendWidth - 2 * theme::kGap) / 3;
-    MakeButton(s, &panel, {.name = "Practise", .caption = "Practise", .key = "practise",
-                           .box = {.anchor = kBottom, .position = {-(buttonWidth + theme::kGap), kButtonsY},
-                                   .size = {buttonWidth, theme::kTouchHeight}},
-                           .fitMin = 30, .onClick = [self] { self->Practise(); }});
+    MakeButton(s, &panel,
+               {.name = "Practise",
+                .caption = "Practise",
+                .key = "practise",
+                .box = {.anchor = kBottom,
+                        .position = {-(buttonWidth + theme::kGap), kButtonsY},
+                        .size = {buttonWidth, theme::kTouchHeight}},
+                .fitMin = 30,
+                .onClick = [self] { self->Practise(); }});
     ui::MenuController* menus = refs.menuController;
-    MakeButton(s, &panel, {.name = "OverTime", .caption = "Over time", .key = "over_time_title",
-                           .box = {.anchor = kBottom, .position = {0, kButtonsY}, .size = {buttonWidth, theme::kTouchHeight}},
-                           .face = theme::kSurface, .fitMin = 30, .onClick = [menus] {
-                               if (menus) menus->OpenView(core::View::OverTime, false);
-                           }});
-    MakeButton(s, &panel, {.name = "Erase", .caption = "Erase history", .key = "erase_history",
-                           .box = {.anchor = kBottom, .position = {buttonWidth + theme::kGap, kButtonsY},
-                                   .size = {buttonWidth, theme::kTouchHeight}},
-                           .face = theme::kSwitchOff, .captionPadding = {12, 8, 12, 8}, .fitMin = 22});
+    MakeButton(s, &panel,
+               {.name = "OverTime",
+                .caption = "Over time",
+                .key = "over_time_title",
+                .box = {.anchor = kBottom,
+                        .position = {0, kButtonsY},
+                        .size = {buttonWidth, theme::kTouchHeight}},
+                .face = theme::kSurface,
+                .fitMin = 30,
+                .onClick = [menus] {
+                    if (menus) menus->OpenView(core::View::OverTime, false);
+                }});
+    MakeButton(s, &panel,
+               {.name = "Erase",
+                .caption = "Erase history",
+                .key = "erase_history",
+                .box = {.anchor = kBottom,
+                        .position = {buttonWidth + theme::kGap, kButtonsY},
+                        .size = {buttonWidth, theme::kTouchHeight}},
+                .face = theme::kSwitchOff,
+                .captionPadding = {12, 8, 12, 8},
+                .fitMin = 22});
 }
 
 void WireProgress(SceneRefs& refs) {
@@ -191,26 +251,40 @@ void WireProgress(SceneRefs& refs) {
     GameObject& dialog = s.CreateObject("EraseHistoryDialog", refs.overlays);
     dialog.rect().Stretch();
     GameObject* self = &dialog;
-    MakeDialog(
-        s, dialog,
-        {.cardSize = {840, 640},
-         .title = {.name = "Title", .text = "Erase the practice history?", .key = "erase_history_title",
-                   .box = {.anchor = kTop, .position = {0, -110}, .size = {760, 120}},
-                   .fontSize = theme::kTitleSize * 0.7f, .fitMin = 36},
-         .text = LabelDef{.name = "Text",
-                          .text = "Every answer kept for the fluency map and the practice drill will be deleted. This "
-                                  "cannot be undone.",
-                          .key = "erase_history_text", .box = {.anchor = kTop, .position = {0, -280}, .size = {760, 200}},
-                          .fontSize = theme::kBodySize * 0.85f, .color = theme::kTextSecondary},
-         .buttons = {{.name = "Cancel", .caption = "Cancel", .key = "erase_cancel", .face = theme::kSwitchOff,
-                      .fitMin = 30, .shortcut = platform::Key::Escape,
-                      .onClick = [self] { self->SetActive(false); }},
-                     {.name = "Confirm", .caption = "Erase", .key = "erase_confirm", .face = theme::kBad, .fitMin = 30,
-                      .onClick = [self, map] {
-                          self->SetActive(false);
-                          if (map) map->EraseHistory();
-                      }}},
-         .buttonsBottom = 50});
+    MakeDialog(s, dialog,
+               {.cardSize = {840, 640},
+                .title = {.name = "Title",
+                          .text = "Erase the practice history?",
+                          .key = "erase_history_title",
+                          .box = {.anchor = kTop, .position = {0, -110}, .size = {760, 120}},
+                          .fontSize = theme::kTitleSize * 0.7f,
+                          .fitMin = 36},
+                .text = LabelDef{.name = "Text",
+                                 .text = "Every answer kept for the fluency map and the practice "
+                                         "drill will be deleted. This "
+                                         "cannot be undone.",
+                                 .key = "erase_history_text",
+                                 .box = {.anchor = kTop, .position = {0, -280}, .size = {760, 200}},
+                                 .fontSize = theme::kBodySize * 0.85f,
+                                 .color = theme::kTextSecondary},
+                .buttons = {{.name = "Cancel",
+                             .caption = "Cancel",
+                             .key = "erase_cancel",
+                             .face = theme::kSwitchOff,
+                             .fitMin = 30,
+                             .shortcut = platform::Key::Escape,
+                             .onClick = [self] { self->SetActive(false); }},
+                            {.name = "Confirm",
+                             .caption = "Erase",
+                             .key = "erase_confirm",
+                             .face = theme::kBad,
+                             .fitMin = 30,
+                             .onClick =
+                                 [self, map] {
+                                     self->SetActive(false);
+                                     if (map) map->EraseHistory();
+                                 }}},
+                .buttonsBottom = 50});
     dialog.SetActive(false);
     panel->AddComponent<CloseDialogWithPanel>().dialog = &dialog;
     if (GameObject* erase = panel->FindChild("Erase"))

@@ -13,7 +13,8 @@ void QuestionLine::OnLateUpdate() {
     if (!question || !input) return;
     // Typed digits replace the slot's "?" one for one: the line stays put while typing.
     const std::string extraText = ExtraShown() ? extra->text() : std::string();
-    if (question->text() == fittedQuestion_ && input->text().size() == fittedInputLength_ && extraText == fittedExtra_)
+    if (question->text() == fittedQuestion_ && input->text().size() == fittedInputLength_ &&
+        extraText == fittedExtra_)
         return;
     Fit();
 }
@@ -22,7 +23,9 @@ bool QuestionLine::ExtraShown() const {
     return extra && extra->gameObject().activeInHierarchy() && !extra->text().empty();
 }
 
-float QuestionLine::ExtraWidth() const { return ExtraShown() ? extra->textInfo().preferredWidth : 0; }
+float QuestionLine::ExtraWidth() const {
+    return ExtraShown() ? extra->textInfo().preferredWidth : 0;
+}
 
 void QuestionLine::Fit() {
     if (!question || !input) return;

@@ -15,9 +15,9 @@ public:
     platform::LabelBase* question = nullptr;  // right-aligned in its box
     platform::LabelBase* input = nullptr;     // left-aligned in its box
     platform::LabelBase* extra = nullptr;     // optional, after the slot while shown (left-aligned)
-    float width = 960;     // room of the whole line
-    float gap = 30;        // between "=" and the slot, at the base size
-    float baseSize = 170;  // both labels' size while the line fits
+    float width = 960;                        // room of the whole line
+    float gap = 30;                           // between "=" and the slot, at the base size
+    float baseSize = 170;                     // both labels' size while the line fits
     float minSize = 72;
 
     // Places the pair now (the late step does it after each new problem).

@@ -24,29 +24,43 @@ void BuildResultsView(SceneRefs& refs) {
     MakeViewTitle(s, panel, {.text = "Results", .key = "results_title"});
 
     // The summary: the code writes it; the label follows the language's font.
-    gc.LearnStats = &MakeLabel(s, &panel, {.name = "LearnStats", .key = "",
-                                           .box = {.anchor = kTop, .position = {-130, -330}, .size = {700, 120}},
-                                           .fontSize = 60, .align = platform::HorizontalAlignment::Left, .fitMin = 32});
+    gc.LearnStats =
+        &MakeLabel(s, &panel,
+                   {.name = "LearnStats",
+                    .key = "",
+                    .box = {.anchor = kTop, .position = {-130, -330}, .size = {700, 120}},
+                    .fontSize = 60,
+                    .align = platform::HorizontalAlignment::Left,
+                    .fitMin = 32});
 
     // The mark: an outline that fills once and pulses while the results are shown. The
     // scale tween pulses around the outline's centre.
-    platform::Image& outline = MakeImage(s, &panel, "MarkOutline", {0.5f, 1}, {360, -340}, {180, 180}, theme::kAccent);
+    platform::Image& outline =
+        MakeImage(s, &panel, "MarkOutline", {0.5f, 1}, {360, -340}, {180, 180}, theme::kAccent);
     outline.fillMethod = platform::FillMethod::Radial360;
     outline.ringThickness = 14;
     outline.cornerRadius = 90;
     outline.raycastTarget = false;
     outline.gameObject().SetActive(false);
     gc.MarkOutline = &outline;
-    gc.MarkValue = &MakeLabel(s, &panel, {.name = "MarkValue", .box = {.anchor = kTop, .position = {360, -340}, .size = {180, 180}},
-                                          .fontSize = 72, .fitMin = 40});
+    gc.MarkValue = &MakeLabel(s, &panel,
+                              {.name = "MarkValue",
+                               .box = {.anchor = kTop, .position = {360, -340}, .size = {180, 180}},
+                               .fontSize = 72,
+                               .fitMin = 40});
     // The caption above the mark hides with it: a drill of 20 problems has no mark.
     MakeLabel(s, &gc.MarkValue->gameObject(),
-              {.name = "Caption", .text = "Your mark", .key = "mark", .box = {.anchor = kTop, .position = {0, 30}, .size = {300, 52}},
-               .fontSize = 34, .color = theme::kTextSecondary, .fitMin = 22});
+              {.name = "Caption",
+               .text = "Your mark",
+               .key = "mark",
+               .box = {.anchor = kTop, .position = {0, 30}, .size = {300, 52}},
+               .fontSize = 34,
+               .color = theme::kTextSecondary,
+               .fitMin = 22});
     gc.MarkValue->gameObject().SetActive(false);
 
-    platform::Image& card = MakeImage(s, &panel, "Scroll", {0.5f, 0.5f}, {0, -5}, {960, 1020}, theme::kSurface,
-                                      theme::kCornerRadius);
+    platform::Image& card = MakeImage(s, &panel, "Scroll", {0.5f, 0.5f}, {0, -5}, {960, 1020},
+                                      theme::kSurface, theme::kCornerRadius);
     card.gameObject().AddComponent<platform::RectMask>();
     platform::ScrollView& scroll = card.gameObject().AddComponent<platform::ScrollView>();
     scroll.keyboardScrolls = true;
@@ -60,12 +74,15 @@ void BuildResultsView(SceneRefs& refs) {
     scroll.content = &content.rect();
     gc.resultsContent = &content.rect();
     gc.LearnResultsTxts.clear();
-    const auto lines = LayoutColumn({.size = {960, kResultLines * lineHeight + 2 * padding}, .padding = {.top = padding}},
-                                    Repeat(kResultLines, {.extent = lineHeight, .cross = 900}));
+    const auto lines = LayoutColumn(
+        {.size = {960, kResultLines * lineHeight + 2 * padding}, .padding = {.top = padding}},
+        Repeat(kResultLines, {.extent = lineHeight, .cross = 900}));
     for (size_t i = 0; i < lines.size(); ++i) {
-        platform::TextLabel& line =
-            MakeLabel(s, &content, {.name = "Line" + std::to_string(i), .box = In(lines[i], kTop),
-                                    .fontSize = theme::kResultLineSize, .align = platform::HorizontalAlignment::Left});
+        platform::TextLabel& line = MakeLabel(s, &content,
+                                              {.name = "Line" + std::to_string(i),
+                                               .box = In(lines[i], kTop),
+                                               .fontSize = theme::kResultLineSize,
+                                               .align = platform::HorizontalAlignment::Left});
         line.SetWordWrap(false);
         line.gameObject().SetActive(false);
         gc.LearnResultsTxts.push_back(&line);
@@ -79,11 +96,15 @@ void BuildResultsView(SceneRefs& refs) {
     // The menu repairs the view history first: restarting opens Game again, and its two
     // entries (Results and the Game before it) must be gone by then.
     ui::MenuController* menus = refs.menuController;
-    MakeButton(s, &panel, {.name = "Restart", .caption = "Try again", .key = "restart_learn",
-                           .box = {.anchor = kBottom, .position = {0, 330}, .size = {960, 160}}, .onClick = [menus, &gc] {
-                               if (menus) menus->RestartButton();
-                               gc.Restart();
-                           }});
+    MakeButton(s, &panel,
+               {.name = "Restart",
+                .caption = "Try again",
+                .key = "restart_learn",
+                .box = {.anchor = kBottom, .position = {0, 330}, .size = {960, 160}},
+                .onClick = [menus, &gc] {
+                    if (menus) menus->RestartButton();
+                    gc.Restart();
+                }});
 }
 
 }  // namespace numerate::scene

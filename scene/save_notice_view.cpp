@@ -13,8 +13,9 @@ void BuildSaveNotice(SceneRefs& refs) {
     auto& notice = holder.AddComponent<ui::SaveNotice>();
 
     const float width = platform::RectTransform::kCanvasWidth - 2 * theme::kMargin;
-    platform::Image& strip = MakeImage(s, &holder, "Strip", {0.5f, 0}, {0, theme::kFooterHeight + 70}, {width, 120},
-                                       theme::kSurfacePressed, theme::kCornerRadius);
+    platform::Image& strip =
+        MakeImage(s, &holder, "Strip", {0.5f, 0}, {0, theme::kFooterHeight + 70}, {width, 120},
+                  theme::kSurfacePressed, theme::kCornerRadius);
     strip.raycastTarget = false;
     platform::TextLabel& line = MakeLabel(s, &strip.gameObject(), "Text", "", {0.5f, 0.5f}, {0, 0},
                                           {width - 60, 110}, theme::kCaptionSize, theme::kText);

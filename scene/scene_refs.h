@@ -43,8 +43,8 @@ struct SceneRefs {
     platform::GameObject* views = nullptr;    // parent of the view panels
     // One panel per view, indexed by core::View.
     std::array<platform::GameObject*, core::kViewCount> panels{};
-    platform::GameObject* chrome = nullptr;   // top bar, back button and footer, over the views
-    platform::GameObject* overlays = nullptr; // dialogs and the tester overlay, over everything
+    platform::GameObject* chrome = nullptr;    // top bar, back button and footer, over the views
+    platform::GameObject* overlays = nullptr;  // dialogs and the tester overlay, over everything
 
     // Services.
     services::SoundController* sound = nullptr;
@@ -58,7 +58,7 @@ struct SceneRefs {
     platform::GameObject* footer = nullptr;
     platform::GameObject* quitDialog = nullptr;
 
-    i18n::Language* language = nullptr;       // systems: the language units and the strings
+    i18n::Language* language = nullptr;  // systems: the language units and the strings
 
     // The drill controller (systems slot 4); the drill's views set its scene fields.
     drill::GameController* gameController = nullptr;

@@ -2,9 +2,9 @@
 // the button click on the interface buttons.
 #include "platform/label.h"
 #include "platform/selectable.h"
-#include "services/sound_controller.h"
 #include "scene/services_parts.h"
 #include "scene/widgets.h"
+#include "services/sound_controller.h"
 
 namespace numerate::scene {
 namespace {
@@ -22,9 +22,11 @@ void WireSoundSwitch(SceneRefs& refs) {
     if (!control) return;
     Scene& s = *refs.scene;
     // The icon at the left of the button, the caption beside it.
-    platform::TextLabel& icon = MakeLabel(
-        s, button, {.name = "Icon", .box = {.anchor = {0, 0.5f}, .position = {90, 0}, .size = {110, 110}},
-                    .fontSize = theme::kButtonSize * 1.2f});
+    platform::TextLabel& icon =
+        MakeLabel(s, button,
+                  {.name = "Icon",
+                   .box = {.anchor = {0, 0.5f}, .position = {90, 0}, .size = {110, 110}},
+                   .fontSize = theme::kButtonSize * 1.2f});
     refs.sound->soundIcon = &icon;
     if (platform::TextLabel* caption = CaptionOf(*control)) {
         caption->rect().Stretch(150, 8, 24, 8);
@@ -44,7 +46,8 @@ void WireServices(SceneRefs& refs) {
     GameObject* unlock = refs.overlays ? refs.overlays->FindChild("DebugUnlock") : nullptr;
     for (platform::Component* c : refs.scene->components()) {
         auto* button = dynamic_cast<platform::Button*>(c);
-        if (!button || &button->gameObject() == unlock || Under(&button->gameObject(), gameView)) continue;
+        if (!button || &button->gameObject() == unlock || Under(&button->gameObject(), gameView))
+            continue;
         button->onClick.AddListener([sound] { sound->PlayButton(); });
     }
 }

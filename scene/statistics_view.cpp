@@ -32,7 +32,7 @@ using platform::HorizontalAlignment;
 using platform::TextLabel;
 
 constexpr float kCardWidth = (1080 - 2 * theme::kMargin - theme::kGap) / 2;  // 460
-constexpr float kCardX = (kCardWidth + theme::kGap) / 2;                      // 250
+constexpr float kCardX = (kCardWidth + theme::kGap) / 2;                     // 250
 constexpr float kCardTop = -theme::kTopBarHeight - 10;
 constexpr float kButtonsY = 100;  // centre of the bottom buttons, 30 above the edge
 constexpr float kCardHeight = 1920 + kCardTop - (kButtonsY + theme::kTouchHeight / 2) - 30;
@@ -50,25 +50,37 @@ constexpr float kInnerWidth = kCardWidth - 2 * 20;
 constexpr float kSharedWidth = 2 * kCardWidth + theme::kGap - 2 * 20;  // across both cards
 
 // The top of row i inside a card (y-up, from the card's top edge).
-float RowTop(int i) { return -kHeaderHeight - static_cast<float>(i) * kRowHeight; }
+float RowTop(int i) {
+    return -kHeaderHeight - static_cast<float>(i) * kRowHeight;
+}
 
-TextLabel& Caption(Scene& s, GameObject& parent, const std::string& name, const std::string& english,
-                   const std::string& key, float x, float width, int row) {
+TextLabel& Caption(Scene& s, GameObject& parent, const std::string& name,
+                   const std::string& english, const std::string& key, float x, float width,
+                   int row) {
     return MakeLabel(s, &parent,
-                     {.name = name, .text = english, .key = key,
-                      .box = {.anchor = kTop, .position = {x, RowTop(row) - kRowGap - kCaptionHeight / 2},
+                     {.name = name,
+                      .text = english,
+                      .key = key,
+                      .box = {.anchor = kTop,
+                              .position = {x, RowTop(row) - kRowGap - kCaptionHeight / 2},
                               .size = {width, kCaptionHeight}},
-                      .fontSize = kCaptionSize, .color = theme::kTextSecondary, .align = HorizontalAlignment::Left,
+                      .fontSize = kCaptionSize,
+                      .color = theme::kTextSecondary,
+                      .align = HorizontalAlignment::Left,
                       .fitMin = 24});
 }
 
 TextLabel* Figure(Scene& s, GameObject& card, const std::string& name, int row) {
-    return &MakeLabel(
-        s, &card,
-        {.name = name, .text = "-",
-         .box = {.anchor = kTop, .position = {0, RowTop(row) - kRowGap - kCaptionHeight - kLineGap - kFigureHeight / 2},
-                 .size = {kInnerWidth, kFigureHeight}},
-         .fontSize = theme::kFigureSize, .align = HorizontalAlignment::Right, .fitMin = 28});
+    return &MakeLabel(s, &card,
+                      {.name = name,
+                       .text = "-",
+                       .box = {.anchor = kTop,
+                               .position = {0, RowTop(row) - kRowGap - kCaptionHeight - kLineGap -
+                                                   kFigureHeight / 2},
+                               .size = {kInnerWidth, kFigureHeight}},
+                       .fontSize = theme::kFigureSize,
+                       .align = HorizontalAlignment::Right,
+                       .fitMin = 28});
 }
 
 // A stripe's colour: the pressed surface at 60 % over the card, mixed once and opaque, since
@@ -80,29 +92,32 @@ constexpr Color kStripe(theme::kSurface.r + (theme::kSurfacePressed.r - theme::k
 // One card behind both columns, so a caption shared by a row reads across it; every other
 // row lies on a faint stripe that leads the eye from a caption to both of its figures.
 void Sheet(Scene& s, GameObject& panel) {
-    platform::Image& sheet = MakeImage(s, &panel, "Sheet", {0.5f, 1}, {0, kCardTop - kCardHeight / 2},
-                                       {2 * kCardWidth + theme::kGap, kCardHeight}, theme::kSurface,
-                                       theme::kCornerRadius);
+    platform::Image& sheet = MakeImage(
+        s, &panel, "Sheet", {0.5f, 1}, {0, kCardTop - kCardHeight / 2},
+        {2 * kCardWidth + theme::kGap, kCardHeight}, theme::kSurface, theme::kCornerRadius);
     sheet.raycastTarget = false;
     for (int i = 1; i < kRows; i += 2) {
-        platform::Image& stripe = MakeImage(s, &sheet.gameObject(), "Stripe" + std::to_string(i), {0.5f, 1},
-                                            {0, RowTop(i) - kRowHeight / 2},
-                                            {2 * kCardWidth + theme::kGap - 24, kRowHeight},
-                                            kStripe, 16);
+        platform::Image& stripe =
+            MakeImage(s, &sheet.gameObject(), "Stripe" + std::to_string(i), {0.5f, 1},
+                      {0, RowTop(i) - kRowHeight / 2},
+                      {2 * kCardWidth + theme::kGap - 24, kRowHeight}, kStripe, 16);
         stripe.raycastTarget = false;
     }
 }
 
 // A column of the card: its heading and, below it, its figures.
-GameObject& Card(Scene& s, GameObject& panel, const std::string& name, float x, const std::string& heading,
-                 const std::string& key) {
+GameObject& Card(Scene& s, GameObject& panel, const std::string& name, float x,
+                 const std::string& heading, const std::string& key) {
     platform::Image& column = MakeImage(s, &panel, name, {0.5f, 1}, {x, kCardTop - kCardHeight / 2},
                                         {kCardWidth, kCardHeight}, Color(0, 0, 0, 0));
     column.raycastTarget = false;
     GameObject& card = column.gameObject();
     MakeLabel(s, &card,
-              {.name = "Heading", .text = heading, .key = key,
-               .box = {.anchor = kTop, .position = {0, -46}, .size = {kInnerWidth, 72}}, .fitMin = 30});
+              {.name = "Heading",
+               .text = heading,
+               .key = key,
+               .box = {.anchor = kTop, .position = {0, -46}, .size = {kInnerWidth, 72}},
+               .fitMin = 30});
     return card;
 }
 
@@ -121,9 +136,13 @@ void BuildStatisticsView(SceneRefs& refs) {
     GameObject& all = Card(s, panel, "AllGames", kCardX, "All games", "all_games");
 
     // The game count sits under the all-games heading; the code writes it with its caption.
-    gc.t_games_played = &MakeLabel(s, &all,
-                                   {.name = "t_games_played", .box = {.anchor = kTop, .position = {0, -106}, .size = {kInnerWidth, 44}},
-                                   .fontSize = 30, .color = theme::kTextSecondary, .fitMin = 24});
+    gc.t_games_played =
+        &MakeLabel(s, &all,
+                   {.name = "t_games_played",
+                    .box = {.anchor = kTop, .position = {0, -106}, .size = {kInnerWidth, 44}},
+                    .fontSize = 30,
+                    .color = theme::kTextSecondary,
+                    .fitMin = 24});
 
     // Captions of a row that differs between the columns sit in each card; a caption that
     // serves both figures of its row spans both cards.
@@ -131,9 +150,11 @@ void BuildStatisticsView(SceneRefs& refs) {
     const float ownWidth = kInnerWidth;
     // Shared captions hang on the panel, made after both cards so that neither card covers
     // them; their rows are counted from the cards' top edge.
-    GameObject& sharedRows = MakeObject(s, &panel, "Captions", {0.5f, 1}, {0, kCardTop}, {kSharedWidth, 0});
+    GameObject& sharedRows =
+        MakeObject(s, &panel, "Captions", {0.5f, 1}, {0, kCardTop}, {kSharedWidth, 0});
     sharedRows.rect().pivot = {0.5f, 1};
-    auto own = [&](int row, const char* lgKey, const char* lgText, const char* tKey, const char* tText) {
+    auto own = [&](int row, const char* lgKey, const char* lgText, const char* tKey,
+                   const char* tText) {
         Caption(s, last, std::string("Caption_") + lgKey, lgText, lgKey, ownX, ownWidth, row);
         Caption(s, all, std::string("Caption_") + tKey, tText, tKey, ownX, ownWidth, row);
     };
@@ -160,7 +181,8 @@ void BuildStatisticsView(SceneRefs& refs) {
     int row = 5;
     for (const core::OperationInfo& op : core::kOperationTable) {
         const std::string name = op.name;
-        const drill::GameController::OperationLabelFields& labels = drill::GameController::kOperationLabels[op.id - 1];
+        const drill::GameController::OperationLabelFields& labels =
+            drill::GameController::kOperationLabels[op.id - 1];
         shared(row, core::SumsKey(op).c_str(), op.sumsCaption);
         gc.*labels.lgSums = Figure(s, last, "lg_" + name + "_sums", row);
         gc.*labels.tSums = Figure(s, all, "t_" + name + "_sums", row);
@@ -173,22 +195,31 @@ void BuildStatisticsView(SceneRefs& refs) {
 
     // The erase control asks first: WireStatistics binds it to the confirmation dialog.
     MakeButton(s, &panel,
-               {.name = "Erase", .caption = "Erase statistics", .key = "erase_statistics",
-                .box = {.anchor = kBottom, .position = {-kCardX, kButtonsY}, .size = {kCardWidth, theme::kTouchHeight}},
-                .face = theme::kSurface, .fitMin = 30});
+               {.name = "Erase",
+                .caption = "Erase statistics",
+                .key = "erase_statistics",
+                .box = {.anchor = kBottom,
+                        .position = {-kCardX, kButtonsY},
+                        .size = {kCardWidth, theme::kTouchHeight}},
+                .face = theme::kSurface,
+                .fitMin = 30});
 
     // Plays the timed game again, whichever drill ran last; shown only once a timed game has
     // been played. The menu repairs the view history first: restarting opens Game again, and
     // the entries of this view (and of the game before it) must be gone by then.
     ui::MenuController* menus = refs.menuController;
-    platform::Button& restart =
-        MakeButton(s, &panel,
-                   {.name = "Restart", .caption = "Play again", .key = "restart_game",
-                    .box = {.anchor = kBottom, .position = {kCardX, kButtonsY}, .size = {kCardWidth, theme::kTouchHeight}},
-                    .fitMin = 30, .onClick = [menus, &gc] {
-                        if (menus) menus->RestartButton();
-                        gc.StartTimedGameAgain();
-                    }});
+    platform::Button& restart = MakeButton(s, &panel,
+                                           {.name = "Restart",
+                                            .caption = "Play again",
+                                            .key = "restart_game",
+                                            .box = {.anchor = kBottom,
+                                                    .position = {kCardX, kButtonsY},
+                                                    .size = {kCardWidth, theme::kTouchHeight}},
+                                            .fitMin = 30,
+                                            .onClick = [menus, &gc] {
+                                                if (menus) menus->RestartButton();
+                                                gc.StartTimedGameAgain();
+                                            }});
     auto& offer = panel.AddComponent<ShowRestartAfterAGame>();
     offer.restart = &restart.gameObject();
     offer.game = &gc;

@@ -6,23 +6,23 @@
 //   start-up: Language selects the language; the menu controller opens the main menu; the
 //   drill controller publishes its instance; the sound switch is applied; Service turns
 //   tester mode on; the review handle and the app-services check start.
-#include "platform/app_paths.h"
-#include "scene/drill_scene.h"
-#include "scene/language_setup.h"
 #include "drill/game_controller.h"
 #include "history/history_recorder.h"
 #include "persist/data_controller.h"
+#include "platform/app_paths.h"
+#include "scene/drill_scene.h"
+#include "scene/language_setup.h"
+#include "scene/services_parts.h"
+#include "scene/views.h"
+#include "scene/widgets.h"
 #include "services/app_services_controller.h"
 #include "services/in_app_review.h"
 #include "services/service.h"
-#include "services/take_screenshot.h"
 #include "services/sound_bank.h"
 #include "services/sound_controller.h"
-#include "scene/services_parts.h"
-#include "scene/views.h"
+#include "services/take_screenshot.h"
 #include "ui/menu_controller.h"
 #include "ui/my_animations.h"
-#include "scene/widgets.h"
 
 namespace numerate::scene {
 
@@ -73,9 +73,12 @@ void BuildSystems(SceneRefs& refs) {
     {
         auto& recorder = systems.AddComponent<history::HistoryRecorder>();
         drill::GameController& game = *refs.gameController;
-        game.onDrillStarted.AddListener([&recorder](const core::DrillStarted& e) { recorder.DrillStarted(e); });
-        game.onAnswerChecked.AddListener([&recorder](const core::AnswerChecked& e) { recorder.AnswerChecked(e); });
-        game.onDrillEnded.AddListener([&recorder](const core::DrillEnded& e) { recorder.DrillEnded(e); });
+        game.onDrillStarted.AddListener(
+            [&recorder](const core::DrillStarted& e) { recorder.DrillStarted(e); });
+        game.onAnswerChecked.AddListener(
+            [&recorder](const core::AnswerChecked& e) { recorder.AnswerChecked(e); });
+        game.onDrillEnded.AddListener(
+            [&recorder](const core::DrillEnded& e) { recorder.DrillEnded(e); });
         // ... and chooses the practice drill's facts.
         game.practiceSource = &recorder;
         refs.history = &recorder;

@@ -20,12 +20,15 @@ void BuildOverTimeView(SceneRefs& refs);    // over_time_view.cpp
 void BuildChrome(SceneRefs& refs);          // chrome.cpp: top bar, back button, footer
 void BuildDialogs(SceneRefs& refs);         // dialogs.cpp: quit and rate dialogs, tester overlay
 void BuildQuitDialog(SceneRefs& refs);      // quit_dialog.cpp, called by BuildDialogs
-void BuildExitDialog(SceneRefs& refs);      // exit_dialog.cpp, called by BuildDialogs: Escape on the main menu
-void BuildSaveNotice(SceneRefs& refs);      // save_notice_view.cpp, called by BuildDialogs, over them
+void BuildExitDialog(
+    SceneRefs& refs);  // exit_dialog.cpp, called by BuildDialogs: Escape on the main menu
+void BuildSaveNotice(SceneRefs& refs);  // save_notice_view.cpp, called by BuildDialogs, over them
 // After every part exists: each subsystem sets the fields that point into other parts.
-void WireScene(SceneRefs& refs);            // wiring.cpp
-void WireMenus(SceneRefs& refs);            // menu_wiring.cpp: panels, back button, footer, quit dialog
-void WireProgress(SceneRefs& refs);         // progress_view.cpp: the erase confirmation over the fluency map
-void WireStatistics(SceneRefs& refs);       // erase_dialog.cpp: the erase confirmation over the statistics
+void WireScene(SceneRefs& refs);  // wiring.cpp
+void WireMenus(SceneRefs& refs);  // menu_wiring.cpp: panels, back button, footer, quit dialog
+void WireProgress(
+    SceneRefs& refs);  // progress_view.cpp: the erase confirmation over the fluency map
+void WireStatistics(
+    SceneRefs& refs);  // erase_dialog.cpp: the erase confirmation over the statistics
 
 }  // namespace numerate::scene

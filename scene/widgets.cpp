@@ -8,7 +8,8 @@ namespace numerate::scene {
 
 using namespace platform;
 
-GameObject& MakeObject(Scene& s, GameObject* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
+GameObject& MakeObject(Scene& s, GameObject* parent, std::string name, Vec2 anchor, Vec2 position,
+                       Vec2 size) {
     GameObject& o = s.CreateObject(std::move(name), parent);
     o.rect().Place(anchor, position, size);
     return o;
@@ -21,8 +22,8 @@ GameObject& MakePanel(Scene& s, GameObject* parent, std::string name) {
     return o;
 }
 
-Image& MakeImage(Scene& s, GameObject* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
-                 Color color, float cornerRadius) {
+Image& MakeImage(Scene& s, GameObject* parent, std::string name, Vec2 anchor, Vec2 position,
+                 Vec2 size, Color color, float cornerRadius) {
     GameObject& o = MakeObject(s, parent, std::move(name), anchor, position, size);
     Image& img = o.AddComponent<Image>();
     img.color = color;
@@ -31,7 +32,8 @@ Image& MakeImage(Scene& s, GameObject* parent, std::string name, Vec2 anchor, Ve
 }
 
 TextLabel& MakeLabel(Scene& s, GameObject* parent, std::string name, std::string text, Vec2 anchor,
-                     Vec2 position, Vec2 size, float fontSize, Color color, HorizontalAlignment align) {
+                     Vec2 position, Vec2 size, float fontSize, Color color,
+                     HorizontalAlignment align) {
     GameObject& o = MakeObject(s, parent, std::move(name), anchor, position, size);
     TextLabel& label = o.AddComponent<TextLabel>();
     label.SetText(std::move(text));
@@ -43,7 +45,8 @@ TextLabel& MakeLabel(Scene& s, GameObject* parent, std::string name, std::string
 
 Button& MakeButton(Scene& s, GameObject* parent, std::string name, std::string caption, Vec2 anchor,
                    Vec2 position, Vec2 size, Color face, float fontSize) {
-    Image& img = MakeImage(s, parent, std::move(name), anchor, position, size, face, theme::kCornerRadius);
+    Image& img =
+        MakeImage(s, parent, std::move(name), anchor, position, size, face, theme::kCornerRadius);
     GameObject& o = img.gameObject();
     Button& button = o.AddComponent<Button>();
     button.targetGraphic = &img;
@@ -61,19 +64,21 @@ TextLabel* CaptionOf(const Button& button) {
     return label ? label->GetComponent<TextLabel>() : nullptr;
 }
 
-Box In(const Slot& slot, Vec2 anchor) { return {anchor, slot.Position(anchor), slot.size}; }
+Box In(const Slot& slot, Vec2 anchor) {
+    return {anchor, slot.Position(anchor), slot.size};
+}
 
 TextLabel& MakeLabel(Scene& s, GameObject* parent, const LabelDef& def) {
-    TextLabel& label = MakeLabel(s, parent, def.name, def.text, def.box.anchor, def.box.position, def.box.size,
-                                 def.fontSize, def.color, def.align);
+    TextLabel& label = MakeLabel(s, parent, def.name, def.text, def.box.anchor, def.box.position,
+                                 def.box.size, def.fontSize, def.color, def.align);
     if (def.key) Localize(label, *def.key);
     if (def.fitMin > 0) FitToWidth(label, def.fitMin);
     return label;
 }
 
 Button& MakeButton(Scene& s, GameObject* parent, const ButtonDef& def) {
-    Button& button = MakeButton(s, parent, def.name, def.caption, def.box.anchor, def.box.position, def.box.size,
-                                def.face, def.fontSize);
+    Button& button = MakeButton(s, parent, def.name, def.caption, def.box.anchor, def.box.position,
+                                def.box.size, def.face, def.fontSize);
     TextLabel& caption = *CaptionOf(button);
     const Padding& p = def.captionPadding;
     caption.rect().Stretch(p.left, p.bottom, p.right, p.top);
@@ -86,14 +91,17 @@ Button& MakeButton(Scene& s, GameObject* parent, const ButtonDef& def) {
 
 Toggle& MakeToggle(Scene& s, GameObject* parent, const ToggleDef& def) {
     const Vec2 size = def.box.size;
-    Image& face = MakeImage(s, parent, def.name, def.box.anchor, def.box.position, size, theme::kSurface,
-                            theme::kCornerRadius);
-    Image& selected =
-        MakeImage(s, &face.gameObject(), "Selected", {0.5f, 0}, {0, 14}, {size.x - 60, 10}, theme::kAccent, 5);
+    Image& face = MakeImage(s, parent, def.name, def.box.anchor, def.box.position, size,
+                            theme::kSurface, theme::kCornerRadius);
+    Image& selected = MakeImage(s, &face.gameObject(), "Selected", {0.5f, 0}, {0, 14},
+                                {size.x - 60, 10}, theme::kAccent, 5);
     selected.raycastTarget = false;
     MakeLabel(s, &face.gameObject(),
-              {.name = "Label", .text = def.caption, .key = def.key,
-               .box = {.position = {0, 6}, .size = {size.x - 20, size.y - 30}}, .fontSize = theme::kCaptionSize});
+              {.name = "Label",
+               .text = def.caption,
+               .key = def.key,
+               .box = {.position = {0, 6}, .size = {size.x - 20, size.y - 30}},
+               .fontSize = theme::kCaptionSize});
     Toggle& toggle = face.gameObject().AddComponent<Toggle>();
     toggle.targetGraphic = &face;
     toggle.graphic = &selected.gameObject();
@@ -106,7 +114,8 @@ Toggle& MakeToggle(Scene& s, GameObject* parent, const ToggleDef& def) {
 
 Slider& MakeSlider(Scene& s, GameObject* parent, const SliderDef& def) {
     const float radius = def.box.size.y / 2;
-    Image& track = MakeImage(s, parent, def.name, def.box.anchor, def.box.position, def.box.size, def.track, radius);
+    Image& track = MakeImage(s, parent, def.name, def.box.anchor, def.box.position, def.box.size,
+                             def.track, radius);
     track.raycastTarget = def.interactable;
     Slider& slider = track.gameObject().AddComponent<Slider>();
     slider.minValue = def.minValue;
@@ -121,8 +130,9 @@ Slider& MakeSlider(Scene& s, GameObject* parent, const SliderDef& def) {
     fillImage.raycastTarget = false;
     slider.fillRect = &fill.rect();
     if (def.handleSize > 0) {
-        Image& handle = MakeImage(s, &track.gameObject(), "Handle", {0, 0.5f}, {0, 0}, {def.handleSize, def.handleSize},
-                                  theme::kText, def.handleSize / 2);
+        Image& handle =
+            MakeImage(s, &track.gameObject(), "Handle", {0, 0.5f}, {0, 0},
+                      {def.handleSize, def.handleSize}, theme::kText, def.handleSize / 2);
         handle.raycastTarget = false;
         slider.handleRect = &handle.rect();
     }
@@ -133,10 +143,14 @@ Slider& MakeSlider(Scene& s, GameObject* parent, const SliderDef& def) {
 
 TextLabel& MakeViewTitle(Scene& s, GameObject& panel, const ViewTitleDef& def) {
     return MakeLabel(s, &panel,
-                     {.name = "Title", .text = def.text, .key = def.key,
-                      .box = {.anchor = kTop, .position = {0, -theme::kTopBarHeight / 2},
+                     {.name = "Title",
+                      .text = def.text,
+                      .key = def.key,
+                      .box = {.anchor = kTop,
+                              .position = {0, -theme::kTopBarHeight / 2},
                               .size = {def.width, theme::kTopBarHeight}},
-                      .fontSize = theme::kTitleSize, .fitMin = def.fitMin});
+                      .fontSize = theme::kTitleSize,
+                      .fitMin = def.fitMin});
 }
 
 Dialog MakeDialog(Scene& s, GameObject& root, const DialogDef& def) {
@@ -144,7 +158,8 @@ Dialog MakeDialog(Scene& s, GameObject& root, const DialogDef& def) {
     dim.rect().Stretch();
     dim.AddComponent<Image>().color = theme::kDim;
     Dialog dialog;
-    dialog.card = &MakeImage(s, &root, "Card", kCentre, {0, 0}, def.cardSize, theme::kSurface, theme::kCornerRadius)
+    dialog.card = &MakeImage(s, &root, "Card", kCentre, {0, 0}, def.cardSize, theme::kSurface,
+                             theme::kCornerRadius)
                        .gameObject();
     MakeLabel(s, dialog.card, def.title);
     if (def.text) MakeLabel(s, dialog.card, *def.text);
@@ -153,12 +168,16 @@ Dialog MakeDialog(Scene& s, GameObject& root, const DialogDef& def) {
     const float h = theme::kTouchHeight;
     std::vector<Slot> slots;
     if (def.stacked) {
-        const float width = def.buttonWidth > 0 ? def.buttonWidth : def.cardSize.x - 2 * theme::kMargin;
+        const float width =
+            def.buttonWidth > 0 ? def.buttonWidth : def.cardSize.x - 2 * theme::kMargin;
         const float height = static_cast<float>(n) * (h + theme::kGap) - theme::kGap;
-        slots = LayoutColumn({.size = {width, height}, .gap = theme::kGap}, Repeat(n, {.extent = h}));
-        for (Slot& slot : slots) slot.centre.y += def.buttonsBottom + height / 2 - def.cardSize.y / 2;
+        slots =
+            LayoutColumn({.size = {width, height}, .gap = theme::kGap}, Repeat(n, {.extent = h}));
+        for (Slot& slot : slots)
+            slot.centre.y += def.buttonsBottom + height / 2 - def.cardSize.y / 2;
     } else {
-        slots = LayoutRow({.size = {def.cardSize.x, h}, .gap = theme::kGap,
+        slots = LayoutRow({.size = {def.cardSize.x, h},
+                           .gap = theme::kGap,
                            .padding = {.left = theme::kGap, .right = theme::kGap}},
                           Repeat(n, {.flex = 1}));
         for (Slot& slot : slots) slot.centre.y += def.buttonsBottom + h / 2 - def.cardSize.y / 2;
@@ -176,7 +195,8 @@ Dialog MakeDialog(Scene& s, GameObject& root, const DialogDef& def) {
     return dialog;
 }
 
-i18n::MultiText& Localize(LabelBase& label, std::string key, std::string before, std::string after) {
+i18n::MultiText& Localize(LabelBase& label, std::string key, std::string before,
+                          std::string after) {
     i18n::MultiText& text = label.gameObject().AddComponent<i18n::MultiText>();
     text.text_key = std::move(key);
     text.before_string = std::move(before);

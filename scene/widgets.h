@@ -33,13 +33,13 @@ GameObject& MakeObject(Scene& s, GameObject* parent, std::string name, Vec2 anch
                        Vec2 position = {0, 0}, Vec2 size = {100, 100});
 // An object that fills its parent, with a canvas group (a view's root).
 GameObject& MakePanel(Scene& s, GameObject* parent, std::string name);
-platform::Image& MakeImage(Scene& s, GameObject* parent, std::string name, Vec2 anchor, Vec2 position,
-                           Vec2 size, Color color, float cornerRadius = 0);
+platform::Image& MakeImage(Scene& s, GameObject* parent, std::string name, Vec2 anchor,
+                           Vec2 position, Vec2 size, Color color, float cornerRadius = 0);
 // A label filling `size` at the anchor; text as given (localized labels get their key later).
-platform::TextLabel& MakeLabel(Scene& s, GameObject* parent, std::string name, std::string text,
-                               Vec2 anchor, Vec2 position, Vec2 size, float fontSize,
-                               Color color = theme::kText,
-                               platform::HorizontalAlignment align = platform::HorizontalAlignment::Center);
+platform::TextLabel& MakeLabel(
+    Scene& s, GameObject* parent, std::string name, std::string text, Vec2 anchor, Vec2 position,
+    Vec2 size, float fontSize, Color color = theme::kText,
+    platform::HorizontalAlignment align = platform::HorizontalAlignment::Center);
 // A rounded button: the object carries the face image and the button; its child "Label"
 // carries the caption.
 platform::Button& MakeButton(Scene& s, GameObject* parent, std::string name, std::string caption,
@@ -68,19 +68,19 @@ struct LabelDef {
     float fontSize = theme::kBodySize;
     Color color = theme::kText;
     platform::HorizontalAlignment align = platform::HorizontalAlignment::Center;
-    float fitMin = 0;                // > 0: shrinks to its width, never below this size
+    float fitMin = 0;  // > 0: shrinks to its width, never below this size
 };
 platform::TextLabel& MakeLabel(Scene& s, GameObject* parent, const LabelDef& def);
 
 struct ButtonDef {
     std::string name{};
-    std::string caption{};             // English: stays when the key is missing
+    std::string caption{};  // English: stays when the key is missing
     std::optional<std::string> key{};
     Box box{};
     Color face = theme::kAccent;
     float fontSize = theme::kButtonSize;
     Padding captionPadding{24, 8, 24, 8};
-    float fitMin = 0;                // > 0: the caption shrinks to its width, never below this
+    float fitMin = 0;  // > 0: the caption shrinks to its width, never below this
     std::optional<platform::Key> shortcut{};
     std::function<void()> onClick{};
 };
@@ -106,10 +106,10 @@ struct SliderDef {
     float maxValue = 1;
     float value = 0;
     bool wholeNumbers = false;
-    bool interactable = true;        // false: a gauge the code drives
+    bool interactable = true;  // false: a gauge the code drives
     Color track = theme::kSurface;
     Color fill = theme::kAccent;
-    float handleSize = 0;            // 0: no handle
+    float handleSize = 0;  // 0: no handle
     std::function<void(float)> onValueChanged{};
 };
 platform::Slider& MakeSlider(Scene& s, GameObject* parent, const SliderDef& def);
@@ -119,7 +119,7 @@ struct ViewTitleDef {
     std::string text{};
     std::string key{};
     float width = 1080 - 2 * 260;
-    float fitMin = 48;               // 0: keeps its size
+    float fitMin = 48;  // 0: keeps its size
 };
 platform::TextLabel& MakeViewTitle(Scene& s, GameObject& panel, const ViewTitleDef& def);
 
@@ -132,8 +132,8 @@ struct DialogDef {
     std::optional<LabelDef> text{};
     std::vector<ButtonDef> buttons{};  // boxes are filled in; their face and caption are kept
     bool stacked = false;
-    float buttonsBottom = 60;        // from the card's bottom edge to the lowest answer's
-    float buttonWidth = 0;           // stacked answers; 0: the card less two margins
+    float buttonsBottom = 60;  // from the card's bottom edge to the lowest answer's
+    float buttonWidth = 0;     // stacked answers; 0: the card less two margins
 };
 struct Dialog {
     GameObject* card = nullptr;

@@ -11,7 +11,8 @@ void AppServicesController::OnStart() {
         if (status == platform::DependencyStatus::Available) {
             platform::AppServices::DefaultInstance();
         } else {
-            platform::Log::Error("Could not resolve all app-services dependencies: " + platform::EnumName(status));
+            platform::Log::Error("Could not resolve all app-services dependencies: " +
+                                 platform::EnumName(status));
         }
     });
 }

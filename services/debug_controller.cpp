@@ -34,7 +34,9 @@ void DebugController::SetCanvasEnable(bool state) {
     if (DebugCanvas) DebugCanvas->SetActive(state);
 }
 
-void DebugController::D_QuitApp() { platform::Application::Quit(); }
+void DebugController::D_QuitApp() {
+    platform::Application::Quit();
+}
 
 void DebugController::D_SwitchPanelButtons() {
     if (PanelButtons) PanelButtons->SetActive(!PanelButtons->activeInHierarchy());
@@ -45,7 +47,9 @@ void DebugController::D_ClearData(bool clearPlayerPrefs) {
     if (clearPlayerPrefs) platform::Prefs::DeleteAll();
 }
 
-void DebugController::D_ClearPlayerPrefs() { platform::Prefs::DeleteAll(); }
+void DebugController::D_ClearPlayerPrefs() {
+    platform::Prefs::DeleteAll();
+}
 
 void DebugController::D_ReloadScene() {
     platform::SceneManager::LoadScene(platform::SceneManager::ActiveSceneName());

@@ -13,8 +13,8 @@ public:
     platform::GameObject* DebugCanvas = nullptr;   // root of the whole overlay
     platform::GameObject* PanelButtons = nullptr;  // the panel of action buttons
     platform::PlainLabel* fpsText = nullptr;
-    float m_refreshTime = 0.5f;  // length of a measuring window, seconds
-    bool forceDebugMode = false; // turns tester mode on at every start-up
+    float m_refreshTime = 0.5f;   // length of a measuring window, seconds
+    bool forceDebugMode = false;  // turns tester mode on at every start-up
 
     // Shows or hides the canvas only; the enabled flag and the stored flag stay as they are.
     void SetCanvasEnable(bool state);

@@ -6,7 +6,9 @@
 
 namespace numerate::services {
 
-void InAppReview::OnStart() { _reviewManager = std::make_unique<platform::ReviewService>(*this); }
+void InAppReview::OnStart() {
+    _reviewManager = std::make_unique<platform::ReviewService>(*this);
+}
 
 void InAppReview::RequestReview() {
     if (platform::Time::realtimeSinceStartup() < kMinRealtimeSeconds) return;
@@ -28,7 +30,8 @@ platform::Routine InAppReview::RequestReviewFlow() {
     _playReviewInfo = request.info;
     // The handle may be gone by the time the request completes (a test drops it).
     if (!_reviewManager) co_return;
-    const platform::ReviewErrorCode launch = co_await _reviewManager->LaunchReviewFlow(*_playReviewInfo);
+    const platform::ReviewErrorCode launch =
+        co_await _reviewManager->LaunchReviewFlow(*_playReviewInfo);
     _playReviewInfo.reset();
     if (launch != platform::ReviewErrorCode::NoError) {
         platform::Log::Info("[MyLog] Review Flow Error: " + platform::EnumName(launch));

@@ -27,7 +27,8 @@ void RateAppController::RateDialogButton(const std::string& answerCode) {
 }
 
 void RateAppController::GoRateApp() {
-    platform::OpenUrl(std::string(kStoreLinkPrefix) + std::string(platform::ApplicationIdentifier()));
+    platform::OpenUrl(std::string(kStoreLinkPrefix) +
+                      std::string(platform::ApplicationIdentifier()));
     SetAppAsRated();
 }
 

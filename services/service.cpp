@@ -27,7 +27,9 @@ bool Tester() {
 }
 }  // namespace
 
-void Service::OnCreated() { platform::Time::SetTargetFrameRate(60); }
+void Service::OnCreated() {
+    platform::Time::SetTargetFrameRate(60);
+}
 
 void Service::OnStart() {
     // By now every creation step has run: the save file is loaded and the overlay hidden.
@@ -44,14 +46,17 @@ void Service::OnUpdate() {
     const float dt = platform::Time::deltaTime();
     if (!Tester()) debug_unlock_timer += dt;
     if (!Rated() && !ready_rate_) rate_timer += dt;
-    if (rate_timer >= rate_trigger_period) ready_rate_ = true;
-    else if (!Rated() && !ready_rate_) platform::Time::WakeWithin(rate_trigger_period - rate_timer);
+    if (rate_timer >= rate_trigger_period)
+        ready_rate_ = true;
+    else if (!Rated() && !ready_rate_)
+        platform::Time::WakeWithin(rate_trigger_period - rate_timer);
 }
 
 void Service::RequestReview() {
     if (!ready_rate_) {
-        platform::Log::Info("Rate is not ready, rate_timer is " + platform::FormatGeneral(rate_timer) +
-                            " but should be greater than " + platform::FormatGeneral(rate_trigger_period));
+        platform::Log::Info("Rate is not ready, rate_timer is " +
+                            platform::FormatGeneral(rate_timer) + " but should be greater than " +
+                            platform::FormatGeneral(rate_trigger_period));
         return;
     }
     if (iap_review_enabled) {

@@ -20,8 +20,8 @@ struct Partial {
 // One note: partials of `freq` (which may glide linearly to `freqEnd`), an attack ramp, an
 // exponential decay of time constant `decay`, and a release ramp over the last 10 ms.
 struct Note {
-    float start;     // seconds from the clip's start
-    float length;    // seconds
+    float start;   // seconds from the clip's start
+    float length;  // seconds
     float freq;
     float freqEnd = 0;  // 0: no glide
     float gain = 0.5f;
@@ -54,7 +54,8 @@ void AddNote(std::vector<float>& out, const Note& n) {
 void Normalize(std::vector<float>& s, float peak) {
     float m = 0;
     for (float v : s) m = std::max(m, std::fabs(v));
-    if (m > 0) for (float& v : s) v *= peak / m;
+    if (m > 0)
+        for (float& v : s) v *= peak / m;
 }
 
 ClipPtr Make(const char* name, const std::vector<Note>& notes, float peak, float noiseClick = 0) {
@@ -76,12 +77,15 @@ ClipPtr Make(const char* name, const std::vector<Note>& notes, float peak, float
     }
     // A 1.5 ms fade-in over the mix, so even the click's noise starts from silence.
     const int fade = int(0.0015f * kSoundSampleRate);
-    for (int i = 0; i < fade && i < int(clip->samples.size()); ++i) clip->samples[size_t(i)] *= float(i) / fade;
+    for (int i = 0; i < fade && i < int(clip->samples.size()); ++i)
+        clip->samples[size_t(i)] *= float(i) / fade;
     Normalize(clip->samples, peak);
     return clip;
 }
 
-float Midi(int note) { return 440.0f * std::pow(2.0f, float(note - 69) / 12.0f); }
+float Midi(int note) {
+    return 440.0f * std::pow(2.0f, float(note - 69) / 12.0f);
+}
 
 const std::vector<Partial> kBell = {{1, 1}, {2, 0.35f}, {3, 0.12f}, {4.2f, 0.05f}};
 const std::vector<Partial> kBrass = {{1, 1}, {2, 0.6f}, {3, 0.4f}, {4, 0.25f}, {5, 0.12f}};
@@ -90,24 +94,47 @@ const std::vector<Partial> kSoft = {{1, 1}, {2, 0.2f}};
 
 SoundBank Build() {
     SoundBank b;
-    b.button = Make("button", {{.start = 0, .length = 0.045f, .freq = 1100, .freqEnd = 700, .gain = 0.5f,
-                                .attack = 0.001f, .decay = 0.012f, .partials = kSoft}},
+    b.button = Make("button",
+                    {{.start = 0,
+                      .length = 0.045f,
+                      .freq = 1100,
+                      .freqEnd = 700,
+                      .gain = 0.5f,
+                      .attack = 0.001f,
+                      .decay = 0.012f,
+                      .partials = kSoft}},
                     0.45f, 0.6f);
-    b.correct = Make("correct",
-                     {{.start = 0, .length = 0.30f, .freq = Midi(84), .decay = 0.12f, .partials = kBell},
-                      {.start = 0.08f, .length = 0.42f, .freq = Midi(88), .decay = 0.18f, .partials = kBell}},
-                     0.7f);
+    b.correct = Make(
+        "correct",
+        {{.start = 0, .length = 0.30f, .freq = Midi(84), .decay = 0.12f, .partials = kBell},
+         {.start = 0.08f, .length = 0.42f, .freq = Midi(88), .decay = 0.18f, .partials = kBell}},
+        0.7f);
     b.wrong = Make("wrong",
-                   {{.start = 0, .length = 0.34f, .freq = 110, .freqEnd = 98, .gain = 0.5f, .attack = 0.01f,
-                     .decay = 0.3f, .partials = kBuzz},
-                    {.start = 0, .length = 0.34f, .freq = 113, .freqEnd = 100, .gain = 0.35f, .attack = 0.01f,
-                     .decay = 0.3f, .partials = kBuzz}},
+                   {{.start = 0,
+                     .length = 0.34f,
+                     .freq = 110,
+                     .freqEnd = 98,
+                     .gain = 0.5f,
+                     .attack = 0.01f,
+                     .decay = 0.3f,
+                     .partials = kBuzz},
+                    {.start = 0,
+                     .length = 0.34f,
+                     .freq = 113,
+                     .freqEnd = 100,
+                     .gain = 0.35f,
+                     .attack = 0.01f,
+                     .decay = 0.3f,
+                     .partials = kBuzz}},
                    0.6f);
     std::vector<Note> arpeggio;
     const int up[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        arpeggio.push_back({.start = 0.07f * float(i), .length = i == 3 ? 0.35f : 0.16f, .freq = Midi(up[i]),
-                            .decay = i == 3 ? 0.16f : 0.08f, .partials = kBell});
+        arpeggio.push_back({.start = 0.07f * float(i),
+                            .length = i == 3 ? 0.35f : 0.16f,
+                            .freq = Midi(up[i]),
+                            .decay = i == 3 ? 0.16f : 0.08f,
+                            .partials = kBell});
     b.levelUp = Make("levelUp", arpeggio, 0.7f);
     // Fanfare: three short notes and a long one on the tonic's octave.
     std::vector<Note> fanfare;
@@ -115,19 +142,49 @@ SoundBank Build() {
     const float at[] = {0, 0.12f, 0.24f, 0.40f};
     const float len[] = {0.11f, 0.11f, 0.15f, 0.55f};
     for (int i = 0; i < 4; ++i)
-        fanfare.push_back({.start = at[i], .length = len[i], .freq = Midi(tune[i]), .attack = 0.012f,
-                           .decay = i == 3 ? 0.45f : 0.2f, .partials = kBrass});
-    fanfare.push_back({.start = 0.40f, .length = 0.55f, .freq = Midi(76), .gain = 0.3f, .attack = 0.012f,
-                       .decay = 0.45f, .partials = kBrass});
+        fanfare.push_back({.start = at[i],
+                           .length = len[i],
+                           .freq = Midi(tune[i]),
+                           .attack = 0.012f,
+                           .decay = i == 3 ? 0.45f : 0.2f,
+                           .partials = kBrass});
+    fanfare.push_back({.start = 0.40f,
+                       .length = 0.55f,
+                       .freq = Midi(76),
+                       .gain = 0.3f,
+                       .attack = 0.012f,
+                       .decay = 0.45f,
+                       .partials = kBrass});
     b.bestScore = Make("bestScore", fanfare, 0.75f);
     b.gameover = Make("gameover",
-                      {{.start = 0, .length = 0.2f, .freq = Midi(67), .attack = 0.008f, .decay = 0.2f, .partials = kSoft},
-                       {.start = 0.2f, .length = 0.2f, .freq = Midi(63), .attack = 0.008f, .decay = 0.2f, .partials = kSoft},
-                       {.start = 0.4f, .length = 0.5f, .freq = Midi(60), .freqEnd = Midi(55), .attack = 0.008f,
-                        .decay = 0.35f, .partials = kSoft}},
+                      {{.start = 0,
+                        .length = 0.2f,
+                        .freq = Midi(67),
+                        .attack = 0.008f,
+                        .decay = 0.2f,
+                        .partials = kSoft},
+                       {.start = 0.2f,
+                        .length = 0.2f,
+                        .freq = Midi(63),
+                        .attack = 0.008f,
+                        .decay = 0.2f,
+                        .partials = kSoft},
+                       {.start = 0.4f,
+                        .length = 0.5f,
+                        .freq = Midi(60),
+                        .freqEnd = Midi(55),
+                        .attack = 0.008f,
+                        .decay = 0.35f,
+                        .partials = kSoft}},
                       0.7f);
-    b.tick = Make("tick", {{.start = 0, .length = 0.03f, .freq = 1800, .gain = 0.5f, .attack = 0.0005f,
-                            .decay = 0.006f, .partials = {{1, 1}, {2.7f, 0.3f}}}},
+    b.tick = Make("tick",
+                  {{.start = 0,
+                    .length = 0.03f,
+                    .freq = 1800,
+                    .gain = 0.5f,
+                    .attack = 0.0005f,
+                    .decay = 0.006f,
+                    .partials = {{1, 1}, {2.7f, 0.3f}}}},
                   0.4f);
     return b;
 }

@@ -27,12 +27,24 @@ void SoundController::PlayOnce(const std::shared_ptr<const platform::AudioClip>&
     if (clip) Source()->PlayOneShot(*clip);
 }
 
-void SoundController::PlayCorrect() { PlayOnce(correct); }
-void SoundController::PlayWrong() { PlayOnce(wrong); }
-void SoundController::PlaylevelUp() { PlayOnce(levelUp); }
-void SoundController::PlaybestScore() { PlayOnce(bestScore); }
-void SoundController::PlayGameOver() { PlayOnce(gameover); }
-void SoundController::PlayButton() { PlayOnce(button); }
+void SoundController::PlayCorrect() {
+    PlayOnce(correct);
+}
+void SoundController::PlayWrong() {
+    PlayOnce(wrong);
+}
+void SoundController::PlaylevelUp() {
+    PlayOnce(levelUp);
+}
+void SoundController::PlaybestScore() {
+    PlayOnce(bestScore);
+}
+void SoundController::PlayGameOver() {
+    PlayOnce(gameover);
+}
+void SoundController::PlayButton() {
+    PlayOnce(button);
+}
 
 void SoundController::switchSound() {
     persist::DataController* data = persist::DataController::Instance();

@@ -22,7 +22,8 @@ void TakeScreenshot::OnCreate() {
 void TakeScreenshot::OnLateUpdate() {
     // A developer key, live in tester mode only.
     const persist::DataController* store = persist::DataController::Instance();
-    if (store && store->tester && platform::Input::GetKeyDown(platform::Key::L)) ScreenshotCapture();
+    if (store && store->tester && platform::Input::GetKeyDown(platform::Key::L))
+        ScreenshotCapture();
 }
 
 void TakeScreenshot::ScreenshotCapture() {
@@ -47,8 +48,10 @@ size_t CharacterCount(const std::string& s) {
 }  // namespace
 
 std::string TakeScreenshot::ScreenShotName() const {
-    const std::string middle = CharacterCount(prefix) > 1 ? prefix : platform::SceneManager::ActiveSceneName();
-    return customPath + "/" + platform::EnumName(currSize) + "_" + middle + "_" + platform::EnumName(currLang) + ".png";
+    const std::string middle =
+        CharacterCount(prefix) > 1 ? prefix : platform::SceneManager::ActiveSceneName();
+    return customPath + "/" + platform::EnumName(currSize) + "_" + middle + "_" +
+           platform::EnumName(currLang) + ".png";
 }
 
 }  // namespace numerate::services

@@ -42,11 +42,13 @@ private:
 template <>
 struct numerate::platform::EnumNames<numerate::services::TakeScreenshot::Lang> {
     using L = numerate::services::TakeScreenshot::Lang;
-    static constexpr EnumEntry<L> table[] = {{L::EN, "EN"}, {L::RU, "RU"}, {L::FR, "FR"}, {L::DE, "DE"},
-                                             {L::ES, "ES"}, {L::IN, "IN"}, {L::JP, "JP"}, {L::KO, "KO"}};
+    static constexpr EnumEntry<L> table[] = {{L::EN, "EN"}, {L::RU, "RU"}, {L::FR, "FR"},
+                                             {L::DE, "DE"}, {L::ES, "ES"}, {L::IN, "IN"},
+                                             {L::JP, "JP"}, {L::KO, "KO"}};
 };
 template <>
 struct numerate::platform::EnumNames<numerate::services::TakeScreenshot::Size> {
     using S = numerate::services::TakeScreenshot::Size;
-    static constexpr EnumEntry<S> table[] = {{S::iPhone65, "iPhone65"}, {S::iPhone55, "iPhone55"}, {S::iPad, "iPad"}};
+    static constexpr EnumEntry<S> table[] = {
+        {S::iPhone65, "iPhone65"}, {S::iPhone55, "iPhone55"}, {S::iPad, "iPad"}};
 };

@@ -10,7 +10,8 @@
 
 namespace numerate::drill {
 
-std::string GameController::ResultText(const std::string& left, const std::string& right, int32_t oper_id) {
+std::string GameController::ResultText(const std::string& left, const std::string& right,
+                                       int32_t oper_id) {
     const std::string op = core::IsOperation(oper_id) ? core::Operation(oper_id).resultSign : "";
     return std::string(kPendingLead) + left + op + right + std::string(kPendingTail);
 }
@@ -30,9 +31,10 @@ void GameController::ClearResults() {
 
 void GameController::ShowLearnSummary() {
     if (LearnStats)
-        LearnStats->SetText((i18n::Language::instance ? i18n::Language::instance->GetString("results").value_or("") : "") +
-                            ": " + platform::FormatInt(correctAnswers) + "/" +
-                            platform::FormatInt(primerCount));
+        LearnStats->SetText(
+            (i18n::Language::instance ? i18n::Language::instance->GetString("results").value_or("")
+                                      : "") +
+            ": " + platform::FormatInt(correctAnswers) + "/" + platform::FormatInt(primerCount));
 }
 
 void GameController::UpdateLearnStats() {
@@ -49,7 +51,8 @@ void GameController::UpdateLearnStats() {
     if (MarkOutline) {
         MarkOutline->gameObject().SetActive(true);
         MarkOutline->rect().localScale = {1, 1, 1};
-        platform::Tweens::Scale(MarkOutline->rect(), 0.9f, 0.5f).SetLoops(-1, platform::LoopType::Yoyo);
+        platform::Tweens::Scale(MarkOutline->rect(), 0.9f, 0.5f)
+            .SetLoops(-1, platform::LoopType::Yoyo);
         // A fill tween of an earlier drill would fight the new one.
         platform::Tweens::Kill(MarkOutline);
         MarkOutline->fillAmount = 0;
@@ -58,11 +61,14 @@ void GameController::UpdateLearnStats() {
     if (MarkValue) MarkValue->gameObject().SetActive(true);
 }
 
-int32_t GameController::MarkScoreFor(int32_t correctAnswers) { return stats::MarkScore(correctAnswers); }
+int32_t GameController::MarkScoreFor(int32_t correctAnswers) {
+    return stats::MarkScore(correctAnswers);
+}
 
 std::string GameController::GetLocalizedMark(int32_t markScore) const {
     // Without the language component the name is empty, which takes the letter scale.
-    const std::string name = i18n::Language::instance ? i18n::Language::instance->currentLanguageUnit.name : "";
+    const std::string name =
+        i18n::Language::instance ? i18n::Language::instance->currentLanguageUnit.name : "";
     return stats::MarkText(name, markScore, correctAnswers);
 }
 

@@ -41,15 +41,19 @@ std::string MarkText(std::string_view scaleName, int32_t markScore, int32_t corr
     if (markScore < 1 || markScore > 10) return "";
     const size_t row = static_cast<size_t>(10 - markScore);
     switch (scale) {
-        case MarkScale::Russian: return kRussian[row];
-        case MarkScale::Spanish: return kSpanish[row];
-        case MarkScale::German: return kGerman[row];
+        case MarkScale::Russian:
+            return kRussian[row];
+        case MarkScale::Spanish:
+            return kSpanish[row];
+        case MarkScale::German:
+            return kGerman[row];
         case MarkScale::OutOfTwenty:
             // The lowest mark counts half a point per right answer, rounded toward zero.
             if (markScore == 1) return platform::FormatInt(correctAnswers / 2);
             return kTwenty[row];
         case MarkScale::Letters:
-        case MarkScale::OutOfHundred: break;
+        case MarkScale::OutOfHundred:
+            break;
     }
     return kLetters[row];
 }

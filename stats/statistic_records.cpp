@@ -12,7 +12,7 @@
 namespace numerate::drill {
 
 GameController::StatResult GameController::GetStatResult(float total_sums, float correct_sums,
-                                                          float total_answer_time) const {
+                                                         float total_answer_time) const {
     // Single precision up to the rounding, as the records are floats; the widened values
     // are what the texts show.
     const float raw = correct_sums / total_sums * 100.0f;
@@ -28,8 +28,9 @@ GameController::StatResult GameController::GetStatResult(float total_sums, float
                                                    : bad_color_code;
     StatResult result;
     if (total_sums > 0) {
-        result.sums = platform::FormatGeneral(correct_sums) + "/" + platform::FormatGeneral(total_sums) +
-                      " <color=" + colour + ">(" + platform::FormatGeneral(percentage) + "%)</color>";
+        result.sums = platform::FormatGeneral(correct_sums) + "/" +
+                      platform::FormatGeneral(total_sums) + " <color=" + colour + ">(" +
+                      platform::FormatGeneral(percentage) + "%)</color>";
         result.average_answer_time = platform::FormatFixed2(average) + "s";
     } else {
         result.sums = "-";
@@ -43,8 +44,9 @@ GameController::StatResult GameController::GetStatResult(float total_sums, float
     return result;
 }
 
-std::string GameController::DeltaSign(float previousValue, float newValue, const std::string& symbol,
-                                      int32_t round_to_digs, bool green_much, bool first_hide) const {
+std::string GameController::DeltaSign(float previousValue, float newValue,
+                                      const std::string& symbol, int32_t round_to_digs,
+                                      bool green_much, bool first_hide) const {
     if (std::isnan(previousValue)) previousValue = 0;
     if (previousValue == 0 && first_hide) return "";
     double n = static_cast<double>(newValue);
@@ -58,8 +60,8 @@ std::string GameController::DeltaSign(float previousValue, float newValue, const
     const bool rise = r > 0;
     const std::string& colour = rise == green_much ? good_color_code : bad_color_code;
     const char* arrow = rise ? core::kGlyphArrowUp : core::kGlyphArrowDown;
-    return " <color=" + colour + "><size=80%>" + arrow + " </size>" + platform::FormatGeneral(r) + symbol +
-           "</color>";
+    return " <color=" + colour + "><size=80%>" + arrow + " </size>" + platform::FormatGeneral(r) +
+           symbol + "</color>";
 }
 
 void GameController::ClearLGStatistics() {

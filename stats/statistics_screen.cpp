@@ -13,15 +13,16 @@
 
 namespace numerate::drill {
 
-const GameController::OperationLabelFields GameController::kOperationLabels[core::kOperationCount] = {
-    {&GameController::lg_addition_sums, &GameController::lg_addition_time, &GameController::t_addition_sums,
-     &GameController::t_addition_time},
-    {&GameController::lg_substraction_sums, &GameController::lg_substraction_time,
-     &GameController::t_substraction_sums, &GameController::t_substraction_time},
-    {&GameController::lg_multiplication_sums, &GameController::lg_multiplication_time,
-     &GameController::t_multiplication_sums, &GameController::t_multiplication_time},
-    {&GameController::lg_division_sums, &GameController::lg_division_time, &GameController::t_division_sums,
-     &GameController::t_division_time},
+const GameController::OperationLabelFields GameController::kOperationLabels[core::kOperationCount] =
+    {
+        {&GameController::lg_addition_sums, &GameController::lg_addition_time,
+         &GameController::t_addition_sums, &GameController::t_addition_time},
+        {&GameController::lg_substraction_sums, &GameController::lg_substraction_time,
+         &GameController::t_substraction_sums, &GameController::t_substraction_time},
+        {&GameController::lg_multiplication_sums, &GameController::lg_multiplication_time,
+         &GameController::t_multiplication_sums, &GameController::t_multiplication_time},
+        {&GameController::lg_division_sums, &GameController::lg_division_time,
+         &GameController::t_division_sums, &GameController::t_division_time},
 };
 
 namespace {
@@ -40,7 +41,8 @@ const core::StatisticUnit& Record(const std::shared_ptr<core::StatisticUnit>& re
 
 void Fold(std::shared_ptr<core::StatisticUnit>& total, const core::StatisticUnit& game) {
     if (!total) total = std::make_shared<core::StatisticUnit>();
-    for (const core::OperationInfo& op : core::kOperationTable) (*total).*op.field += game.*op.field;
+    for (const core::OperationInfo& op : core::kOperationTable)
+        (*total).*op.field += game.*op.field;
 }
 
 // The text of a key in the language in use; nothing when there is none (GetString logs it).
@@ -53,11 +55,15 @@ void Write(platform::TextLabel* label, std::string text) {
 }
 
 // The record mark after a best value: green, an up arrow, left open.
-std::string RecordMark() { return std::string("<color=") + core::kColorGood + ">" + core::kGlyphArrowUp; }
+std::string RecordMark() {
+    return std::string("<color=") + core::kColorGood + ">" + core::kGlyphArrowUp;
+}
 
 }  // namespace
 
-void GameController::ShowStatisctics(bool update) { FillStatistics(update, true); }
+void GameController::ShowStatisctics(bool update) {
+    FillStatistics(update, true);
+}
 
 void GameController::RefreshLanguageTexts() {
     ShowGamesPlayed();
@@ -67,7 +73,8 @@ void GameController::RefreshLanguageTexts() {
 void GameController::ShowGamesPlayed() {
     if (!t_games_played) return;
     persist::DataController* store = persist::DataController::Instance();
-    t_games_played->SetText(TableString("games_played") + ":" + platform::FormatInt(store ? store->games_played : 0));
+    t_games_played->SetText(TableString("games_played") + ":" +
+                            platform::FormatInt(store ? store->games_played : 0));
     if (i18n::Language::instance && i18n::Language::instance->currentLanguageUnit.font_asset)
         t_games_played->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
 }
@@ -132,9 +139,10 @@ void GameController::FillStatistics(bool update, bool markRecords) {
         timeText = stats::TimeText(0);
     }
     Write(t_time, timeText + DeltaSign(previousTime, newTime, "s", 1, true, true));
-    Write(t_a_time, T.average_answer_time + DeltaSign(PT / PS, T.average_answer_time_value, "s", 2, false, true));
-    Write(t_sums, T.sums + DeltaSign(platform::RoundHalfEven(PC / PS * 100.0f), T.percentage_value, "%", 1, true,
-                                     false));
+    Write(t_a_time, T.average_answer_time +
+                        DeltaSign(PT / PS, T.average_answer_time_value, "s", 2, false, true));
+    Write(t_sums, T.sums + DeltaSign(platform::RoundHalfEven(PC / PS * 100.0f), T.percentage_value,
+                                     "%", 1, true, false));
     for (int id = 1; id <= core::kOperationCount; ++id) {
         const OperationLabelFields& labels = kOperationLabels[id - 1];
         const StatResult To = GetStatResult(lifeSums[id], lifeCorrect[id], lifeTime[id]);
@@ -145,7 +153,8 @@ void GameController::FillStatistics(bool update, bool markRecords) {
         Write(this->*labels.tSums, To.sums + DeltaSign(platform::RoundHalfEven(POC / POS * 100.0f),
                                                        To.percentage_value, "%", 1, true, false));
         Write(this->*labels.tTime,
-              To.average_answer_time + DeltaSign(POT / POS, To.average_answer_time_value, "s", 2, false, true));
+              To.average_answer_time +
+                  DeltaSign(POT / POS, To.average_answer_time_value, "s", 2, false, true));
     }
 }
 

@@ -23,7 +23,8 @@ void ButtonPush::ClickAction() {
     // Tweens of an earlier flip are left running: the new ones, started later, win.
     if (content) Tweens::MoveAnchored(*content, {0, isPressed ? -4.0f : y_unpressed}, 0.2f);
     if (thisImg) Tweens::Colour(*thisImg, isPressed ? pressedColor : freeColor, 0.3f);
-    if (thisText) Tweens::Colour(*thisText, isPressed ? pressedTextcolor : platform::Color{1, 1, 1, 1}, 0.3f);
+    if (thisText)
+        Tweens::Colour(*thisText, isPressed ? pressedTextcolor : platform::Color{1, 1, 1, 1}, 0.3f);
 }
 
 }  // namespace numerate::ui

@@ -19,10 +19,10 @@ public:
     platform::Image* thisImg = nullptr;
 
     // Taken at creation.
-    platform::Color freeColor;                  // thisImg's colour at creation
-    platform::TextLabel* thisText = nullptr;    // first rich-text label on the object or below
-    platform::Button* thisButton = nullptr;     // the button on the same object
-    float y_unpressed = 0;                      // content's anchored y at creation
+    platform::Color freeColor;                // thisImg's colour at creation
+    platform::TextLabel* thisText = nullptr;  // first rich-text label on the object or below
+    platform::Button* thisButton = nullptr;   // the button on the same object
+    float y_unpressed = 0;                    // content's anchored y at creation
 
     bool isPressed = false;
 

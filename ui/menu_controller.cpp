@@ -41,7 +41,8 @@ MenuItem* MenuController::ItemOf(View view) {
 namespace {
 // The views that use the footer's room themselves.
 bool FooterHidden(View view) {
-    return view == View::Statisctics || view == View::Game || view == View::Progress || view == View::OverTime;
+    return view == View::Statisctics || view == View::Game || view == View::Progress ||
+           view == View::OverTime;
 }
 }  // namespace
 
@@ -77,7 +78,8 @@ void MenuController::OpenView(View view, bool fromBack) {
 void MenuController::OpenView(const std::string& view_string) {
     View view;
     if (!platform::TryParseEnum(view_string, view)) {
-        platform::Log::Error("Parse: Can't convert " + view_string + " to enum, please check the spell.");
+        platform::Log::Error("Parse: Can't convert " + view_string +
+                             " to enum, please check the spell.");
         return;
     }
     OpenView(view, false);
@@ -87,13 +89,15 @@ void MenuController::AnimateMenu(MenuItem& item, bool toActive) {
     item.rect->gameObject().SetActive(true);
     item.canvasGroup->interactable = false;
     MenuItem* target = &item;
-    Tweens::Fade(*item.canvasGroup, toActive ? 1.0f : 0.0f, menu_fade_time).OnComplete([this, target, toActive] {
-        target->canvasGroup->interactable = toActive;
-        target->rect->gameObject().SetActive(toActive);
-        target->active = toActive;
-        inTransit = false;
-    });
-    Tweens::Scale(*item.rect, toActive ? 1.0f : menu_scale_out_value, menu_fade_time).SetEase(platform::Ease::OutBack);
+    Tweens::Fade(*item.canvasGroup, toActive ? 1.0f : 0.0f, menu_fade_time)
+        .OnComplete([this, target, toActive] {
+            target->canvasGroup->interactable = toActive;
+            target->rect->gameObject().SetActive(toActive);
+            target->active = toActive;
+            inTransit = false;
+        });
+    Tweens::Scale(*item.rect, toActive ? 1.0f : menu_scale_out_value, menu_fade_time)
+        .SetEase(platform::Ease::OutBack);
 }
 
 void MenuController::BackButton() {
@@ -150,6 +154,8 @@ void MenuController::LanguagesButton() {
         OpenView(View::Languages, false);
 }
 
-void MenuController::GoToUrl(const std::string& url) { platform::OpenUrl(url); }
+void MenuController::GoToUrl(const std::string& url) {
+    platform::OpenUrl(url);
+}
 
 }  // namespace numerate::ui

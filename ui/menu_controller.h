@@ -18,9 +18,9 @@ namespace numerate::ui {
 struct MenuItem {
     std::string name;
     core::View view = core::View::MenuMain;
-    platform::RectTransform* rect = nullptr;          // the panel's root
-    platform::CanvasGroup* canvasGroup = nullptr;     // taken from rect's object at start-up
-    bool active = false;                              // set when a transition of it completes
+    platform::RectTransform* rect = nullptr;       // the panel's root
+    platform::CanvasGroup* canvasGroup = nullptr;  // taken from rect's object at start-up
+    bool active = false;                           // set when a transition of it completes
 };
 
 class MenuController : public core::Singleton<MenuController> {

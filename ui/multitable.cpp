@@ -6,7 +6,9 @@
 
 namespace numerate::ui {
 
-void Multitable::OnStart() { UpdateTable(1); }
+void Multitable::OnStart() {
+    UpdateTable(1);
+}
 
 std::string Multitable::RowText(int digit, int n) {
     const int p = digit * n;

@@ -12,12 +12,16 @@ namespace {
 // The text of `key` in the language in use, or the English one when the key is missing.
 std::string Text(const char* key, const char* english) {
     if (!i18n::Language::instance) return english;
-    return i18n::Language::instance->Strings.contains(key) ? i18n::Language::instance->Strings.at(key) : english;
+    return i18n::Language::instance->Strings.contains(key)
+               ? i18n::Language::instance->Strings.at(key)
+               : english;
 }
 
 }  // namespace
 
-bool SaveNotice::Showing() const { return panel && panel->activeSelf(); }
+bool SaveNotice::Showing() const {
+    return panel && panel->activeSelf();
+}
 
 void SaveNotice::OnStart() {
     if (panel) panel->SetActive(false);
@@ -30,7 +34,8 @@ void SaveNotice::OnUpdate() {
             seenWrites_ = report.writes;
             if (report.failed) {
                 failing_ = true;
-                Show(Text("save_failed", "Your progress could not be saved:") + "\n" + report.reason);
+                Show(Text("save_failed", "Your progress could not be saved:") + "\n" +
+                     report.reason);
             } else if (failing_) {
                 failing_ = false;
                 Show(Text("save_again", "Saved again"));
@@ -39,8 +44,10 @@ void SaveNotice::OnUpdate() {
     }
     if (left_ > 0) {
         left_ -= platform::Time::deltaTime();
-        if (left_ <= 0 && panel) panel->SetActive(false);
-        else platform::Time::WakeWithin(left_);  // hidden on time by a loop that waits
+        if (left_ <= 0 && panel)
+            panel->SetActive(false);
+        else
+            platform::Time::WakeWithin(left_);  // hidden on time by a loop that waits
     }
 }
 

@@ -34,7 +34,9 @@ void TextProAnimate::ON_TEXT_CHANGED(platform::TextLabel* obj) {
     if (obj == m_TextComponent) hasTextChanged = true;
 }
 
-void TextProAnimate::OnStart() { StartAnimation(); }
+void TextProAnimate::OnStart() {
+    StartAnimation();
+}
 
 void TextProAnimate::StartAnimation() {
     if (m_TextComponent) {
@@ -70,7 +72,8 @@ bool TextProAnimate::BeginVertexStep() {
         // The only allocation of the animation: the copy grows to the new layout's size.
         const auto& meshes = textInfo->meshInfo;
         cachedMeshInfo.resize(meshes.size());
-        for (size_t m = 0; m < meshes.size(); ++m) cachedMeshInfo[m].assign(meshes[m].vertices.begin(), meshes[m].vertices.end());
+        for (size_t m = 0; m < meshes.size(); ++m)
+            cachedMeshInfo[m].assign(meshes[m].vertices.begin(), meshes[m].vertices.end());
         hasTextChanged = false;
     }
     return true;
@@ -85,9 +88,12 @@ void TextProAnimate::EndVertexStep() {
 bool TextProAnimate::Movable(const CharacterInfo& c) const {
     if (!c.isVisible) return false;
     const size_t m = static_cast<size_t>(c.materialReferenceIndex);
-    if (c.materialReferenceIndex < 0 || m >= cachedMeshInfo.size() || m >= textInfo->meshInfo.size()) return false;
+    if (c.materialReferenceIndex < 0 || m >= cachedMeshInfo.size() ||
+        m >= textInfo->meshInfo.size())
+        return false;
     const size_t last = static_cast<size_t>(c.vertexIndex) + 3;
-    return c.vertexIndex >= 0 && last < cachedMeshInfo[m].size() && last < textInfo->meshInfo[m].vertices.size();
+    return c.vertexIndex >= 0 && last < cachedMeshInfo[m].size() &&
+           last < textInfo->meshInfo[m].vertices.size();
 }
 
 void TextProAnimate::UpdateWave() {
@@ -98,7 +104,8 @@ void TextProAnimate::UpdateWave() {
         if (!Movable(c)) continue;
         const std::vector<Vec3>& s = cachedMeshInfo[c.materialReferenceIndex];
         std::vector<Vec3>& d = textInfo->meshInfo[c.materialReferenceIndex].vertices;
-        const float t = static_cast<float>(i) / static_cast<float>(count) + static_cast<float>(loopCount) / 50.0f;
+        const float t = static_cast<float>(i) / static_cast<float>(count) +
+                        static_cast<float>(loopCount) / 50.0f;
         const float h = VertexCurve.Evaluate(t) * CurveScale;
         for (int j = 0; j < 4; ++j) d[c.vertexIndex + j] = s[c.vertexIndex + j] + Vec3{0, h, 0};
     }
@@ -119,7 +126,8 @@ void TextProAnimate::UpdateJitter() {
         const float a = random.Range(-0.25f, 0.25f);
         const float b = random.Range(-0.25f, 0.25f);
         const float r = random.Range(-5.0f, 5.0f);
-        matrix = platform::Matrix4x4::TRS({a * CurveScale, b * CurveScale, 0}, r * AngleMultiplier, {1, 1, 1});
+        matrix = platform::Matrix4x4::TRS({a * CurveScale, b * CurveScale, 0}, r * AngleMultiplier,
+                                          {1, 1, 1});
         for (int j = 0; j < 4; ++j) d[v + j] = matrix.MultiplyPoint3x4(s[v + j] - centre) + centre;
     }
     EndVertexStep();
@@ -127,7 +135,8 @@ void TextProAnimate::UpdateJitter() {
 
 void TextProAnimate::UpdateColors() {
     if (!textInfo) return;
-    const int count = std::min(textInfo->characterCount, static_cast<int>(textInfo->characterInfo.size()));
+    const int count =
+        std::min(textInfo->characterCount, static_cast<int>(textInfo->characterInfo.size()));
     // Nothing to colour in an empty text; after the text got shorter the cursor starts over.
     if (count <= 0) return;
     if (currentCharacter >= count || currentCharacter < 0) currentCharacter = 0;
@@ -135,7 +144,8 @@ void TextProAnimate::UpdateColors() {
     const size_t m = static_cast<size_t>(c.materialReferenceIndex);
     if (c.isVisible && c.materialReferenceIndex >= 0 && m < textInfo->meshInfo.size()) {
         newVertexColors = &textInfo->meshInfo[m].colors32;
-        if (c.vertexIndex >= 0 && static_cast<size_t>(c.vertexIndex) + 3 < newVertexColors->size()) {
+        if (c.vertexIndex >= 0 &&
+            static_cast<size_t>(c.vertexIndex) + 3 < newVertexColors->size()) {
             platform::Random& random = scene().random();
             const auto r = static_cast<uint8_t>(random.Range(0, 255));
             const auto g = static_cast<uint8_t>(random.Range(0, 255));

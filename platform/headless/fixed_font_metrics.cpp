@@ -17,8 +17,14 @@ GlyphMetrics FixedFontMetrics::Glyph(const FontAsset&, char32_t, float size) con
     return {0.5f * size, {0.05f * size, -0.2f * size}, {0.45f * size, 0.7f * size}};
 }
 
-float FixedFontMetrics::Ascent(const FontAsset&, float size) const { return 0.8f * size; }
-float FixedFontMetrics::Descent(const FontAsset&, float size) const { return 0.2f * size; }
-float FixedFontMetrics::LineHeight(const FontAsset&, float size) const { return 1.2f * size; }
+float FixedFontMetrics::Ascent(const FontAsset&, float size) const {
+    return 0.8f * size;
+}
+float FixedFontMetrics::Descent(const FontAsset&, float size) const {
+    return 0.2f * size;
+}
+float FixedFontMetrics::LineHeight(const FontAsset&, float size) const {
+    return 1.2f * size;
+}
 
 }  // namespace numerate::platform

@@ -24,7 +24,9 @@ void HeadlessBackend::BeginFrame(InputState& input) {
     focusLoss_ = false;
 }
 
-void HeadlessBackend::Render(const DrawList&) { ++renders; }
+void HeadlessBackend::Render(const DrawList&) {
+    ++renders;
+}
 
 void HeadlessBackend::PlayClip(const AudioClip& clip, float volume) {
     sounds.push_back({clip.name, volume, listenerVolume_, frame_});
@@ -47,7 +49,10 @@ bool HeadlessBackend::CapturePng(const std::string& path, std::string* error) {
     const int w = 27, h = 48;
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = 0x14; rgba[i + 1] = 0x1A; rgba[i + 2] = 0x2E; rgba[i + 3] = 0xFF;
+        rgba[i] = 0x14;
+        rgba[i + 1] = 0x1A;
+        rgba[i + 2] = 0x2E;
+        rgba[i + 3] = 0xFF;
     }
     return WritePng(path, w, h, rgba, error);
 }

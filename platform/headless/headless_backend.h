@@ -60,15 +60,15 @@ public:
     bool windowFocused = true;
     bool framesUnchanged = false;  // what LastFrameUnchanged reports
     bool sleepsWhenIdle = false;
-    std::vector<double> idles;     // what each frame was told it may wait
+    std::vector<double> idles;  // what each frame was told it may wait
     FixedFontMetrics fixedMetrics;
 
     // Recorders.
     std::vector<PlayedSound> sounds;
     std::vector<std::string> openedUrls;
-    std::vector<std::string> captures;   // paths asked for
-    std::vector<int> captureRenders;     // how many frames had been drawn at each capture
-    bool failCaptures = false;           // makes the next captures fail
+    std::vector<std::string> captures;  // paths asked for
+    std::vector<int> captureRenders;    // how many frames had been drawn at each capture
+    bool failCaptures = false;          // makes the next captures fail
     int renders = 0;
     float listenerVolume() const { return listenerVolume_; }
     std::vector<std::string> SoundNames() const;

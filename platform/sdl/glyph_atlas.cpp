@@ -40,7 +40,8 @@ bool GlyphAtlas::Pack(int w, int h, Page*& page, int& x, int& y) {
     // Only the last shelf of a page is open; it grows to its tallest glyph.
     for (Page& p : textures_) {
         if (p.x + w <= kPageSize && p.shelfY + std::max(p.shelfH, h) <= kPageSize) {
-            x = p.x; y = p.shelfY;
+            x = p.x;
+            y = p.shelfY;
             p.x += w + 1;
             p.shelfH = std::max(p.shelfH, h);
             page = &p;
@@ -51,13 +52,15 @@ bool GlyphAtlas::Pack(int w, int h, Page*& page, int& x, int& y) {
             p.shelfY = next;
             p.shelfH = h;
             p.x = w + 1;
-            x = 0; y = next;
+            x = 0;
+            y = next;
             page = &p;
             return true;
         }
     }
     Page fresh;
-    fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      kPageSize, kPageSize);
     if (!fresh.texture) return false;
     SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
     // Cleared a shelf's height at a time, so no page-sized copy is made.
@@ -70,11 +73,13 @@ bool GlyphAtlas::Pack(int w, int h, Page*& page, int& x, int& y) {
     fresh.x = w + 1;
     textures_.push_back(fresh);
     page = &textures_.back();
-    x = 0; y = 0;
+    x = 0;
+    y = 0;
     return true;
 }
 
-void GlyphAtlas::Render(const std::string& path, int faceIndex, int pixelSize, char32_t cp, AtlasGlyph& g) {
+void GlyphAtlas::Render(const std::string& path, int faceIndex, int pixelSize, char32_t cp,
+                        AtlasGlyph& g) {
     g.pixelSize = pixelSize;
     TTF_Font* font = Font(path, faceIndex, pixelSize);
     if (!font) return;
@@ -86,13 +91,17 @@ void GlyphAtlas::Render(const std::string& path, int faceIndex, int pixelSize, c
     if (!s) return;
     // The quad the layout makes is the glyph's ink box, so the bitmap is cropped to its ink.
     SDL_LockSurface(s);
-    auto row = [&](int y) { return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch); };
+    auto row = [&](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    };
     int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x)
             if ((row(y)[x] >> 24) != 0) {
-                x0 = std::min(x0, x); x1 = std::max(x1, x);
-                y0 = std::min(y0, y); y1 = std::max(y1, y);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
             }
     if (x1 >= x0 && y1 >= y0) {
         const int w = x1 - x0 + 1, h = y1 - y0 + 1;
@@ -100,13 +109,16 @@ void GlyphAtlas::Render(const std::string& path, int faceIndex, int pixelSize, c
         g.height = h;
         g.mask.resize(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) g.mask[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(row(y0 + y)[x0 + x] >> 24);
+            for (int x = 0; x < w; ++x)
+                g.mask[static_cast<size_t>(y) * w + x] =
+                    static_cast<uint8_t>(row(y0 + y)[x0 + x] >> 24);
         maskBytes_ += g.mask.size();
         Page* page = nullptr;
         int px = 0, py = 0;
         if (pages_ && Pack(w, h, page, px, py)) {
             std::vector<Uint32> pixels(g.mask.size());
-            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (Uint32(g.mask[i]) << 24) | 0x00FFFFFFu;
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = (Uint32(g.mask[i]) << 24) | 0x00FFFFFFu;
             SDL_Rect dst{px, py, w, h};
             SDL_UpdateTexture(page->texture, &dst, pixels.data(), w * 4);
             const float inv = 1.0f / kPageSize;
@@ -118,7 +130,8 @@ void GlyphAtlas::Render(const std::string& path, int faceIndex, int pixelSize, c
     SDL_FreeSurface(s);
 }
 
-const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, int pixelSize, char32_t cp) {
+const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, int pixelSize,
+                                  char32_t cp) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     using View = std::tuple<const std::string&, int, char32_t, int>;
     auto it = glyphs_.find(View(fontPath, faceIndex, cp, pixelSize));
@@ -127,15 +140,18 @@ const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, in
         auto above = glyphs_.lower_bound(View(fontPath, faceIndex, cp, pixelSize));
         auto best = glyphs_.end();
         auto same = [&](auto i) {
-            return std::get<0>(i->first) == fontPath && std::get<1>(i->first) == faceIndex && std::get<2>(i->first) == cp;
+            return std::get<0>(i->first) == fontPath && std::get<1>(i->first) == faceIndex &&
+                   std::get<2>(i->first) == cp;
         };
         if (above != glyphs_.end() && same(above)) best = above;
         if (above != glyphs_.begin()) {
             auto below = std::prev(above);
-            if (same(below) && (best == glyphs_.end() || pixelSize - std::get<3>(below->first) < std::get<3>(best->first) - pixelSize))
+            if (same(below) && (best == glyphs_.end() || pixelSize - std::get<3>(below->first) <
+                                                             std::get<3>(best->first) - pixelSize))
                 best = below;
         }
-        if (best != glyphs_.end() && std::abs(std::get<3>(best->first) - pixelSize) * 4 <= pixelSize) {
+        if (best != glyphs_.end() &&
+            std::abs(std::get<3>(best->first) - pixelSize) * 4 <= pixelSize) {
             best->second.lastUse = frame_;
             ++standIns_;
             return best->second;
@@ -153,19 +169,25 @@ const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, in
     return g;
 }
 
-const AtlasGlyph& GlyphAtlas::GetMoving(const std::string& fontPath, int faceIndex, int pixelSize, char32_t cp) {
+const AtlasGlyph& GlyphAtlas::GetMoving(const std::string& fontPath, int faceIndex, int pixelSize,
+                                        char32_t cp) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     using View = std::tuple<const std::string&, int, char32_t, int>;
     auto same = [&](auto i) {
-        return std::get<0>(i->first) == fontPath && std::get<1>(i->first) == faceIndex && std::get<2>(i->first) == cp;
+        return std::get<0>(i->first) == fontPath && std::get<1>(i->first) == faceIndex &&
+               std::get<2>(i->first) == cp;
     };
     auto stand = glyphs_.end();
-    auto above = glyphs_.lower_bound(View(fontPath, faceIndex, cp, pixelSize));  // the same size or the next larger
-    const bool made = above != glyphs_.end() && same(above) && std::get<3>(above->first) == pixelSize;
+    auto above = glyphs_.lower_bound(
+        View(fontPath, faceIndex, cp, pixelSize));  // the same size or the next larger
+    const bool made =
+        above != glyphs_.end() && same(above) && std::get<3>(above->first) == pixelSize;
     // A glyph copied at its own size is cheaper to draw than one sampled from another size,
     // so the first few new sizes of a frame are made.
-    if (!made && newThisFrame_ < kMovingGlyphsPerFrame) return Get(fontPath, faceIndex, pixelSize, cp);
-    if (above != glyphs_.end() && same(above) && std::get<3>(above->first) <= 2 * pixelSize) stand = above;
+    if (!made && newThisFrame_ < kMovingGlyphsPerFrame)
+        return Get(fontPath, faceIndex, pixelSize, cp);
+    if (above != glyphs_.end() && same(above) && std::get<3>(above->first) <= 2 * pixelSize)
+        stand = above;
     else if (above != glyphs_.begin()) {
         auto below = std::prev(above);
         if (same(below) && std::get<3>(below->first) * 8 >= pixelSize * 7) stand = below;
@@ -179,7 +201,9 @@ bool GlyphAtlas::Prepare(const std::string& fontPath, int faceIndex, int pixelSi
     pixelSize = std::clamp(pixelSize, 1, 512);
     using View = std::tuple<const std::string&, int, char32_t, int>;
     if (glyphs_.find(View(fontPath, faceIndex, cp, pixelSize)) != glyphs_.end()) return true;
-    if (aheadThisFrame_ >= kAheadGlyphsPerFrame || newThisFrame_ - aheadThisFrame_ >= kNewGlyphsPerFrame / 2) return false;
+    if (aheadThisFrame_ >= kAheadGlyphsPerFrame ||
+        newThisFrame_ - aheadThisFrame_ >= kNewGlyphsPerFrame / 2)
+        return false;
     ++aheadThisFrame_;
     ++newThisFrame_;
     AtlasGlyph& g = glyphs_[Key(fontPath, faceIndex, cp, pixelSize)];
@@ -204,9 +228,11 @@ void GlyphAtlas::EndFrame() {
     std::vector<std::pair<uint64_t, std::map<Key, AtlasGlyph, std::less<>>::iterator>> byUse;
     byUse.reserve(glyphs_.size());
     for (auto i = glyphs_.begin(); i != glyphs_.end(); ++i) byUse.push_back({i->second.lastUse, i});
-    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(byUse.begin(), byUse.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [use, i] : byUse) {
-        if (maskBytes_ <= kMaskBudget * 3 / 4 || use + 1 >= frame_) break;  // never what the last frame drew
+        if (maskBytes_ <= kMaskBudget * 3 / 4 || use + 1 >= frame_)
+            break;  // never what the last frame drew
         maskBytes_ -= i->second.mask.size();
         glyphs_.erase(i);
     }

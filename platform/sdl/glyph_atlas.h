@@ -7,14 +7,14 @@
 // through a new size every frame, and a glyph costs tens of microseconds to render).
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <SDL.h>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -41,19 +41,22 @@ public:
     static constexpr int kAheadGlyphsPerFrame = 6;
 
     // With `pages` false (the software path) no textures are made.
-    explicit GlyphAtlas(SDL_Renderer* renderer, bool pages = true) : renderer_(renderer), pages_(pages) {}
+    explicit GlyphAtlas(SDL_Renderer* renderer, bool pages = true)
+        : renderer_(renderer), pages_(pages) {}
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // The glyph of a font file at a pixel size, rendered on first use (or, past this frame's
     // budget of new glyphs, the nearest size made so far when there is one).
-    const AtlasGlyph& Get(const std::string& fontPath, int faceIndex, int pixelSize, char32_t codePoint);
+    const AtlasGlyph& Get(const std::string& fontPath, int faceIndex, int pixelSize,
+                          char32_t codePoint);
     // For a label in the middle of a scale animation, which passes through a new size every
     // frame: the glyph at its size when it is made, or when fewer than kMovingGlyphsPerFrame
     // new glyphs were made this frame; else the nearest size made that can stand in (up to
     // twice as large, drawn scaled down, or up to an eighth smaller); else as Get.
-    const AtlasGlyph& GetMoving(const std::string& fontPath, int faceIndex, int pixelSize, char32_t codePoint);
+    const AtlasGlyph& GetMoving(const std::string& fontPath, int faceIndex, int pixelSize,
+                                char32_t codePoint);
     // Makes the glyph ahead of its first use, if this frame's budget allows (or it is made
     // already); false when it does not. Its last use stays as it was.
     bool Prepare(const std::string& fontPath, int faceIndex, int pixelSize, char32_t codePoint);

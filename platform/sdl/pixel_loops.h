@@ -42,14 +42,16 @@ void BlendMask(PixelBuffer& px, PixelClip clip, int x, int y, const Mask& mask, 
 // The mask stretched over the parallelogram whose corners are `quad` (bottom-left, top-left,
 // top-right, bottom-right, pixel coordinates, y down; the fourth follows from the others),
 // sampled bilinearly; the corners' colours are interpolated across it.
-void BlendMaskQuad(PixelBuffer& px, PixelClip clip, const float quad[4][2], const Mask& mask, const Rgba colours[4]);
+void BlendMaskQuad(PixelBuffer& px, PixelClip clip, const float quad[4][2], const Mask& mask,
+                   const Rgba colours[4]);
 // A rectangle of corner radius `radius` (pixels) with edges anti-aliased by their pixel
 // coverage; with ring > 0 only a band of that width inside its edge.
-void FillRoundedRect(PixelBuffer& px, PixelClip clip, float x, float y, float w, float h, float radius, float ring,
-                     Rgba colour);
+void FillRoundedRect(PixelBuffer& px, PixelClip clip, float x, float y, float w, float h,
+                     float radius, float ring, Rgba colour);
 
 // A straight stroke from (ax, ay) to (bx, by) of width 2 x `half` with round ends, its edge
 // anti-aliased by the pixel's distance to the segment.
-void FillCapsule(PixelBuffer& px, PixelClip clip, float ax, float ay, float bx, float by, float half, Rgba colour);
+void FillCapsule(PixelBuffer& px, PixelClip clip, float ax, float ay, float bx, float by,
+                 float half, Rgba colour);
 
 }  // namespace numerate::platform::sdl

@@ -19,7 +19,9 @@ std::string SdlAudio::DriverOrder(const std::string& cardsFile) {
     std::string line;
     bool card = false;
     while (std::getline(cards, line))
-        if (line.find_first_not_of(' ') != std::string::npos && line.find("no soundcards") == std::string::npos) card = true;
+        if (line.find_first_not_of(' ') != std::string::npos &&
+            line.find("no soundcards") == std::string::npos)
+            card = true;
     if (card) order += ",alsa";
     return order;
 }
@@ -56,7 +58,8 @@ std::shared_ptr<const std::vector<float>> SdlAudio::Prepared(const AudioClip& cl
     // The same clips play again and again (ticks, answers): each is resampled once and its
     // samples shared by every voice that plays it. A clip is known by its name and contents.
     auto it = prepared_.find(clip.name);
-    if (it != prepared_.end() && it->second.sampleRate == clip.sampleRate && it->second.source == clip.samples)
+    if (it != prepared_.end() && it->second.sampleRate == clip.sampleRate &&
+        it->second.source == clip.samples)
         return it->second.samples;
     auto samples = std::make_shared<std::vector<float>>();
     if (clip.sampleRate == kRate) {
@@ -97,7 +100,8 @@ void SdlAudio::SetVolume(float volume) {
 }
 
 void SdlAudio::Callback(void* self, Uint8* stream, int len) {
-    static_cast<SdlAudio*>(self)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+    static_cast<SdlAudio*>(self)->Mix(reinterpret_cast<float*>(stream),
+                                      len / static_cast<int>(sizeof(float)));
 }
 
 void SdlAudio::Mix(float* out, int frames) {

@@ -2,12 +2,12 @@
 // volume. Without a sound device everything is silently dropped.
 #pragma once
 
+#include <SDL.h>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/audio.h"
 
@@ -42,7 +42,7 @@ private:
     };
     struct PreparedClip {
         int sampleRate = 0;
-        std::vector<float> source;                        // the clip's samples as given
+        std::vector<float> source;                          // the clip's samples as given
         std::shared_ptr<const std::vector<float>> samples;  // resampled to kRate
     };
     static void Callback(void* self, Uint8* stream, int len);

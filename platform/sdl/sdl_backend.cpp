@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/label.h"
 #include "platform/log.h"
@@ -21,28 +21,45 @@ namespace numerate::platform::sdl {
 namespace {
 
 Key MapKey(SDL_Keycode k) {
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
     if (k == SDLK_KP_0) return Key::Digit0;
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     switch (k) {
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_F11: return Key::F11;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_PAGEUP: return Key::PageUp;
-        case SDLK_PAGEDOWN: return Key::PageDown;
-        default: return Key::Unknown;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        default:
+            return Key::Unknown;
     }
 }
-
 
 }  // namespace
 
@@ -83,9 +100,10 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         if (error) *error = std::string("font engine: ") + TTF_GetError();
         return false;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window_) {
         if (error) *error = SDL_GetError();
         return false;
@@ -122,7 +140,8 @@ std::string SdlBackend::rendererName() const {
 }
 
 double SdlBackend::RealNow() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 double SdlBackend::Now() {
@@ -144,7 +163,8 @@ void SdlBackend::CreateRenderer() {
         if (!sdlRenderer_) return;
     }
     SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
-    if (!renderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, software_ ? surface_ : nullptr);
+    if (!renderer_)
+        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, software_ ? surface_ : nullptr);
     pixelW_ = pixelH_ = 0;
     UpdateTargetSize();
 }
@@ -163,7 +183,8 @@ void SdlBackend::UpdateTargetSize() {
     pixelH_ = std::max(1, h);
     if (!software_) {
         if (frame_) SDL_DestroyTexture(frame_);
-        frame_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelW_, pixelH_);
+        frame_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   pixelW_, pixelH_);
     }
     renderer_->SetTargetSize(pixelW_, pixelH_);
     renderer_->atlas().Clear();  // glyphs are drawn at the size on screen
@@ -206,32 +227,41 @@ void SdlBackend::BeginFrame(InputState& input) {
     }
     SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(e, input);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        HandleEvent(e, input);
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost = true;
             HandleWindowEvent(e.window);
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: HandleKey(e.key, input); break;
+        case SDL_KEYUP:
+            HandleKey(e.key, input);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
-                input.pointer.push_back({PointerPhase::Down, 0, WindowToCanvas(e.button.x, e.button.y), {}});
+                input.pointer.push_back(
+                    {PointerPhase::Down, 0, WindowToCanvas(e.button.x, e.button.y), {}});
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                input.pointer.push_back({PointerPhase::Up, 0, WindowToCanvas(e.button.x, e.button.y), {}});
+                input.pointer.push_back(
+                    {PointerPhase::Up, 0, WindowToCanvas(e.button.x, e.button.y), {}});
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_) input.pointer.push_back({PointerPhase::Move, 0, WindowToCanvas(e.motion.x, e.motion.y), {}});
+            if (mouseDown_)
+                input.pointer.push_back(
+                    {PointerPhase::Move, 0, WindowToCanvas(e.motion.x, e.motion.y), {}});
             break;
         case SDL_MOUSEWHEEL: {
             int mx = 0, my = 0;
@@ -248,10 +278,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
                                  : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                           : PointerPhase::Move;
             Vec2 at = WindowToCanvas(e.tfinger.x * pointW_, e.tfinger.y * pointH_);
-            input.pointer.push_back({phase, 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF), at, {}});
+            input.pointer.push_back(
+                {phase, 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF), at, {}});
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -259,18 +291,29 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-            if (software_) CreateRenderer();
-            else UpdateTargetSize();
+            if (software_)
+                CreateRenderer();
+            else
+                UpdateTargetSize();
             break;
         case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_MINIMIZED: visible_ = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            visible_ = false;
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_EXPOSED: visible_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            visible_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        default:
+            break;
     }
     dirty_ = true;
 }
@@ -280,12 +323,15 @@ bool SdlBackend::Damage(const DrawList& list, std::vector<SDL_Rect>& out) {
     previousBounds_.swap(bounds_);
     items_.clear();
     bounds_.clear();
-    for (const DrawItem& it : list.items) items_.push_back({it.object, static_cast<int>(it.kind), renderer_->PixelHash(it)});
+    for (const DrawItem& it : list.items)
+        items_.push_back({it.object, static_cast<int>(it.kind), renderer_->PixelHash(it)});
     out.clear();
-    const bool same = !dirty_ && items_.size() == previousItems_.size() &&
-                      std::equal(items_.begin(), items_.end(), previousItems_.begin(), [](const ItemState& a, const ItemState& b) {
-                          return a.object == b.object && a.kind == b.kind && a.hash == b.hash;
-                      });
+    const bool same =
+        !dirty_ && items_.size() == previousItems_.size() &&
+        std::equal(items_.begin(), items_.end(), previousItems_.begin(),
+                   [](const ItemState& a, const ItemState& b) {
+                       return a.object == b.object && a.kind == b.kind && a.hash == b.hash;
+                   });
     if (same) {  // nothing to draw; the bounds are the last frame's
         bounds_.swap(previousBounds_);
         return true;
@@ -334,8 +380,9 @@ void SdlBackend::ClearForFullFrame(const DrawList& list) {
     SDL_SetRenderDrawColor(sdlRenderer_, 0x0E, 0x12, 0x20, 255);
     const DrawItem* first = list.items.empty() ? nullptr : &list.items.front();
     const bool covered = first && first->kind == DrawItem::Kind::Rect && first->color.a >= 1.0f &&
-                         first->cornerRadius <= 0 && first->ringThickness <= 0 && first->fill == FillMethod::None &&
-                         first->rect.x <= 0 && first->rect.y <= 0 &&
+                         first->cornerRadius <= 0 && first->ringThickness <= 0 &&
+                         first->fill == FillMethod::None && first->rect.x <= 0 &&
+                         first->rect.y <= 0 &&
                          first->rect.x + first->rect.w >= RectTransform::kCanvasWidth &&
                          first->rect.y + first->rect.h >= RectTransform::kCanvasHeight;
     if (!covered) {
@@ -384,8 +431,10 @@ void SdlBackend::Render(const DrawList& list) {
     if (renderer_->atlas().standInsThisFrame() > 0) dirty_ = true;
     renderer_->EndFrame();
     if (software_) {
-        if (partial) SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size()));
-        else SDL_UpdateWindowSurface(window_);
+        if (partial)
+            SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size()));
+        else
+            SDL_UpdateWindowSurface(window_);
         return;
     }
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
@@ -410,7 +459,7 @@ void SdlBackend::EndFrame(int targetFrameRate) {
     if (background || idle) {
         const double left = due - RealNow();
         if (left > 0.001 && SDL_WaitEventTimeout(&wakeEvent_, static_cast<int>(left * 1000)) == 1) {
-            woken_ = true;  // taken first at the next frame
+            woken_ = true;     // taken first at the next frame
             pacer_.Restart();  // the frame after the event is paced from now
             return;
         }
@@ -426,7 +475,8 @@ bool SdlBackend::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) 
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
     if (!sdlRenderer_) return false;
     if (!software_) SDL_SetRenderTarget(sdlRenderer_, frame_);
-    int rc = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
+    int rc = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(),
+                                  width * 4);
     if (!software_) SDL_SetRenderTarget(sdlRenderer_, nullptr);
     return rc == 0;
 }
@@ -441,7 +491,8 @@ bool SdlBackend::CapturePng(const std::string& path, std::string* error) {
 #if !NUMERATE_HAVE_SDL_IMAGE
     return WritePng(path, w, h, rgba, error);
 #else
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) {
         if (error) *error = SDL_GetError();
         return false;
@@ -465,7 +516,8 @@ void SdlBackend::SetListenerVolume(float volume) {
 }
 
 void SdlBackend::OpenUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) Log::Info("The desktop did not open " + url + ": " + SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0)
+        Log::Info("The desktop did not open " + url + ": " + SDL_GetError());
 }
 
 }  // namespace numerate::platform::sdl

@@ -6,11 +6,11 @@
 // second.
 #pragma once
 
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/backend.h"
 #include "platform/frame_pacer.h"
@@ -22,11 +22,11 @@
 namespace numerate::platform::sdl {
 
 struct SdlOptions {
-    int width = 540;   // window size in screen points
+    int width = 540;  // window size in screen points
     int height = 960;
-    bool hidden = false;       // no visible window (tests)
-    bool software = true;      // the software renderer on the window's framebuffer
-    bool pace = true;          // false: EndFrame returns at once (tests step frames at full speed)
+    bool hidden = false;   // no visible window (tests)
+    bool software = true;  // the software renderer on the window's framebuffer
+    bool pace = true;      // false: EndFrame returns at once (tests step frames at full speed)
     // > 0: a manual clock that advances by this much at every frame's start instead of the
     // real one, so a run repeats exactly (tests compare it with a headless run of the scene).
     double fixedFrameTime = 0;
@@ -66,7 +66,9 @@ public:
     SDL_FPoint CanvasToWindow(Vec2 canvas) const;
     SDL_Window* window() const { return window_; }
     int framesDrawn() const { return framesDrawn_; }
-    uint64_t glyphsMadeForDrawing() const { return renderer_ ? renderer_->atlas().madeForDrawing() : 0; }
+    uint64_t glyphsMadeForDrawing() const {
+        return renderer_ ? renderer_->atlas().madeForDrawing() : 0;
+    }
     size_t glyphMaskBytes() const { return renderer_ ? renderer_->atlas().maskBytes() : 0; }
     int framesSkipped() const { return framesSkipped_; }
     int framesPartial() const { return framesPartial_; }  // drawn only where something changed

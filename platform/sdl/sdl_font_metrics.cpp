@@ -13,7 +13,8 @@ SdlFontMetrics::~SdlFontMetrics() {
 }
 
 SdlFontMetrics::Entry& SdlFontMetrics::Get(const FontAsset& font) const {
-    if (lastEntry_ && lastAsset_ == &font && lastFace_ == font.faceIndex && lastPath_ == font.path) return *lastEntry_;
+    if (lastEntry_ && lastAsset_ == &font && lastFace_ == font.faceIndex && lastPath_ == font.path)
+        return *lastEntry_;
     auto key = std::make_pair(font.path, font.faceIndex);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) {
@@ -30,13 +31,18 @@ SdlFontMetrics::Entry& SdlFontMetrics::Get(const FontAsset& font) const {
     lastEntry_ = &e;
     if (!font.path.empty()) {
         e.font = TTF_OpenFontIndex(font.path.c_str(), kReferenceSize, font.faceIndex);
-        if (!e.font) Log::Warning("Font " + font.name + " cannot be opened from " + font.path + ": " + TTF_GetError());
-        else TTF_SetFontHinting(e.font, TTF_HINTING_LIGHT);
+        if (!e.font)
+            Log::Warning("Font " + font.name + " cannot be opened from " + font.path + ": " +
+                         TTF_GetError());
+        else
+            TTF_SetFontHinting(e.font, TTF_HINTING_LIGHT);
     }
     return e;
 }
 
-TTF_Font* SdlFontMetrics::Open(const FontAsset& font) const { return Get(font).font; }
+TTF_Font* SdlFontMetrics::Open(const FontAsset& font) const {
+    return Get(font).font;
+}
 
 bool SdlFontMetrics::HasGlyph(const FontAsset& font, char32_t cp) const {
     TTF_Font* f = Get(font).font;
@@ -50,7 +56,8 @@ GlyphMetrics SdlFontMetrics::Glyph(const FontAsset& font, char32_t cp, float siz
     if (it == e.glyphs.end()) {
         GlyphMetrics m;
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = kReferenceSize / 2;
-        if (e.font && TTF_GlyphMetrics32(e.font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+        if (e.font && TTF_GlyphMetrics32(e.font, static_cast<Uint32>(cp), &minx, &maxx, &miny,
+                                         &maxy, &advance) == 0) {
             m.advance = static_cast<float>(advance);
             m.min = {static_cast<float>(minx), static_cast<float>(miny)};
             m.max = {static_cast<float>(maxx), static_cast<float>(maxy)};

@@ -14,17 +14,21 @@ constexpr float kPi = 3.14159265358979f;
 // The quad's corners (bottom-left, top-left, top-right, bottom-right) form an upright box.
 bool Upright(const SDL_FPoint p[4]) {
     auto same = [](float a, float b) { return std::abs(a - b) < 0.01f; };
-    return same(p[0].x, p[1].x) && same(p[2].x, p[3].x) && same(p[1].y, p[2].y) && same(p[0].y, p[3].y) &&
-           p[2].x > p[1].x && p[0].y > p[1].y;
+    return same(p[0].x, p[1].x) && same(p[2].x, p[3].x) && same(p[1].y, p[2].y) &&
+           same(p[0].y, p[3].y) && p[2].x > p[1].x && p[0].y > p[1].y;
 }
 
 bool SameColour(const SDL_Color c[4]) {
-    auto eq = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    auto eq = [](SDL_Color a, SDL_Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
     return eq(c[0], c[1]) && eq(c[0], c[2]) && eq(c[0], c[3]);
 }
 
 SDL_Color ToSdl(Color c) {
-    auto q = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto q = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
@@ -41,12 +45,17 @@ void RoundedOutline(float x, float y, float w, float h, float r, std::vector<SDL
     out.clear();
     r = std::clamp(r, 0.0f, std::min(w, h) / 2);
     const int seg = r > 0 ? std::clamp(static_cast<int>(r / 3), 4, 16) : 0;
-    struct Corner { float cx, cy, a0; } corners[4] = {
-        {x + w - r, y + r, -kPi / 2}, {x + w - r, y + h - r, 0}, {x + r, y + h - r, kPi / 2}, {x + r, y + r, kPi}};
+    struct Corner {
+        float cx, cy, a0;
+    } corners[4] = {{x + w - r, y + r, -kPi / 2},
+                    {x + w - r, y + h - r, 0},
+                    {x + r, y + h - r, kPi / 2},
+                    {x + r, y + r, kPi}};
     out.push_back({x + w / 2, y});
     for (const Corner& c : corners) {
         if (seg == 0) {  // a sharp corner
-            out.push_back({c.a0 == kPi || c.a0 == kPi / 2 ? x : x + w, c.a0 == -kPi / 2 || c.a0 == kPi ? y : y + h});
+            out.push_back({c.a0 == kPi || c.a0 == kPi / 2 ? x : x + w,
+                           c.a0 == -kPi / 2 || c.a0 == kPi ? y : y + h});
             continue;
         }
         for (int i = 0; i <= seg; ++i) {
@@ -62,8 +71,8 @@ namespace {
 bool OwnLoopsFit(const SDL_Surface* s) {
     if (!s || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
     const SDL_PixelFormat* f = s->format;
-    return f->Rmask == (0xFFu << f->Rshift) && f->Gmask == (0xFFu << f->Gshift) && f->Bmask == (0xFFu << f->Bshift) &&
-           (f->Amask == 0 || f->Amask == (0xFFu << f->Ashift));
+    return f->Rmask == (0xFFu << f->Rshift) && f->Gmask == (0xFFu << f->Gshift) &&
+           f->Bmask == (0xFFu << f->Bshift) && (f->Amask == 0 || f->Amask == (0xFFu << f->Ashift));
 }
 }  // namespace
 
@@ -93,13 +102,14 @@ PixelClip SdlRenderer::CurrentClip() const {
 
 // Fills and rounded shapes written by the own loops: plain rectangles on whole pixels as
 // SDL fills them, rounded ones with anti-aliased corners on whole-pixel edges.
-void SdlRenderer::FillOwn(const DrawItem&, float x, float y, float w, float h, float cr, float ring, SDL_Color colour) {
+void SdlRenderer::FillOwn(const DrawItem&, float x, float y, float w, float h, float cr, float ring,
+                          SDL_Color colour) {
     BeginOwn();
     const SDL_FRect r = PixelAligned(x, y, w, h);
     const Rgba c{colour.r, colour.g, colour.b, colour.a};
     if (cr <= 0.5f && ring <= 0) {
-        FillRect(pixels_, CurrentClip(), static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.w),
-                 static_cast<int>(r.y + r.h), c);
+        FillRect(pixels_, CurrentClip(), static_cast<int>(r.x), static_cast<int>(r.y),
+                 static_cast<int>(r.x + r.w), static_cast<int>(r.y + r.h), c);
         return;
     }
     FillRoundedRect(pixels_, CurrentClip(), r.x, r.y, r.w, r.h, cr, ring, c);
@@ -130,7 +140,8 @@ void SdlRenderer::SetBlend(SDL_BlendMode mode) {
 void SdlRenderer::Flush() {
     if (!indices_.empty()) sdlPending_ = true;
     if (!indices_.empty())
-        SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+        SDL_RenderGeometry(renderer_, texture_, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));
     vertices_.clear();
     indices_.clear();
@@ -138,15 +149,18 @@ void SdlRenderer::Flush() {
 
 void SdlRenderer::AddQuad(const SDL_FPoint p[4], const SDL_Color c[4], const SDL_FRect* uv) {
     const int base = static_cast<int>(vertices_.size());
-    SDL_FPoint t[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
+    SDL_FPoint t[4] = {
+        {0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
     for (int i = 0; i < 4; ++i) {
-        SDL_FPoint tc = uv ? SDL_FPoint{uv->x + t[i].x * uv->w, uv->y + t[i].y * uv->h} : SDL_FPoint{0, 0};
+        SDL_FPoint tc =
+            uv ? SDL_FPoint{uv->x + t[i].x * uv->w, uv->y + t[i].y * uv->h} : SDL_FPoint{0, 0};
         vertices_.push_back({p[i], c[i], tc});
     }
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
-void SdlRenderer::AddPolygonFan(SDL_FPoint centre, const std::vector<SDL_FPoint>& ring, SDL_Color colour) {
+void SdlRenderer::AddPolygonFan(SDL_FPoint centre, const std::vector<SDL_FPoint>& ring,
+                                SDL_Color colour) {
     const int base = static_cast<int>(vertices_.size());
     vertices_.push_back({centre, colour, {0, 0}});
     for (const SDL_FPoint& p : ring) vertices_.push_back({p, colour, {0, 0}});
@@ -157,7 +171,8 @@ void SdlRenderer::AddPolygonFan(SDL_FPoint centre, const std::vector<SDL_FPoint>
     }
 }
 
-void SdlRenderer::AddStrip(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, SDL_Color colour) {
+void SdlRenderer::AddStrip(const std::vector<SDL_FPoint>& outer,
+                           const std::vector<SDL_FPoint>& inner, SDL_Color colour) {
     const int base = static_cast<int>(vertices_.size());
     const int n = static_cast<int>(std::min(outer.size(), inner.size()));
     for (int i = 0; i < n; ++i) {
@@ -196,10 +211,13 @@ void SdlRenderer::AddRect(const DrawItem& item) {
         for (int i = 0; i <= seg; ++i) {
             float a = -kPi / 2 + (item.fillClockwise ? 1 : -1) * 2 * kPi * fill * i / seg;
             outer_.push_back({cx + std::cos(a) * rx, cy + std::sin(a) * ry});
-            if (ring > 0) inner_.push_back({cx + std::cos(a) * (rx - ring), cy + std::sin(a) * (ry - ring)});
+            if (ring > 0)
+                inner_.push_back({cx + std::cos(a) * (rx - ring), cy + std::sin(a) * (ry - ring)});
         }
-        if (ring > 0) AddStrip(outer_, inner_, colour);
-        else AddPolygonFan({cx, cy}, outer_, colour);
+        if (ring > 0)
+            AddStrip(outer_, inner_, colour);
+        else
+            AddPolygonFan({cx, cy}, outer_, colour);
         return;
     }
     if (own_) {
@@ -225,9 +243,12 @@ void SdlRenderer::AddRect(const DrawItem& item) {
         SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
         // Every edge on a whole pixel, the fans' centres on the bands' corners, so that bands
         // and fans meet without a gap or an overlap (an overlap would show twice under alpha).
-        const float x0 = std::round(x), x1 = std::round(x + radius), x2 = std::round(x + w - radius), x3 = std::round(x + w);
-        const float y0 = std::round(y), y1 = std::round(y + radius), y2 = std::round(y + h - radius), y3 = std::round(y + h);
-        SDL_FRect bands[3] = {{x1, y0, x2 - x1, y3 - y0}, {x0, y1, x1 - x0, y2 - y1}, {x2, y1, x3 - x2, y2 - y1}};
+        const float x0 = std::round(x), x1 = std::round(x + radius),
+                    x2 = std::round(x + w - radius), x3 = std::round(x + w);
+        const float y0 = std::round(y), y1 = std::round(y + radius),
+                    y2 = std::round(y + h - radius), y3 = std::round(y + h);
+        SDL_FRect bands[3] = {
+            {x1, y0, x2 - x1, y3 - y0}, {x0, y1, x1 - x0, y2 - y1}, {x2, y1, x3 - x2, y2 - y1}};
         for (const SDL_FRect& b : bands)
             if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(renderer_, &b);
         sdlPending_ = true;
@@ -238,7 +259,8 @@ void SdlRenderer::AddRect(const DrawItem& item) {
             const float a0 = -kPi / 2 + k * kPi / 2;
             for (int i = 0; i <= seg; ++i) {
                 float a = a0 + (kPi / 2) * i / seg;
-                outer_.push_back({centres[k].x + std::cos(a) * radius, centres[k].y + std::sin(a) * radius});
+                outer_.push_back(
+                    {centres[k].x + std::cos(a) * radius, centres[k].y + std::sin(a) * radius});
             }
             AddPolygonFan(centres[k], outer_, colour);
         }
@@ -246,7 +268,8 @@ void SdlRenderer::AddRect(const DrawItem& item) {
     }
     RoundedOutline(x, y, w, h, cr, outer_);
     if (ring > 0) {
-        RoundedOutline(x + ring, y + ring, w - 2 * ring, h - 2 * ring, std::max(0.0f, cr - ring), inner_);
+        RoundedOutline(x + ring, y + ring, w - 2 * ring, h - 2 * ring, std::max(0.0f, cr - ring),
+                       inner_);
         if (inner_.size() == outer_.size()) {
             AddStrip(outer_, inner_, colour);
             return;
@@ -259,8 +282,10 @@ bool SdlRenderer::PrepareText(const TextInfo& info, float scale) {
     for (const MeshInfo& mesh : info.meshInfo) {
         if (!mesh.font) continue;
         for (const QuadGlyph& g : mesh.glyphs) {
-            const int px = static_cast<int>(std::lround(g.pixelSize * scale_ * scale));  // as AddText rounds it
-            if (px >= 1 && !atlas_.Prepare(mesh.font->path, mesh.font->faceIndex, px, g.codePoint)) return false;
+            const int px = static_cast<int>(
+                std::lround(g.pixelSize * scale_ * scale));  // as AddText rounds it
+            if (px >= 1 && !atlas_.Prepare(mesh.font->path, mesh.font->faceIndex, px, g.codePoint))
+                return false;
         }
     }
     return true;
@@ -274,7 +299,8 @@ void SdlRenderer::AddText(const DrawItem& item) {
     const bool moving = std::abs(std::abs(t.scale.y) - 1.0f) > 0.005f;
     auto toPx = [&](const Vec3& v) { return ToPixels(t.Apply({v.x, v.y})); };
     auto tint = [&](Color32 c) {
-        return SDL_Color{c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * std::clamp(item.alpha, 0.0f, 1.0f)))};
+        return SDL_Color{c.r, c.g, c.b,
+                         static_cast<Uint8>(std::lround(c.a * std::clamp(item.alpha, 0.0f, 1.0f)))};
     };
     for (const MeshInfo& mesh : info.meshInfo) {
         if (!mesh.font) continue;
@@ -282,8 +308,9 @@ void SdlRenderer::AddText(const DrawItem& item) {
             const QuadGlyph& g = mesh.glyphs[q];
             const int px = static_cast<int>(std::lround(g.pixelSize * pxScale));
             if (px < 1) continue;
-            const AtlasGlyph& ag = moving ? atlas_.GetMoving(mesh.font->path, mesh.font->faceIndex, px, g.codePoint)
-                                          : atlas_.Get(mesh.font->path, mesh.font->faceIndex, px, g.codePoint);
+            const AtlasGlyph& ag =
+                moving ? atlas_.GetMoving(mesh.font->path, mesh.font->faceIndex, px, g.codePoint)
+                       : atlas_.Get(mesh.font->path, mesh.font->faceIndex, px, g.codePoint);
             if (!ag.ink()) continue;
             SDL_FPoint p[4];
             SDL_Color c[4];
@@ -294,18 +321,23 @@ void SdlRenderer::AddText(const DrawItem& item) {
             const bool upright = Upright(p), oneColour = SameColour(c);
             const float boxW = p[2].x - p[1].x, boxH = p[0].y - p[1].y;
             // Within a pixel or two of its bitmap an upright glyph is copied unscaled, centred.
-            const bool unscaled = upright && std::abs(boxW - ag.width) <= 2.0f && std::abs(boxH - ag.height) <= 2.0f;
+            const bool unscaled =
+                upright && std::abs(boxW - ag.width) <= 2.0f && std::abs(boxH - ag.height) <= 2.0f;
             if (own_) {
                 BeginOwn();
                 const Mask mask{ag.mask.data(), ag.width, ag.height};
                 if (unscaled && oneColour) {
-                    BlendMask(pixels_, CurrentClip(), static_cast<int>(std::round(p[1].x + (boxW - ag.width) / 2)),
+                    BlendMask(pixels_, CurrentClip(),
+                              static_cast<int>(std::round(p[1].x + (boxW - ag.width) / 2)),
                               static_cast<int>(std::round(p[1].y + (boxH - ag.height) / 2)), mask,
                               {c[0].r, c[0].g, c[0].b, c[0].a});
                 } else {  // tilted, scaled or shaded: sampled smoothly over its quad
-                    const float quad[4][2] = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, {p[3].x, p[3].y}};
-                    const Rgba colours[4] = {{c[0].r, c[0].g, c[0].b, c[0].a}, {c[1].r, c[1].g, c[1].b, c[1].a},
-                                             {c[2].r, c[2].g, c[2].b, c[2].a}, {c[3].r, c[3].g, c[3].b, c[3].a}};
+                    const float quad[4][2] = {
+                        {p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, {p[3].x, p[3].y}};
+                    const Rgba colours[4] = {{c[0].r, c[0].g, c[0].b, c[0].a},
+                                             {c[1].r, c[1].g, c[1].b, c[1].a},
+                                             {c[2].r, c[2].g, c[2].b, c[2].a},
+                                             {c[3].r, c[3].g, c[3].b, c[3].a}};
                     BlendMaskQuad(pixels_, CurrentClip(), quad, mask, colours);
                 }
                 continue;
@@ -318,7 +350,8 @@ void SdlRenderer::AddText(const DrawItem& item) {
                 SDL_SetTextureColorMod(ag.texture, c[0].r, c[0].g, c[0].b);
                 SDL_SetTextureAlphaMod(ag.texture, c[0].a);
                 SDL_Rect src{static_cast<int>(std::lround(ag.uv.x * GlyphAtlas::kPageSize)),
-                             static_cast<int>(std::lround(ag.uv.y * GlyphAtlas::kPageSize)), ag.width, ag.height};
+                             static_cast<int>(std::lround(ag.uv.y * GlyphAtlas::kPageSize)),
+                             ag.width, ag.height};
                 SDL_FRect dst{p[1].x, p[1].y, boxW, boxH};
                 if (unscaled) {
                     dst.x = std::round(dst.x + (dst.w - src.w) / 2);
@@ -359,18 +392,23 @@ void SdlRenderer::AddLine(const DrawItem& item) {
     if (half <= 0 || colour.a == 0) return;
     if (own_) {
         BeginOwn();
-        FillCapsule(pixels_, CurrentClip(), a.x, a.y, b.x, b.y, half, {colour.r, colour.g, colour.b, colour.a});
+        FillCapsule(pixels_, CurrentClip(), a.x, a.y, b.x, b.y, half,
+                    {colour.r, colour.g, colour.b, colour.a});
         return;
     }
     // One quad along the segment, lengthened by half its width at each end for the caps.
     float dx = b.x - a.x, dy = b.y - a.y;
     const float length = std::sqrt(dx * dx + dy * dy);
-    if (length > 0) dx /= length, dy /= length;
-    else dx = 1, dy = 0;
+    if (length > 0)
+        dx /= length, dy /= length;
+    else
+        dx = 1, dy = 0;
     const float nx = -dy * half, ny = dx * half, ex = dx * half, ey = dy * half;
     SetBlend(SDL_BLENDMODE_BLEND);
-    const SDL_FPoint p[4] = {{a.x - ex + nx, a.y - ey + ny}, {a.x - ex - nx, a.y - ey - ny},
-                             {b.x + ex - nx, b.y + ey - ny}, {b.x + ex + nx, b.y + ey + ny}};
+    const SDL_FPoint p[4] = {{a.x - ex + nx, a.y - ey + ny},
+                             {a.x - ex - nx, a.y - ey - ny},
+                             {b.x + ex - nx, b.y + ey - ny},
+                             {b.x + ex + nx, b.y + ey + ny}};
     const SDL_Color c[4] = {colour, colour, colour, colour};
     AddQuad(p, c, nullptr);
 }
@@ -380,8 +418,10 @@ Rect SdlRenderer::BoundsOf(const DrawItem& item) {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     auto grow = [&](const Vec3& v) {
         Vec2 p = item.transform.Apply({v.x, v.y});
-        x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
     };
     for (const MeshInfo& m : item.text->meshInfo)
         for (const Vec3& v : m.vertices) grow(v);
@@ -392,11 +432,17 @@ Rect SdlRenderer::BoundsOf(const DrawItem& item) {
 }
 
 namespace {
-void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 1099511628211ull; }
+void Mix(uint64_t& h, uint64_t v) {
+    h = (h ^ v) * 1099511628211ull;
+}
 // To the nearest whole pixel with a plain conversion (std::lround is a library call and
 // was a seventh of a frame that draws nothing).
-void MixPx(uint64_t& h, float v) { Mix(h, static_cast<uint64_t>(static_cast<int64_t>(v >= 0 ? v + 0.5f : v - 0.5f))); }
-void MixColour(uint64_t& h, SDL_Color c) { Mix(h, (uint64_t(c.r) << 24) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 8) | c.a); }
+void MixPx(uint64_t& h, float v) {
+    Mix(h, static_cast<uint64_t>(static_cast<int64_t>(v >= 0 ? v + 0.5f : v - 0.5f)));
+}
+void MixColour(uint64_t& h, SDL_Color c) {
+    Mix(h, (uint64_t(c.r) << 24) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 8) | c.a);
+}
 }  // namespace
 
 uint64_t SdlRenderer::PixelHash(const DrawItem& item) const {
@@ -404,7 +450,10 @@ uint64_t SdlRenderer::PixelHash(const DrawItem& item) const {
     Mix(h, static_cast<uint64_t>(item.kind));
     if (item.kind != DrawItem::Kind::Text || !item.text) {
         SDL_FPoint a = ToPixels({item.rect.x, item.rect.y + item.rect.h});
-        MixPx(h, a.x); MixPx(h, a.y); MixPx(h, item.rect.w * scale_); MixPx(h, item.rect.h * scale_);
+        MixPx(h, a.x);
+        MixPx(h, a.y);
+        MixPx(h, item.rect.w * scale_);
+        MixPx(h, item.rect.h * scale_);
         if (item.kind == DrawItem::Kind::Rect) {
             MixColour(h, ToSdl(item.color));
             MixPx(h, item.cornerRadius * scale_);
@@ -415,7 +464,10 @@ uint64_t SdlRenderer::PixelHash(const DrawItem& item) const {
         }
         if (item.kind == DrawItem::Kind::Line) {
             const SDL_FPoint from = ToPixels(item.from), to = ToPixels(item.to);
-            MixPx(h, from.x * 16); MixPx(h, from.y * 16); MixPx(h, to.x * 16); MixPx(h, to.y * 16);
+            MixPx(h, from.x * 16);
+            MixPx(h, from.y * 16);
+            MixPx(h, to.x * 16);
+            MixPx(h, to.y * 16);
             MixPx(h, item.lineWidth * scale_ * 16);
             MixColour(h, ToSdl(item.color));
         }
@@ -431,8 +483,10 @@ uint64_t SdlRenderer::PixelHash(const DrawItem& item) const {
             Mix(h, mesh.glyphs[q].codePoint);
             MixPx(h, mesh.glyphs[q].pixelSize * pxScale);
             for (int i = 0; i < 4; ++i) {
-                SDL_FPoint p = ToPixels(t.Apply({mesh.vertices[4 * q + i].x, mesh.vertices[4 * q + i].y}));
-                MixPx(h, p.x); MixPx(h, p.y);
+                SDL_FPoint p =
+                    ToPixels(t.Apply({mesh.vertices[4 * q + i].x, mesh.vertices[4 * q + i].y}));
+                MixPx(h, p.x);
+                MixPx(h, p.y);
                 const Color32 c = mesh.colors32[4 * q + i];
                 MixColour(h, {c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * alpha))});
             }
@@ -441,7 +495,8 @@ uint64_t SdlRenderer::PixelHash(const DrawItem& item) const {
     for (const UnderlineInfo& u : item.text->underlines)
         for (const Vec3& v : u.vertices) {
             SDL_FPoint p = ToPixels(t.Apply({v.x, v.y}));
-            MixPx(h, p.x); MixPx(h, p.y);
+            MixPx(h, p.x);
+            MixPx(h, p.y);
         }
     return h;
 }
@@ -449,9 +504,12 @@ uint64_t SdlRenderer::PixelHash(const DrawItem& item) const {
 SDL_Rect SdlRenderer::ToPixelRect(const Rect& r) const {
     SDL_FPoint a = ToPixels({r.x, r.y + r.h});
     int x0 = static_cast<int>(std::floor(a.x)) - 1, y0 = static_cast<int>(std::floor(a.y)) - 1;
-    int x1 = static_cast<int>(std::ceil(a.x + r.w * scale_)) + 1, y1 = static_cast<int>(std::ceil(a.y + r.h * scale_)) + 1;
-    x0 = std::max(x0, 0); y0 = std::max(y0, 0);
-    x1 = std::min(x1, width_); y1 = std::min(y1, height_);
+    int x1 = static_cast<int>(std::ceil(a.x + r.w * scale_)) + 1,
+        y1 = static_cast<int>(std::ceil(a.y + r.h * scale_)) + 1;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
@@ -467,13 +525,15 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 SDL_Rect SdlRenderer::CanvasPixels() const {
-    const int x0 = static_cast<int>(std::lround(offsetX_)), y0 = static_cast<int>(std::lround(offsetY_));
+    const int x0 = static_cast<int>(std::lround(offsetX_)),
+              y0 = static_cast<int>(std::lround(offsetY_));
     const int x1 = static_cast<int>(std::lround(offsetX_ + RectTransform::kCanvasWidth * scale_));
     const int y1 = static_cast<int>(std::lround(offsetY_ + RectTransform::kCanvasHeight * scale_));
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::vector<Rect>* bounds) {
+void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region,
+                       const std::vector<Rect>* bounds) {
     clips_.clear();
     // Nothing is drawn beyond the canvas: the bands of another window shape stay plain.
     const SDL_Rect canvas = CanvasPixels();
@@ -508,7 +568,8 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
                 Flush();
                 SDL_FPoint a = ToPixels({item.rect.x, item.rect.y + item.rect.h});
                 SDL_Rect clip{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
-                              static_cast<int>(std::ceil(item.rect.w * scale_)), static_cast<int>(std::ceil(item.rect.h * scale_))};
+                              static_cast<int>(std::ceil(item.rect.w * scale_)),
+                              static_cast<int>(std::ceil(item.rect.h * scale_))};
                 clip = Intersect(clip, clips_.empty() ? region_ : clips_.back());
                 clips_.push_back(clip);
                 SDL_RenderSetClipRect(renderer_, &clip);
@@ -517,8 +578,10 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region, const std::
             case DrawItem::Kind::PopClip:
                 Flush();
                 if (!clips_.empty()) clips_.pop_back();
-                if (!clips_.empty()) SDL_RenderSetClipRect(renderer_, &clips_.back());
-                else SDL_RenderSetClipRect(renderer_, &region_);
+                if (!clips_.empty())
+                    SDL_RenderSetClipRect(renderer_, &clips_.back());
+                else
+                    SDL_RenderSetClipRect(renderer_, &region_);
                 break;
         }
     }

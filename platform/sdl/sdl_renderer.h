@@ -3,9 +3,9 @@
 // batched per texture. The reference canvas is scaled to fit the target and letterboxed.
 #pragma once
 
-#include <vector>
-
 #include <SDL.h>
+
+#include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/sdl/glyph_atlas.h"
@@ -23,7 +23,8 @@ public:
     void SetTargetSize(int width, int height);
     float scale() const { return scale_; }
     SDL_FPoint ToPixels(Vec2 canvas) const {
-        return {offsetX_ + canvas.x * scale_, offsetY_ + (RectTransform::kCanvasHeight - canvas.y) * scale_};
+        return {offsetX_ + canvas.x * scale_,
+                offsetY_ + (RectTransform::kCanvasHeight - canvas.y) * scale_};
     }
     Vec2 ToCanvas(float px, float py) const {
         return {(px - offsetX_) / scale_, RectTransform::kCanvasHeight - (py - offsetY_) / scale_};
@@ -31,7 +32,8 @@ public:
 
     // Draws every item. With `region` (target pixels), draws only there: the items whose
     // canvas bounds (one per item, as BoundsOf gives) meet it, clipped to it.
-    void Draw(const DrawList& list, const SDL_Rect* region = nullptr, const std::vector<Rect>* bounds = nullptr);
+    void Draw(const DrawList& list, const SDL_Rect* region = nullptr,
+              const std::vector<Rect>* bounds = nullptr);
     // What an item can touch on the canvas: its rectangle, or for text its glyphs' extent.
     static Rect BoundsOf(const DrawItem& item);
     // A hash of what the item puts on the target, at whole pixels and 8-bit colours: two
@@ -51,9 +53,10 @@ public:
 
 private:
     void Flush();
-    void BeginOwn();           // SDL's queued drawing reaches the surface before an own loop writes
+    void BeginOwn();  // SDL's queued drawing reaches the surface before an own loop writes
     PixelClip CurrentClip() const;
-    void FillOwn(const DrawItem& item, float x, float y, float w, float h, float cr, float ring, SDL_Color colour);
+    void FillOwn(const DrawItem& item, float x, float y, float w, float h, float cr, float ring,
+                 SDL_Color colour);
     void Use(SDL_Texture* texture);
     void SetBlend(SDL_BlendMode mode);  // of untextured shapes; flushes the batch on a change
     void AddLine(const DrawItem& item);
@@ -61,7 +64,8 @@ private:
     void AddText(const DrawItem& item);
     void AddQuad(const SDL_FPoint p[4], const SDL_Color c[4], const SDL_FRect* uv);
     void AddPolygonFan(SDL_FPoint centre, const std::vector<SDL_FPoint>& ring, SDL_Color colour);
-    void AddStrip(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, SDL_Color colour);
+    void AddStrip(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner,
+                  SDL_Color colour);
 
     SDL_Renderer* renderer_;
     bool own_ = false;

@@ -2,9 +2,8 @@
 // language, and Module fields that the page script and its tests read.
 #include "platform/web/web_platform.h"
 
-#include <emscripten.h>
-
 #include <dirent.h>
+#include <emscripten.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -21,6 +20,8 @@ namespace numerate::platform::web {
 // Module.numerateData: "loading", "ready" or "failed"; Module.numerateSaves counts the write
 // backs that finished, so a test can wait for a save to reach the browser's storage. The
 // folder is also written back when the page is hidden or closed.
+// The bodies below are JavaScript: the C++ formatter would break them (it splits "===").
+// clang-format off
 EM_JS(void, numerate_mount_idbfs, (const char* path), {
     var dir = UTF8ToString(path);
     Module.numerateData = "loading";
@@ -89,6 +90,7 @@ EM_JS(void, numerate_first_frame, (), {
     Module.numerateFirstFrame = performance.now();
     if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
 });
+// clang-format on
 
 void MountDataFolder(const std::string& path) {
     numerate_runtime_helpers();
@@ -97,7 +99,8 @@ void MountDataFolder(const std::string& path) {
 
 DataFolderState DataFolderStateNow() {
     switch (numerate_data_state()) {
-        case 1: return DataFolderState::Ready;
+        case 1:
+            return DataFolderState::Ready;
         case 2: {
             char* reason = numerate_data_error();
             Log::Warning(std::string("The browser's storage cannot be used (") + reason +
@@ -105,11 +108,14 @@ DataFolderState DataFolderStateNow() {
             std::free(reason);
             return DataFolderState::Failed;
         }
-        default: return DataFolderState::Loading;
+        default:
+            return DataFolderState::Loading;
     }
 }
 
-void WriteBackDataFolder() { numerate_write_back(); }
+void WriteBackDataFolder() {
+    numerate_write_back();
+}
 
 uint64_t FolderSignature(const std::string& path) {
     uint64_t digest = 0;
@@ -122,8 +128,9 @@ uint64_t FolderSignature(const std::string& path) {
         struct stat st {};
         if (fstatat(fd, e->d_name, &st, 0) != 0) continue;
         uint64_t h = std::hash<std::string_view>{}(name);
-        for (uint64_t v : {static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
-                           static_cast<uint64_t>(st.st_mtim.tv_sec), static_cast<uint64_t>(st.st_mtim.tv_nsec)})
+        for (uint64_t v :
+             {static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+              static_cast<uint64_t>(st.st_mtim.tv_sec), static_cast<uint64_t>(st.st_mtim.tv_nsec)})
             h = (h ^ v) * 0x100000001b3ull;
         digest += h;  // the order of the entries does not matter
     }
@@ -152,6 +159,8 @@ std::string BrowserLanguage() {
     return out;
 }
 
-void SignalFirstFrame() { numerate_first_frame(); }
+void SignalFirstFrame() {
+    numerate_first_frame();
+}
 
 }  // namespace numerate::platform::web

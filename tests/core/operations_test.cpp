@@ -16,7 +16,8 @@ TEST(Operations, EachIdReachesItsOwnMemberAndNoOther) {
         StatisticUnit unit;
         unit[op.id] = 7;
         for (const OperationInfo& other : kOperationTable)
-            EXPECT_EQ(unit.*other.field, other.id == op.id ? 7.0f : 0.0f) << op.member << " " << other.member;
+            EXPECT_EQ(unit.*other.field, other.id == op.id ? 7.0f : 0.0f)
+                << op.member << " " << other.member;
     }
     // An id of no operation is a programming error that lands on the last member.
     StatisticUnit unit;

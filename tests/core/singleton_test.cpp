@@ -1,7 +1,8 @@
 // The shared-instance base: claiming, the warning for a second instance, lookup, reset.
+#include "core/singleton.h"
+
 #include <gtest/gtest.h>
 
-#include "core/singleton.h"
 #include "core/view.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
@@ -26,10 +27,11 @@ TEST(Singleton, FirstClaimsSecondWarnsAndReloadStartsClean) {
     LogCapture log;
     engine.LoadScene(0);
     EXPECT_EQ(Store::Instance(), first);
-    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Warning,
-                                                  "[SingletonComponent] Instance already set for type Store"}}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<LogLine>{{LogLevel::Warning,
+                                     "[SingletonComponent] Instance already set for type Store"}}));
     EXPECT_FALSE(Other::Exists());
-    engine.LoadScene(0);  // a fresh scene: the new first component claims again
+    engine.LoadScene(0);                  // a fresh scene: the new first component claims again
     EXPECT_EQ(Store::Instance(), first);  // (the new object, built at the same spot)
     EXPECT_EQ(log.Count("[SingletonComponent] Instance already set for type Store"), 2u);
 }

@@ -91,7 +91,8 @@ TEST_F(KeyboardEntry, EnterStartsTheMenusDrillAndDigitKeysPressTheShownControls)
     Settle();
     Seconds(0.2f);
     const int right = RightButton();
-    drive.Key(static_cast<numerate::platform::Key>(static_cast<int>(numerate::platform::Key::Digit1) + right));
+    drive.Key(static_cast<numerate::platform::Key>(
+        static_cast<int>(numerate::platform::Key::Digit1) + right));
     EXPECT_EQ(gc().score, 10);
 }
 

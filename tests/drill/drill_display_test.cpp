@@ -1,6 +1,8 @@
 // What the game and results views show beside the drill, through the scene: the progress
 // marks for the drill's length, the time-limit bar, the feedback on an answer (and that the
 // drill's own timings stay as they were), and the result lines' scroll bounds.
+#include "scene/drill_display.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "platform/input.h"
 #include "platform/scroll_view.h"
 #include "platform/selectable.h"
-#include "scene/drill_display.h"
 #include "scene/theme.h"
 #include "services/rate_app_controller.h"
 #include "tests/drill/drill_fixture.h"
@@ -27,18 +28,25 @@ class DrillDisplay : public DrillFixture {
 protected:
     void ChooseInput(const std::string& mode) { Press("Canvas/Views/MenuLearn/InputMode/" + mode); }
     void OnlyMultiplicationAtLevelZero() {
-        for (const char* op : {"Addition", "Substraction", "Division"}) Press(std::string("Canvas/Views/MenuLearn/Operations/") + op);
+        for (const char* op : {"Addition", "Substraction", "Division"})
+            Press(std::string("Canvas/Views/MenuLearn/Operations/") + op);
         Press("Canvas/Views/MenuLearn/Range/Level0");
     }
-    void SetTimeLimit(float v) { Get<numerate::platform::Slider>("Canvas/Views/MenuLearn/TimeLimit").SetValue(v); }
+    void SetTimeLimit(float v) {
+        Get<numerate::platform::Slider>("Canvas/Views/MenuLearn/TimeLimit").SetValue(v);
+    }
     void StartLearn() { ClickAndSettle("Canvas/Views/MenuLearn/Start"); }
     int MarksShown() {
         int n = 0;
         for (Image* mark : gc().Marks) n += mark->gameObject().activeInHierarchy();
         return n;
     }
-    Image& Face(int i) { return Get<Image>("Canvas/Views/Game/Answers/Answer" + std::to_string(i)); }
-    numerate::platform::TextLabel& Correction() { return Get<numerate::platform::TextLabel>("Canvas/Views/Game/Correction"); }
+    Image& Face(int i) {
+        return Get<Image>("Canvas/Views/Game/Answers/Answer" + std::to_string(i));
+    }
+    numerate::platform::TextLabel& Correction() {
+        return Get<numerate::platform::TextLabel>("Canvas/Views/Game/Correction");
+    }
     numerate::platform::GameObject& Missed() { return Object("Canvas/Views/Game/Missed"); }
     numerate::platform::GameObject& TimeLimit() { return Object("Canvas/Views/Game/TimeLimit"); }
     float TimeLimitFill() { return Object("Canvas/Views/Game/TimeLimit/Fill").rect().anchorMax.x; }
@@ -54,11 +62,13 @@ TEST_F(DrillDisplay, AsManyMarksAsProblemsEachInsideTheCounterAndApart) {
     ASSERT_EQ(gc().primerCount, 20);
     EXPECT_EQ(MarksShown(), 20);
     std::vector<std::string> paths;
-    for (int i = 0; i < 20; ++i) paths.push_back("Canvas/Views/Game/Counter/Mark" + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        paths.push_back("Canvas/Views/Game/Counter/Mark" + std::to_string(i));
     ExpectApart(paths, "Canvas/Views/Game/Counter");
     // Played through, the twenty marks are all coloured and none is left white.
     for (int i = 0; i < 20 && gc().isPlaying; ++i) AnswerAndWait(i % 3 != 0);
-    for (int i = 0; i < 20; ++i) EXPECT_NE(gc().Marks[static_cast<size_t>(i)]->color, theme::kText) << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(gc().Marks[static_cast<size_t>(i)]->color, theme::kText) << i;
 
     // The next drill of forty shows forty again.
     Open(View::MenuLearn);
@@ -77,12 +87,15 @@ TEST_F(DrillDisplay, TheTimeLimitBarDrainsOverTheLimitAndTurnsBadInItsLastSecond
     Click("Canvas/Views/MenuLearn/Start");  // the problem's clock starts here
     EXPECT_TRUE(TimeLimit().activeInHierarchy());
     struct Moment {
-        float at;        // seconds after the start
+        float at;  // seconds after the start
         float fill;
         Color color;
     };
-    const Moment moments[] = {{1, 0.75f, theme::kAccent}, {2, 0.5f, theme::kAccent}, {2.9f, 0.275f, theme::kAccent},
-                              {3.2f, 0.2f, theme::kBad}, {3.9f, 0.025f, theme::kBad}};
+    const Moment moments[] = {{1, 0.75f, theme::kAccent},
+                              {2, 0.5f, theme::kAccent},
+                              {2.9f, 0.275f, theme::kAccent},
+                              {3.2f, 0.2f, theme::kBad},
+                              {3.9f, 0.025f, theme::kBad}};
     float now = 1 / 60.0f;
     for (const Moment& m : moments) {
         Seconds(m.at - now);
@@ -269,8 +282,9 @@ TEST_F(DrillDisplay, TheArrowAndPageKeysScrollTheResultListWithinItsBounds) {
         Key key;
         float expected;
     };
-    const Step steps[] = {{Key::Down, step},       {Key::PageDown, end}, {Key::Down, end}, {Key::PageDown, end},
-                          {Key::Up, end - step},   {Key::PageUp, 0},     {Key::Up, 0},     {Key::PageUp, 0}};
+    const Step steps[] = {{Key::Down, step},    {Key::PageDown, end},  {Key::Down, end},
+                          {Key::PageDown, end}, {Key::Up, end - step}, {Key::PageUp, 0},
+                          {Key::Up, 0},         {Key::PageUp, 0}};
     for (const Step& st : steps) {
         drive.Key(st.key);
         EXPECT_EQ(offset, st.expected) << static_cast<int>(st.key);

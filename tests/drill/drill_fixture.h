@@ -55,12 +55,16 @@ protected:
     }
 
     // Presses a control directly (as a pointer click on it would), without stepping a frame.
-    bool Press(const std::string& path) { return platform::Canvas::Click(Get<platform::Selectable>(path)); }
+    bool Press(const std::string& path) {
+        return platform::Canvas::Click(Get<platform::Selectable>(path));
+    }
     bool PressAnswer(int i) {
         if (i < 0) {
             ADD_FAILURE() << "no such answer button";
             return false;
-        } return Press("Canvas/Views/Game/Answers/Answer" + std::to_string(i) + "/Label"); }
+        }
+        return Press("Canvas/Views/Game/Answers/Answer" + std::to_string(i) + "/Label");
+    }
     bool PressKey(int d) { return Press("Canvas/Views/Game/DigInput/Key" + std::to_string(d)); }
     bool PressBackspace() { return Press("Canvas/Views/Game/DigInput/Backspace"); }
 

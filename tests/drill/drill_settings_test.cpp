@@ -18,8 +18,12 @@ namespace {
 class DrillSettings : public DrillFixture {
 protected:
     const char* kSwitches[4] = {"Addition", "Substraction", "Multiplication", "Division"};
-    bool StartButtonsOn() { return gc().StartGameButton->interactable && gc().StartLearnButton->interactable; }
-    bool StartButtonsOff() { return !gc().StartGameButton->interactable && !gc().StartLearnButton->interactable; }
+    bool StartButtonsOn() {
+        return gc().StartGameButton->interactable && gc().StartLearnButton->interactable;
+    }
+    bool StartButtonsOff() {
+        return !gc().StartGameButton->interactable && !gc().StartLearnButton->interactable;
+    }
 };
 
 TEST_F(DrillSettings, SceneStartsWithTheDefaults) {
@@ -37,7 +41,8 @@ TEST_F(DrillSettings, SceneStartsWithTheDefaults) {
 
 TEST_F(DrillSettings, SwitchingOffTheLastOperationDisablesBothStartButtonsAndTheStartDoesNothing) {
     Open(View::MenuGame);
-    for (int i = 0; i < 3; ++i) Click(std::string("Canvas/Views/MenuGame/Operations/") + kSwitches[i]);
+    for (int i = 0; i < 3; ++i)
+        Click(std::string("Canvas/Views/MenuGame/Operations/") + kSwitches[i]);
     EXPECT_TRUE(StartButtonsOn());
     // Both menus show the same switch state.
     EXPECT_FALSE(gc().Operations[0].checkmark1->activeSelf());

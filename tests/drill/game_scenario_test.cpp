@@ -109,7 +109,8 @@ TEST_F(GameScenario, FifthRightAnswerReachesLevelTwoThenEachRightAnswerAddsTwent
     EXPECT_EQ(gc().score, 70);
 }
 
-TEST_F(GameScenario, RightAnswerWithinATenthOfASecondOfTheLastCheckCountsWrongButAddsToCorrectSums) {
+TEST_F(GameScenario,
+       RightAnswerWithinATenthOfASecondOfTheLastCheckCountsWrongButAddsToCorrectSums) {
     StartGameFromMenu();
     Pause();
     PressAnswer(RightButton());
@@ -141,7 +142,9 @@ TEST_F(GameScenario, WrongAnswerCutsTheBarAndAnEmptyBarEndsTheGameNextFrame) {
 // like every other: a game never shows more right answers than problems.
 TEST_F(GameScenario, FirstProblemIsCountedInTheGamesOwnRecords) {
     StartGameFromMenu();
-    auto sum = [](const numerate::core::StatisticUnit& u) { return u.add + u.sub + u.mult + u.div; };
+    auto sum = [](const numerate::core::StatisticUnit& u) {
+        return u.add + u.sub + u.mult + u.div;
+    };
     EXPECT_EQ(sum(gc().TotalSums), 1.0f);  // the first problem
     Pause();
     PressAnswer(RightButton());
@@ -246,13 +249,15 @@ TEST_P(GameRefill, RightAnswerAddsTheLevelsRefillToTheBar) {
 // The refills as the level's amount in single precision (0.17 - 0.007 x (level - 1)); the
 // bar values are ones where adding the parts one by one would land a rounding step away.
 INSTANTIATE_TEST_SUITE_P(Cases, GameRefill,
-                         ::testing::Values(RefillCase{1, 0.5f, 0.17f}, RefillCase{2, 0.081f, 0.17f - 0.007f},
+                         ::testing::Values(RefillCase{1, 0.5f, 0.17f},
+                                           RefillCase{2, 0.081f, 0.17f - 0.007f},
                                            RefillCase{2, 0.097f, 0.17f - 0.007f},
                                            RefillCase{10, 0.3f, 0.17f - 0.007f * 9},
                                            RefillCase{25, 0.6f, 0.17f - 0.007f * 24},
                                            RefillCase{30, 0.5f, 0.17f - 0.007f * 29}),
                          [](const auto& tp) {
-                             return "level" + std::to_string(tp.param.level) + "_" + std::to_string(tp.index);
+                             return "level" + std::to_string(tp.param.level) + "_" +
+                                    std::to_string(tp.index);
                          });
 
 }  // namespace
@@ -280,10 +285,12 @@ TEST_P(GameLevels, RightAnswerRaisesTheLevelAtItsThreshold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameLevels,
-                         ::testing::Values(LevelCase{1, 30, 1}, LevelCase{1, 40, 2}, LevelCase{2, 270, 2},
-                                           LevelCase{2, 280, 3}, LevelCase{3, 460, 3}, LevelCase{3, 470, 4},
-                                           LevelCase{4, 750, 4}, LevelCase{4, 760, 5}, LevelCase{5, 1440, 5},
-                                           LevelCase{5, 1450, 6}, LevelCase{6, 2340, 7}, LevelCase{7, 3420, 7},
+                         ::testing::Values(LevelCase{1, 30, 1}, LevelCase{1, 40, 2},
+                                           LevelCase{2, 270, 2}, LevelCase{2, 280, 3},
+                                           LevelCase{3, 460, 3}, LevelCase{3, 470, 4},
+                                           LevelCase{4, 750, 4}, LevelCase{4, 760, 5},
+                                           LevelCase{5, 1440, 5}, LevelCase{5, 1450, 6},
+                                           LevelCase{6, 2340, 7}, LevelCase{7, 3420, 7},
                                            LevelCase{7, 3430, 8},
                                            // Far past the next threshold too: still one level.
                                            LevelCase{1, 290, 2}),
@@ -291,7 +298,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameLevels,
                              return "level" + std::to_string(tp.param.level) + "_score" +
                                     std::to_string(tp.param.scoreBefore);
                          });
-
 
 // A whole game as a player sees it: the statistics count each problem shown once, also when
 // the level's few problems make the generator refuse many repeats (division at level 1 has
@@ -307,8 +313,11 @@ TEST_P(GameProblemsSeen, StatisticsReadRightAnswersOverProblemsShown) {
     static const char* const kAll[] = {"Addition", "Substraction", "Multiplication", "Division"};
     for (int i = 0; i < 4; ++i) {
         const auto& on = GetParam().operations;
-        const bool wanted = std::find_if(on.begin(), on.end(), [&](const char* o) { return std::string(o) == kAll[i]; }) != on.end();
-        if (gc().Operations[static_cast<size_t>(i)].enabled != wanted) gc().SwitchOperationEnabled(kAll[i]);
+        const bool wanted = std::find_if(on.begin(), on.end(), [&](const char* o) {
+                                return std::string(o) == kAll[i];
+                            }) != on.end();
+        if (gc().Operations[static_cast<size_t>(i)].enabled != wanted)
+            gc().SwitchOperationEnabled(kAll[i]);
     }
     StartGameFromMenu();
     int shown = 1, right = 0;
@@ -322,7 +331,8 @@ TEST_P(GameProblemsSeen, StatisticsReadRightAnswersOverProblemsShown) {
     Seconds(12);
     ASSERT_FALSE(gc().isPlaying);
     const std::string expected = std::to_string(right) + "/" + std::to_string(shown) + " ";
-    EXPECT_TRUE(gc().lg_sums->text().starts_with(expected)) << gc().lg_sums->text() << " want " << expected;
+    EXPECT_TRUE(gc().lg_sums->text().starts_with(expected))
+        << gc().lg_sums->text() << " want " << expected;
     EXPECT_TRUE(gc().t_sums->text().starts_with(expected)) << gc().t_sums->text();
     const numerate::core::StatisticUnit& saved = *DataController::Instance()->TotalSums;
     EXPECT_EQ(saved.add + saved.sub + saved.mult + saved.div, static_cast<float>(shown));
@@ -330,7 +340,9 @@ TEST_P(GameProblemsSeen, StatisticsReadRightAnswersOverProblemsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameProblemsSeen,
                          ::testing::Values(SeenCase{"division_only", {"Division"}},
-                                           SeenCase{"all_four", {"Addition", "Substraction", "Multiplication", "Division"}}),
+                                           SeenCase{"all_four",
+                                                    {"Addition", "Substraction", "Multiplication",
+                                                     "Division"}}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

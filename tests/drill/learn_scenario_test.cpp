@@ -18,19 +18,32 @@ protected:
     numerate::ui::MenuController& menus() { return *numerate::ui::MenuController::Instance(); }
     // Sets the learn menu's choices through its own controls.
     void ChooseInput(const std::string& mode) { Press("Canvas/Views/MenuLearn/InputMode/" + mode); }
-    void ChooseLevel(int level) { Press("Canvas/Views/MenuLearn/Range/Level" + std::to_string(level)); }
-    void SwitchOperation(const std::string& object) { Press("Canvas/Views/MenuLearn/Operations/" + object); }
+    void ChooseLevel(int level) {
+        Press("Canvas/Views/MenuLearn/Range/Level" + std::to_string(level));
+    }
+    void SwitchOperation(const std::string& object) {
+        Press("Canvas/Views/MenuLearn/Operations/" + object);
+    }
     void OnlyOperations(std::initializer_list<const char*> on) {
-        static const char* const kAll[] = {"Addition", "Substraction", "Multiplication", "Division"};
+        static const char* const kAll[] = {"Addition", "Substraction", "Multiplication",
+                                           "Division"};
         for (int i = 0; i < 4; ++i) {
             bool wanted = false;
             for (const char* o : on) wanted |= std::string(o) == kAll[i];
             if (gc().Operations[static_cast<size_t>(i)].enabled != wanted) SwitchOperation(kAll[i]);
         }
     }
-    void SetTimeLimit(float v) { Get<numerate::platform::Slider>("Canvas/Views/MenuLearn/TimeLimit").SetValue(v); }
-    int Red(int i) { return gc().Marks[static_cast<size_t>(i)]->color == numerate::platform::Color(1, 99 / 255.0f, 99 / 255.0f, 1); }
-    int Green(int i) { return gc().Marks[static_cast<size_t>(i)]->color == numerate::platform::Color(0, 195 / 255.0f, 54 / 255.0f, 1); }
+    void SetTimeLimit(float v) {
+        Get<numerate::platform::Slider>("Canvas/Views/MenuLearn/TimeLimit").SetValue(v);
+    }
+    int Red(int i) {
+        return gc().Marks[static_cast<size_t>(i)]->color ==
+               numerate::platform::Color(1, 99 / 255.0f, 99 / 255.0f, 1);
+    }
+    int Green(int i) {
+        return gc().Marks[static_cast<size_t>(i)]->color ==
+               numerate::platform::Color(0, 195 / 255.0f, 54 / 255.0f, 1);
+    }
 };
 
 const std::string kCross = numerate::core::kGlyphCross;
@@ -82,8 +95,9 @@ TEST_F(LearnScenario, RightTypedAnswerGetsTheCheckLineAndAGreenMark) {
     PressKey(1);
     PressKey(2);
     Seconds(0.6f);
-    EXPECT_EQ(gc().LearnResults[0], "<color=#00C336>" + kCheck +
-                                        "</color><space=0.6em>5 + 7 = <color=#00C336><u>12</u></color>");
+    EXPECT_EQ(gc().LearnResults[0],
+              "<color=#00C336>" + kCheck +
+                  "</color><space=0.6em>5 + 7 = <color=#00C336><u>12</u></color>");
     EXPECT_TRUE(Green(0));
     EXPECT_EQ(gc().correctAnswers, 1);
 }
@@ -99,7 +113,8 @@ TEST_F(LearnScenario, TimeOutShowsDashesInTheSlotAndTheLineThenTheNextProblemFol
     Seconds(2.9f);
     EXPECT_EQ(gc().currentPrimer, 0);
     int ticks = 0;
-    for (size_t i = soundsBefore; i < backend.sounds.size(); ++i) ticks += backend.sounds[i].clip == "tick";
+    for (size_t i = soundsBefore; i < backend.sounds.size(); ++i)
+        ticks += backend.sounds[i].clip == "tick";
     EXPECT_GE(ticks, 2);  // about one a second while a limit runs
     EXPECT_LE(ticks, 3);
     EXPECT_EQ(InputText(), "??");
@@ -110,9 +125,10 @@ TEST_F(LearnScenario, TimeOutShowsDashesInTheSlotAndTheLineThenTheNextProblemFol
     PressKey(1);  // held off during the pause
     EXPECT_EQ(InputText(), "---");
     Seconds(0.6f);
-    EXPECT_EQ(gc().LearnResults[0], "<space=0.1em><color=#FF6363>" + kCross +
-                                        "</color><space=0.8em>5 + 7 = <color=#FF6363>---</color>     "
-                                        "<color=#00C336><u>12</u></color>");
+    EXPECT_EQ(gc().LearnResults[0],
+              "<space=0.1em><color=#FF6363>" + kCross +
+                  "</color><space=0.8em>5 + 7 = <color=#FF6363>---</color>     "
+                  "<color=#00C336><u>12</u></color>");
     EXPECT_TRUE(Red(0));
     EXPECT_EQ(gc().currentPrimer, 1);
     EXPECT_EQ(gc().LearnResults.size(), 2u);
@@ -166,9 +182,15 @@ TEST_P(LearnPause, TheKeypadIsHeldOffWhileATimeOutShowsItsDashes) {
     ASSERT_TRUE(gc().checkPending());
     ASSERT_EQ(InputText(), "---");
     switch (c.press) {
-        case 0: PressKey(4); break;
-        case 1: PressBackspace(); break;
-        case 2: drive.Key(numerate::platform::Key::Backspace); break;
+        case 0:
+            PressKey(4);
+            break;
+        case 1:
+            PressBackspace();
+            break;
+        case 2:
+            drive.Key(numerate::platform::Key::Backspace);
+            break;
     }
     EXPECT_EQ(InputText(), "---");
     Seconds(0.6f);
@@ -265,9 +287,11 @@ TEST_P(LearnLength, DrillHasTwentyOrFortyProblems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LearnLength,
-                         ::testing::Values(LengthCase{{"Multiplication"}, 0, 20}, LengthCase{{"Division"}, 0, 20},
+                         ::testing::Values(LengthCase{{"Multiplication"}, 0, 20},
+                                           LengthCase{{"Division"}, 0, 20},
                                            LengthCase{{"Multiplication", "Division"}, 0, 40},
-                                           LengthCase{{"Multiplication"}, 1, 40}, LengthCase{{"Addition"}, 0, 40}));
+                                           LengthCase{{"Multiplication"}, 1, 40},
+                                           LengthCase{{"Addition"}, 0, 40}));
 
 TEST_F(LearnScenario, TableDrillHasFortyProblemsOfBothOperationsEvenWithTheirSwitchesOff) {
     Open(View::MenuLearn);
@@ -290,7 +314,8 @@ TEST_F(LearnScenario, TwentyProblemDrillEndsWithItsResultsAndNoMark) {
     EXPECT_EQ(gc().currentPrimer, 20);
     EXPECT_EQ(gc().LearnResults.size(), 20u);  // no problem after the last
     // 24 pairs for 20 problems: every problem is new.
-    EXPECT_FALSE(log.Contains("[MyLog] Every pair of the range has been asked; one is asked again"));
+    EXPECT_FALSE(
+        log.Contains("[MyLog] Every pair of the range has been asked; one is asked again"));
     Seconds(0.5f);
     EXPECT_EQ(menus().currentView, View::Results);
     EXPECT_TRUE(gc().LearnStats->text().ends_with(": 20/20"));
@@ -370,9 +395,11 @@ TEST_F(LearnScenario, MultiplicationsPastTheirPairsTurnToDivisionsAndEveryProble
     }
     EXPECT_FALSE(gc().isPlaying);
     EXPECT_EQ(gc().currentPrimer, 40);
-    const std::set<std::string> distinct(gc().previousExpressions.begin(), gc().previousExpressions.end());
+    const std::set<std::string> distinct(gc().previousExpressions.begin(),
+                                         gc().previousExpressions.end());
     EXPECT_EQ(distinct.size(), 40u);
-    EXPECT_FALSE(log.Contains("[MyLog] Every pair of the range has been asked; one is asked again"));
+    EXPECT_FALSE(
+        log.Contains("[MyLog] Every pair of the range has been asked; one is asked again"));
     EXPECT_FALSE(log.Contains("Maximum reached!"));
 }
 
@@ -393,7 +420,8 @@ TEST_F(LearnScenario, RangeWithMaximumFourRelaxesThePairRuleAndTheDrillEnds) {
         AnswerAndWait(true);
     }
     EXPECT_FALSE(gc().isPlaying);
-    EXPECT_TRUE(log.Contains("[MyLog] The range has no pair of numbers from 2; numbers from 1 are asked"));
+    EXPECT_TRUE(
+        log.Contains("[MyLog] The range has no pair of numbers from 2; numbers from 1 are asked"));
 }
 
 }  // namespace

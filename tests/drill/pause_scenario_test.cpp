@@ -44,14 +44,22 @@ public:
 };
 
 const PauseWay kWays[] = {
-    {"TopBarButton", [](PauseScenario& t) { static_cast<PauseWays&>(t).ClickAt("Canvas/Views/Game/Pause"); },
-     [](PauseScenario& t) { static_cast<PauseWays&>(t).ClickAt("Canvas/Views/Game/PauseCard/Card/Resume"); }},
+    {"TopBarButton",
+     [](PauseScenario& t) { static_cast<PauseWays&>(t).ClickAt("Canvas/Views/Game/Pause"); },
+     [](PauseScenario& t) {
+         static_cast<PauseWays&>(t).ClickAt("Canvas/Views/Game/PauseCard/Card/Resume");
+     }},
     {"PKey", [](PauseScenario& t) { static_cast<PauseWays&>(t).KeyDown(Key::P); },
      [](PauseScenario& t) { static_cast<PauseWays&>(t).KeyDown(Key::P); }},
     {"FocusLossThenEnter", [](PauseScenario& t) { static_cast<PauseWays&>(t).LoseFocus(); },
      [](PauseScenario& t) { static_cast<PauseWays&>(t).KeyDown(Key::Enter); }},
-    {"QuitDialogThenStay", [](PauseScenario& t) { static_cast<PauseWays&>(t).ClickAt("Canvas/Chrome/TopBar/BackSlot/Back"); },
-     [](PauseScenario& t) { static_cast<PauseWays&>(t).ClickAt("Canvas/Overlays/QuitDialog/Card/Stay"); }},
+    {"QuitDialogThenStay",
+     [](PauseScenario& t) {
+         static_cast<PauseWays&>(t).ClickAt("Canvas/Chrome/TopBar/BackSlot/Back");
+     },
+     [](PauseScenario& t) {
+         static_cast<PauseWays&>(t).ClickAt("Canvas/Overlays/QuitDialog/Card/Stay");
+     }},
 };
 
 TEST_P(PauseWays, APausedGameLosesNoBarAndNoAnswerTimeThenRunsOnFromWhereItStopped) {
@@ -142,10 +150,11 @@ TEST_P(PauseWays, ThePauseIsNotCountedInAnAnswersTime) {
             ClickAndSettle("Canvas/Views/MenuLearn/Start");
         }
         float seconds = -1, age = -1;
-        const auto token = gc().onAnswerChecked.AddListener([&](const numerate::core::AnswerChecked& a) {
-            seconds = a.seconds;
-            age = a.age;
-        });
+        const auto token =
+            gc().onAnswerChecked.AddListener([&](const numerate::core::AnswerChecked& a) {
+                seconds = a.seconds;
+                age = a.age;
+            });
         Seconds(1.5f);
         GetParam().pause(*this);
         ASSERT_TRUE(gc().paused);
@@ -167,7 +176,9 @@ TEST_P(PauseWays, ThePauseIsNotCountedInAnAnswersTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PauseWays, ::testing::ValuesIn(kWays),
-                         [](const ::testing::TestParamInfo<PauseWay>& tp) { return std::string(tp.param.name); });
+                         [](const ::testing::TestParamInfo<PauseWay>& tp) {
+                             return std::string(tp.param.name);
+                         });
 
 TEST_F(PauseScenario, LeaveOnTheCardIsTheQuitDialogsLeave) {
     // A learn drill ends with its results.

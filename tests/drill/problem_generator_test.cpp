@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/glyphs.h"
@@ -25,9 +25,9 @@ enum class Mode { Game, Learn, Table };
 struct OptionCase {
     const char* name;
     Mode mode;
-    int operation;                    // the one operation drawn from
-    std::vector<int> draws;           // integer draws of the candidate, in order
-    std::vector<int32_t> options;     // before the shuffle, correct answer last
+    int operation;                 // the one operation drawn from
+    std::vector<int> draws;        // integer draws of the candidate, in order
+    std::vector<int32_t> options;  // before the shuffle, correct answer last
     const char* question;
 };
 
@@ -42,7 +42,8 @@ void Prepare(GameController& gc, Mode mode, int operation) {
     gc.currentRangeLevel = 2;
     gc.inputMode = GameController::InputMode::Test;
     gc.previousExpressions.clear();
-    gc.available_operations = mode == Mode::Table ? std::vector<int32_t>{3, 4} : std::vector<int32_t>{operation};
+    gc.available_operations =
+        mode == Mode::Table ? std::vector<int32_t>{3, 4} : std::vector<int32_t>{operation};
 }
 
 TEST_P(GeneratorOptions, OptionsComeInOrderWithTheCorrectAnswerLast) {
@@ -50,17 +51,20 @@ TEST_P(GeneratorOptions, OptionsComeInOrderWithTheCorrectAnswerLast) {
     Prepare(gc(), c.mode, c.operation);
     for (int d : c.draws) random->PushInts({d});
     if (c.mode == Mode::Table) random->PushFloats({0.0f});  // answered by buttons
-    random->PushInts({0, 1, 2});                             // a shuffle that swaps nothing
+    random->PushInts({0, 1, 2});                            // a shuffle that swaps nothing
     gc().Generate();
     EXPECT_EQ(gc().tempAnswers, c.options);
     EXPECT_EQ(gc().result_value, c.options.back());
     EXPECT_EQ(gc().question->text(), c.question);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(gc().answers[static_cast<size_t>(i)]->text(), std::to_string(c.options[static_cast<size_t>(i)]));
+        EXPECT_EQ(gc().answers[static_cast<size_t>(i)]->text(),
+                  std::to_string(c.options[static_cast<size_t>(i)]));
 }
 
-const std::string kTimes = std::string(" <voffset=0.1em><size=50%>") + numerate::core::kGlyphCross + "</size></voffset> ";
-const std::string kDiv = std::string(" <voffset=0.1em><size=50%>") + numerate::core::kGlyphDivision + "</size></voffset> ";
+const std::string kTimes =
+    std::string(" <voffset=0.1em><size=50%>") + numerate::core::kGlyphCross + "</size></voffset> ";
+const std::string kDiv = std::string(" <voffset=0.1em><size=50%>") +
+                         numerate::core::kGlyphDivision + "</size></voffset> ";
 const std::string q7x2 = "7" + kTimes + "2 = ";
 const std::string q8x1 = "8" + kTimes + "1 = ";
 const std::string q6d3 = "6" + kDiv + "3 = ";
@@ -89,11 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct DrawCase {
     const char* name;
     Mode mode;
-    int operation;                             // the one operation drawn from (table: 3, 4)
-    int level;                                 // game level
-    int rangeLevel;                            // learn range level
-    std::vector<int> values;                   // what the draws give, in order
-    std::vector<std::pair<int, int>> bounds;   // the draws asked for, in order
+    int operation;                            // the one operation drawn from (table: 3, 4)
+    int level;                                // game level
+    int rangeLevel;                           // learn range level
+    std::vector<int> values;                  // what the draws give, in order
+    std::vector<std::pair<int, int>> bounds;  // the draws asked for, in order
 };
 
 // Answers the queued values (then each draw's lower bound) and notes the bounds of each draw.
@@ -127,8 +131,8 @@ TEST_P(GeneratorDraws, EachDrawTakesItsRangeInOrder) {
     random = nullptr;
     gc().Generate();
     ASSERT_GE(draws.bounds.size(), c.bounds.size());
-    const std::vector<std::pair<int, int>> made(draws.bounds.begin(),
-                                                draws.bounds.begin() + static_cast<long>(c.bounds.size()));
+    const std::vector<std::pair<int, int>> made(
+        draws.bounds.begin(), draws.bounds.begin() + static_cast<long>(c.bounds.size()));
     EXPECT_EQ(made, c.bounds);
 }
 
@@ -138,27 +142,87 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GeneratorDraws,
     ::testing::Values(
         // Operation, left, right; then the shuffle (three swaps) and the four colours.
-        DrawCase{"game_add_level1", Mode::Game, 1, 1, 2, {0, 7, 5},
-                 {{0, 1}, {5, 10}, {1, 10}, {0, 4}, {1, 4}, {2, 4}, {0, 4}, {0, 3}, {0, 2}, {0, 1}}},
+        DrawCase{
+            "game_add_level1",
+            Mode::Game,
+            1,
+            1,
+            2,
+            {0, 7, 5},
+            {{0, 1}, {5, 10}, {1, 10}, {0, 4}, {1, 4}, {2, 4}, {0, 4}, {0, 3}, {0, 2}, {0, 1}}},
         DrawCase{"game_add_level3", Mode::Game, 1, 3, 2, {0, 17, 5}, {{0, 1}, {15, 20}, {1, 20}}},
         DrawCase{"game_sub_level1", Mode::Game, 2, 1, 2, {0, 7, 3}, {{0, 1}, {5, 10}, {1, 8}}},
         DrawCase{"game_mult_level3", Mode::Game, 3, 3, 2, {0, 16, 4}, {{0, 1}, {15, 20}, {1, 7}}},
         // Division: quotient, then divisor, both below 4 x level but at most 11.
-        DrawCase{"game_div_level1", Mode::Game, 4, 1, 2, {0, 5, 2, 3}, {{0, 1}, {5, 10}, {1, 4}, {1, 4}}},
-        DrawCase{"game_div_level2", Mode::Game, 4, 2, 2, {0, 10, 2, 3}, {{0, 1}, {10, 15}, {1, 8}, {1, 8}}},
-        DrawCase{"game_div_level4", Mode::Game, 4, 4, 2, {0, 20, 2, 3}, {{0, 1}, {20, 25}, {1, 12}, {1, 12}}},
-        DrawCase{"learn_add_level2", Mode::Learn, 1, 1, 2, {0, 40, 30}, {{0, 1}, {10, 100}, {10, 100}}},
-        DrawCase{"learn_sub_level2", Mode::Learn, 2, 1, 2, {0, 50, 20}, {{0, 1}, {10, 100}, {10, 50}}},
+        DrawCase{"game_div_level1",
+                 Mode::Game,
+                 4,
+                 1,
+                 2,
+                 {0, 5, 2, 3},
+                 {{0, 1}, {5, 10}, {1, 4}, {1, 4}}},
+        DrawCase{"game_div_level2",
+                 Mode::Game,
+                 4,
+                 2,
+                 2,
+                 {0, 10, 2, 3},
+                 {{0, 1}, {10, 15}, {1, 8}, {1, 8}}},
+        DrawCase{"game_div_level4",
+                 Mode::Game,
+                 4,
+                 4,
+                 2,
+                 {0, 20, 2, 3},
+                 {{0, 1}, {20, 25}, {1, 12}, {1, 12}}},
+        DrawCase{
+            "learn_add_level2", Mode::Learn, 1, 1, 2, {0, 40, 30}, {{0, 1}, {10, 100}, {10, 100}}},
+        DrawCase{
+            "learn_sub_level2", Mode::Learn, 2, 1, 2, {0, 50, 20}, {{0, 1}, {10, 100}, {10, 50}}},
         DrawCase{"learn_sub_level0", Mode::Learn, 2, 1, 0, {0, 5, 2}, {{0, 1}, {1, 10}, {1, 6}}},
         // Learn pairs: the default left, then p and b from 2 up to the bound.
-        DrawCase{"learn_mult_level0", Mode::Learn, 3, 1, 0, {0, 5, 10, 2}, {{0, 1}, {1, 10}, {2, 21}, {2, 21}}},
-        DrawCase{"learn_mult_level1", Mode::Learn, 3, 1, 1, {0, 5, 10, 2}, {{0, 1}, {1, 21}, {2, 61}, {2, 61}}},
-        DrawCase{"learn_div_level2", Mode::Learn, 4, 1, 2, {0, 50, 3, 4}, {{0, 1}, {10, 100}, {2, 101}, {2, 101}}},
-        DrawCase{"learn_mult_level3", Mode::Learn, 3, 1, 3, {0, 500, 30, 4},
+        DrawCase{"learn_mult_level0",
+                 Mode::Learn,
+                 3,
+                 1,
+                 0,
+                 {0, 5, 10, 2},
+                 {{0, 1}, {1, 10}, {2, 21}, {2, 21}}},
+        DrawCase{"learn_mult_level1",
+                 Mode::Learn,
+                 3,
+                 1,
+                 1,
+                 {0, 5, 10, 2},
+                 {{0, 1}, {1, 21}, {2, 61}, {2, 61}}},
+        DrawCase{"learn_div_level2",
+                 Mode::Learn,
+                 4,
+                 1,
+                 2,
+                 {0, 50, 3, 4},
+                 {{0, 1}, {10, 100}, {2, 101}, {2, 101}}},
+        DrawCase{"learn_mult_level3",
+                 Mode::Learn,
+                 3,
+                 1,
+                 3,
+                 {0, 500, 30, 4},
                  {{0, 1}, {100, 1000}, {2, 1001}, {2, 1001}}},
         // Table: the default left, the table's left 1 .. 10, then b (or q and b) 1 .. 10.
-        DrawCase{"table_mult", Mode::Table, 3, 1, 2, {0, 50, 3, 4}, {{0, 2}, {10, 100}, {1, 11}, {1, 11}}},
-        DrawCase{"table_div", Mode::Table, 4, 1, 2, {1, 50, 5, 2, 3},
+        DrawCase{"table_mult",
+                 Mode::Table,
+                 3,
+                 1,
+                 2,
+                 {0, 50, 3, 4},
+                 {{0, 2}, {10, 100}, {1, 11}, {1, 11}}},
+        DrawCase{"table_div",
+                 Mode::Table,
+                 4,
+                 1,
+                 2,
+                 {1, 50, 5, 2, 3},
                  {{0, 2}, {10, 100}, {1, 11}, {1, 11}, {1, 11}}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
@@ -184,7 +248,8 @@ TEST_F(Generator, CapIsLoggedWhenTheAcceptedCandidateIsARepeatedPair) {
     gc().currentRangeLevel = 0;  // multiplication bound 20: its 24 pairs are all asked
     for (int a = 2; a <= 20; ++a)
         for (int b = 2; a * b <= 20; ++b)
-            if (a != b) gc().previousExpressions.push_back(std::to_string(a) + "_3_" + std::to_string(b));
+            if (a != b)
+                gc().previousExpressions.push_back(std::to_string(a) + "_3_" + std::to_string(b));
     ASSERT_EQ(gc().previousExpressions.size(), 24u);
     gc().previousExpressions.push_back("5_1_7");
     for (int i = 0; i < 100; ++i) random->PushInts({0, 5, 7});  // 100 rejected additions
@@ -216,7 +281,8 @@ struct ExhaustedCase {
     bool repeat;                     // the accepted problem was asked before
 };
 
-class GeneratorExhausted : public DrillFixture, public ::testing::WithParamInterface<ExhaustedCase> {};
+class GeneratorExhausted : public DrillFixture,
+                           public ::testing::WithParamInterface<ExhaustedCase> {};
 
 TEST_P(GeneratorExhausted, AUsedPairComesAgainOnlyWhenNoOperationHasANewOne) {
     const ExhaustedCase& c = GetParam();
@@ -228,8 +294,8 @@ TEST_P(GeneratorExhausted, AUsedPairComesAgainOnlyWhenNoOperationHasANewOne) {
             for (int other = 2; other * right <= 20; ++other) {
                 if (op == 3 && other == right) continue;
                 const int left = op == 3 ? other : other * right;
-                gc().previousExpressions.push_back(std::to_string(left) + "_" + std::to_string(op) + "_" +
-                                                   std::to_string(right));
+                gc().previousExpressions.push_back(std::to_string(left) + "_" + std::to_string(op) +
+                                                   "_" + std::to_string(right));
             }
     random->PushInts({0});  // the first candidate takes the first operation, a used one
     const size_t asked = gc().previousExpressions.size();
@@ -237,12 +303,15 @@ TEST_P(GeneratorExhausted, AUsedPairComesAgainOnlyWhenNoOperationHasANewOne) {
     gc().Generate();
     const std::string key = gc().previousExpressions.back();
     EXPECT_EQ(gc().previousExpressions.size(), asked + 1);
-    EXPECT_NE(std::find(c.drawnFrom.begin(), c.drawnFrom.end(), gc().currentOperationID), c.drawnFrom.end())
+    EXPECT_NE(std::find(c.drawnFrom.begin(), c.drawnFrom.end(), gc().currentOperationID),
+              c.drawnFrom.end())
         << gc().currentOperationID;
-    const bool repeat = std::find(gc().previousExpressions.begin(), gc().previousExpressions.end() - 1, key) !=
-                        gc().previousExpressions.end() - 1;
+    const bool repeat =
+        std::find(gc().previousExpressions.begin(), gc().previousExpressions.end() - 1, key) !=
+        gc().previousExpressions.end() - 1;
     EXPECT_EQ(repeat, c.repeat) << key;
-    EXPECT_EQ(log.Contains("[MyLog] Every pair of the range has been asked; one is asked again"), c.repeat);
+    EXPECT_EQ(log.Contains("[MyLog] Every pair of the range has been asked; one is asked again"),
+              c.repeat);
     EXPECT_FALSE(log.Contains("Maximum reached!"));
     EXPECT_EQ(gc().TotalSums.add + gc().TotalSums.mult + gc().TotalSums.div, before + 1);
 }
@@ -280,12 +349,18 @@ TEST_F(Generator, GameOperandsStayInTheLevelsRanges) {
             const int a = std::stoi(key.substr(0, key.find('_')));
             const int b = std::stoi(key.substr(key.rfind('_') + 1));
             switch (op) {
-                case 1: EXPECT_TRUE(a >= 5 && a <= 9 && b >= 1 && b <= 9) << key; break;
-                case 2: EXPECT_TRUE(a >= 5 && a <= 9 && b >= 1 && b <= a) << key; break;
-                case 3: EXPECT_TRUE(a >= 5 && a <= 9 && b >= 1 && b <= 2) << key; break;
+                case 1:
+                    EXPECT_TRUE(a >= 5 && a <= 9 && b >= 1 && b <= 9) << key;
+                    break;
+                case 2:
+                    EXPECT_TRUE(a >= 5 && a <= 9 && b >= 1 && b <= a) << key;
+                    break;
+                case 3:
+                    EXPECT_TRUE(a >= 5 && a <= 9 && b >= 1 && b <= 2) << key;
+                    break;
                 case 4:
-                    EXPECT_TRUE(b >= 1 && b <= 3 && gc().result_value >= 1 && gc().result_value <= 3 &&
-                                a == b * gc().result_value)
+                    EXPECT_TRUE(b >= 1 && b <= 3 && gc().result_value >= 1 &&
+                                gc().result_value <= 3 && a == b * gc().result_value)
                         << key;
                     break;
             }
@@ -305,11 +380,14 @@ TEST_F(Generator, LearnPairsFollowTheRule) {
             if (op == 3) {
                 EXPECT_TRUE(a >= 2 && b >= 2 && a != b && a * b <= 60) << key;
             } else {
-                EXPECT_TRUE(gc().result_value >= 2 && b >= 2 && a <= 60 && a == b * gc().result_value) << key;
+                EXPECT_TRUE(gc().result_value >= 2 && b >= 2 && a <= 60 &&
+                            a == b * gc().result_value)
+                    << key;
             }
         }
         // 136 multiplication and 142 division pairs: the first hundred are all new.
-        std::set<std::string> distinct(gc().previousExpressions.begin(), gc().previousExpressions.end());
+        std::set<std::string> distinct(gc().previousExpressions.begin(),
+                                       gc().previousExpressions.end());
         EXPECT_EQ(distinct.size(), 100u);
     }
 }
@@ -340,9 +418,10 @@ TEST_F(Generator, LearnProblemAppendsItsPendingLine) {
 }
 
 TEST(GetFontSize, ByNumberOfCharacters) {
-    const std::pair<const char*, int> cases[] = {{"7", 250}, {"42", 200}, {"-1", 200}, {"144", 140},
-                                                 {"1000", 100}, {"12345", 75}, {"", 75}};
-    for (const auto& [text, size] : cases) EXPECT_EQ(GameController::GetFontSize(text), size) << text;
+    const std::pair<const char*, int> cases[] = {
+        {"7", 250}, {"42", 200}, {"-1", 200}, {"144", 140}, {"1000", 100}, {"12345", 75}, {"", 75}};
+    for (const auto& [text, size] : cases)
+        EXPECT_EQ(GameController::GetFontSize(text), size) << text;
 }
 
 TEST(Shuffle, SwapsEachEntryWithADrawnLaterOne) {
@@ -368,7 +447,12 @@ TEST_F(Generator, ChangeBackgroundGivesTheFirstFourColoursInADrawnOrder) {
     gc().ChangeBackground();
     Seconds(0.4f);
     auto background = [&](int i) {
-        return gc().answers[static_cast<size_t>(i)]->gameObject().parent()->GetComponent<numerate::platform::Image>()->color;
+        return gc()
+            .answers[static_cast<size_t>(i)]
+            ->gameObject()
+            .parent()
+            ->GetComponent<numerate::platform::Image>()
+            ->color;
     };
     // Drawn order: button 3, 0, 2, 1.
     EXPECT_EQ(background(3), gc().randomColors[0]);
@@ -386,10 +470,12 @@ TEST(ResultText, PendingLinesByOperation) {
     const std::string cross = numerate::core::kGlyphCross;
     const std::string division = numerate::core::kGlyphDivision;
     const std::pair<std::string, std::string> cases[] = {
-        {GameController::ResultText("7", "8", 3), "<space=1.6em>7 <size=50%><voffset=0.3em>" + cross + "</voffset></size> 8 = ?"},
+        {GameController::ResultText("7", "8", 3),
+         "<space=1.6em>7 <size=50%><voffset=0.3em>" + cross + "</voffset></size> 8 = ?"},
         {GameController::ResultText("12", "5", 2), "<space=1.6em>12 - 5 = ?"},
         {GameController::ResultText("3", "4", 1), "<space=1.6em>3 + 4 = ?"},
-        {GameController::ResultText("12", "4", 4), "<space=1.6em>12 <size=70%>" + division + "</size> 4 = ?"},
+        {GameController::ResultText("12", "4", 4),
+         "<space=1.6em>12 <size=70%>" + division + "</size> 4 = ?"},
         {GameController::ResultText("1", "2", 9), "<space=1.6em>12 = ?"},
     };
     for (const auto& [got, want] : cases) EXPECT_EQ(got, want);

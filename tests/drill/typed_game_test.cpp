@@ -28,12 +28,15 @@ protected:
         }
         ADD_FAILURE() << "no " << name << " in the focus order";
     }
-    bool KeypadChosen() { return Get<numerate::platform::Toggle>("Canvas/Views/MenuGame/AnswerStyle/Keypad").isOn(); }
+    bool KeypadChosen() {
+        return Get<numerate::platform::Toggle>("Canvas/Views/MenuGame/AnswerStyle/Keypad").isOn();
+    }
     // Types the answer on the keyboard's digit keys, right or with its last digit off by one.
     void Type(bool right) {
         std::string digits = std::to_string(gc().result_value);
         if (!right) digits.back() = static_cast<char>('0' + (digits.back() - '0' + 1) % 10);
-        for (char c : digits) drive.Key(static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0')));
+        for (char c : digits)
+            drive.Key(static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0')));
     }
 };
 
@@ -81,7 +84,9 @@ TEST_F(TypedGame, AGameTypedOnTheKeyboardEndsInStatisticsThatCountEveryProblemTy
     }
     EXPECT_EQ(correct, right);
     EXPECT_EQ(problems, right + wrong + 1);  // and the one left unanswered at the end
-    EXPECT_EQ(gc().lg_sums->text().rfind(std::to_string(right) + "/" + std::to_string(right + wrong + 1), 0), 0u)
+    EXPECT_EQ(gc().lg_sums->text().rfind(
+                  std::to_string(right) + "/" + std::to_string(right + wrong + 1), 0),
+              0u)
         << gc().lg_sums->text();
     EXPECT_GT(wrong, 0);
 }

@@ -25,7 +25,9 @@ namespace {
 
 constexpr uint8_t kBand[3] = {0x0E, 0x12, 0x20};
 
-numerate::ui::MenuController& Menus() { return *numerate::ui::MenuController::Instance(); }
+numerate::ui::MenuController& Menus() {
+    return *numerate::ui::MenuController::Instance();
+}
 
 void WaitForView(SdlPlayer& p, View view) {
     for (int i = 0; i < 300 && (Menus().currentView != view || Menus().inTransit); ++i) p.Frames(1);
@@ -41,7 +43,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
-        backend = numerate::platform::sdl::SdlBackend::Create({GetParam().width, GetParam().height, true}, &error);
+        backend = numerate::platform::sdl::SdlBackend::Create(
+            {GetParam().width, GetParam().height, true}, &error);
         ASSERT_TRUE(backend) << error;
     }
     void TearDown() override { backend.reset(); }
@@ -105,26 +108,33 @@ TEST_P(CanvasEdge, TheChartsOverTimeStayOnTheCanvas) {
     const numerate::history::Millis now = numerate::history::NowMillis();
     for (int d = 0; d < 14; ++d) {
         numerate::core::DrillStarted started;
-        started.kind = d % 2 ? numerate::core::DrillKind::TimedGame : numerate::core::DrillKind::LearnDrill;
-        const int64_t id = recorder->store()->BeginSession(started, now - (14 - d) * 86'400'000LL, &error);
+        started.kind =
+            d % 2 ? numerate::core::DrillKind::TimedGame : numerate::core::DrillKind::LearnDrill;
+        const int64_t id =
+            recorder->store()->BeginSession(started, now - (14 - d) * 86'400'000LL, &error);
         ASSERT_GT(id, 0) << error;
         for (int i = 0; i < 20; ++i) {
             numerate::core::AnswerChecked a;
             a.operationId = 1 + i % 4;
             a.left = 6;
             a.right = 3;
-            a.result = a.operationId == 1 ? 9 : a.operationId == 2 ? 3 : a.operationId == 3 ? 18 : 2;
+            a.result = a.operationId == 1   ? 9
+                       : a.operationId == 2 ? 3
+                       : a.operationId == 3 ? 18
+                                            : 2;
             a.correct = (i + d) % 4 != 0;
             a.given = a.correct ? a.result : 0;
             a.seconds = 1.0f + static_cast<float>((i + d) % 7);
-            ASSERT_TRUE(recorder->store()->AddAnswer(id, a, now - (14 - d) * 86'400'000LL + i * 2000, &error));
+            ASSERT_TRUE(recorder->store()->AddAnswer(
+                id, a, now - (14 - d) * 86'400'000LL + i * 2000, &error));
         }
         numerate::core::DrillEnded ended;
         ended.kind = started.kind;
         ended.completed = true;
         ended.score = 30 + d * 9;
         ended.level = 1 + d / 3;
-        ASSERT_TRUE(recorder->store()->EndSession(id, ended, now - (14 - d) * 86'400'000LL + 60'000, &error));
+        ASSERT_TRUE(recorder->store()->EndSession(id, ended, now - (14 - d) * 86'400'000LL + 60'000,
+                                                  &error));
     }
     p.Click("Canvas/Views/MenuMain/Progress");
     WaitForView(p, View::Progress);
@@ -133,13 +143,16 @@ TEST_P(CanvasEdge, TheChartsOverTimeStayOnTheCanvas) {
     p.Frames(30);
     EXPECT_EQ(InkInBands(), "") << "over time";
     int shown = 0;
-    std::function<void(const numerate::platform::GameObject&)> visit = [&](const numerate::platform::GameObject& o) {
-        if (!o.activeSelf()) return;
-        const numerate::platform::Rect r = o.rect().CanvasRect();
-        ++shown;
-        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= 1080.5f && r.y + r.h <= 1920.5f) << o.name();
-        for (const auto& child : o.children()) visit(*child);
-    };
+    std::function<void(const numerate::platform::GameObject&)> visit =
+        [&](const numerate::platform::GameObject& o) {
+            if (!o.activeSelf()) return;
+            const numerate::platform::Rect r = o.rect().CanvasRect();
+            ++shown;
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= 1080.5f &&
+                        r.y + r.h <= 1920.5f)
+                << o.name();
+            for (const auto& child : o.children()) visit(*child);
+        };
     visit(*p.Find("Canvas/Views/OverTime"));
     EXPECT_GT(shown, 100);
     p.Click("Canvas/Chrome/Footer/Languages");
@@ -150,7 +163,8 @@ TEST_P(CanvasEdge, TheChartsOverTimeStayOnTheCanvas) {
 INSTANTIATE_TEST_SUITE_P(WindowShapes, CanvasEdge,
                          ::testing::Values(Shape{1920, 1080}, Shape{1080, 2520}, Shape{3840, 2160}),
                          [](const ::testing::TestParamInfo<Shape>& tp) {
-                             return std::to_string(tp.param.width) + "x" + std::to_string(tp.param.height);
+                             return std::to_string(tp.param.width) + "x" +
+                                    std::to_string(tp.param.height);
                          });
 
 }  // namespace

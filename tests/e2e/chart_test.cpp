@@ -1,10 +1,10 @@
 // numerate-history chart against the game's own drawing: the PNG the command writes for a
 // history holds, inside every card of the view over time, the very pixels the game draws
 // when it opens that view over the same history; and the command's answers to bad input.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +37,8 @@ struct ToolRun {
 };
 
 ToolRun Tool(const std::string& args) {
-    const std::string command = "TZ=UTC0 NUMERATE_HISTORY_NOW=" + std::to_string(kNow) + " " NUMERATE_HISTORY_TOOL " " +
-                                args + " 2>&1";
+    const std::string command = "TZ=UTC0 NUMERATE_HISTORY_NOW=" + std::to_string(kNow) +
+                                " " NUMERATE_HISTORY_TOOL " " + args + " 2>&1";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -84,18 +84,23 @@ protected:
                     a.operationId = 1 + i % 4;
                     a.left = 4;
                     a.right = 2;
-                    a.result = a.operationId == 1 ? 6 : a.operationId == 2 ? 2 : a.operationId == 3 ? 8 : 2;
+                    a.result = a.operationId == 1   ? 6
+                               : a.operationId == 2 ? 2
+                               : a.operationId == 3 ? 8
+                                                    : 2;
                     a.correct = (i + d) % 5 != 0;
                     a.given = a.correct ? a.result : a.result + 1;
                     a.seconds = 1.0f + 0.1f * static_cast<float>((i * 7 + d) % 30);
-                    ASSERT_TRUE(store->AddAnswer(id, a, at + game * 600'000 + i * 3000, &error)) << error;
+                    ASSERT_TRUE(store->AddAnswer(id, a, at + game * 600'000 + i * 3000, &error))
+                        << error;
                 }
                 core::DrillEnded ended;
                 ended.kind = started.kind;
                 ended.completed = true;
                 ended.score = game ? 40 + (d * 13) % 70 : 0;
                 ended.level = 1 + ended.score / 30;
-                ASSERT_TRUE(store->EndSession(id, ended, at + game * 600'000 + n * 3000, &error)) << error;
+                ASSERT_TRUE(store->EndSession(id, ended, at + game * 600'000 + n * 3000, &error))
+                    << error;
             }
         }
     }
@@ -148,8 +153,8 @@ GameFrame DrawTheView(const std::string& dataDir, int width, int height) {
             // Inside the card, clear of its anti-aliased corners and edges.
             const SDL_FPoint a = sdl->CanvasToWindow({r.x + 40, r.y + r.h - 40});
             const SDL_FPoint b = sdl->CanvasToWindow({r.x + r.w - 40, r.y + 40});
-            frame.cards.push_back({static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
-                                   static_cast<int>(b.y - a.y)});
+            frame.cards.push_back({static_cast<int>(a.x), static_cast<int>(a.y),
+                                   static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)});
         }
     }
     sdl.reset();
@@ -163,8 +168,8 @@ TEST_F(ChartCommand, ThePictureHoldsTheViewsOwnCharts) {
     for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const std::string png = dir.File("chart.png");
-        const ToolRun run = Tool("--db " + Db() + " chart --out " + png + " --lang en --size " + std::to_string(w) + "x" +
-                             std::to_string(h));
+        const ToolRun run = Tool("--db " + Db() + " chart --out " + png + " --lang en --size " +
+                                 std::to_string(w) + "x" + std::to_string(h));
         ASSERT_EQ(run.status, 0) << run.output;
         SDL_Surface* loaded = IMG_Load(png.c_str());
         ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -184,11 +189,16 @@ TEST_F(ChartCommand, ThePictureHoldsTheViewsOwnCharts) {
             // smooth scaled path where the other copies it, never draw a line, a disc or a
             // different text elsewhere.
             auto offSurface = [](const uint8_t* p) {
-                return std::max({std::abs(p[0] - 0x22), std::abs(p[1] - 0x2B), std::abs(p[2] - 0x48)});
+                return std::max(
+                    {std::abs(p[0] - 0x22), std::abs(p[1] - 0x2B), std::abs(p[2] - 0x48)});
             };
             auto inkAt = [&](const uint8_t* p) { return offSurface(p) > 90; };
-            auto traceAt = [&](const uint8_t* p) { return offSurface(p) > 30; };  // a blurred glyph's edge
-            auto gamePx = [&](int x, int y) { return &game.rgba[(static_cast<size_t>(y) * w + x) * 4]; };
+            auto traceAt = [&](const uint8_t* p) {
+                return offSurface(p) > 30;
+            };  // a blurred glyph's edge
+            auto gamePx = [&](int x, int y) {
+                return &game.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            };
             auto toolPx = [&](int x, int y) {
                 return static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
             };
@@ -205,12 +215,14 @@ TEST_F(ChartCommand, ThePictureHoldsTheViewsOwnCharts) {
                     inked += inGame;
                     if ((inGame && !inkNear(toolPx, x, y)) || (inTool && !inkNear(gamePx, x, y))) {
                         ++differing;
-                        dx0 = std::min(dx0, x), dy0 = std::min(dy0, y), dx1 = std::max(dx1, x), dy1 = std::max(dy1, y);
+                        dx0 = std::min(dx0, x), dy0 = std::min(dy0, y), dx1 = std::max(dx1, x),
+                        dy1 = std::max(dy1, y);
                     }
                 }
             // A stray pixel or two at a glyph's edge; a disc alone is over 30 pixels at 540 x 960.
-            EXPECT_LE(differing, 30) << "card at " << card.x << "," << card.y << ": differences within " << dx0 << ","
-                                    << dy0 << " to " << dx1 << "," << dy1;
+            EXPECT_LE(differing, 30)
+                << "card at " << card.x << "," << card.y << ": differences within " << dx0 << ","
+                << dy0 << " to " << dx1 << "," << dy1;
             EXPECT_GT(inked, card.w * card.h / 200) << "the card shows something";
         }
         SDL_FreeSurface(picture);
@@ -236,7 +248,8 @@ TEST_F(ChartCommand, BadInputIsUsageAndAnUnwritableFileIsAFailure) {
     };
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
     for (const Case& c : cases) {
-        const std::string args = c.args.rfind("--db", 0) == 0 ? c.args : "--db " + Db() + " " + c.args;
+        const std::string args =
+            c.args.rfind("--db", 0) == 0 ? c.args : "--db " + Db() + " " + c.args;
         const ToolRun run = Tool(args);
         EXPECT_EQ(run.status, c.status) << c.args << ": " << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;

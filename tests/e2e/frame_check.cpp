@@ -20,16 +20,20 @@ using platform::Vec2;
 
 namespace {
 
-constexpr float kEdge = 2.5f;       // canvas units around an edge where rounding decides a pixel
+constexpr float kEdge = 2.5f;        // canvas units around an edge where rounding decides a pixel
 constexpr int kColourTolerance = 6;  // per channel, for blending and rounding
 
-Rect Grow(Rect r, float d) { return {r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d}; }
+Rect Grow(Rect r, float d) {
+    return {r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d};
+}
 Rect Intersect(Rect a, Rect b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
-bool NearEdge(Rect r, Vec2 p) { return Grow(r, kEdge).Contains(p) && !Grow(r, -kEdge).Contains(p); }
+bool NearEdge(Rect r, Vec2 p) {
+    return Grow(r, kEdge).Contains(p) && !Grow(r, -kEdge).Contains(p);
+}
 
 // Signed distance from a rounded rectangle's outline, negative inside.
 float RoundedDistance(Rect r, float radius, Vec2 p) {
@@ -41,9 +45,17 @@ float RoundedDistance(Rect r, float radius, Vec2 p) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-bool Near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
-bool Near(Rect a, Rect b) { return Near(a.x, b.x, 0.01f) && Near(a.y, b.y, 0.01f) && Near(a.w, b.w, 0.01f) && Near(a.h, b.h, 0.01f); }
-bool Near(Color a, Color b) { return Near(a.r, b.r, 1e-4f) && Near(a.g, b.g, 1e-4f) && Near(a.b, b.b, 1e-4f) && Near(a.a, b.a, 1e-4f); }
+bool Near(float a, float b, float eps) {
+    return std::fabs(a - b) <= eps;
+}
+bool Near(Rect a, Rect b) {
+    return Near(a.x, b.x, 0.01f) && Near(a.y, b.y, 0.01f) && Near(a.w, b.w, 0.01f) &&
+           Near(a.h, b.h, 0.01f);
+}
+bool Near(Color a, Color b) {
+    return Near(a.r, b.r, 1e-4f) && Near(a.g, b.g, 1e-4f) && Near(a.b, b.b, 1e-4f) &&
+           Near(a.a, b.a, 1e-4f);
+}
 
 std::string Describe(Rect r) {
     std::ostringstream s;
@@ -57,7 +69,7 @@ std::string Describe(Color32 c) {
 }
 
 struct Expectation {
-    bool known = true;      // false: an edge, a corner, a partial fill or a ring decides the pixel
+    bool known = true;       // false: an edge, a corner, a partial fill or a ring decides the pixel
     bool underText = false;  // inside the ink bounds of a text
     Color colour{0, 0, 0, 1};
     const ItemShot* top = nullptr;  // the last rectangle that painted the point
@@ -79,11 +91,13 @@ Expectation ExpectedAt(const DrawShot& list, Vec2 p, const ItemShot* skip = null
             case DrawItem::Kind::PopClip:
                 if (clips.size() > 1) clips.pop_back();
                 continue;
-            default: break;
+            default:
+                break;
         }
         if (!clips.back().Contains(p)) continue;
         if (it.kind == DrawItem::Kind::Text) {
-            if (&it != skip && it.inkAlpha > 0.02f && it.ink.w > 0 && Grow(it.ink, 3).Contains(p)) e.underText = true;
+            if (&it != skip && it.inkAlpha > 0.02f && it.ink.w > 0 && Grow(it.ink, 3).Contains(p))
+                e.underText = true;
             continue;
         }
         if (it.color.a <= 0.002f || !Grow(it.rect, kEdge).Contains(p)) continue;
@@ -128,7 +142,8 @@ Vec2 CanvasOf(const Frame& f, int x, int y) {
 
 std::string PathOf(const platform::GameObject* object) {
     std::string path;
-    for (const platform::GameObject* o = object; o; o = o->parent()) path = path.empty() ? o->name() : o->name() + "/" + path;
+    for (const platform::GameObject* o = object; o; o = o->parent())
+        path = path.empty() ? o->name() : o->name() + "/" + path;
     return path;
 }
 
@@ -172,11 +187,12 @@ std::string CompareShots(const DrawShot& expected, const DrawShot& actual) {
             out << "item " << i << ": " << e.path << " here, " << a.path << " there";
             return out.str();
         }
-        if (!Near(e.rect, a.rect) || !Near(e.color, a.color) || e.text != a.text || !Near(e.ink, a.ink) ||
-            !Near(e.inkAlpha, a.inkAlpha, 1e-4f) || e.shown != a.shown || !Near(e.fillAmount, a.fillAmount, 1e-5f)) {
-            out << "item " << i << " (" << e.path << "): rect " << Describe(e.rect) << " / " << Describe(a.rect)
-                << ", text '" << e.text << "' / '" << a.text << "', ink " << Describe(e.ink) << " / "
-                << Describe(a.ink);
+        if (!Near(e.rect, a.rect) || !Near(e.color, a.color) || e.text != a.text ||
+            !Near(e.ink, a.ink) || !Near(e.inkAlpha, a.inkAlpha, 1e-4f) || e.shown != a.shown ||
+            !Near(e.fillAmount, a.fillAmount, 1e-5f)) {
+            out << "item " << i << " (" << e.path << "): rect " << Describe(e.rect) << " / "
+                << Describe(a.rect) << ", text '" << e.text << "' / '" << a.text << "', ink "
+                << Describe(e.ink) << " / " << Describe(a.ink);
             return out.str();
         }
     }
@@ -188,13 +204,16 @@ std::string CompareShots(const DrawShot& expected, const DrawShot& actual) {
 }
 
 Color32 Frame::At(int x, int y) const {
-    const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-std::string CompareFrame(const DrawShot& list, const Frame& frame, std::vector<std::string>* checkedTexts) {
+std::string CompareFrame(const DrawShot& list, const Frame& frame,
+                         std::vector<std::string>* checkedTexts) {
     std::ostringstream out;
-    if (frame.width <= 0 || std::abs(frame.height - static_cast<int>(std::lround(1920 * frame.Scale()))) > 1)
+    if (frame.width <= 0 ||
+        std::abs(frame.height - static_cast<int>(std::lround(1920 * frame.Scale()))) > 1)
         return "the frame is not the canvas scaled to its width";
 
     // Rectangles and the background.
@@ -208,10 +227,12 @@ std::string CompareFrame(const DrawShot& list, const Frame& frame, std::vector<s
             const Color32 got = frame.At(x, y);
             if (ChannelDistance(want, got) <= kColourTolerance) continue;
             if (++wrong <= 5)
-                out << "pixel (" << x << ", " << y << ") shows " << Describe(got) << " where the draw list has "
-                    << Describe(want) << " of " << (e.top ? e.top->path : std::string("nothing")) << "\n";
+                out << "pixel (" << x << ", " << y << ") shows " << Describe(got)
+                    << " where the draw list has " << Describe(want) << " of "
+                    << (e.top ? e.top->path : std::string("nothing")) << "\n";
         }
-    if (wrong > 0) out << wrong << " of " << sampled << " sampled pixels differ from the draw list\n";
+    if (wrong > 0)
+        out << wrong << " of " << sampled << " sampled pixels differ from the draw list\n";
     if (sampled < 1000) out << "only " << sampled << " pixels could be checked\n";
 
     // Ink of every text that can be seen.
@@ -220,16 +241,20 @@ std::string CompareFrame(const DrawShot& list, const Frame& frame, std::vector<s
         const ItemShot& it = list[index];
         if (it.kind == DrawItem::Kind::PushClip) clips.push_back(Intersect(clips.back(), it.rect));
         if (it.kind == DrawItem::Kind::PopClip && clips.size() > 1) clips.pop_back();
-        if (it.kind != DrawItem::Kind::Text || it.inkAlpha < 0.5f || it.ink.w <= 1 || it.ink.h <= 1) continue;
+        if (it.kind != DrawItem::Kind::Text || it.inkAlpha < 0.5f || it.ink.w <= 1 || it.ink.h <= 1)
+            continue;
         const Rect visible = Intersect(it.ink, clips.back());
-        if (visible.w * visible.h < 0.5f * it.ink.w * it.ink.h) continue;  // mostly scrolled out of sight
+        if (visible.w * visible.h < 0.5f * it.ink.w * it.ink.h)
+            continue;  // mostly scrolled out of sight
         // Behind a later opaque rectangle (a card that hides a paused drill) nothing shows.
         bool covered = false;
         for (size_t later = index + 1; later < list.size() && !covered; ++later) {
             const ItemShot& over = list[later];
-            covered = over.kind == DrawItem::Kind::Rect && over.color.a >= 1 && over.ringThickness <= 0 &&
-                      over.fill == platform::FillMethod::None && over.rect.x <= visible.x && over.rect.y <= visible.y &&
-                      over.rect.x + over.rect.w >= visible.x + visible.w && over.rect.y + over.rect.h >= visible.y + visible.h;
+            covered = over.kind == DrawItem::Kind::Rect && over.color.a >= 1 &&
+                      over.ringThickness <= 0 && over.fill == platform::FillMethod::None &&
+                      over.rect.x <= visible.x && over.rect.y <= visible.y &&
+                      over.rect.x + over.rect.w >= visible.x + visible.w &&
+                      over.rect.y + over.rect.h >= visible.y + visible.h;
         }
         if (covered) continue;
         // The colour under the text: the most common of a few points of its bounds.
@@ -264,13 +289,15 @@ std::string CompareFrame(const DrawShot& list, const Frame& frame, std::vector<s
 int PixelsUnlike(const Frame& frame, Rect r, Color c, int tolerance) {
     const Color32 want = Color32::From(c);
     int n = 0;
-    frame.ForEachPixel(r, [&](int x, int y) { n += ChannelDistance(frame.At(x, y), want) > tolerance; });
+    frame.ForEachPixel(
+        r, [&](int x, int y) { n += ChannelDistance(frame.At(x, y), want) > tolerance; });
     return n;
 }
 
 int PixelsChanged(const Frame& a, const Frame& b, Rect r, int tolerance) {
     int n = 0;
-    a.ForEachPixel(r, [&](int x, int y) { n += ChannelDistance(a.At(x, y), b.At(x, y)) > tolerance; });
+    a.ForEachPixel(r,
+                   [&](int x, int y) { n += ChannelDistance(a.At(x, y), b.At(x, y)) > tolerance; });
     return n;
 }
 

@@ -24,9 +24,9 @@ struct ItemShot {
     float fillAmount = 1;
     // Text items.
     std::string text;
-    platform::Rect ink;     // bounds of the glyph quads on the canvas (w = 0: no quads)
-    float inkAlpha = 0;     // the strongest vertex alpha times the groups' alpha
-    std::u32string shown;   // the characters laid out with a quad (tags are not among them)
+    platform::Rect ink;    // bounds of the glyph quads on the canvas (w = 0: no quads)
+    float inkAlpha = 0;    // the strongest vertex alpha times the groups' alpha
+    std::u32string shown;  // the characters laid out with a quad (tags are not among them)
 };
 using DrawShot = std::vector<ItemShot>;
 
@@ -43,7 +43,8 @@ struct Frame {
     int height = 0;
     platform::Color32 At(int x, int y) const;
     // Pixels of a canvas rectangle.
-    template <class Fn> void ForEachPixel(platform::Rect r, Fn fn) const;
+    template <class Fn>
+    void ForEachPixel(platform::Rect r, Fn fn) const;
     float Scale() const { return static_cast<float>(width) / 1080.0f; }
 };
 
@@ -51,14 +52,16 @@ struct Frame {
 // every sampled point that only rectangles cover shows their blended colour, and every text
 // of at least half opacity has ink (pixels unlike what lies under it) inside its glyph
 // bounds. `checkedTexts` receives the paths of the texts that were checked for ink.
-std::string CompareFrame(const DrawShot& list, const Frame& frame, std::vector<std::string>* checkedTexts);
+std::string CompareFrame(const DrawShot& list, const Frame& frame,
+                         std::vector<std::string>* checkedTexts);
 
 // Pixels of a canvas rectangle whose colour differs from `c` by more than `tolerance` in a channel.
 int PixelsUnlike(const Frame& frame, platform::Rect r, platform::Color c, int tolerance = 24);
 // Pixels of a canvas rectangle that differ between two frames.
 int PixelsChanged(const Frame& a, const Frame& b, platform::Rect r, int tolerance = 24);
 
-template <class Fn> void Frame::ForEachPixel(platform::Rect r, Fn fn) const {
+template <class Fn>
+void Frame::ForEachPixel(platform::Rect r, Fn fn) const {
     const float k = Scale();
     const int x0 = std::max(0, static_cast<int>(r.x * k));
     const int x1 = std::min(width, static_cast<int>((r.x + r.w) * k));

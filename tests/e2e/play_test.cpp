@@ -37,10 +37,16 @@ namespace {
 constexpr uint64_t kSeed = 20261222;
 const char* kQuestion = "Canvas/Views/Game/Question";
 
-GameController& Drill() { return *GameController::instance; }
-numerate::ui::MenuController& Menus() { return *numerate::ui::MenuController::Instance(); }
+GameController& Drill() {
+    return *GameController::instance;
+}
+numerate::ui::MenuController& Menus() {
+    return *numerate::ui::MenuController::Instance();
+}
 
-Key DigitKey(int d) { return static_cast<Key>(static_cast<int>(Key::Digit0) + d); }
+Key DigitKey(int d) {
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + d);
+}
 
 // The answer button (0..3) that shows the right answer, or one that does not.
 int ButtonOf(bool right) {
@@ -198,7 +204,9 @@ const ItemShot* ItemAt(const DrawShot& shot, const std::string& path) {
     return nullptr;
 }
 
-bool Contains(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 class PlayTest : public ::testing::Test {
 protected:
@@ -231,7 +239,8 @@ protected:
         for (const auto& [name, want] : expected) {
             SCOPED_TRACE("checkpoint " + name);
             const Checkpoint& got = actual[name];
-            EXPECT_EQ(numerate::testing::CompareShots(want.shot, got.shot), "") << "the two runs drew different lists";
+            EXPECT_EQ(numerate::testing::CompareShots(want.shot, got.shot), "")
+                << "the two runs drew different lists";
             std::vector<std::string>& texts = checked[name];
             EXPECT_EQ(numerate::testing::CompareFrame(want.shot, got.frame, &texts), "");
         }
@@ -251,16 +260,22 @@ protected:
         EXPECT_NE(a->text, b->text) << "two problems in a row differ";
         EXPECT_FALSE(a->text.empty());
         const Rect r = a->rect;
-        EXPECT_GT(numerate::testing::PixelsUnlike(actual[first].frame, r, numerate::scene::theme::kBackground), 200);
-        EXPECT_GT(numerate::testing::PixelsUnlike(actual[second].frame, r, numerate::scene::theme::kBackground), 200);
-        EXPECT_GT(numerate::testing::PixelsChanged(actual[first].frame, actual[second].frame, r), 50);
+        EXPECT_GT(numerate::testing::PixelsUnlike(actual[first].frame, r,
+                                                  numerate::scene::theme::kBackground),
+                  200);
+        EXPECT_GT(numerate::testing::PixelsUnlike(actual[second].frame, r,
+                                                  numerate::scene::theme::kBackground),
+                  200);
+        EXPECT_GT(numerate::testing::PixelsChanged(actual[first].frame, actual[second].frame, r),
+                  50);
         EXPECT_TRUE(Contains(checked[first], kQuestion));
         EXPECT_TRUE(Contains(checked[second], kQuestion));
     }
 
     std::unique_ptr<numerate::platform::sdl::SdlBackend> backend;
     std::map<std::string, Checkpoint> expected, actual;
-    std::map<std::string, std::vector<std::string>> checked;  // texts checked for ink, per checkpoint
+    std::map<std::string, std::vector<std::string>>
+        checked;  // texts checked for ink, per checkpoint
 };
 
 TEST_F(PlayTest, TimedGameByClicksAndKeysToItsStatistics) {
@@ -270,7 +285,8 @@ TEST_F(PlayTest, TimedGameByClicksAndKeysToItsStatistics) {
     for (int i = 0; i < 4; ++i) {
         const std::string label = "Canvas/Views/Game/Answers/Answer" + std::to_string(i) + "/Label";
         EXPECT_TRUE(Contains(checked["problem1"], label)) << label;
-        const ItemShot* face = ItemAt(expected["problem1"].shot, "Canvas/Views/Game/Answers/Answer" + std::to_string(i));
+        const ItemShot* face = ItemAt(expected["problem1"].shot,
+                                      "Canvas/Views/Game/Answers/Answer" + std::to_string(i));
         ASSERT_TRUE(face);
         EXPECT_GT(numerate::testing::PixelsUnlike(actual["problem1"].frame, face->rect,
                                                   numerate::scene::theme::kBackground),
@@ -288,7 +304,8 @@ TEST_F(PlayTest, TimedGameByClicksAndKeysToItsStatistics) {
         const ItemShot* it = ItemAt(stats, "Canvas/Views/Statisctics/LastGame/" + name);
         ASSERT_TRUE(it) << name;
         if (it->text == "-") return;
-        ASSERT_EQ(std::sscanf(it->text.c_str(), "%d/%d", &right, &problems), 2) << name << ": " << it->text;
+        ASSERT_EQ(std::sscanf(it->text.c_str(), "%d/%d", &right, &problems), 2)
+            << name << ": " << it->text;
         EXPECT_LE(right, problems) << name << ": " << it->text;
     };
     int right = 0, problems = 0, rightSum = 0, problemSum = 0;
@@ -301,9 +318,10 @@ TEST_F(PlayTest, TimedGameByClicksAndKeysToItsStatistics) {
     EXPECT_EQ(right, 2) << "two right answers";
     EXPECT_EQ(rightSum, right);
     EXPECT_EQ(problemSum, problems);
-    for (const char* path : {"Canvas/Views/Statisctics/Title", "Canvas/Views/Statisctics/LastGame/lg_score",
-                             "Canvas/Views/Statisctics/AllGames/t_score", "Canvas/Views/Statisctics/LastGame/lg_sums",
-                             "Canvas/Views/Statisctics/AllGames/t_games_played"})
+    for (const char* path :
+         {"Canvas/Views/Statisctics/Title", "Canvas/Views/Statisctics/LastGame/lg_score",
+          "Canvas/Views/Statisctics/AllGames/t_score", "Canvas/Views/Statisctics/LastGame/lg_sums",
+          "Canvas/Views/Statisctics/AllGames/t_games_played"})
         EXPECT_TRUE(Contains(checked["statistics"], path)) << path;
 }
 
@@ -311,11 +329,14 @@ TEST_F(PlayTest, TypedTimedGameByKeysOnlyToItsStatistics) {
     Play(TypedTimedGame);
     ASSERT_FALSE(HasFatalFailure());
     ExpectQuestionChanges("problem1", "problem2");
-    EXPECT_TRUE(std::any_of(checked["problem1"].begin(), checked["problem1"].end(),
-                            [](const std::string& p) { return p.starts_with("Canvas/Views/Game/DigInput/"); }))
+    EXPECT_TRUE(std::any_of(
+        checked["problem1"].begin(), checked["problem1"].end(),
+        [](const std::string& p) { return p.starts_with("Canvas/Views/Game/DigInput/"); }))
         << "the keypad is drawn in the game";
-    EXPECT_EQ(ItemAt(expected["problem1"].shot, "Canvas/Views/Game/Answers/Answer0"), nullptr) << "no answer buttons";
-    const ItemShot* sums = ItemAt(expected["statistics"].shot, "Canvas/Views/Statisctics/LastGame/lg_sums");
+    EXPECT_EQ(ItemAt(expected["problem1"].shot, "Canvas/Views/Game/Answers/Answer0"), nullptr)
+        << "no answer buttons";
+    const ItemShot* sums =
+        ItemAt(expected["statistics"].shot, "Canvas/Views/Statisctics/LastGame/lg_sums");
     ASSERT_TRUE(sums);
     int right = 0, problems = 0;
     ASSERT_EQ(std::sscanf(sums->text.c_str(), "%d/%d", &right, &problems), 2) << sums->text;
@@ -333,13 +354,17 @@ TEST_F(PlayTest, MainMenuToALearnDrillAndBackByKeyboardOnly) {
         ASSERT_FALSE(shot.empty());
         const ItemShot& ring = shot.back();
         EXPECT_GT(ring.ringThickness, 0);
-        EXPECT_TRUE(ring.path.ends_with(std::string(name) == "main menu ring" ? "/Learn" : "/Leave")) << ring.path;
-        EXPECT_GT(numerate::testing::PixelsUnlike(actual[name].frame, {ring.rect.x, ring.rect.y, ring.rect.w, 6},
+        EXPECT_TRUE(
+            ring.path.ends_with(std::string(name) == "main menu ring" ? "/Learn" : "/Leave"))
+            << ring.path;
+        EXPECT_GT(numerate::testing::PixelsUnlike(actual[name].frame,
+                                                  {ring.rect.x, ring.rect.y, ring.rect.w, 6},
                                                   numerate::scene::theme::kBackground),
                   100);
     }
-    EXPECT_TRUE(std::any_of(checked["results"].begin(), checked["results"].end(),
-                            [](const std::string& p) { return p.find("/Line") != std::string::npos; }))
+    EXPECT_TRUE(
+        std::any_of(checked["results"].begin(), checked["results"].end(),
+                    [](const std::string& p) { return p.find("/Line") != std::string::npos; }))
         << "the three answered lines are drawn";
     EXPECT_TRUE(Contains(checked["main menu again"], "Canvas/Views/MenuMain/TimedGame/Label"));
 }
@@ -348,13 +373,15 @@ TEST_F(PlayTest, LearnDrillByTypedDigitsToItsResults) {
     Play(LearnDrill);
     ASSERT_FALSE(HasFatalFailure());
     ExpectQuestionChanges("problem1", "problem2");
-    EXPECT_TRUE(std::any_of(checked["problem1"].begin(), checked["problem1"].end(),
-                            [](const std::string& p) { return p.starts_with("Canvas/Views/Game/DigInput/"); }))
+    EXPECT_TRUE(std::any_of(
+        checked["problem1"].begin(), checked["problem1"].end(),
+        [](const std::string& p) { return p.starts_with("Canvas/Views/Game/DigInput/"); }))
         << "the keypad is drawn";
     for (const char* path : {"Canvas/Views/Results/LearnStats", "Canvas/Views/Results/MarkValue"})
         EXPECT_TRUE(Contains(checked["results"], path)) << path;
-    EXPECT_TRUE(std::any_of(checked["results"].begin(), checked["results"].end(),
-                            [](const std::string& p) { return p.find("/Line") != std::string::npos; }))
+    EXPECT_TRUE(
+        std::any_of(checked["results"].begin(), checked["results"].end(),
+                    [](const std::string& p) { return p.find("/Line") != std::string::npos; }))
         << "result lines are drawn";
 }
 

@@ -19,22 +19,37 @@ namespace {
 SDL_Keycode KeycodeOf(platform::Key key) {
     using platform::Key;
     const int k = static_cast<int>(key);
-    if (k >= static_cast<int>(Key::Digit0) && k <= static_cast<int>(Key::Digit9)) return SDLK_0 + (k - static_cast<int>(Key::Digit0));
-    if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z)) return SDLK_a + (k - static_cast<int>(Key::A));
+    if (k >= static_cast<int>(Key::Digit0) && k <= static_cast<int>(Key::Digit9))
+        return SDLK_0 + (k - static_cast<int>(Key::Digit0));
+    if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z))
+        return SDLK_a + (k - static_cast<int>(Key::A));
     switch (key) {
-        case Key::Enter: return SDLK_RETURN;
-        case Key::Backspace: return SDLK_BACKSPACE;
-        case Key::Escape: return SDLK_ESCAPE;
-        case Key::Space: return SDLK_SPACE;
-        case Key::Tab: return SDLK_TAB;
-        case Key::Up: return SDLK_UP;
-        case Key::Down: return SDLK_DOWN;
-        case Key::Left: return SDLK_LEFT;
-        case Key::Right: return SDLK_RIGHT;
-        case Key::PageUp: return SDLK_PAGEUP;
-        case Key::PageDown: return SDLK_PAGEDOWN;
-        case Key::P: return SDLK_p;
-        default: return SDLK_UNKNOWN;
+        case Key::Enter:
+            return SDLK_RETURN;
+        case Key::Backspace:
+            return SDLK_BACKSPACE;
+        case Key::Escape:
+            return SDLK_ESCAPE;
+        case Key::Space:
+            return SDLK_SPACE;
+        case Key::Tab:
+            return SDLK_TAB;
+        case Key::Up:
+            return SDLK_UP;
+        case Key::Down:
+            return SDLK_DOWN;
+        case Key::Left:
+            return SDLK_LEFT;
+        case Key::Right:
+            return SDLK_RIGHT;
+        case Key::PageUp:
+            return SDLK_PAGEUP;
+        case Key::PageDown:
+            return SDLK_PAGEDOWN;
+        case Key::P:
+            return SDLK_p;
+        default:
+            return SDLK_UNKNOWN;
     }
 }
 
@@ -88,7 +103,9 @@ HeadlessPlayer::HeadlessPlayer(platform::FontMetrics* fonts, uint64_t seed) {
     Start(backend, seed);
 }
 
-HeadlessPlayer::~HeadlessPlayer() { Finish(); }
+HeadlessPlayer::~HeadlessPlayer() {
+    Finish();
+}
 
 void HeadlessPlayer::Click(std::string_view path) {
     if (platform::GameObject* o = Find(path)) backend.QueueClick(CentreOf(*o));
@@ -106,7 +123,9 @@ SdlPlayer::SdlPlayer(platform::sdl::SdlBackend& backend, uint64_t seed) : sdl_(b
     Start(backend, seed);
 }
 
-SdlPlayer::~SdlPlayer() { Finish(); }
+SdlPlayer::~SdlPlayer() {
+    Finish();
+}
 
 void SdlPlayer::Click(std::string_view path) {
     if (platform::GameObject* o = Find(path)) {

@@ -20,7 +20,9 @@ using numerate::testing::SdlPlayer;
 
 namespace {
 
-numerate::ui::MenuController& Menus() { return *numerate::ui::MenuController::Instance(); }
+numerate::ui::MenuController& Menus() {
+    return *numerate::ui::MenuController::Instance();
+}
 
 void WaitForView(SdlPlayer& p, View view) {
     for (int i = 0; i < 300 && (Menus().currentView != view || Menus().inTransit); ++i) p.Frames(1);
@@ -62,7 +64,8 @@ TEST(PracticeWindow, FromTheFluencyViewThroughATypedPracticeDrillToItsResults) {
         ASSERT_EQ(Menus().currentView, View::Progress);
         auto* cell = p.Find("Canvas/Views/Progress/Map/Cell1_1");
         ASSERT_NE(cell, nullptr);
-        EXPECT_NE(cell->GetComponent<numerate::platform::Image>()->color, numerate::scene::theme::kSurface);
+        EXPECT_NE(cell->GetComponent<numerate::platform::Image>()->color,
+                  numerate::scene::theme::kSurface);
     }
     backend.reset();
 }

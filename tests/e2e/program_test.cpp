@@ -1,9 +1,8 @@
 // The numerate program itself, started as a child process: its options, the one line it says
 // without a display, a run on the offscreen video driver that a SIGTERM ends cleanly, and its
 // first frame drawn from a copy of the build tree moved elsewhere.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,12 +31,13 @@ struct Child {
 
 // The environment of this process without the variables that name a display or a video
 // driver, plus `extra` ("NAME=value"); the data and working directories are `home`.
-std::vector<std::string> Environment(const std::string& home, const std::vector<std::string>& extra) {
+std::vector<std::string> Environment(const std::string& home,
+                                     const std::vector<std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
-        for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "HOME=",
-                                 "XDG_DATA_HOME=", "XDG_RUNTIME_DIR="})
+        for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=",
+                                 "SDL_AUDIODRIVER=", "HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR="})
             if (v.rfind(name, 0) == 0) v.clear();
         if (!v.empty()) env.push_back(v);
     }
@@ -47,15 +47,18 @@ std::vector<std::string> Environment(const std::string& home, const std::vector<
     return env;
 }
 
-Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const numerate::testing::TempDir& dir,
-            std::string program = NUMERATE_PROGRAM, const std::string& outputTag = "") {
+Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const numerate::testing::TempDir& dir, std::string program = NUMERATE_PROGRAM,
+            const std::string& outputTag = "") {
     Child c;
     c.out = dir.File("stdout" + outputTag + ".txt");
     c.err = dir.File("stderr" + outputTag + ".txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
     std::vector<char*> argv, envp;
     argv.push_back(program.data());
@@ -63,7 +66,8 @@ Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     argv.push_back(nullptr);
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    if (posix_spawn(&c.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) c.pid = -1;
+    if (posix_spawn(&c.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        c.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return c;
 }
@@ -136,7 +140,8 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoInOneLineAndFails) {
 }
 
 TEST_F(ProgramTest, RunsOnTheOffscreenDriverAndEndsCleanlyOnSigterm) {
-    child = Spawn({}, Environment(dir.path(), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}), dir);
+    child = Spawn(
+        {}, Environment(dir.path(), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}), dir);
     ASSERT_GT(child.pid, 0);
     // A second of the game running: the child must still be there.
     int status = WaitFor(child, 1.0);
@@ -150,7 +155,8 @@ TEST_F(ProgramTest, RunsOnTheOffscreenDriverAndEndsCleanlyOnSigterm) {
         waitpid(child.pid, &status, 0);
         FAIL() << "SIGTERM did not end the program";
     }
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    ASSERT_TRUE(WIFEXITED(status))
+        << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << Read(child.err);
     // The game started for real: the save store wrote its file of defaults.
     std::ifstream save(dir.path() + "/data/numerate/gameData.dat");
@@ -163,7 +169,8 @@ TEST_F(ProgramTest, WithoutSoundItSaysSoInOneLineAndNothingElse) {
     if (std::ifstream cards("/proc/asound/cards"); cards.good()) {
         std::string first;
         std::getline(cards, first);
-        if (first.find("no soundcards") == std::string::npos) GTEST_SKIP() << "this machine has a sound card";
+        if (first.find("no soundcards") == std::string::npos)
+            GTEST_SKIP() << "this machine has a sound card";
     }
     // No XDG_RUNTIME_DIR: no sound server is found.
     child = Spawn({}, Environment(dir.path(), {"SDL_VIDEODRIVER=offscreen"}), dir);
@@ -179,7 +186,8 @@ TEST_F(ProgramTest, WithoutSoundItSaysSoInOneLineAndNothingElse) {
     std::vector<std::string> about;
     for (std::string line; std::getline(err, line);) {
         std::string lower = line;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (lower.find("sound") != std::string::npos || lower.find("audio") != std::string::npos ||
             lower.find("alsa") != std::string::npos || lower.find("pcm") != std::string::npos)
             about.push_back(line);
@@ -198,7 +206,8 @@ TEST_F(ProgramTest, AMovedBuildTreeStillFindsItsAssets) {
     fs::copy_file(NUMERATE_PROGRAM, moved + "/app/numerate");
     fs::create_directories(moved + "/share");
     fs::copy(NUMERATE_ASSETS, moved + "/share/numerate", fs::copy_options::recursive);
-    const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen",
+                                                "SDL_AUDIODRIVER=dummy"};
     for (const char* lang : {"LANG=en_US.UTF-8", "LANG=ja_JP.UTF-8", "LANG=zh_CN.UTF-8"}) {
         std::vector<std::string> env = offscreen;
         env.push_back(lang);
@@ -218,21 +227,27 @@ TEST_F(ProgramTest, AMovedBuildTreeStillFindsItsAssets) {
     int status = Run({"--screenshot", dir.File("alone.png")}, offscreen, alone + "/app/numerate");
     ASSERT_TRUE(WIFEXITED(status));
     const std::string err = Read(child.err);
-    EXPECT_NE(err.find("String table missing: " + alone + "/share/numerate/strings/en.xml"), std::string::npos) << err;
-    EXPECT_NE(err.find("Font missing: " + alone + "/share/numerate/fonts/icons-solid.ttf"), std::string::npos) << err;
+    EXPECT_NE(err.find("String table missing: " + alone + "/share/numerate/strings/en.xml"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Font missing: " + alone + "/share/numerate/fonts/icons-solid.ttf"),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(ProgramTest, ScreenshotNeedsAFileItCanWrite) {
     int status = Run({"--screenshot"}, {});
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(Read(child.err).find("--screenshot needs a file name"), std::string::npos) << Read(child.err);
+    EXPECT_NE(Read(child.err).find("--screenshot needs a file name"), std::string::npos)
+        << Read(child.err);
 
     status = Run({"--screenshot", dir.File("no/such/folder/shot.png")},
                  {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(Read(child.err).find("numerate: cannot write " + dir.File("no/such/folder/shot.png")), std::string::npos)
+    EXPECT_NE(Read(child.err).find("numerate: cannot write " + dir.File("no/such/folder/shot.png")),
+              std::string::npos)
         << Read(child.err);
 }
 

@@ -1,12 +1,13 @@
 // Fact fluency, the Leitner boxes and the practice drill's choice, on a clock the test sets
 // and on histories written through the store.
+#include "history/fluency.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
 #include "core/operation_id.h"
-#include "history/fluency.h"
 #include "history/reports.h"
 #include "tests/support/temp_dir.h"
 
@@ -47,12 +48,15 @@ TEST(Fluency, StatesAndBoxesOfAFactsRecentAnswers) {
         int box;
     };
     const Case cases[] = {
-        {"", FactState::New, -1},         {"G", FactState::Learning, 1},   {"GG", FactState::Learning, 2},
-        {"GGG", FactState::Fluent, 3},    {"EEE", FactState::Fluent, 3},   {"GGS", FactState::Learning, 0},
-        {"GGGW", FactState::Slipping, 0}, {"GGGS", FactState::Slipping, 0}, {"GGGT", FactState::Slipping, 0},
-        {"GGGWW", FactState::Learning, 0}, {"GGGWG", FactState::Learning, 1}, {"WGGG", FactState::Fluent, 3},
-        {"GGGGG", FactState::Fluent, 5},  {"W", FactState::Learning, 0},   {"T", FactState::Learning, 0},
-        {"SSS", FactState::Learning, 0},  {"GGWGGG", FactState::Fluent, 3},
+        {"", FactState::New, -1},          {"G", FactState::Learning, 1},
+        {"GG", FactState::Learning, 2},    {"GGG", FactState::Fluent, 3},
+        {"EEE", FactState::Fluent, 3},     {"GGS", FactState::Learning, 0},
+        {"GGGW", FactState::Slipping, 0},  {"GGGS", FactState::Slipping, 0},
+        {"GGGT", FactState::Slipping, 0},  {"GGGWW", FactState::Learning, 0},
+        {"GGGWG", FactState::Learning, 1}, {"WGGG", FactState::Fluent, 3},
+        {"GGGGG", FactState::Fluent, 5},   {"W", FactState::Learning, 0},
+        {"T", FactState::Learning, 0},     {"SSS", FactState::Learning, 0},
+        {"GGWGGG", FactState::Fluent, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -90,11 +94,13 @@ TEST(Fluency, EachBoxIsDueItsIntervalAfterTheLastAnswer) {
 class FluencyDb : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = history::HistoryStore::Open(dir.File("history.sqlite3"), history::OpenMode::Game).store;
+        store =
+            history::HistoryStore::Open(dir.File("history.sqlite3"), history::OpenMode::Game).store;
         ASSERT_TRUE(store);
     }
     // Writes answers to one fact in a session of the given kind.
-    void Answers(core::DrillKind kind, int op, int x, int y, const std::string& letters, bool typed) {
+    void Answers(core::DrillKind kind, int op, int x, int y, const std::string& letters,
+                 bool typed) {
         std::string e;
         const int64_t id = store->BeginSession({kind, 1u << (op - 1), 0}, kT0, &e);
         const auto [left, right] = history::FactOperands(op, x, y);
@@ -103,7 +109,10 @@ protected:
             c.operationId = op;
             c.left = left;
             c.right = right;
-            c.result = op == 1 ? left + right : op == 2 ? left - right : op == 3 ? left * right : left / right;
+            c.result = op == 1   ? left + right
+                       : op == 2 ? left - right
+                       : op == 3 ? left * right
+                                 : left / right;
             c.correct = a.correct;
             if (a.seconds) c.given = a.correct ? c.result : c.result + 1;
             c.seconds = static_cast<float>(a.seconds.value_or(10.0));
@@ -148,7 +157,8 @@ TEST_F(FluencyDb, EveryAnswerToAFactCountsWhateverTheDrillOrInput) {
     auto add = history::ReadFluency(store->db(), core::kAddition, 3.0, &error);
     EXPECT_EQ(add->Score(), 1);
     // With a 5 s fluency time the slow answers count too.
-    EXPECT_EQ(state(*history::ReadFluency(store->db(), core::kMultiplication, 5.0, &error), 3, 9), FactState::Fluent);
+    EXPECT_EQ(state(*history::ReadFluency(store->db(), core::kMultiplication, 5.0, &error), 3, 9),
+              FactState::Fluent);
 
     auto detail = history::ReadFactDetail(store->db(), core::kMultiplication, 6, 6, &error);
     ASSERT_TRUE(detail) << error;
@@ -165,17 +175,22 @@ history::OperationFluency Fluency(const std::vector<std::pair<int, std::string>>
     f.operationId = core::kMultiplication;
     for (const auto& [index, letters] : facts) {
         f.recent[static_cast<size_t>(index)] = History(letters);
-        f.facts[static_cast<size_t>(index)] = history::Evaluate(f.recent[static_cast<size_t>(index)], 3.0);
+        f.facts[static_cast<size_t>(index)] =
+            history::Evaluate(f.recent[static_cast<size_t>(index)], 3.0);
     }
     return f;
 }
 
-FactAnswer At(Millis t, bool good) { return FactAnswer{t, good, good ? 1.0 : 2.0}; }
+FactAnswer At(Millis t, bool good) {
+    return FactAnswer{t, good, good ? 1.0 : 2.0};
+}
 
 TEST(PracticeChoice, DueFactsComeFirstLowestBoxThenLongestOverdue) {
-    const int a = history::FactIndex(7, 8), b = history::FactIndex(6, 7), c = history::FactIndex(9, 4);
+    const int a = history::FactIndex(7, 8), b = history::FactIndex(6, 7),
+              c = history::FactIndex(9, 4);
     // a: box 1 (due ten minutes after its answer); b and c: box 0, c missed earlier than b.
-    history::PracticeChooser chooser(Fluency({{a, "WG"}, {b, "GGGGW"}, {c, "W"}}), 3.0, [] { return 4; });
+    history::PracticeChooser chooser(Fluency({{a, "WG"}, {b, "GGGGW"}, {c, "W"}}), 3.0,
+                                     [] { return 4; });
     const Millis now = kT0 + kDay;
     EXPECT_EQ(chooser.Next(now), c);  // box 0, overdue since kT0
     chooser.Answered(c, At(now, true));
@@ -199,7 +214,8 @@ TEST(PracticeChoice, NewFactsInOrderOfDifficultyAndNeverTheSameTwiceInARow) {
             if (x == v || y == v) return true;
         return false;
     };
-    const auto firstHard = std::find_if(order.begin(), order.end(), [&](int i) { return !easy(i); });
+    const auto firstHard =
+        std::find_if(order.begin(), order.end(), [&](int i) { return !easy(i); });
     EXPECT_EQ(firstHard - order.begin(), 64);
     EXPECT_EQ(*firstHard, history::FactIndex(3, 3));
     EXPECT_TRUE(std::all_of(firstHard, order.end(), [&](int i) { return !easy(i); }));
@@ -217,11 +233,13 @@ TEST(PracticeChoice, NewFactsInOrderOfDifficultyAndNeverTheSameTwiceInARow) {
     history::OperationFluency allFluent;
     for (int i = 0; i < 100; ++i) {
         allFluent.recent[static_cast<size_t>(i)] = History("GGGGG");
-        allFluent.facts[static_cast<size_t>(i)] = history::Evaluate(allFluent.recent[static_cast<size_t>(i)], 3.0);
+        allFluent.facts[static_cast<size_t>(i)] =
+            history::Evaluate(allFluent.recent[static_cast<size_t>(i)], 3.0);
     }
     const int weak = history::FactIndex(4, 4);
     allFluent.recent[static_cast<size_t>(weak)] = History("W");
-    allFluent.facts[static_cast<size_t>(weak)] = history::Evaluate(allFluent.recent[static_cast<size_t>(weak)], 3.0);
+    allFluent.facts[static_cast<size_t>(weak)] =
+        history::Evaluate(allFluent.recent[static_cast<size_t>(weak)], 3.0);
     history::PracticeChooser one(allFluent, 3.0, [] { return 3; });
     int previous = -1;
     for (int k = 0; k < 30; ++k) {

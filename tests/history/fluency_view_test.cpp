@@ -29,17 +29,22 @@ class FluencyView : public DrillFixture {
 protected:
     void SetUp() override {
         history::HistoryRecorder::ResetRunLog();
-        history::SetClock([] { return kBase + static_cast<Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5); });
+        history::SetClock([] {
+            return kBase + static_cast<Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5);
+        });
         DrillFixture::SetUp();
     }
     void TearDown() override { history::SetClock({}); }
 
     // Three right answers in 1 s (fluent) to a fact, or one wrong one.
     void Seed(int op, int x, int y, bool fluent) {
-        auto store = history::HistoryStore::Open(dataDir.File("history.sqlite3"), history::OpenMode::Game).store;
+        auto store =
+            history::HistoryStore::Open(dataDir.File("history.sqlite3"), history::OpenMode::Game)
+                .store;
         ASSERT_TRUE(store);
         std::string e;
-        const int64_t id = store->BeginSession({core::DrillKind::TimedGame, 15, 0}, kBase - 86'400'000, &e);
+        const int64_t id =
+            store->BeginSession({core::DrillKind::TimedGame, 15, 0}, kBase - 86'400'000, &e);
         const auto [left, right] = history::FactOperands(op, x, y);
         for (int i = 0; i < (fluent ? 3 : 1); ++i) {
             core::AnswerChecked a;
@@ -54,11 +59,14 @@ protected:
         }
     }
     std::string CellText(int x, int y) {
-        return Get<platform::TextLabel>(kView + "/Map/Cell" + std::to_string(x) + "_" + std::to_string(y) + "/Label")
+        return Get<platform::TextLabel>(kView + "/Map/Cell" + std::to_string(x) + "_" +
+                                        std::to_string(y) + "/Label")
             .text();
     }
     platform::Color CellColor(int x, int y) {
-        return Get<platform::Image>(kView + "/Map/Cell" + std::to_string(x) + "_" + std::to_string(y)).color;
+        return Get<platform::Image>(kView + "/Map/Cell" + std::to_string(x) + "_" +
+                                    std::to_string(y))
+            .color;
     }
     std::string Detail() { return Get<platform::TextLabel>(kView + "/Detail").text(); }
 };
@@ -66,24 +74,28 @@ protected:
 TEST_F(FluencyView, EveryCellAndControlLiesInsideTheCanvasInEveryLanguage) {
     const platform::Rect canvas = R("Canvas");
     using core::LanguageCode;
-    for (LanguageCode code : {LanguageCode::English, LanguageCode::Russian, LanguageCode::German, LanguageCode::French,
-                              LanguageCode::Spanish, LanguageCode::Portuguese, LanguageCode::Japanese,
-                              LanguageCode::Chinese}) {
+    for (LanguageCode code : {LanguageCode::English, LanguageCode::Russian, LanguageCode::German,
+                              LanguageCode::French, LanguageCode::Spanish, LanguageCode::Portuguese,
+                              LanguageCode::Japanese, LanguageCode::Chinese}) {
         SCOPED_TRACE(static_cast<int>(code));
         i18n::Language::instance->SetLanguage(code);
         Open(View::Progress);
         std::vector<std::string> apart;
         for (int x = 1; x <= 10; ++x)
-            for (int y = 1; y <= 10; ++y) apart.push_back(kView + "/Map/Cell" + std::to_string(x) + "_" + std::to_string(y));
+            for (int y = 1; y <= 10; ++y)
+                apart.push_back(kView + "/Map/Cell" + std::to_string(x) + "_" + std::to_string(y));
         for (int k = 1; k <= 10; ++k) {
             apart.push_back(kView + "/Map/Row" + std::to_string(k));
             apart.push_back(kView + "/Map/Column" + std::to_string(k));
         }
-        for (const char* o : {"Addition", "Substraction", "Multiplication", "Division"}) apart.push_back(kView + "/Tabs/" + o);
-        for (const char* o : {"Legend", "Detail", "FluencyTime", "Practise", "Erase"}) apart.push_back(kView + "/" + o);
+        for (const char* o : {"Addition", "Substraction", "Multiplication", "Division"})
+            apart.push_back(kView + "/Tabs/" + o);
+        for (const char* o : {"Legend", "Detail", "FluencyTime", "Practise", "Erase"})
+            apart.push_back(kView + "/" + o);
         ExpectApart(apart, canvas);
         // The legend's names and the fluency-time caption fit their boxes in the language's font.
-        for (const char* o : {"Legend/New", "Legend/Learning", "Legend/Slipping", "Legend/Fluent", "FluencyTime/Caption"})
+        for (const char* o : {"Legend/New", "Legend/Learning", "Legend/Slipping", "Legend/Fluent",
+                              "FluencyTime/Caption"})
             EXPECT_TRUE(Inside(R(kView + "/" + o), canvas)) << o;
         Open(View::MenuMain);
     }
@@ -99,11 +111,13 @@ TEST_F(FluencyView, TheMapShowsEachFactsStateAndAPressShowsItsDetail) {
     EXPECT_EQ(CellText(10, 10), "100");
     EXPECT_EQ(CellColor(7, 8), theme::kGood);
     EXPECT_EQ(CellColor(6, 6), platform::Color::Rgb8(0xFF, 0xB3, 0x00));  // learning: amber
-    EXPECT_EQ(CellColor(1, 1), theme::kSurface);                            // new: the card colour
-    EXPECT_NE(Get<platform::TextLabel>(kView + "/Tabs/Multiplication/Label").text().find("1"), std::string::npos);
+    EXPECT_EQ(CellColor(1, 1), theme::kSurface);                          // new: the card colour
+    EXPECT_NE(Get<platform::TextLabel>(kView + "/Tabs/Multiplication/Label").text().find("1"),
+              std::string::npos);
 
     Click(kView + "/Map/Cell7_8");
-    EXPECT_NE(Detail().find("= 56\nRight: 100% (3/3)    Median time: 1.0 s\nLast answered: "), std::string::npos)
+    EXPECT_NE(Detail().find("= 56\nRight: 100% (3/3)    Median time: 1.0 s\nLast answered: "),
+              std::string::npos)
         << Detail();
     Click(kView + "/Map/Cell1_1");
     EXPECT_NE(Detail().find("\nNot answered yet"), std::string::npos) << Detail();

@@ -12,7 +12,8 @@ namespace numerate::testing {
 class Db {
 public:
     explicit Db(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK)
             ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db_);
         sqlite3_busy_timeout(db_, 5000);
     }
@@ -46,7 +47,9 @@ public:
         auto rows = Rows(sql);
         return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
     }
-    long long Int(const std::string& sql) { return std::stoll(Text(sql).empty() ? "0" : Text(sql)); }
+    long long Int(const std::string& sql) {
+        return std::stoll(Text(sql).empty() ? "0" : Text(sql));
+    }
     void Exec(const std::string& sql) {
         char* message = nullptr;
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)

@@ -31,7 +31,10 @@ protected:
         BeforeStart();
         history::HistoryRecorder::ResetRunLog();
         // The wall clock follows the headless game clock, so times are exact.
-        history::SetClock([] { return kBase + static_cast<history::Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5); });
+        history::SetClock([] {
+            return kBase +
+                   static_cast<history::Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5);
+        });
         DrillFixture::SetUp();
     }
     void TearDown() override { history::SetClock({}); }
@@ -48,12 +51,14 @@ protected:
     }
     size_t HistoryLines() {
         size_t n = 0;
-        for (const auto& line : log.texts()) n += line.find("practice history") != std::string::npos;
+        for (const auto& line : log.texts())
+            n += line.find("practice history") != std::string::npos;
         return n;
     }
     void ChooseInput(const std::string& mode) { Press("Canvas/Views/MenuLearn/InputMode/" + mode); }
     void OnlyOperations(std::initializer_list<const char*> on) {
-        static const char* const kAll[] = {"Addition", "Substraction", "Multiplication", "Division"};
+        static const char* const kAll[] = {"Addition", "Substraction", "Multiplication",
+                                           "Division"};
         for (int i = 0; i < 4; ++i) {
             bool wanted = false;
             for (const char* o : on) wanted |= std::string(o) == kAll[i];
@@ -61,7 +66,9 @@ protected:
                 Press(std::string("Canvas/Views/MenuLearn/Operations/") + kAll[i]);
         }
     }
-    void SetTimeLimit(float v) { Get<platform::Slider>("Canvas/Views/MenuLearn/TimeLimit").SetValue(v); }
+    void SetTimeLimit(float v) {
+        Get<platform::Slider>("Canvas/Views/MenuLearn/TimeLimit").SetValue(v);
+    }
     void Type(int value) {
         for (char c : std::to_string(value)) PressKey(c - '0');
     }
@@ -79,10 +86,14 @@ protected:
 // The result of an operation on the operands as shown.
 int Apply(int op, int left, int right) {
     switch (op) {
-        case 1: return left + right;
-        case 2: return left - right;
-        case 3: return left * right;
-        default: return right ? left / right : -1;
+        case 1:
+            return left + right;
+        case 2:
+            return left - right;
+        case 3:
+            return left * right;
+        default:
+            return right ? left / right : -1;
     }
 }
 
@@ -98,21 +109,25 @@ TEST_F(HistoryScene, ATimedGameLeavesItsSessionAndEveryJudgedAnswer) {
         Seconds(0.5f);
         const int button = right ? RightButton() : WrongButton();
         ASSERT_GE(button, 0);
-        expected.push_back({gc().result_value, gc().tempAnswers[static_cast<size_t>(button)], right});
+        expected.push_back(
+            {gc().result_value, gc().tempAnswers[static_cast<size_t>(button)], right});
         PressAnswer(button);
     }
     Seconds(30);  // the bar runs out
     ASSERT_EQ(ui::MenuController::Instance()->currentView, View::Statisctics);
 
     Db db(DbPath());
-    const Rows sessions = db.Rows("SELECT kind, completed, score, level, mark, problems, right_answers, "
-                                  "ended_ms > started_ms, operations, range_level FROM sessions");
+    const Rows sessions = db.Rows(
+        "SELECT kind, completed, score, level, mark, problems, right_answers, "
+        "ended_ms > started_ms, operations, range_level FROM sessions");
     ASSERT_EQ(sessions.size(), 1u);
-    EXPECT_EQ(sessions[0], (std::vector<std::string>{"game", "1", std::to_string(gc().score),
-                                                     std::to_string(gc().currentLevel), "NULL", "5", "3", "1", "15",
-                                                     std::to_string(gc().currentRangeLevel)}));
-    const Rows answers = db.Rows("SELECT operation, left_operand, right_operand, result, given, correct, typed, "
-                                 "seconds, asked_ms FROM answers ORDER BY id");
+    EXPECT_EQ(sessions[0],
+              (std::vector<std::string>{"game", "1", std::to_string(gc().score),
+                                        std::to_string(gc().currentLevel), "NULL", "5", "3", "1",
+                                        "15", std::to_string(gc().currentRangeLevel)}));
+    const Rows answers = db.Rows(
+        "SELECT operation, left_operand, right_operand, result, given, correct, typed, "
+        "seconds, asked_ms FROM answers ORDER BY id");
     ASSERT_EQ(answers.size(), expected.size());
     for (size_t i = 0; i < answers.size(); ++i) {
         SCOPED_TRACE(i);
@@ -125,7 +140,8 @@ TEST_F(HistoryScene, ATimedGameLeavesItsSessionAndEveryJudgedAnswer) {
         if (i > 0) {
             EXPECT_NEAR(std::stod(a[7]), 0.5, 0.02);
             // Asked when the previous answer brought this problem up.
-            EXPECT_NEAR(std::stoll(a[8]) - std::stoll(answers[i - 1][8]), 1000.0 * std::stod(answers[i - 1][7]), 20);
+            EXPECT_NEAR(std::stoll(a[8]) - std::stoll(answers[i - 1][8]),
+                        1000.0 * std::stod(answers[i - 1][7]), 20);
         }
     }
     EXPECT_EQ(HistoryLines(), 0u);
@@ -149,12 +165,14 @@ TEST_F(HistoryScene, ALearnDrillKeepsTypedAnswersATimeOutAsNoAnswerAndBackAsNotC
     EXPECT_EQ(ui::MenuController::Instance()->currentView, View::Results);
 
     Db db(DbPath());
-    EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms IS NOT NULL, problems, right_answers, score, mark, operations, "
+    EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms IS NOT NULL, problems, right_answers, "
+                      "score, mark, operations, "
                       "range_level FROM sessions"),
               (Rows{{"learn", "0", "1", "3", "1", "NULL", "NULL", "1",
                      std::to_string(gc().currentRangeLevel)}}));
-    const Rows answers = db.Rows("SELECT left_operand, right_operand, result, given, correct, typed, round(seconds, 2) "
-                                 "FROM answers ORDER BY id");
+    const Rows answers = db.Rows(
+        "SELECT left_operand, right_operand, result, given, correct, typed, round(seconds, 2) "
+        "FROM answers ORDER BY id");
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[0], (std::vector<std::string>{"5", "7", "12", "12", "1", "1", "1.0"}));
     EXPECT_EQ(answers[1][3], "NULL");  // the time ran out
@@ -177,7 +195,8 @@ TEST_F(HistoryScene, ATableDrillRunToItsEndIsCompletedAndRestartOpensASecondSess
     engine->LoadScene(0);
     Frames(1);
     Db db(DbPath());
-    EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms IS NOT NULL, problems, right_answers, mark FROM sessions "
+    EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms IS NOT NULL, problems, right_answers, mark "
+                      "FROM sessions "
                       "ORDER BY id"),
               (Rows{{"table", "1", "1", "40", "40", "10"}, {"table", "0", "1", "1", "0", "NULL"}}));
     EXPECT_EQ(db.Int("SELECT count(*) FROM answers WHERE session_id = 1 AND correct = 1"), 40);
@@ -191,8 +210,9 @@ TEST_F(HistoryScene, ADrillCutByAClosedWindowKeepsItsEndTimeAndStaysNotCompleted
     const history::Millis closedAt = history::NowMillis();
     engine.reset();  // the window closes: the engine and its scene go
     Db db(DbPath());
-    EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms, problems, right_answers, mark FROM sessions"),
-              (Rows{{"learn", "0", std::to_string(closedAt), "1", "1", "NULL"}}));
+    EXPECT_EQ(
+        db.Rows("SELECT kind, completed, ended_ms, problems, right_answers, mark FROM sessions"),
+        (Rows{{"learn", "0", std::to_string(closedAt), "1", "1", "NULL"}}));
 }
 
 TEST_F(HistoryScene, ErasingTheStatisticsOrTheSaveLeavesTheHistoryAlone) {
@@ -219,8 +239,9 @@ TEST_F(HistoryScene, AFullDiskMidDrillIsLoggedOnceAndTheDrillAndSaveGoOn) {
     EXPECT_EQ(gc().currentPrimer, 5);
     EXPECT_EQ(gc().correctAnswers, 5);
     EXPECT_EQ(HistoryLines(), 1u);
-    EXPECT_TRUE(log.Contains("The practice history could not record an answer (database or disk is full); the game "
-                             "goes on, and further failures this run are not logged"));
+    EXPECT_TRUE(log.Contains(
+        "The practice history could not record an answer (database or disk is full); the game "
+        "goes on, and further failures this run are not logged"));
     EXPECT_EQ(SaveBytes(), save);
     vfs->SetFull(false);
     Type(gc().result_value);
@@ -243,8 +264,9 @@ TEST_F(HistoryScene, ALockHeldTooLongByAnotherProgramIsLoggedOnceAndTheDrillGoes
     EXPECT_EQ(gc().correctAnswers, 3);
     EXPECT_GT(vfs->waits(), 3);  // each write waited for the lock before it gave up
     EXPECT_EQ(HistoryLines(), 1u);
-    EXPECT_TRUE(log.Contains("The practice history could not record an answer (database is locked); the game goes "
-                             "on, and further failures this run are not logged"));
+    EXPECT_TRUE(log.Contains(
+        "The practice history could not record an answer (database is locked); the game goes "
+        "on, and further failures this run are not logged"));
     EXPECT_EQ(SaveBytes(), save);
     vfs->SetLockedByOther(false);
     Type(gc().result_value);
@@ -280,14 +302,19 @@ namespace {
 
 class HistorySceneDamaged : public HistoryScene {
 protected:
-    void BeforeStart() override { std::ofstream(dataDir.File("history.sqlite3")) << std::string(3000, '#'); }
+    void BeforeStart() override {
+        std::ofstream(dataDir.File("history.sqlite3")) << std::string(3000, '#');
+    }
 };
 
-TEST_F(HistorySceneDamaged, ADamagedHistoryIsMovedAsideAtStartUpWithOneLineAndANewOneKeepsTheDrills) {
+TEST_F(HistorySceneDamaged,
+       ADamagedHistoryIsMovedAsideAtStartUpWithOneLineAndANewOneKeepsTheDrills) {
     const std::string aside = DbPath() + ".damaged-20251224T033000Z";
     EXPECT_EQ(HistoryLines(), 1u);
-    EXPECT_TRUE(log.Contains("The practice history at " + DbPath() + " was damaged (file is not a database); it was "
-                             "moved to " + aside + " and a new one started"));
+    EXPECT_TRUE(log.Contains("The practice history at " + DbPath() +
+                             " was damaged (file is not a database); it was "
+                             "moved to " +
+                             aside + " and a new one started"));
     std::ifstream moved(aside, std::ios::binary);
     std::stringstream bytes;
     bytes << moved.rdbuf();

@@ -1,6 +1,8 @@
 // The history database through the real SQLite on a temporary directory: the schema from
 // nothing and from a version-1 file, damaged and newer files, failing disks, two writers,
 // and writers killed in the middle of their writes.
+#include "history/history_store.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,7 +16,6 @@
 #include <set>
 #include <sstream>
 
-#include "history/history_store.h"
 #include "tests/history/faulty_vfs.h"
 #include "tests/history/history_db.h"
 #include "tests/support/temp_dir.h"
@@ -40,7 +41,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-core::AnswerChecked Answer(int op, int left, int right, int result, std::optional<int> given, bool typed = true) {
+core::AnswerChecked Answer(int op, int left, int right, int result, std::optional<int> given,
+                           bool typed = true) {
     core::AnswerChecked a;
     a.operationId = op;
     a.left = left;
@@ -55,7 +57,9 @@ core::AnswerChecked Answer(int op, int left, int right, int result, std::optiona
 
 class HistoryStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { history::SetClock([] { return kNow; }); }
+    void SetUp() override {
+        history::SetClock([] { return kNow; });
+    }
     void TearDown() override { history::SetClock({}); }
 
     std::unique_ptr<HistoryStore> OpenGame(std::string* message = nullptr) {
@@ -68,7 +72,8 @@ protected:
         std::string error;
         const int64_t id = store.BeginSession({core::DrillKind::LearnDrill, 4, 1}, kNow, &error);
         return id != 0 && store.AddAnswer(id, Answer(3, 6, 7, 42, 42), kNow, &error) &&
-               store.EndSession(id, {core::DrillKind::LearnDrill, true, true, 1, 1, 0, 0, 1}, kNow + 1, &error);
+               store.EndSession(id, {core::DrillKind::LearnDrill, true, true, 1, 1, 0, 0, 1},
+                                kNow + 1, &error);
     }
 
     TempDir dir;
@@ -101,13 +106,18 @@ TEST_F(HistoryStoreTest, ANewFileGetsTheWholeSchemaAndItsSettings) {
     const int64_t id = store->BeginSession({core::DrillKind::TimedGame, 0b1011, 2}, kNow, &error);
     ASSERT_NE(id, 0) << error;
     ASSERT_TRUE(store->AddAnswer(id, Answer(1, 7, 5, 12, 12, false), kNow + 100, &error)) << error;
-    ASSERT_TRUE(store->AddAnswer(id, Answer(2, 9, 4, 5, std::nullopt), kNow + 200, &error)) << error;
-    ASSERT_TRUE(store->EndSession(id, {core::DrillKind::TimedGame, true, true, 3, 1, 10, 1, 0}, kNow + 300, &error));
-    EXPECT_EQ(db.Rows("SELECT kind, started_ms, ended_ms, operations, range_level, problems, right_answers, score, "
-                      "level, mark, completed FROM sessions"),
-              (std::vector<std::vector<std::string>>{
-                  {"game", "1766547005250", "1766547005550", "11", "2", "3", "1", "10", "1", "NULL", "1"}}));
-    EXPECT_EQ(db.Rows("SELECT session_id, asked_ms, operation, left_operand, right_operand, result, given, correct, "
+    ASSERT_TRUE(store->AddAnswer(id, Answer(2, 9, 4, 5, std::nullopt), kNow + 200, &error))
+        << error;
+    ASSERT_TRUE(store->EndSession(id, {core::DrillKind::TimedGame, true, true, 3, 1, 10, 1, 0},
+                                  kNow + 300, &error));
+    EXPECT_EQ(
+        db.Rows("SELECT kind, started_ms, ended_ms, operations, range_level, problems, "
+                "right_answers, score, "
+                "level, mark, completed FROM sessions"),
+        (std::vector<std::vector<std::string>>{{"game", "1766547005250", "1766547005550", "11", "2",
+                                                "3", "1", "10", "1", "NULL", "1"}}));
+    EXPECT_EQ(db.Rows("SELECT session_id, asked_ms, operation, left_operand, right_operand, "
+                      "result, given, correct, "
                       "seconds, typed FROM answers ORDER BY id"),
               (std::vector<std::vector<std::string>>{
                   {"1", "1766547005350", "1", "7", "5", "12", "12", "1", "1.5", "0"},
@@ -128,15 +138,18 @@ TEST_F(HistoryStoreTest, AVersionOneFileIsMigratedWithEveryRowKept) {
     EXPECT_EQ(db.Int("PRAGMA user_version"), 2);
     EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(db.Rows("SELECT id, kind, completed, mark FROM sessions ORDER BY id"),
-              (std::vector<std::vector<std::string>>{{"1", "game", "1", "NULL"}, {"2", "learn", "0", "1"}}));
+              (std::vector<std::vector<std::string>>{{"1", "game", "1", "NULL"},
+                                                     {"2", "learn", "0", "1"}}));
     // Old answers keep their values; their input style was never recorded.
-    EXPECT_EQ(db.Rows("SELECT id, operation, left_operand, right_operand, given, correct, seconds, typed FROM answers "
-                      "ORDER BY id"),
-              (std::vector<std::vector<std::string>>{{"1", "1", "7", "5", "12", "1", "1.25", "NULL"},
-                                                     {"2", "3", "6", "4", "20", "0", "2.5", "NULL"},
-                                                     {"3", "3", "7", "8", "56", "1", "3.0", "NULL"},
-                                                     {"4", "3", "9", "9", "NULL", "0", "10.0", "NULL"},
-                                                     {"5", "3", "6", "7", "42", "1", "1.5", "NULL"}}));
+    EXPECT_EQ(
+        db.Rows("SELECT id, operation, left_operand, right_operand, given, correct, seconds, typed "
+                "FROM answers "
+                "ORDER BY id"),
+        (std::vector<std::vector<std::string>>{{"1", "1", "7", "5", "12", "1", "1.25", "NULL"},
+                                               {"2", "3", "6", "4", "20", "0", "2.5", "NULL"},
+                                               {"3", "3", "7", "8", "56", "1", "3.0", "NULL"},
+                                               {"4", "3", "9", "9", "NULL", "0", "10.0", "NULL"},
+                                               {"5", "3", "6", "7", "42", "1", "1.5", "NULL"}}));
     // The running totals start from the old rows and go on from there.
     EXPECT_EQ(db.Rows("SELECT * FROM answer_totals ORDER BY operation"),
               (std::vector<std::vector<std::string>>{{"1", "1", "1", "1"}, {"3", "4", "2", "3"}}));
@@ -157,13 +170,16 @@ TEST_F(HistoryStoreTest, ADamagedFileIsMovedAsideAndANewOneStarted) {
             auto store = HistoryStore::Open(p, OpenMode::Game).store;
             for (int i = 0; i < 50; ++i) {
                 std::string e;
-                const int64_t id = store->BeginSession({core::DrillKind::LearnDrill, 1, 0}, kNow, &e);
-                for (int k = 0; k < 20; ++k) store->AddAnswer(id, Answer(1, k, i, k + i, k + i), kNow, &e);
+                const int64_t id =
+                    store->BeginSession({core::DrillKind::LearnDrill, 1, 0}, kNow, &e);
+                for (int k = 0; k < 20; ++k)
+                    store->AddAnswer(id, Answer(1, k, i, k + i, k + i), kNow, &e);
             }
             sqlite3_exec(store->db(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         }
         std::string bytes = ReadBytes(p);
-        for (size_t i = 4096 + 100; i < 4096 * 3 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+        for (size_t i = 4096 + 100; i < 4096 * 3 && i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(0xA5);
         WriteBytes(p, bytes);
     };
     struct Case {
@@ -173,7 +189,8 @@ TEST_F(HistoryStoreTest, ADamagedFileIsMovedAsideAndANewOneStarted) {
     };
     const Case cases[] = {
         {"text", [](const std::string& p) { WriteBytes(p, std::string(5000, 'x')); }, true},
-        {"a truncated header", [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0\x10", 18)); },
+        {"a truncated header",
+         [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0\x10", 18)); },
          true},
         {"a broken page", brokenDatabase, true},
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, false},
@@ -192,7 +209,8 @@ TEST_F(HistoryStoreTest, ADamagedFileIsMovedAsideAndANewOneStarted) {
         auto store = OpenGame(&message);
         ASSERT_TRUE(store) << message;
         EXPECT_NE(message.find("was damaged"), std::string::npos) << message;
-        EXPECT_NE(message.find("moved to " + aside + " and a new one started"), std::string::npos) << message;
+        EXPECT_NE(message.find("moved to " + aside + " and a new one started"), std::string::npos)
+            << message;
         ASSERT_TRUE(fs::exists(aside));
         if (c.isFile) {
             EXPECT_TRUE(ReadBytes(aside) == before);  // byte for byte
@@ -226,9 +244,10 @@ TEST_F(HistoryStoreTest, AFileOfANewerSchemaIsLeftUntouched) {
     for (OpenMode mode : {OpenMode::Game, OpenMode::Existing}) {
         history::OpenResult r = HistoryStore::Open(path, mode);
         EXPECT_FALSE(r.store);
-        EXPECT_EQ(r.message, "The practice history at " + path +
-                                 " has schema version 9, newer than this program's 2; it is left untouched" +
-                                 (mode == OpenMode::Game ? " and no history is kept this run" : ""));
+        EXPECT_EQ(r.message,
+                  "The practice history at " + path +
+                      " has schema version 9, newer than this program's 2; it is left untouched" +
+                      (mode == OpenMode::Game ? " and no history is kept this run" : ""));
     }
     EXPECT_TRUE(ReadBytes(path) == before);  // byte for byte
     EXPECT_FALSE(fs::exists(path + "-wal"));
@@ -274,7 +293,8 @@ TEST_F(HistoryStoreTest, EraseEmptiesEverythingAndTheTotals) {
                      "(SELECT count(*) FROM answer_totals)"),
               0);
     ASSERT_TRUE(WriteOne(*store));
-    EXPECT_EQ(db.Rows("SELECT * FROM answer_totals"), (std::vector<std::vector<std::string>>{{"3", "1", "1", "1"}}));
+    EXPECT_EQ(db.Rows("SELECT * FROM answer_totals"),
+              (std::vector<std::vector<std::string>>{{"3", "1", "1", "1"}}));
 }
 
 // ---- Processes ----------------------------------------------------------------------------
@@ -308,14 +328,18 @@ TEST_F(HistoryStoreTest, TwoProcessesWritingAtOnceBothKeepEveryRow) {
             auto& store = opened.store;
             for (int s = 0; s < 100; ++s) {
                 std::string e;
-                const int64_t id = store->BeginSession({static_cast<core::DrillKind>(kind), 1, 0}, kNow, &e);
+                const int64_t id =
+                    store->BeginSession({static_cast<core::DrillKind>(kind), 1, 0}, kNow, &e);
                 if (id == 0) {
                     std::fprintf(stderr, "%s\n", e.c_str());
                     return false;
                 }
                 for (int k = 0; k < 5; ++k)
-                    if (!store->AddAnswer(id, Answer(1, kind, k, kind + k, kind + k), kNow, &e)) return false;
-                if (!store->EndSession(id, {static_cast<core::DrillKind>(kind), true, true, 5, 5, 0, 0, 10}, kNow, &e))
+                    if (!store->AddAnswer(id, Answer(1, kind, k, kind + k, kind + k), kNow, &e))
+                        return false;
+                if (!store->EndSession(
+                        id, {static_cast<core::DrillKind>(kind), true, true, 5, 5, 0, 0, 10}, kNow,
+                        &e))
                     return false;
             }
             return true;
@@ -329,10 +353,12 @@ TEST_F(HistoryStoreTest, TwoProcessesWritingAtOnceBothKeepEveryRow) {
     close(go[1]);
     Db db(path);
     EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(db.Rows("SELECT kind, count(*), sum(completed) FROM sessions GROUP BY kind ORDER BY kind"),
-              (std::vector<std::vector<std::string>>{{"game", "100", "100"}, {"learn", "100", "100"}}));
-    EXPECT_EQ(db.Rows("SELECT left_operand, count(*) FROM answers GROUP BY left_operand ORDER BY 1"),
-              (std::vector<std::vector<std::string>>{{"1", "500"}, {"2", "500"}}));
+    EXPECT_EQ(
+        db.Rows("SELECT kind, count(*), sum(completed) FROM sessions GROUP BY kind ORDER BY kind"),
+        (std::vector<std::vector<std::string>>{{"game", "100", "100"}, {"learn", "100", "100"}}));
+    EXPECT_EQ(
+        db.Rows("SELECT left_operand, count(*) FROM answers GROUP BY left_operand ORDER BY 1"),
+        (std::vector<std::vector<std::string>>{{"1", "500"}, {"2", "500"}}));
 }
 
 TEST_F(HistoryStoreTest, AWriterKilledInABurstLosesNoAnswerWhoseWriteReturned) {
@@ -348,7 +374,8 @@ TEST_F(HistoryStoreTest, AWriterKilledInABurstLosesNoAnswerWhoseWriteReturned) {
             std::string e;
             const int64_t id = store->BeginSession({core::DrillKind::LearnDrill, 1, 0}, kNow, &e);
             for (int k = 0;; ++k) {
-                if (!store->AddAnswer(id, Answer(1, round, k, round + k, round + k), kNow, &e)) return false;
+                if (!store->AddAnswer(id, Answer(1, round, k, round + k, round + k), kNow, &e))
+                    return false;
                 if (write(acks[1], &k, sizeof k) != sizeof k) return false;
             }
         });
@@ -359,7 +386,8 @@ TEST_F(HistoryStoreTest, AWriterKilledInABurstLosesNoAnswerWhoseWriteReturned) {
         for (int seen = 0; seen < killAfter; ++seen)
             if (read(acks[0], &k, sizeof k) == sizeof k) written.insert({round, k});
         volatile int spin = 0;
-        for (int n = std::uniform_int_distribution<int>(0, 200000)(draw); n > 0; --n) spin = spin + 1;
+        for (int n = std::uniform_int_distribution<int>(0, 200000)(draw); n > 0; --n)
+            spin = spin + 1;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         while (read(acks[0], &k, sizeof k) == sizeof k) written.insert({round, k});
@@ -372,9 +400,10 @@ TEST_F(HistoryStoreTest, AWriterKilledInABurstLosesNoAnswerWhoseWriteReturned) {
     std::set<std::pair<int, int>> stored;
     for (const auto& row : db.Rows("SELECT left_operand, right_operand FROM answers"))
         stored.insert({std::stoi(row[0]), std::stoi(row[1])});
-    for (const auto& w : written) EXPECT_TRUE(stored.count(w)) << "round " << w.first << " answer " << w.second;
+    for (const auto& w : written)
+        EXPECT_TRUE(stored.count(w)) << "round " << w.first << " answer " << w.second;
     EXPECT_GE(stored.size(), written.size());
-    EXPECT_GT(written.size(), 500u);   // the kills did land in the middle of bursts
+    EXPECT_GT(written.size(), 500u);  // the kills did land in the middle of bursts
 }
 
 }  // namespace

@@ -43,13 +43,15 @@ protected:
     }
     Result Run(const std::string& args, bool withDb = true) {
         const std::string err = dir.File("stderr");
-        const std::string command = "TZ=" + tz + " NUMERATE_HISTORY_NOW=" + kNow + " " + NUMERATE_HISTORY_TOOL +
-                                    (withDb ? " --db " + db : std::string()) + " " + args + " 2>" + err;
+        const std::string command =
+            "TZ=" + tz + " NUMERATE_HISTORY_NOW=" + kNow + " " + NUMERATE_HISTORY_TOOL +
+            (withDb ? " --db " + db : std::string()) + " " + args + " 2>" + err;
         Result r;
         FILE* pipe = popen(command.c_str(), "r");
         std::array<char, 4096> buffer;
         size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            r.out.append(buffer.data(), n);
         const int status = pclose(pipe);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.err = Slurp(err);
@@ -112,7 +114,8 @@ TEST_F(NumerateHistory, DaysInARowAreThePlayersLocalDays) {
     EXPECT_NE(r.out.find("\nDays practised in a row: 1\n"), std::string::npos) << r.out;
     // --since takes local midnight: 2026-12-24 in that zone begins at 12-23T15:00Z.
     r = Run("export --format csv --since 2026-12-24");
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 8);  // the header and seven answers (the table drill's too)
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'),
+              8);  // the header and seven answers (the table drill's too)
 }
 
 TEST_F(NumerateHistory, FactsOfMultiplicationAndSubtraction) {
@@ -129,16 +132,19 @@ TEST_F(NumerateHistory, FactsOfMultiplicationAndSubtraction) {
         }
         return line + "\n";
     };
-    const std::string columns = "  x\\y     1     2     3     4     5     6     7     8     9    10\n";
-    std::string expected = "Multiplication facts, x * y, for x and y from 1 to 10 (- never answered)\n\nAccuracy\n" + columns;
+    const std::string columns =
+        "  x\\y     1     2     3     4     5     6     7     8     9    10\n";
+    std::string expected =
+        "Multiplication facts, x * y, for x and y from 1 to 10 (- never answered)\n\nAccuracy\n" +
+        columns;
     for (int x = 1; x <= 10; ++x)
-        expected += row(x, x == 6 ? std::map<int, std::string>{{4, "100%"}}
+        expected += row(x, x == 6   ? std::map<int, std::string>{{4, "100%"}}
                            : x == 7 ? std::map<int, std::string>{{8, "67%"}}
                            : x == 9 ? std::map<int, std::string>{{9, "0%"}}
                                     : std::map<int, std::string>{});
     expected += "\nMedian answer time, seconds\n" + columns;
     for (int x = 1; x <= 10; ++x)
-        expected += row(x, x == 6 ? std::map<int, std::string>{{4, "1.1"}}
+        expected += row(x, x == 6   ? std::map<int, std::string>{{4, "1.1"}}
                            : x == 7 ? std::map<int, std::string>{{8, "4.0"}}
                                     : std::map<int, std::string>{});
     EXPECT_EQ(r.out, expected);
@@ -159,8 +165,10 @@ TEST_F(NumerateHistory, CsvExportReadsBackThroughPythonsCsvModule) {
     EXPECT_EQ(r.out, "");
     const std::string csv = Slurp(file);
     EXPECT_EQ(csv.substr(0, csv.find("\r\n", csv.find("\r\n") + 2) + 2),
-              "session,session_kind,session_start,asked,operation,left,right,result,answer,correct,seconds,input\r\n"
-              "1,game,2026-12-01T10:00:00.000Z,2026-12-01T10:00:01.500Z,addition,7,5,12,12,1,1.500,buttons\r\n");
+              "session,session_kind,session_start,asked,operation,left,right,result,answer,correct,"
+              "seconds,input\r\n"
+              "1,game,2026-12-01T10:00:00.000Z,2026-12-01T10:00:01.500Z,addition,7,5,12,12,1,1.500,"
+              "buttons\r\n");
     // Python's reader gives back the rows the database holds, field for field.
     const std::string script = dir.File("read.py");
     std::ofstream(script) << "import csv, sys\n"
@@ -175,20 +183,27 @@ TEST_F(NumerateHistory, CsvExportReadsBackThroughPythonsCsvModule) {
     ASSERT_EQ(pclose(pipe), 0) << "python3 could not read the file";
 
     Db check(db);
-    std::string expected = "session|session_kind|session_start|asked|operation|left|right|result|answer|correct|seconds|input\n";
-    for (const auto& row : check.Rows(
-             "SELECT a.session_id, s.kind, strftime('%Y-%m-%dT%H:%M:%fZ', s.started_ms / 1000.0, 'unixepoch'), "
-             "strftime('%Y-%m-%dT%H:%M:%fZ', a.asked_ms / 1000.0, 'unixepoch'), "
-             "CASE a.operation WHEN 1 THEN 'addition' WHEN 2 THEN 'subtraction' WHEN 3 THEN 'multiplication' "
-             "ELSE 'division' END, a.left_operand, a.right_operand, a.result, coalesce(a.given, ''), a.correct, "
-             "printf('%.3f', a.seconds), CASE a.typed WHEN 1 THEN 'typed' WHEN 0 THEN 'buttons' ELSE '' END "
-             "FROM answers a JOIN sessions s ON s.id = a.session_id ORDER BY a.asked_ms")) {
+    std::string expected =
+        "session|session_kind|session_start|asked|operation|left|right|result|answer|correct|"
+        "seconds|input\n";
+    for (const auto& row :
+         check.Rows("SELECT a.session_id, s.kind, strftime('%Y-%m-%dT%H:%M:%fZ', s.started_ms / "
+                    "1000.0, 'unixepoch'), "
+                    "strftime('%Y-%m-%dT%H:%M:%fZ', a.asked_ms / 1000.0, 'unixepoch'), "
+                    "CASE a.operation WHEN 1 THEN 'addition' WHEN 2 THEN 'subtraction' WHEN 3 THEN "
+                    "'multiplication' "
+                    "ELSE 'division' END, a.left_operand, a.right_operand, a.result, "
+                    "coalesce(a.given, ''), a.correct, "
+                    "printf('%.3f', a.seconds), CASE a.typed WHEN 1 THEN 'typed' WHEN 0 THEN "
+                    "'buttons' ELSE '' END "
+                    "FROM answers a JOIN sessions s ON s.id = a.session_id ORDER BY a.asked_ms")) {
         for (size_t i = 0; i < row.size(); ++i) expected += (i ? "|" : "") + row[i];
         expected += "\n";
     }
     EXPECT_EQ(parsed, expected);
     EXPECT_NE(parsed.find("|later, \"quoted\"|"), std::string::npos);  // quoted and read back whole
-    EXPECT_NE(parsed.find("|multiplication|9|9|81||0|10.000|typed\n"), std::string::npos);  // a time-out
+    EXPECT_NE(parsed.find("|multiplication|9|9|81||0|10.000|typed\n"),
+              std::string::npos);  // a time-out
 
     // --since keeps the later rows only; standard output gets the same text as a file.
     r = Run("export --format csv --since 2026-12-24");
@@ -201,17 +216,25 @@ TEST_F(NumerateHistory, JsonExportHasOneObjectPerAnswer) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "[\n"
-              "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00.000Z\",\"asked\":"
-              "\"2026-12-24T08:00:03.125Z\",\"operation\":\"subtraction\",\"left\":15,\"right\":8,\"result\":7,"
+              "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00."
+              "000Z\",\"asked\":"
+              "\"2026-12-24T08:00:03.125Z\",\"operation\":\"subtraction\",\"left\":15,\"right\":8,"
+              "\"result\":7,"
               "\"answer\":7,\"correct\":true,\"seconds\":2.250,\"input\":\"typed\"},\n"
-              "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00.000Z\",\"asked\":"
-              "\"2026-12-24T08:00:06.000Z\",\"operation\":\"subtraction\",\"left\":15,\"right\":8,\"result\":7,"
+              "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00."
+              "000Z\",\"asked\":"
+              "\"2026-12-24T08:00:06.000Z\",\"operation\":\"subtraction\",\"left\":15,\"right\":8,"
+              "\"result\":7,"
               "\"answer\":8,\"correct\":false,\"seconds\":1.250,\"input\":null},\n"
-              "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00.000Z\",\"asked\":"
-              "\"2026-12-24T08:00:09.000Z\",\"operation\":\"subtraction\",\"left\":30,\"right\":8,\"result\":22,"
+              "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00."
+              "000Z\",\"asked\":"
+              "\"2026-12-24T08:00:09.000Z\",\"operation\":\"subtraction\",\"left\":30,\"right\":8,"
+              "\"result\":22,"
               "\"answer\":22,\"correct\":true,\"seconds\":5.000,\"input\":\"typed\"},\n"
-              "{\"session\":5,\"session_kind\":\"later, \\\"quoted\\\"\",\"session_start\":\"2026-12-24T09:00:00.000Z\","
-              "\"asked\":\"2026-12-24T09:00:01.000Z\",\"operation\":\"addition\",\"left\":10,\"right\":10,\"result\":20,"
+              "{\"session\":5,\"session_kind\":\"later, "
+              "\\\"quoted\\\"\",\"session_start\":\"2026-12-24T09:00:00.000Z\","
+              "\"asked\":\"2026-12-24T09:00:01.000Z\",\"operation\":\"addition\",\"left\":10,"
+              "\"right\":10,\"result\":20,"
               "\"answer\":20,\"correct\":true,\"seconds\":0.750,\"input\":\"typed\"}\n"
               "]\n");
     r = Run("export --format json --since 2027-01-01");
@@ -228,11 +251,15 @@ TEST_F(NumerateHistory, EraseSaysWhatItWouldEraseAndErasesOnlyWithYes) {
     r = Run("erase --yes");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Erased 5 sessions and 15 answers from " + db + ".\n");
-    EXPECT_EQ(check.Int("SELECT count(*) FROM answers") + check.Int("SELECT count(*) FROM sessions"), 0);
+    EXPECT_EQ(
+        check.Int("SELECT count(*) FROM answers") + check.Int("SELECT count(*) FROM sessions"), 0);
     r = Run("summary");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("  addition                0        -        -        -\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Sessions: none\nDays practised in a row: 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  addition                0        -        -        -\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Sessions: none\nDays practised in a row: 0\n"), std::string::npos)
+        << r.out;
 }
 
 TEST_F(NumerateHistory, BadInputAndUnreadableFilesExitTwoWithAClearLine) {
@@ -243,26 +270,33 @@ TEST_F(NumerateHistory, BadInputAndUnreadableFilesExitTwoWithAClearLine) {
     };
     const std::string missing = dir.File("none.sqlite3");
     const std::string text = dir.File("text.sqlite3");
-    std::ofstream(text) << "not a database at all, just some words that fill the header and more of it";
+    std::ofstream(text)
+        << "not a database at all, just some words that fill the header and more of it";
     const Case cases[] = {
         {"", "numerate-history: no command given" + hint},
         {"frobnicate", "numerate-history: unknown command: frobnicate" + hint},
-        {"summary --since 2026-13-01", "numerate-history: not a date (YYYY-MM-DD): 2026-13-01" + hint},
-        {"summary --since 2026-02-30", "numerate-history: not a date (YYYY-MM-DD): 2026-02-30" + hint},
+        {"summary --since 2026-13-01",
+         "numerate-history: not a date (YYYY-MM-DD): 2026-13-01" + hint},
+        {"summary --since 2026-02-30",
+         "numerate-history: not a date (YYYY-MM-DD): 2026-02-30" + hint},
         {"summary --since", "numerate-history: --since needs a date (YYYY-MM-DD)" + hint},
         {"summary --verbose", "numerate-history: unknown option: --verbose" + hint},
-        {"facts", "numerate-history: facts needs one operation: addition, subtraction, multiplication or division" +
-                      hint},
+        {"facts",
+         "numerate-history: facts needs one operation: addition, subtraction, multiplication or "
+         "division" +
+             hint},
         {"facts modulo",
-         "numerate-history: unknown operation: modulo (addition, subtraction, multiplication or division)" + hint},
+         "numerate-history: unknown operation: modulo (addition, subtraction, multiplication or "
+         "division)" +
+             hint},
         {"export", "numerate-history: export needs --format csv or --format json" + hint},
         {"export --format xml", "numerate-history: unknown format: xml (csv or json)" + hint},
         {"erase now", "numerate-history: erase takes no argument: now" + hint},
         {"--db " + missing + " summary",
-         "numerate-history: Cannot open the practice history: there is no history at " + missing + "\n"},
-        {"--db " + text + " facts addition",
-         "numerate-history: The practice history at " + text +
-             " cannot be read (file is not a database)\n"},
+         "numerate-history: Cannot open the practice history: there is no history at " + missing +
+             "\n"},
+        {"--db " + text + " facts addition", "numerate-history: The practice history at " + text +
+                                                 " cannot be read (file is not a database)\n"},
         {"--db", "numerate-history: --db needs a file" + hint},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC0", 1);
         tzset();
-        history::SetClock([] { return kNow + static_cast<Millis>(platform::Time::timeAsDouble() * 1000.0); });
+        history::SetClock(
+            [] { return kNow + static_cast<Millis>(platform::Time::timeAsDouble() * 1000.0); });
         DrillFixture::SetUp();
     }
     void TearDown() override {
@@ -50,7 +51,8 @@ protected:
 
     // A session at `at` of `n` answers per operation in `ops`, `right` of each right, a
     // second per answer; a timed game when it has a score.
-    void Session(Millis at, std::initializer_list<int> ops, int n, int right, std::optional<int> score = {}) {
+    void Session(Millis at, std::initializer_list<int> ops, int n, int right,
+                 std::optional<int> score = {}) {
         std::string error;
         core::DrillStarted started;
         started.kind = score ? core::DrillKind::TimedGame : core::DrillKind::LearnDrill;
@@ -123,7 +125,8 @@ TEST_F(OverTimeScene, AHistoryThatCannotBeReadIsLoggedAndShowsAsEmpty) {
     Open(View::OverTime);
     EXPECT_TRUE(Object("Canvas/Views/OverTime/Empty").activeInHierarchy());
     size_t lines = 0;
-    for (const std::string& line : log.texts()) lines += line.find("Over time: the history cannot be read") != std::string::npos;
+    for (const std::string& line : log.texts())
+        lines += line.find("Over time: the history cannot be read") != std::string::npos;
     EXPECT_EQ(lines, 1u);
     // Back and there again: the view stays usable.
     Open(View::MenuMain);
@@ -163,20 +166,23 @@ TEST_F(OverTimeScene, PointsInsideThePlotInDateOrderAndLinesOnlyBetweenNeighbour
     OverTimeCharts& charts = Charts();
     for (history::Grouping grouping : {history::Grouping::Days, history::Grouping::Sessions}) {
         charts.SetGrouping(grouping);
-        const auto& points = grouping == history::Grouping::Days ? charts.shown().days : charts.shown().sessions;
+        const auto& points =
+            grouping == history::Grouping::Days ? charts.shown().days : charts.shown().sessions;
         ASSERT_EQ(points.size(), 30u);
         for (OverTimeCharts::Chart* chart : {&charts.accuracy, &charts.speed}) {
             const bool time = chart == &charts.speed;
             const platform::Rect plot = chart->plot->rect().CanvasRect();
             for (size_t op = 0; op < 4; ++op) {
-                SCOPED_TRACE(::testing::Message() << (time ? "speed" : "accuracy") << " op " << op + 1);
+                SCOPED_TRACE(::testing::Message()
+                             << (time ? "speed" : "accuracy") << " op " << op + 1);
                 std::vector<double> values;
                 size_t neighbours = 0;
                 for (size_t i = 0; i < points.size(); ++i) {
                     const auto v = time ? points[i].medianSeconds[op] : points[i].accuracy[op];
                     if (v) values.push_back(*v);
-                    const auto prev = i ? (time ? points[i - 1].medianSeconds[op] : points[i - 1].accuracy[op])
-                                        : std::optional<double>();
+                    const auto prev =
+                        i ? (time ? points[i - 1].medianSeconds[op] : points[i - 1].accuracy[op])
+                          : std::optional<double>();
                     neighbours += v && prev;
                 }
                 const auto discs = ActiveDiscs(chart->series[op]);
@@ -223,7 +229,8 @@ TEST_F(OverTimeScene, PointsInsideThePlotInDateOrderAndLinesOnlyBetweenNeighbour
     EXPECT_EQ(charts.bestRing->rect().anchoredPosition.x, discs[best]->rect().anchoredPosition.x);
     EXPECT_EQ(charts.bestRing->rect().anchoredPosition.y, discs[best]->rect().anchoredPosition.y);
     EXPECT_EQ(charts.bestLabel->text(), std::to_string(games[best].score));
-    EXPECT_TRUE(Inside(charts.bestLabel->rect().CanvasRect(), charts.scores.plot->rect().CanvasRect()));
+    EXPECT_TRUE(
+        Inside(charts.bestLabel->rect().CanvasRect(), charts.scores.plot->rect().CanvasRect()));
 }
 
 TEST_F(OverTimeScene, TheChoiceOfSessionsIsAToggleAndNeedsNoNewRead) {

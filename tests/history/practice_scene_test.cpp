@@ -30,14 +30,18 @@ class PracticeScene : public DrillFixture {
 protected:
     void SetUp() override {
         history::HistoryRecorder::ResetRunLog();
-        history::SetClock([] { return kBase + static_cast<Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5); });
+        history::SetClock([] {
+            return kBase + static_cast<Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5);
+        });
         DrillFixture::SetUp();
     }
     void TearDown() override { history::SetClock({}); }
 
     // Earlier answers to a multiplication fact: G right in 1 s, W wrong.
     void Seed(int x, int y, const std::string& letters, Millis at) {
-        auto store = history::HistoryStore::Open(dataDir.File("history.sqlite3"), history::OpenMode::Game).store;
+        auto store =
+            history::HistoryStore::Open(dataDir.File("history.sqlite3"), history::OpenMode::Game)
+                .store;
         ASSERT_TRUE(store);
         std::string e;
         const int64_t id = store->BeginSession({core::DrillKind::LearnDrill, 4, 0}, at, &e);
@@ -60,7 +64,8 @@ protected:
         const std::string q = gc().question->text();
         size_t i = 0;
         int left = 0;
-        while (i < q.size() && std::isdigit(static_cast<unsigned char>(q[i]))) left = left * 10 + (q[i++] - '0');
+        while (i < q.size() && std::isdigit(static_cast<unsigned char>(q[i])))
+            left = left * 10 + (q[i++] - '0');
         const size_t end = q.rfind(" = ");
         size_t start = end;
         while (start > 0 && std::isdigit(static_cast<unsigned char>(q[start - 1]))) --start;
@@ -79,10 +84,10 @@ protected:
 };
 
 TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndLeavesTheRightBoxes) {
-    Seed(7, 8, "W", kBase - 2 * kDay);    // box 0: due
-    Seed(2, 3, "GG", kBase - 2 * kDay);   // box 2: due a day after
-    Seed(9, 9, "GGG", kBase - 30 * kDay); // fluent, box 3: due three days after
-    Settle();  // the main menu's opening
+    Seed(7, 8, "W", kBase - 2 * kDay);     // box 0: due
+    Seed(2, 3, "GG", kBase - 2 * kDay);    // box 2: due a day after
+    Seed(9, 9, "GGG", kBase - 30 * kDay);  // fluent, box 3: due three days after
+    Settle();                              // the main menu's opening
     gc().StartPractice(core::kMultiplication);
     Settle();
     EXPECT_TRUE(gc().isInput);
@@ -122,8 +127,12 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndLeavesTheRightBoxes) {
     for (size_t k = 1; k < asked.size(); ++k) EXPECT_NE(asked[k], asked[k - 1]) << k;
 
     const history::OperationFluency f = Fluency();
-    auto box = [&](int x, int y) { return f.facts[static_cast<size_t>(history::FactIndex(x, y))].box; };
-    auto state = [&](int x, int y) { return f.facts[static_cast<size_t>(history::FactIndex(x, y))].state; };
+    auto box = [&](int x, int y) {
+        return f.facts[static_cast<size_t>(history::FactIndex(x, y))].box;
+    };
+    auto state = [&](int x, int y) {
+        return f.facts[static_cast<size_t>(history::FactIndex(x, y))].state;
+    };
     EXPECT_EQ(box(7, 8), 1);
     EXPECT_EQ(box(2, 3), 3);
     EXPECT_EQ(state(2, 3), FactState::Fluent);
@@ -132,13 +141,15 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndLeavesTheRightBoxes) {
     EXPECT_EQ(box(1, 1), 1);
     for (size_t k = 4; k < asked.size(); ++k)
         if (asked[k] != std::make_pair(9, 9) && asked[k] != std::make_pair(1, 1)) {
-            EXPECT_EQ(box(asked[k].first, asked[k].second), 1) << asked[k].first << " x " << asked[k].second;
+            EXPECT_EQ(box(asked[k].first, asked[k].second), 1)
+                << asked[k].first << " x " << asked[k].second;
         }
 
     // The results: the right answers, then what became fluent and what slipped; no mark.
     EXPECT_EQ(gc().LearnStats->text(), "Correct answers: 18/20");
     ASSERT_EQ(gc().LearnResults.size(), 24u);
-    const std::string cross = std::string(" <size=50%><voffset=0.3em>") + core::kGlyphCross + "</voffset></size> ";
+    const std::string cross =
+        std::string(" <size=50%><voffset=0.3em>") + core::kGlyphCross + "</voffset></size> ";
     EXPECT_EQ(gc().LearnResults[20], "<color=#00C336>Now fluent:</color>");
     EXPECT_EQ(gc().LearnResults[21], "<space=1.6em>2" + cross + "3");
     EXPECT_EQ(gc().LearnResults[22], "<color=#FF5252>Slipped:</color>");
@@ -148,12 +159,15 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndLeavesTheRightBoxes) {
     EXPECT_FALSE(gc().MarkOutline->gameObject().activeSelf());
 
     Db db(dataDir.File("history.sqlite3"));
-    EXPECT_EQ(db.Rows("SELECT kind, completed, problems, right_answers, mark, operations FROM sessions "
-                      "WHERE kind = 'practice'"),
-              (std::vector<std::vector<std::string>>{{"practice", "1", "20", "18", "NULL", "4"}}));
-    EXPECT_EQ(db.Int("SELECT count(*) FROM answers a JOIN sessions s ON s.id = a.session_id WHERE s.kind = "
-                     "'practice' AND a.typed = 1 AND a.given IS NOT NULL"),
-              20);
+    EXPECT_EQ(
+        db.Rows("SELECT kind, completed, problems, right_answers, mark, operations FROM sessions "
+                "WHERE kind = 'practice'"),
+        (std::vector<std::vector<std::string>>{{"practice", "1", "20", "18", "NULL", "4"}}));
+    EXPECT_EQ(
+        db.Int(
+            "SELECT count(*) FROM answers a JOIN sessions s ON s.id = a.session_id WHERE s.kind = "
+            "'practice' AND a.typed = 1 AND a.given IS NOT NULL"),
+        20);
 
     // Try again starts another practice drill, not a learn drill.
     ClickAndSettle("Canvas/Views/Results/Restart");

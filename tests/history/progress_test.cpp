@@ -2,7 +2,6 @@
 // local days in zones far from UTC and across clock changes, the figures and an empty
 // history, from answers handed in and from a real database.
 #include "history/progress.h"
-#include "history/reports.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "history/reports.h"
 #include "tests/history/history_db.h"
 #include "tests/support/temp_dir.h"
 
@@ -34,8 +34,10 @@ public:
         tzset();
     }
     ~ZoneGuard() {
-        if (saved_) setenv("TZ", saved_->c_str(), 1);
-        else unsetenv("TZ");
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -45,8 +47,8 @@ private:
 
 // n answers of one operation, a minute apart from `at`; the first `right` right; the last
 // `timeouts` of them ran out of time.
-void Add(std::vector<TimedAnswer>& out, Millis at, int op, int n, int right, int timeouts = 0, int64_t session = 1,
-         double seconds = 2.0) {
+void Add(std::vector<TimedAnswer>& out, Millis at, int op, int n, int right, int timeouts = 0,
+         int64_t session = 1, double seconds = 2.0) {
     for (int i = 0; i < n; ++i)
         out.push_back({at + i * 60'000, session, op, i < right, i < n - timeouts, seconds + i});
 }
@@ -80,8 +82,10 @@ TEST(LocalDayTest, ClockChangesMakeDaysOf23And25Hours) {
     const int64_t autumnDay = 20758;  // 2026-11-01, the clocks go back
     EXPECT_EQ(history::DateOfDay(springDay).month, 3);
     EXPECT_EQ(history::DateOfDay(autumnDay).day, 1);
-    EXPECT_EQ(history::LocalDayStart(springDay + 1) - history::LocalDayStart(springDay), 23 * kHour);
-    EXPECT_EQ(history::LocalDayStart(autumnDay + 1) - history::LocalDayStart(autumnDay), 25 * kHour);
+    EXPECT_EQ(history::LocalDayStart(springDay + 1) - history::LocalDayStart(springDay),
+              23 * kHour);
+    EXPECT_EQ(history::LocalDayStart(autumnDay + 1) - history::LocalDayStart(autumnDay),
+              25 * kHour);
     // Answers all through the long day fall into it, and the series sees one day.
     std::vector<TimedAnswer> answers;
     Add(answers, history::LocalDayStart(autumnDay), 1, 5, 5);
@@ -101,8 +105,8 @@ TEST(SeriesTest, OnePointPerPractisedDayWithTheFiveAnswerRule) {
     ZoneGuard zone("UTC0");
     const Millis day0 = (kNoon / kDay - 10) * kDay + 9 * kHour;
     std::vector<TimedAnswer> answers;
-    Add(answers, day0, 1, 5, 4);             // addition: 5 answers, 80 %
-    Add(answers, day0 + kHour, 3, 4, 4);     // multiplication: 4 answers, a gap
+    Add(answers, day0, 1, 5, 4);                // addition: 5 answers, 80 %
+    Add(answers, day0 + kHour, 3, 4, 4);        // multiplication: 4 answers, a gap
     Add(answers, day0 + 3 * kDay, 1, 6, 3, 1);  // three days later; one time-out among six
     Add(answers, day0 + 3 * kDay + kHour, 3, 10, 10);
     Add(answers, day0 + 7 * kDay, 2, 5, 0, 1);  // subtraction: 5 answered, only 4 given
@@ -119,7 +123,7 @@ TEST(SeriesTest, OnePointPerPractisedDayWithTheFiveAnswerRule) {
     EXPECT_EQ(series[0].answered[2], 4);
     EXPECT_FALSE(series[0].accuracy[1].has_value());  // no subtraction that day
 
-    EXPECT_DOUBLE_EQ(*series[1].accuracy[0], 50.0);  // the time-out counts as wrong
+    EXPECT_DOUBLE_EQ(*series[1].accuracy[0], 50.0);      // the time-out counts as wrong
     EXPECT_DOUBLE_EQ(*series[1].medianSeconds[0], 4.0);  // over the five given: 2 .. 6 s
     EXPECT_DOUBLE_EQ(*series[1].accuracy[2], 100.0);
     EXPECT_DOUBLE_EQ(*series[1].medianSeconds[2], 6.5);
@@ -131,7 +135,8 @@ TEST(SeriesTest, OnePointPerPractisedDayWithTheFiveAnswerRule) {
 TEST(SeriesTest, KeepsTheLastThirtyPointsOldestFirst) {
     ZoneGuard zone("UTC0");
     std::vector<TimedAnswer> answers;
-    for (int d = 0; d < 45; ++d) Add(answers, (kNoon / kDay - 60 + d) * kDay + kHour, 4, 5, 5, 0, d + 1);
+    for (int d = 0; d < 45; ++d)
+        Add(answers, (kNoon / kDay - 60 + d) * kDay + kHour, 4, 5, 5, 0, d + 1);
     for (Grouping g : {Grouping::Days, Grouping::Sessions}) {
         const auto series = history::BuildSeries(answers, g);
         ASSERT_EQ(series.size(), 30u);
@@ -145,7 +150,7 @@ TEST(SeriesTest, SessionsSplitADayAndJoinAcrossMidnight) {
     ZoneGuard zone("UTC0");
     const Millis morning = (kNoon / kDay) * kDay + 8 * kHour;
     std::vector<TimedAnswer> answers;
-    Add(answers, morning, 1, 5, 5, 0, 7);              // two sessions on one day
+    Add(answers, morning, 1, 5, 5, 0, 7);  // two sessions on one day
     Add(answers, morning + kHour, 1, 5, 0, 0, 8);
     Add(answers, morning + 15 * kHour + 57 * 60'000, 2, 6, 6, 0, 9);  // 23:57 to 00:02
     const auto days = history::BuildSeries(answers, Grouping::Days);
@@ -168,12 +173,13 @@ TEST(SeriesTest, DaysInARowAndTheBestGame) {
     } cases[] = {
         {{}, 0},
         {{t}, 1},
-        {{t - 1, t - 2}, 2},        // today not played yet: the run up to yesterday stands
-        {{t - 2, t - 3}, 0},        // a day missed
+        {{t - 1, t - 2}, 2},  // today not played yet: the run up to yesterday stands
+        {{t - 2, t - 3}, 0},  // a day missed
         {{t, t - 1, t - 3}, 2},
-        {{t + 1, t, t - 1}, 2},     // a day after today (a clock set back) does not count
+        {{t + 1, t, t - 1}, 2},  // a day after today (a clock set back) does not count
     };
-    for (const Case& c : cases) EXPECT_EQ(history::DaysInARow(c.days, t), c.expected) << c.days.size();
+    for (const Case& c : cases)
+        EXPECT_EQ(history::DaysInARow(c.days, t), c.expected) << c.days.size();
 
     const history::GameScore games[] = {{1, 0, 40, 2}, {2, 1, 75, 3}, {3, 2, 75, 4}, {4, 3, 10, 1}};
     EXPECT_EQ(history::BestGame(games), 1u);
@@ -183,14 +189,16 @@ TEST(SeriesTest, DaysInARowAndTheBestGame) {
 class ProgressDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto opened = history::HistoryStore::Open(dir.File("history.sqlite3"), history::OpenMode::Game);
+        auto opened =
+            history::HistoryStore::Open(dir.File("history.sqlite3"), history::OpenMode::Game);
         ASSERT_TRUE(opened.store) << opened.message;
         store = std::move(opened.store);
     }
     void TearDown() override { history::SetClock({}); }
 
     // A session of `n` additions at `at`, `right` of them right; a game when score is given.
-    void Session(Millis at, int n, int right, std::optional<int> score = {}, bool completed = true, int level = 1) {
+    void Session(Millis at, int n, int right, std::optional<int> score = {}, bool completed = true,
+                 int level = 1) {
         std::string error;
         core::DrillStarted started;
         started.kind = score ? core::DrillKind::TimedGame : core::DrillKind::LearnDrill;
@@ -236,12 +244,12 @@ TEST_F(ProgressDbTest, EmptyHistoryReadsAsEmpty) {
 TEST_F(ProgressDbTest, FiguresAndSeriesInTheLocalZone) {
     // At UTC+14 the evening sessions at 10:30 UTC are the next local day, today.
     ZoneGuard zone("LINT-14");
-    const Millis morning = kNoon - 3 * kHour;     // 09:00 UTC = 23:00 local, yesterday
-    Session(morning - 9 * kDay, 10, 10);           // an old day, outside the week
-    Session(morning - kDay, 5, 4, 30, true, 2);    // the day before yesterday
-    Session(morning, 5, 5, 50, true, 3);           // yesterday
+    const Millis morning = kNoon - 3 * kHour;                  // 09:00 UTC = 23:00 local, yesterday
+    Session(morning - 9 * kDay, 10, 10);                       // an old day, outside the week
+    Session(morning - kDay, 5, 4, 30, true, 2);                // the day before yesterday
+    Session(morning, 5, 5, 50, true, 3);                       // yesterday
     Session(morning + kHour + kHour / 2, 6, 3, 90, false, 5);  // today, a game left early
-    Session(morning + 2 * kHour, 4, 4);            // today, too few for a point of its own
+    Session(morning + 2 * kHour, 4, 4);  // today, too few for a point of its own
 
     std::string error;
     const auto progress = history::ReadProgress(store->db(), kNoon, &error);
@@ -266,7 +274,8 @@ TEST_F(ProgressDbTest, FiguresAndSeriesInTheLocalZone) {
 
 TEST_F(ProgressDbTest, ThirtyPractiseDaysOutOfManyAndALongRun) {
     ZoneGuard zone("SST11");
-    for (int d = 0; d < 50; ++d) Session(kNoon - d * kDay, 5, 5, d < 35 ? std::optional<int>(d) : std::nullopt);
+    for (int d = 0; d < 50; ++d)
+        Session(kNoon - d * kDay, 5, 5, d < 35 ? std::optional<int>(d) : std::nullopt);
     std::string error;
     const auto progress = history::ReadProgress(store->db(), kNoon, &error);
     ASSERT_TRUE(progress) << error;

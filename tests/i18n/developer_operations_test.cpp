@@ -1,8 +1,7 @@
 // The developer operations: the words of the table in use, and the distinct characters that
 // make the glyph inventory, with their exact log lines and case rules.
-#include "tests/i18n/language_fixture.h"
-
 #include "i18n/text_case.h"
+#include "tests/i18n/language_fixture.h"
 
 using namespace numerate;
 using namespace numerate::i18n;
@@ -51,8 +50,8 @@ TEST_F(DeveloperOperations, PrintAllCharactersUpperCasesBeyondAscii) {
 TEST_F(DeveloperOperations, PrintAllWordsLogsEachValueOnItsLine) {
     StartWith({{"one", "Hello"}, {"two", "Привет"}});
     language().PrintAllWords();
-    const std::string expected =
-        Walk() == "HelloПривет" ? "[MyLog] Words:\nHello\nПривет\n" : "[MyLog] Words:\nПривет\nHello\n";
+    const std::string expected = Walk() == "HelloПривет" ? "[MyLog] Words:\nHello\nПривет\n"
+                                                         : "[MyLog] Words:\nПривет\nHello\n";
     EXPECT_EQ(log.texts(), (std::vector<std::string>{expected}));
 }
 
@@ -100,5 +99,8 @@ TEST(GlyphInventory, CaseMappingIsSimpleAndUntailored) {
     EXPECT_EQ(ToUpper("straße ёлка ÿ"), "STRAßE ЁЛКА Ÿ");
     EXPECT_EQ(ToLower("ÀÉÎÕÜ ЁЛКА İ"), "àéîõü ёлка i");
     EXPECT_EQ(ToUpper("日本語 123 <color=#00c336>"), "日本語 123 <COLOR=#00C336>");
-    EXPECT_EQ(ToUpper("\xff\xfe" "a"), "\xff\xfe" "A");  // bytes that are not UTF-8 pass through
+    EXPECT_EQ(ToUpper("\xff\xfe"
+                      "a"),
+              "\xff\xfe"
+              "A");  // bytes that are not UTF-8 pass through
 }

@@ -1,13 +1,13 @@
 // Font resolution: the packaged fonts are found, and a missing one falls back with a log line.
 #include "i18n/font_paths.h"
 
-#include "platform/app_paths.h"
-#include "platform/log.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/app_paths.h"
+#include "platform/log.h"
 
 using namespace numerate;
 using namespace numerate::i18n;
@@ -19,9 +19,10 @@ namespace {
 class ScratchFonts : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("numerate_fonts_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() /
+            ("numerate_fonts_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
         search_ = {(root_ / "sys").string(), (root_ / "npm").string()};
@@ -41,7 +42,8 @@ protected:
 
 TEST(FontPaths, PackagedFontsResolveWithoutALogLine) {
     platform::LogCapture capture;
-    EXPECT_EQ(ResolveFont(FontRole::Interface).path, "/usr/share/fonts/opentype/inter/Inter-Regular.otf");
+    EXPECT_EQ(ResolveFont(FontRole::Interface).path,
+              "/usr/share/fonts/opentype/inter/Inter-Regular.otf");
     const FontFile japanese = ResolveFont(FontRole::Japanese);
     EXPECT_EQ(japanese.path, "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
     EXPECT_EQ(japanese.faceIndex, 0);
@@ -68,11 +70,12 @@ TEST_F(ScratchFonts, MissingFontFallsBackToDejaVuWithAWarning) {
     const FontFile icon = ResolveFont(FontRole::Icon, search_);
     EXPECT_EQ(icon.path, search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
     EXPECT_TRUE(icon.fallback);
-    EXPECT_EQ(capture.lines(),
-              (std::vector<LogLine>{{LogLevel::Warning, "Font missing: " + search_.assets +
-                                                            "/fonts/icons-solid.ttf (icon font); using " +
-                                                            search_.systemFonts +
-                                                            "/truetype/dejavu/DejaVuSans.ttf instead"}}));
+    EXPECT_EQ(
+        capture.lines(),
+        (std::vector<LogLine>{{LogLevel::Warning, "Font missing: " + search_.assets +
+                                                      "/fonts/icons-solid.ttf (icon font); using " +
+                                                      search_.systemFonts +
+                                                      "/truetype/dejavu/DejaVuSans.ttf instead"}}));
 }
 
 TEST_F(ScratchFonts, MissingCjkFontPrefersTheDroidFallback) {
@@ -96,12 +99,13 @@ TEST_F(ScratchFonts, NoCjkFontAtAllSaysTheGlyphsAreMissing) {
         EXPECT_EQ(font.path, search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
         EXPECT_TRUE(font.lacksGlyphs);
         EXPECT_EQ(capture.lines(),
-                  (std::vector<LogLine>{{LogLevel::Error, "Font missing: " + search_.systemFonts +
-                                                              "/opentype/noto/NotoSansCJK-Regular.ttc (" +
-                                                              FontRoleName(role) +
-                                                              " font) and every fallback with its glyphs; its "
-                                                              "labels show boxes in " +
-                                                              search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf"}}));
+                  (std::vector<LogLine>{
+                      {LogLevel::Error,
+                       "Font missing: " + search_.systemFonts +
+                           "/opentype/noto/NotoSansCJK-Regular.ttc (" + FontRoleName(role) +
+                           " font) and every fallback with its glyphs; its "
+                           "labels show boxes in " +
+                           search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf"}}));
     }
 }
 
@@ -110,10 +114,11 @@ TEST_F(ScratchFonts, NothingAtAllIsAnErrorAndAnEmptyPathNotACrash) {
     const FontFile font = ResolveFont(FontRole::Japanese, search_);
     EXPECT_TRUE(font.path.empty());
     EXPECT_TRUE(font.fallback);
-    EXPECT_EQ(capture.lines(), (std::vector<LogLine>{{LogLevel::Error,
-                                                     "Font missing: " + search_.systemFonts +
-                                                         "/opentype/noto/NotoSansCJK-Regular.ttc (Japanese font) "
-                                                         "and every fallback; its labels show no glyphs"}}));
+    EXPECT_EQ(capture.lines(),
+              (std::vector<LogLine>{
+                  {LogLevel::Error, "Font missing: " + search_.systemFonts +
+                                        "/opentype/noto/NotoSansCJK-Regular.ttc (Japanese font) "
+                                        "and every fallback; its labels show no glyphs"}}));
 }
 
 TEST_F(ScratchFonts, AFolderOfTheFontsNameIsNotAFont) {

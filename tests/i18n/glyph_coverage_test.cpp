@@ -1,10 +1,9 @@
 // Glyph coverage against the real font files: every character of every shipped table has a
 // glyph in the font of its language, and the icon font has the seven private-use glyphs.
-#include "tests/i18n/table_files.h"
-
+#include <ft2build.h>
 #include <gtest/gtest.h>
 
-#include <ft2build.h>
+#include "tests/i18n/table_files.h"
 #include FT_FREETYPE_H
 
 #include <cstdio>
@@ -66,19 +65,24 @@ TEST_P(TableGlyphs, EveryCharacterHasAGlyphInTheLanguageFont) {
             if (!face.Has(c) && missing.insert(c).second) where += " " + Hex(c) + " in " + key;
         }
     }
-    EXPECT_TRUE(missing.empty()) << GetParam() << " in " << face.FamilyName() << " (" << font.path << "):" << where;
+    EXPECT_TRUE(missing.empty()) << GetParam() << " in " << face.FamilyName() << " (" << font.path
+                                 << "):" << where;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, TableGlyphs, testing::ValuesIn(kTableTags),
-                         [](const testing::TestParamInfo<const char*>& tp) { return std::string(tp.param); });
+                         [](const testing::TestParamInfo<const char*>& tp) {
+                             return std::string(tp.param);
+                         });
 
 TEST(IconGlyphs, TheIconFontHasAllSevenGlyphs) {
     const FontFile font = ResolveFont(FontRole::Icon);
-    ASSERT_FALSE(font.fallback) << "the icon font is missing; run scripts/setup.sh (it calls scripts/npm-assets.sh)";
+    ASSERT_FALSE(font.fallback)
+        << "the icon font is missing; run scripts/setup.sh (it calls scripts/npm-assets.sh)";
     const Face face(font);
     ASSERT_TRUE(face.Open()) << font.path;
     // check mark, cross and multiplication sign, division sign, up, down, sound on, sound off
-    for (const char32_t c : {U'\uF00C', U'\uF00D', U'\uF529', U'\uF062', U'\uF063', U'\uF028', U'\uF6A9'})
+    for (const char32_t c :
+         {U'\uF00C', U'\uF00D', U'\uF529', U'\uF062', U'\uF063', U'\uF028', U'\uF6A9'})
         EXPECT_TRUE(face.Has(c)) << Hex(c) << " missing from " << font.path;
 }
 

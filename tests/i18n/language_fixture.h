@@ -27,7 +27,8 @@ using core::LanguageCode;
 
 // The text of a table: each pair becomes <string name="key">value</string>; a pair whose key
 // is null has no name attribute.
-inline std::string Table(const std::vector<std::pair<std::optional<std::string>, std::string>>& pairs) {
+inline std::string Table(
+    const std::vector<std::pair<std::optional<std::string>, std::string>>& pairs) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n  <Translation>\n";
     for (const auto& [key, value] : pairs) {
         xml += key ? "    <string name=\"" + *key + "\">" : std::string("    <string>");
@@ -36,8 +37,10 @@ inline std::string Table(const std::vector<std::pair<std::optional<std::string>,
     return xml + "  </Translation>\n</resources>\n";
 }
 
-inline const std::string kEnglish = Table({{"hello", "Hello"}, {"bye", "Goodbye"}, {std::nullopt, "unnamed"}});
-inline const std::string kRussian = Table({{"hello", "Привет"}, {"bye", "Пока"}, {std::nullopt, "безымянный"}});
+inline const std::string kEnglish =
+    Table({{"hello", "Hello"}, {"bye", "Goodbye"}, {std::nullopt, "unnamed"}});
+inline const std::string kRussian =
+    Table({{"hello", "Привет"}, {"bye", "Пока"}, {std::nullopt, "безымянный"}});
 
 struct UnitSetup {
     std::string tag;
@@ -85,7 +88,9 @@ protected:
     platform::TextLabel& label(const std::string& name) {
         return *engine.scene()->Find(name)->GetComponent<platform::TextLabel>();
     }
-    MultiText& multiText(const std::string& name) { return *engine.scene()->Find(name)->GetComponent<MultiText>(); }
+    MultiText& multiText(const std::string& name) {
+        return *engine.scene()->Find(name)->GetComponent<MultiText>();
+    }
     platform::Button& button(size_t unit) { return *buttons.at(unit); }
     const platform::FontAsset* font(size_t unit) { return fonts.at(unit).get(); }
     std::vector<bool> Interactable() const {
@@ -120,10 +125,12 @@ private:
             unit.name = unitSetup.tag;
             unit.language = unitSetup.code;
             if (unitSetup.table) {
-                tables.push_back(std::make_unique<TextAsset>(TextAsset{unitSetup.tag + ".xml", *unitSetup.table, ""}));
+                tables.push_back(std::make_unique<TextAsset>(
+                    TextAsset{unitSetup.tag + ".xml", *unitSetup.table, ""}));
                 unit.xml_file = tables.back().get();
             }
-            fonts.push_back(std::make_unique<platform::FontAsset>(platform::FontAsset{unitSetup.tag + " font", "", nullptr}));
+            fonts.push_back(std::make_unique<platform::FontAsset>(
+                platform::FontAsset{unitSetup.tag + " font", "", nullptr}));
             unit.font_asset = fonts.back().get();
             platform::GameObject& b = s.CreateObject("Button_" + unitSetup.tag);
             unit.button = &b.AddComponent<platform::Button>();

@@ -30,19 +30,35 @@ std::vector<SelectionCase> SelectionCases() {
     return {
         {"English", "en_US.UTF-8", EnglishAndRussian(), "en", {false, true}, "Hello"},
         {"Russian", "ru_RU.UTF-8", EnglishAndRussian(), "ru", {true, false}, "Привет"},
-        {"UkrainianIsServedByRussian", "uk_UA.UTF-8", EnglishAndRussian(), "ru", {true, false}, "Привет"},
+        {"UkrainianIsServedByRussian",
+         "uk_UA.UTF-8",
+         EnglishAndRussian(),
+         "ru",
+         {true, false},
+         "Привет"},
         {"SimplifiedChinese", "zh_CN.UTF-8", withChinese(), "cn", {true, true, false}, "你好"},
         {"TraditionalChinese", "zh_TW.UTF-8", withChinese(), "cn", {true, true, false}, "你好"},
-        {"LanguageWithoutAUnitFallsBackToEnglish", "fr_FR.UTF-8", EnglishAndRussian(), "en", {false, true}, "Hello"},
-        {"NoLocaleAtAllFallsBackToEnglish", "", EnglishAndRussian(), "en", {false, true}, "Hello"},
-        {"EnglishNeedNotComeFirst", "it_IT.UTF-8",
-         {{"ru", LanguageCode::Russian, kRussian}, {"en", LanguageCode::English, kEnglish}}, "en", {true, false},
+        {"LanguageWithoutAUnitFallsBackToEnglish",
+         "fr_FR.UTF-8",
+         EnglishAndRussian(),
+         "en",
+         {false, true},
          "Hello"},
-        {"OfTwoUnitsWithOneCodeTheLaterWins", "ru_RU.UTF-8",
+        {"NoLocaleAtAllFallsBackToEnglish", "", EnglishAndRussian(), "en", {false, true}, "Hello"},
+        {"EnglishNeedNotComeFirst",
+         "it_IT.UTF-8",
+         {{"ru", LanguageCode::Russian, kRussian}, {"en", LanguageCode::English, kEnglish}},
+         "en",
+         {true, false},
+         "Hello"},
+        {"OfTwoUnitsWithOneCodeTheLaterWins",
+         "ru_RU.UTF-8",
          {{"en", LanguageCode::English, kEnglish},
           {"ru", LanguageCode::Russian, kRussian},
           {"ru2", LanguageCode::Russian, kRussian2}},
-         "ru2", {true, false, false}, "Здравствуйте"},
+         "ru2",
+         {true, false, false},
+         "Здравствуйте"},
     };
 }
 
@@ -63,7 +79,9 @@ TEST_P(Selection, ChoosesTheUnitSwitchesTheButtonsAndLoadsTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceLanguage, Selection, ::testing::ValuesIn(SelectionCases()),
-                         [](const ::testing::TestParamInfo<SelectionCase>& tp) { return tp.param.name; });
+                         [](const ::testing::TestParamInfo<SelectionCase>& tp) {
+                             return tp.param.name;
+                         });
 
 using LanguageTest = LanguageFixture;
 
@@ -116,7 +134,8 @@ TEST_F(LanguageTest, AnEmptyTranslationGivesAnEmptyTableAndStillRaisesTheEvent) 
     EXPECT_EQ(events, 1);
     EXPECT_EQ(language().GetString("hello"), std::nullopt);
     EXPECT_EQ(language().GetString(""), std::nullopt);
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"[MyLog] ContainsKey null - hello", "[MyLog] ContainsKey null - "}));
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"[MyLog] ContainsKey null - hello",
+                                                     "[MyLog] ContainsKey null - "}));
 }
 
 TEST_F(LanguageTest, GetStringOfTheEmptyKeyIsTheElementWithoutAName) {
@@ -128,7 +147,8 @@ TEST_F(LanguageTest, GetStringOfTheEmptyKeyIsTheElementWithoutAName) {
 
 TEST_F(LanguageTest, NoTranslationElementLogsAndEmptiesTheTableWithoutTheEvent) {
     BuildAndStart({{"en", LanguageCode::English, kEnglish},
-                   {"ru", LanguageCode::Russian, "<root><translation><s name=\"a\">A</s></translation></root>"}});
+                   {"ru", LanguageCode::Russian,
+                    "<root><translation><s name=\"a\">A</s></translation></root>"}});
     log.Clear();
     button(1).onClick.Invoke();
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"[MyLog] no Translation in file"}));
@@ -146,14 +166,18 @@ struct PartialCase {
 
 std::vector<PartialCase> PartialCases() {
     return {
-        {"CommentHalfway", "<r><Translation><s name=\"a\">A</s><!-- later --><s name=\"b\">B</s></Translation></r>",
+        {"CommentHalfway",
+         "<r><Translation><s name=\"a\">A</s><!-- later --><s name=\"b\">B</s></Translation></r>",
          {{"a", "A"}}},
-        {"InstructionHalfway", "<r><Translation><s name=\"a\">A</s><?note x?><s name=\"b\">B</s></Translation></r>",
+        {"InstructionHalfway",
+         "<r><Translation><s name=\"a\">A</s><?note x?><s name=\"b\">B</s></Translation></r>",
          {{"a", "A"}}},
-        {"TextHalfway", "<r><Translation><s name=\"a\">A</s>loose<s name=\"b\">B</s></Translation></r>",
+        {"TextHalfway",
+         "<r><Translation><s name=\"a\">A</s>loose<s name=\"b\">B</s></Translation></r>",
          {{"a", "A"}}},
         {"RepeatedKeyKeepsTheFirstValue",
-         "<r><Translation><s name=\"a\">A</s><s name=\"a\">again</s><s name=\"b\">B</s></Translation></r>",
+         "<r><Translation><s name=\"a\">A</s><s name=\"a\">again</s><s "
+         "name=\"b\">B</s></Translation></r>",
          {{"a", "A"}}},
         {"CommentFirst", "<r><Translation><!-- x --><s name=\"a\">A</s></Translation></r>", {}},
     };
@@ -164,7 +188,8 @@ class PartialTable : public LanguageFixture, public ::testing::WithParamInterfac
 }  // namespace
 
 TEST_P(PartialTable, KeepsThePairsBeforeTheStopAndRaisesNoEvent) {
-    BuildAndStart({{"en", LanguageCode::English, kEnglish}, {"ru", LanguageCode::Russian, GetParam().table}});
+    BuildAndStart(
+        {{"en", LanguageCode::English, kEnglish}, {"ru", LanguageCode::Russian, GetParam().table}});
     log.Clear();
     button(1).onClick.Invoke();
     EXPECT_EQ(language().currentLanguageUnit.name, "ru");
@@ -176,11 +201,14 @@ TEST_P(PartialTable, KeepsThePairsBeforeTheStopAndRaisesNoEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, PartialTable, ::testing::ValuesIn(PartialCases()),
-                         [](const ::testing::TestParamInfo<PartialCase>& tp) { return tp.param.name; });
+                         [](const ::testing::TestParamInfo<PartialCase>& tp) {
+                             return tp.param.name;
+                         });
 
 TEST_F(LanguageTest, AMalformedTableKeepsThePreviousStringsButSwitchesUnitAndButtons) {
-    BuildAndStart({{"en", LanguageCode::English, kEnglish},
-                   {"ru", LanguageCode::Russian, "<r><Translation><s name=\"a\">A</Translation></r>"}});
+    BuildAndStart(
+        {{"en", LanguageCode::English, kEnglish},
+         {"ru", LanguageCode::Russian, "<r><Translation><s name=\"a\">A</Translation></r>"}});
     log.Clear();
     button(1).onClick.Invoke();
     EXPECT_EQ(language().currentLanguageUnit.name, "ru");
@@ -189,12 +217,14 @@ TEST_F(LanguageTest, AMalformedTableKeepsThePreviousStringsButSwitchesUnitAndBut
     EXPECT_EQ(events, 1);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, platform::LogLevel::Error);
-    EXPECT_NE(log.lines()[0].text.find("not well-formed"), std::string::npos) << log.lines()[0].text;
+    EXPECT_NE(log.lines()[0].text.find("not well-formed"), std::string::npos)
+        << log.lines()[0].text;
 }
 
 TEST_F(LanguageTest, AMalformedTableAtStartUpLeavesNoTableAndTheGameGoesOn) {
     locale.Set("ru_RU.UTF-8");
-    BuildAndStart({{"en", LanguageCode::English, kEnglish}, {"ru", LanguageCode::Russian, "<r><Translation>"}});
+    BuildAndStart({{"en", LanguageCode::English, kEnglish},
+                   {"ru", LanguageCode::Russian, "<r><Translation>"}});
     EXPECT_EQ(Language::instance, &language());
     EXPECT_TRUE(language().Strings.empty());
     EXPECT_EQ(events, 0);
@@ -216,8 +246,9 @@ TEST_F(LanguageTest, AnExternalEntityIsNeverFetched) {
 // the game goes on with an empty table, logged once.
 TEST_F(LanguageTest, EnglishWithoutATableEndsTheFallbackWithAnEmptyTable) {
     locale.Set("fr_FR.UTF-8");
-    BuildAndStart({{"en", LanguageCode::English, std::nullopt}, {"ru", LanguageCode::Russian, kRussian}},
-                  {{"Caption", "Start", "hello", "", ""}});
+    BuildAndStart(
+        {{"en", LanguageCode::English, std::nullopt}, {"ru", LanguageCode::Russian, kRussian}},
+        {{"Caption", "Start", "hello", "", ""}});
     EXPECT_EQ(language().currentLanguageUnit.name, "en");
     EXPECT_EQ(Interactable(), (std::vector<bool>{false, true}));
     EXPECT_TRUE(language().Strings.empty());
@@ -231,11 +262,14 @@ TEST_F(LanguageTest, EnglishWithoutATableEndsTheFallbackWithAnEmptyTable) {
 
 TEST_F(LanguageTest, EnglishDeviceWithoutAnEnglishTableStopsAfterOnePass) {
     locale.Set("en_GB.UTF-8");
-    BuildAndStart({{"ru", LanguageCode::Russian, kRussian}, {"en", LanguageCode::English, std::nullopt}});
+    BuildAndStart(
+        {{"ru", LanguageCode::Russian, kRussian}, {"en", LanguageCode::English, std::nullopt}});
     EXPECT_EQ(language().currentLanguageUnit.name, "en");
     EXPECT_TRUE(language().Strings.empty());
     EXPECT_EQ(events, 1);
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"[MyLog] no string table for English; going on with an empty table"}));
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{
+                  "[MyLog] no string table for English; going on with an empty table"}));
 }
 
 TEST_F(LanguageTest, NoEnglishUnitAtAllKeepsThePresetAndGoesOn) {

@@ -19,8 +19,10 @@ public:
     }
     ~LocaleGuard() {
         for (int i = 0; i < kCount; ++i) {
-            if (saved_[i]) setenv(kNames[i], saved_[i]->c_str(), 1);
-            else unsetenv(kNames[i]);
+            if (saved_[i])
+                setenv(kNames[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(kNames[i]);
         }
     }
     LocaleGuard(const LocaleGuard&) = delete;

@@ -9,7 +9,8 @@ using namespace numerate::i18n::test;
 using MultiTextTest = LanguageFixture;
 
 TEST_F(MultiTextTest, ShowsTheValueBetweenTheFixedStrings) {
-    BuildAndStart(EnglishAndRussian(), {{"Paren", "x", "hello", "(", ")"}, {"Plain", "x", "hello", "", ""},
+    BuildAndStart(EnglishAndRussian(), {{"Paren", "x", "hello", "(", ")"},
+                                        {"Plain", "x", "hello", "", ""},
                                         {"Rich", "x", "bye", "<color=#00C336>", ":</color> "}});
     EXPECT_EQ(label("Paren").text(), "(Hello)");
     EXPECT_EQ(label("Plain").text(), "Hello");
@@ -24,14 +25,16 @@ TEST_F(MultiTextTest, AMissingKeyKeepsTheSceneTextWhileTheFontFollows) {
     BuildAndStart(EnglishAndRussian(), {{"Label", "Scene text", "nope", "(", ")"}});
     EXPECT_EQ(label("Label").text(), "Scene text");
     EXPECT_EQ(label("Label").font(), font(0));
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"[MyLog] ContainsKey null - nope",
-                                                     "[MyLog] getString nope is null! Using default text"}));
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"[MyLog] ContainsKey null - nope",
+                                        "[MyLog] getString nope is null! Using default text"}));
     log.Clear();
     button(1).onClick.Invoke();
     EXPECT_EQ(label("Label").text(), "Scene text");
     EXPECT_EQ(label("Label").font(), font(1));
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"[MyLog] ContainsKey null - nope",
-                                                     "[MyLog] getString nope is null! Using default text"}));
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"[MyLog] ContainsKey null - nope",
+                                        "[MyLog] getString nope is null! Using default text"}));
 }
 
 TEST_F(MultiTextTest, AnEmptyKeyOnlyFollowsTheFont) {

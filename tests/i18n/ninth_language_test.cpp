@@ -46,7 +46,8 @@ TEST_F(NinthLanguage, ItsButtonScrollsIntoTheListAndSelectsItsUnit) {
     i18n::Language& language = *i18n::Language::instance;
     ASSERT_EQ(language.LanguageUnits.size(), 9u);
     EXPECT_EQ(language.LanguageUnits.back().name, "xx");
-    ASSERT_NE(language.LanguageUnits.back().xml_file, nullptr);  // the English table, under its own name
+    ASSERT_NE(language.LanguageUnits.back().xml_file,
+              nullptr);  // the English table, under its own name
 
     // Nine buttons do not fit between the top bar and the footer: the last starts below the
     // list, where the list clips it and nothing of it can be pressed.
@@ -59,10 +60,12 @@ TEST_F(NinthLanguage, ItsButtonScrollsIntoTheListAndSelectsItsUnit) {
     EXPECT_NE(language.currentLanguageUnit.name, "xx");
 
     // The wheel brings it up, within the list and above the footer.
-    backend.QueuePointer({.phase = platform::PointerPhase::Wheel, .position = {540, 960}, .wheel = {0, -10}});
+    backend.QueuePointer(
+        {.phase = platform::PointerPhase::Wheel, .position = {540, 960}, .wheel = {0, -10}});
     Seconds(0.5f);
     EXPECT_TRUE(Inside(R(kButton), list));
-    EXPECT_FALSE(Inside(R("Canvas/Views/Languages/List/Content/Language_en"), list));  // moved up out of it
+    EXPECT_FALSE(
+        Inside(R("Canvas/Views/Languages/List/Content/Language_en"), list));  // moved up out of it
     Click(kButton);
     Seconds(0.5f);
     EXPECT_EQ(language.currentLanguageUnit.name, "xx");

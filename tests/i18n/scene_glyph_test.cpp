@@ -2,13 +2,12 @@
 // character the developer inventory lists (as written and upper-cased) has a glyph in the
 // font of the unit in use or along its fallbacks, and every language button's caption has
 // its glyphs in its own font.
+#include <ft2build.h>
+#include <gtest/gtest.h>
+
 #include "tests/i18n/locale_guard.h"
 #include "tests/i18n/table_files.h"
 #include "tests/support/scene_fixture.h"
-
-#include <gtest/gtest.h>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdio>
@@ -51,7 +50,8 @@ private:
         auto it = faces_.find(font);
         if (it != faces_.end()) return it->second;
         FT_Face face = nullptr;
-        if (library_ && FT_New_Face(library_, font->path.c_str(), font->faceIndex, &face) != 0) face = nullptr;
+        if (library_ && FT_New_Face(library_, font->path.c_str(), font->faceIndex, &face) != 0)
+            face = nullptr;
         faces_[font] = face;
         return face;
     }
@@ -96,12 +96,14 @@ TEST_F(SceneGlyphs, EveryInventoryCharacterHasAGlyphInItsUnitsFont) {
         for (bool uppercase : {true, false}) {
             for (char32_t c : i18n::test::CodePoints(Inventory(log, language, uppercase))) {
                 if (c == U'\n' || c == U'\t') continue;
-                const platform::FontAsset* font =
-                    i18n::test::IsPrivateUse(c) ? platform::LabelBase::defaultIconFont : unit.font_asset;
+                const platform::FontAsset* font = i18n::test::IsPrivateUse(c)
+                                                      ? platform::LabelBase::defaultIconFont
+                                                      : unit.font_asset;
                 if (!faces.Has(font, c)) missing += " " + Hex(c);
             }
         }
-        EXPECT_TRUE(missing.empty()) << unit.name << " (" << unit.font_asset->path << "):" << missing;
+        EXPECT_TRUE(missing.empty())
+            << unit.name << " (" << unit.font_asset->path << "):" << missing;
     }
 }
 
@@ -114,13 +116,15 @@ TEST_F(SceneGlyphs, EveryLanguageButtonsCaptionHasItsGlyphs) {
         EXPECT_EQ(caption->font(), unit.font_asset) << unit.name;
         ASSERT_FALSE(caption->text().empty());
         for (char32_t c : i18n::test::CodePoints(caption->text()))
-            EXPECT_TRUE(faces.Has(caption->font(), c)) << unit.name << ": " << Hex(c) << " in " << caption->text();
+            EXPECT_TRUE(faces.Has(caption->font(), c))
+                << unit.name << ": " << Hex(c) << " in " << caption->text();
     }
 }
 
 TEST_F(SceneGlyphs, TheIconFontHasTheSevenGlyphs) {
     StartScene();
     ASSERT_NE(platform::LabelBase::defaultIconFont, nullptr);
-    for (const char32_t c : {U'\uF00C', U'\uF00D', U'\uF529', U'\uF062', U'\uF063', U'\uF028', U'\uF6A9'})
+    for (const char32_t c :
+         {U'\uF00C', U'\uF00D', U'\uF529', U'\uF062', U'\uF063', U'\uF028', U'\uF6A9'})
         EXPECT_TRUE(faces.Has(platform::LabelBase::defaultIconFont, c)) << Hex(c);
 }

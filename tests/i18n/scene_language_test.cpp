@@ -1,9 +1,6 @@
 // The language of the real scene: start-up selection from the device's locale, the language
 // buttons, localized labels on hidden panels, the save file, and every key the scene's
 // localized labels look up against every table of the scene.
-#include "tests/i18n/locale_guard.h"
-#include "tests/support/scene_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,10 +14,12 @@
 #include "i18n/multi_text.h"
 #include "persist/data_controller.h"
 #include "persist/data_file_codec.h"
-#include "platform/label.h"
 #include "platform/image.h"
+#include "platform/label.h"
 #include "platform/selectable.h"
 #include "scene/theme.h"
+#include "tests/i18n/locale_guard.h"
+#include "tests/support/scene_fixture.h"
 
 using namespace numerate;
 using numerate::testing::SceneFixture;
@@ -37,8 +36,12 @@ protected:
         EXPECT_NE(i18n::Language::instance, nullptr);
         return *i18n::Language::instance;
     }
-    std::string LanguageButtonPath(const std::string& tag) { return "Canvas/Views/Languages/List/Language_" + tag; }
-    platform::Button& LanguageButton(const std::string& tag) { return Get<platform::Button>(LanguageButtonPath(tag)); }
+    std::string LanguageButtonPath(const std::string& tag) {
+        return "Canvas/Views/Languages/List/Language_" + tag;
+    }
+    platform::Button& LanguageButton(const std::string& tag) {
+        return Get<platform::Button>(LanguageButtonPath(tag));
+    }
     std::string Title() { return Get<platform::TextLabel>(kLanguagesTitle).text(); }
 
     std::vector<i18n::MultiText*> LocalizedLabels() {
@@ -50,7 +53,8 @@ protected:
     // Log lines that contain `part`.
     size_t Misses(std::string_view part = "ContainsKey null - ") {
         size_t n = 0;
-        for (const platform::LogLine& line : log.lines()) n += line.text.find(part) != std::string::npos;
+        for (const platform::LogLine& line : log.lines())
+            n += line.text.find(part) != std::string::npos;
         return n;
     }
     // The language stored in the save file, read from the file itself.
@@ -72,7 +76,8 @@ protected:
             EXPECT_EQ(text->GetComponent<platform::LabelBase>()->text(),
                       text->before_string + *value + text->after_string)
                 << tag << ": " << text->gameObject().name() << " (" << text->text_key << ")";
-            EXPECT_EQ(text->GetComponent<platform::LabelBase>()->font(), language().currentLanguageUnit.font_asset)
+            EXPECT_EQ(text->GetComponent<platform::LabelBase>()->font(),
+                      language().currentLanguageUnit.font_asset)
                 << tag << ": " << text->gameObject().name();
         }
     }
@@ -88,8 +93,9 @@ TEST_F(SceneLanguage, StartsInTheDevicesLanguage) {
         const char* unit;
         const char* title;
     };
-    const Case cases[] = {{"de_DE.UTF-8", "de", "Sprache"}, {"uk_UA.UTF-8", "ru", "Язык"}, {"zh_TW.UTF-8", "cn", nullptr},
-                          {"pt_BR.UTF-8", "pt", nullptr},   {"sv_SE.UTF-8", "en", "Language"}, {"", "en", "Language"}};
+    const Case cases[] = {{"de_DE.UTF-8", "de", "Sprache"},  {"uk_UA.UTF-8", "ru", "Язык"},
+                          {"zh_TW.UTF-8", "cn", nullptr},    {"pt_BR.UTF-8", "pt", nullptr},
+                          {"sv_SE.UTF-8", "en", "Language"}, {"", "en", "Language"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         locale.Set(c.locale);
@@ -160,7 +166,8 @@ TEST_F(SceneLanguage, AButtonSwitchesSavesAndHiddenPanelsCatchUp) {
     Click(kLanguagesButton);
     Seconds(1);
     EXPECT_EQ(Title(), "言語");
-    EXPECT_EQ(Get<platform::TextLabel>(kLanguagesTitle).font(), language().currentLanguageUnit.font_asset);
+    EXPECT_EQ(Get<platform::TextLabel>(kLanguagesTitle).font(),
+              language().currentLanguageUnit.font_asset);
 
     engine->LoadScene(0);  // the reload key
     Frames(1);
@@ -183,7 +190,8 @@ TEST_F(SceneLanguage, EveryLocalizedLabelsKeyIsInEveryTable) {
         for (i18n::MultiText* text : labels) {
             if (text->text_key.empty()) continue;
             EXPECT_EQ(read.strings.count(text->text_key), 1u)
-                << unit.name << " lacks \"" << text->text_key << "\" of " << text->gameObject().name();
+                << unit.name << " lacks \"" << text->text_key << "\" of "
+                << text->gameObject().name();
         }
         for (const char* key : {"games_played", "results"})
             EXPECT_EQ(read.strings.count(key), 1u) << unit.name << " lacks \"" << key << "\"";
@@ -238,7 +246,8 @@ TEST_F(SceneLanguage, TheGameMenusAnswerChoiceHasItsOwnWording) {
     // In every language the two ways read apart.
     for (const i18n::LanguageUnit& unit : language().LanguageUnits) {
         language().SetLanguage(unit.language);
-        EXPECT_NE(shown("Canvas/Views/MenuGame/AnswerStyle/Buttons"), shown("Canvas/Views/MenuGame/AnswerStyle/Keypad"))
+        EXPECT_NE(shown("Canvas/Views/MenuGame/AnswerStyle/Buttons"),
+                  shown("Canvas/Views/MenuGame/AnswerStyle/Keypad"))
             << unit.name;
     }
 }

@@ -1,20 +1,18 @@
 // The real scene when a string table file is missing on the desktop: the unit has no table,
 // English without its table ends the fallback with an empty table, and the game goes on with
 // the labels' scene texts.
-#include "tests/i18n/locale_guard.h"
-#include "tests/support/scene_fixture.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>
 
 #include "i18n/language.h"
 #include "platform/files.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/label.h"
 #include "platform/selectable.h"
-#include "platform/forwarding_file_system.h"
+#include "tests/i18n/locale_guard.h"
+#include "tests/support/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
 using namespace numerate;
@@ -26,18 +24,22 @@ namespace {
 class HidingFileSystem final : public platform::ForwardingFileSystem {
 public:
     explicit HidingFileSystem(std::string hidden) : hidden_(std::move(hidden)) {}
-    std::optional<std::string> ReadAll(const std::string& p, size_t maxBytes, std::string* e) override {
+    std::optional<std::string> ReadAll(const std::string& p, size_t maxBytes,
+                                       std::string* e) override {
         if (Hidden(p)) {
             if (e) *e = "No such file or directory";
             return std::nullopt;
         }
         return ForwardingFileSystem::ReadAll(p, maxBytes, e);
     }
-    bool Exists(const std::string& p) override { return !Hidden(p) && ForwardingFileSystem::Exists(p); }
+    bool Exists(const std::string& p) override {
+        return !Hidden(p) && ForwardingFileSystem::Exists(p);
+    }
 
 private:
     bool Hidden(const std::string& p) const {
-        return p.size() >= hidden_.size() && p.compare(p.size() - hidden_.size(), hidden_.size(), hidden_) == 0;
+        return p.size() >= hidden_.size() &&
+               p.compare(p.size() - hidden_.size(), hidden_.size(), hidden_) == 0;
     }
     std::string hidden_;
 };
@@ -47,14 +49,16 @@ class ReplacingFileSystem final : public platform::ForwardingFileSystem {
 public:
     ReplacingFileSystem(std::string name, std::string replacement)
         : name_(std::move(name)), replacement_(std::move(replacement)) {}
-    std::optional<std::string> ReadAll(const std::string& p, size_t maxBytes, std::string* e) override {
+    std::optional<std::string> ReadAll(const std::string& p, size_t maxBytes,
+                                       std::string* e) override {
         return ForwardingFileSystem::ReadAll(Replaced(p), maxBytes, e);
     }
     bool Exists(const std::string& p) override { return ForwardingFileSystem::Exists(Replaced(p)); }
 
 private:
     std::string Replaced(const std::string& p) const {
-        const bool match = p.size() >= name_.size() && p.compare(p.size() - name_.size(), name_.size(), name_) == 0;
+        const bool match = p.size() >= name_.size() &&
+                           p.compare(p.size() - name_.size(), name_.size(), name_) == 0;
         return match ? replacement_ : p;
     }
     std::string name_, replacement_;
@@ -79,7 +83,8 @@ TEST_F(SceneMissingTable, WithoutTheEnglishFileTheGameGoesOnWithAnEmptyTable) {
     EXPECT_EQ(log.Count("[MyLog] no string table for English; going on with an empty table"), 1u);
     bool warned = false;
     for (const platform::LogLine& line : log.lines())
-        warned |= line.text.rfind("String table missing: ", 0) == 0 && line.text.find("en.xml") != std::string::npos;
+        warned |= line.text.rfind("String table missing: ", 0) == 0 &&
+                  line.text.find("en.xml") != std::string::npos;
     EXPECT_TRUE(warned);
     EXPECT_EQ(Title(), "Language");  // the scene's own text
     Frames(120);                     // the game runs on
@@ -108,12 +113,14 @@ TEST_F(SceneMissingTable, AnotherLanguagesMissingFileFallsBackToEnglish) {
 TEST_F(SceneMissingTable, AHugeTableOrAPipeIsRefusedLikeAMalformedOne) {
     numerate::testing::TempDir files;
     const std::string huge = files.File("huge.xml");
-    ASSERT_TRUE(platform::WriteFileAtomic(
-        huge, "<?xml version=\"1.0\"?><Root><Translation>" + std::string((1 << 20), ' ') + "</Translation></Root>"));
+    ASSERT_TRUE(platform::WriteFileAtomic(huge, "<?xml version=\"1.0\"?><Root><Translation>" +
+                                                    std::string((1 << 20), ' ') +
+                                                    "</Translation></Root>"));
     const std::string pipe = files.File("pipe.xml");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    const std::pair<std::string, std::string> cases[] = {{huge, huge + " is larger than 1 MiB"},
-                                                         {pipe, pipe + " is a named pipe, not a regular file"}};
+    const std::pair<std::string, std::string> cases[] = {
+        {huge, huge + " is larger than 1 MiB"},
+        {pipe, pipe + " is a named pipe, not a regular file"}};
     for (const auto& [replacement, reason] : cases) {
         SCOPED_TRACE(replacement);
         ReplacingFileSystem replacing("/strings/fr.xml", replacement);

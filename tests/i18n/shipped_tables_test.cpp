@@ -1,7 +1,5 @@
 // The string tables shipped in assets/strings: each loads whole, all hold the same keys as
 // the catalogue in i18n/KEYS.md, and each is a translation rather than a copy of English.
-#include "tests/i18n/table_files.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +7,16 @@
 #include <regex>
 #include <set>
 
+#include "tests/i18n/table_files.h"
+
 using namespace numerate::i18n;
 using namespace numerate::i18n::test;
 
 namespace {
 
-std::set<std::string> KeySet(const StringTableRead& read) { return {read.keys.begin(), read.keys.end()}; }
+std::set<std::string> KeySet(const StringTableRead& read) {
+    return {read.keys.begin(), read.keys.end()};
+}
 
 std::string Difference(const std::set<std::string>& a, const std::set<std::string>& b) {
     std::string out;
@@ -33,7 +35,8 @@ TEST_P(ShippedTable, LoadsCompletelyWithoutALogLine) {
     const StringTableRead read = ReadShippedTable(GetParam());
     EXPECT_EQ(read.outcome, TableOutcome::Complete) << read.problem << " at line " << read.line;
     EXPECT_TRUE(read.log.empty());
-    for (const auto& [key, value] : read.strings) EXPECT_FALSE(value.empty()) << GetParam() << ": " << key;
+    for (const auto& [key, value] : read.strings)
+        EXPECT_FALSE(value.empty()) << GetParam() << ": " << key;
 }
 
 TEST_P(ShippedTable, HasExactlyTheKeysOfTheEnglishTableInTheSameOrder) {
@@ -41,8 +44,8 @@ TEST_P(ShippedTable, HasExactlyTheKeysOfTheEnglishTableInTheSameOrder) {
     const StringTableRead read = ReadShippedTable(GetParam());
     const std::set<std::string> englishKeys = KeySet(english);
     const std::set<std::string> keys = KeySet(read);
-    EXPECT_EQ(keys, englishKeys) << "missing:" << Difference(englishKeys, keys) << "; extra:"
-                                 << Difference(keys, englishKeys);
+    EXPECT_EQ(keys, englishKeys) << "missing:" << Difference(englishKeys, keys)
+                                 << "; extra:" << Difference(keys, englishKeys);
     EXPECT_EQ(read.keys, english.keys);  // same order keeps the tables easy to compare by eye
 }
 
@@ -70,14 +73,20 @@ TEST_P(ShippedTable, HoldsNoIconGlyphs) {
     const StringTableRead read = ReadShippedTable(GetParam());
     for (const auto& [key, value] : read.strings) {
         const std::vector<char32_t> chars = CodePoints(value);
-        EXPECT_TRUE(std::none_of(chars.begin(), chars.end(), IsPrivateUse)) << GetParam() << ": " << key;
+        EXPECT_TRUE(std::none_of(chars.begin(), chars.end(), IsPrivateUse))
+            << GetParam() << ": " << key;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, ShippedTable, testing::ValuesIn(kTableTags),
-                         [](const testing::TestParamInfo<const char*>& tp) { return std::string(tp.param); });
-INSTANTIATE_TEST_SUITE_P(Tags, TranslatedTable, testing::ValuesIn(kTableTags.begin() + 1, kTableTags.end()),
-                         [](const testing::TestParamInfo<const char*>& tp) { return std::string(tp.param); });
+                         [](const testing::TestParamInfo<const char*>& tp) {
+                             return std::string(tp.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(Tags, TranslatedTable,
+                         testing::ValuesIn(kTableTags.begin() + 1, kTableTags.end()),
+                         [](const testing::TestParamInfo<const char*>& tp) {
+                             return std::string(tp.param);
+                         });
 
 TEST(ShippedTables, KeysAreSnakeCaseAndTheCodeKeysArePresent) {
     const StringTableRead english = ReadShippedTable("en");
@@ -92,7 +101,8 @@ TEST(ShippedTables, CatalogueListsExactlyTheKeysOfTheTables) {
     ASSERT_FALSE(catalogue.empty());
     std::vector<std::string> listed;
     const std::regex row(R"(^\| `([^`]+)` \|)", std::regex::multiline);
-    for (auto it = std::sregex_iterator(catalogue.begin(), catalogue.end(), row); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(catalogue.begin(), catalogue.end(), row);
+         it != std::sregex_iterator(); ++it)
         listed.push_back((*it)[1]);
     const StringTableRead english = ReadShippedTable("en");
     EXPECT_EQ(listed, english.keys);

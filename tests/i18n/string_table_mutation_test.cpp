@@ -1,23 +1,36 @@
 // The reader against damaged tables: seeded mutations of the English table must each give a
 // result that keeps the reader's promises (and, under the sanitizers, touch no bad memory).
-#include "tests/i18n/table_files.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <random>
+
+#include "tests/i18n/table_files.h"
 
 using namespace numerate::i18n;
 using namespace numerate::i18n::test;
 
 namespace {
 
-constexpr std::array<const char*, 14> kTokens = {"<!-- x -->", "<?p?>", "stray", "<![CDATA[c]]>", "&",    "&e;",
-                                                 "&#0;",       "<",     ">",     "</string>",     "\xC3", "\x01",
-                                                 "<string name=\"main_title\">again</string>", "<!DOCTYPE r>"};
+constexpr std::array<const char*, 14> kTokens = {"<!-- x -->",
+                                                 "<?p?>",
+                                                 "stray",
+                                                 "<![CDATA[c]]>",
+                                                 "&",
+                                                 "&e;",
+                                                 "&#0;",
+                                                 "<",
+                                                 ">",
+                                                 "</string>",
+                                                 "\xC3",
+                                                 "\x01",
+                                                 "<string name=\"main_title\">again</string>",
+                                                 "<!DOCTYPE r>"};
 
 std::string Mutate(std::string text, std::mt19937& random) {
-    const auto at = [&](size_t size) { return std::uniform_int_distribution<size_t>(0, size)(random); };
+    const auto at = [&](size_t size) {
+        return std::uniform_int_distribution<size_t>(0, size)(random);
+    };
     switch (std::uniform_int_distribution<int>(0, 3)(random)) {
         case 0: {  // cut a span
             const size_t from = at(text.size());
@@ -59,7 +72,8 @@ TEST(StringTableMutations, EveryResultKeepsTheReadersPromises) {
         } else {
             ASSERT_EQ(read.log.size(), 1u) << text;
         }
-        if (read.outcome == TableOutcome::NotWellFormed || read.outcome == TableOutcome::NoTranslation) {
+        if (read.outcome == TableOutcome::NotWellFormed ||
+            read.outcome == TableOutcome::NoTranslation) {
             ASSERT_TRUE(read.strings.empty()) << text;
         }
     }

@@ -16,8 +16,10 @@ using platform::LogLine;
 namespace numerate::platform {
 // Readable failure messages for log lines.
 void PrintTo(const LogLine& line, std::ostream* out) {
-    *out << (line.level == LogLevel::Info ? "Info" : line.level == LogLevel::Warning ? "Warning" : "Error") << " \""
-         << line.text << "\"";
+    *out << (line.level == LogLevel::Info      ? "Info"
+             : line.level == LogLevel::Warning ? "Warning"
+                                               : "Error")
+         << " \"" << line.text << "\"";
 }
 }  // namespace numerate::platform
 
@@ -29,15 +31,17 @@ std::string Table(const std::string& children) {
            "</Translation>\n</Language>\n";
 }
 
-std::vector<std::string> Keys(std::initializer_list<const char*> keys) { return {keys.begin(), keys.end()}; }
+std::vector<std::string> Keys(std::initializer_list<const char*> keys) {
+    return {keys.begin(), keys.end()};
+}
 
 }  // namespace
 
 TEST(StringTable, ReadsEveryPairInDocumentOrderWithoutLogging) {
-    const StringTableRead read = ReadStringTable(Table(
-        "  <string name=\"score\">Score</string>\n"
-        "  <any name=\"level\">Level</any>\n"  // the element name is not examined
-        "  <string name=\"Score\">Other case</string>\n"));
+    const StringTableRead read = ReadStringTable(
+        Table("  <string name=\"score\">Score</string>\n"
+              "  <any name=\"level\">Level</any>\n"  // the element name is not examined
+              "  <string name=\"Score\">Other case</string>\n"));
     EXPECT_EQ(read.outcome, TableOutcome::Complete);
     EXPECT_TRUE(read.WellFormed());
     EXPECT_TRUE(read.Complete());
@@ -51,7 +55,8 @@ TEST(StringTable, ReadsEveryPairInDocumentOrderWithoutLogging) {
 }
 
 TEST(StringTable, EmptyTranslationIsACompleteEmptyTable) {
-    for (const char* text : {"<root><Translation/></root>", "<root><Translation>\n   \n\t</Translation></root>"}) {
+    for (const char* text :
+         {"<root><Translation/></root>", "<root><Translation>\n   \n\t</Translation></root>"}) {
         const StringTableRead read = ReadStringTable(text);
         EXPECT_EQ(read.outcome, TableOutcome::Complete) << text;
         EXPECT_TRUE(read.strings.empty()) << text;
@@ -62,17 +67,22 @@ TEST(StringTable, EmptyTranslationIsACompleteEmptyTable) {
 TEST(StringTable, MissingTranslationLogsAndGivesAnEmptyTable) {
     for (const char* text : {
              "<root/>",
-             "<root><translation><s name=\"a\">x</s></translation></root>",  // the name is case-sensitive
+             "<root><translation><s name=\"a\">x</s></translation></root>",  // the name is
+                                                                             // case-sensitive
              "<root><?Translation not an element?><Other/></root>",
-             "<root><x><Translation><s name=\"a\">x</s></Translation></x></root>",  // only a child counts
-             "<Translation><s name=\"a\">x</s></Translation>",  // the document element itself is not it
+             "<root><x><Translation><s name=\"a\">x</s></Translation></x></root>",  // only a child
+                                                                                    // counts
+             "<Translation><s name=\"a\">x</s></Translation>",  // the document element itself is
+                                                                // not it
          }) {
         const StringTableRead read = ReadStringTable(text);
         EXPECT_EQ(read.outcome, TableOutcome::NoTranslation) << text;
         EXPECT_TRUE(read.WellFormed()) << text;
         EXPECT_FALSE(read.Complete()) << text;
         EXPECT_TRUE(read.strings.empty()) << text;
-        EXPECT_EQ(read.log, (std::vector<LogLine>{{LogLevel::Info, "[MyLog] no Translation in file"}})) << text;
+        EXPECT_EQ(read.log,
+                  (std::vector<LogLine>{{LogLevel::Info, "[MyLog] no Translation in file"}}))
+            << text;
     }
 }
 
@@ -80,14 +90,16 @@ TEST(StringTable, OnlyTheFirstTranslationChildIsRead) {
     const StringTableRead read = ReadStringTable(
         "<root><!-- before --><Other name=\"x\">o</Other>"
         "<Translation><s name=\"a\">first</s></Translation>"
-        "<Translation><s name=\"a\">second</s><s name=\"b\">b</s><!-- never seen --></Translation></root>");
+        "<Translation><s name=\"a\">second</s><s name=\"b\">b</s><!-- never seen "
+        "--></Translation></root>");
     EXPECT_EQ(read.outcome, TableOutcome::Complete);
     EXPECT_EQ(read.keys, Keys({"a"}));
     EXPECT_EQ(read.strings.at("a"), "first");
 }
 
 TEST(StringTable, AnElementWithoutNameIsStoredUnderTheEmptyKey) {
-    const StringTableRead read = ReadStringTable(Table("<s>no name</s>\n<s Name=\"a\">wrong case</s>\n"));
+    const StringTableRead read =
+        ReadStringTable(Table("<s>no name</s>\n<s Name=\"a\">wrong case</s>\n"));
     EXPECT_EQ(read.outcome, TableOutcome::StoppedAtRepeatedKey);  // both have the empty key
     EXPECT_EQ(read.keys, Keys({""}));
     EXPECT_EQ(read.strings.at(""), "no name");
@@ -117,11 +129,11 @@ TEST(StringTable, ValueIsAllTextInsideTheElement) {
 }
 
 TEST(StringTable, ResolvesPredefinedEntitiesAndCharacterReferences) {
-    const StringTableRead read = ReadStringTable(Table(
-        "<s name=\"five\">&amp;&lt;&gt;&quot;&apos;</s>\n"
-        "<s name=\"a&amp;b &#x41;\">key with references</s>\n"
-        "<s name='q\"uote'>single-quoted</s>\n"
-        "<s name=\"ends\">a&#13;b&#10;c&#9;d</s>\n"));
+    const StringTableRead read =
+        ReadStringTable(Table("<s name=\"five\">&amp;&lt;&gt;&quot;&apos;</s>\n"
+                              "<s name=\"a&amp;b &#x41;\">key with references</s>\n"
+                              "<s name='q\"uote'>single-quoted</s>\n"
+                              "<s name=\"ends\">a&#13;b&#10;c&#9;d</s>\n"));
     ASSERT_EQ(read.outcome, TableOutcome::Complete) << read.problem;
     EXPECT_EQ(read.strings.at("five"), "&<>\"'");
     EXPECT_EQ(read.strings.at("a&b A"), "key with references");
@@ -130,16 +142,19 @@ TEST(StringTable, ResolvesPredefinedEntitiesAndCharacterReferences) {
 }
 
 TEST(StringTable, CharacterReferencesBecomeUtf8) {
-    const StringTableRead read =
-        ReadStringTable(Table("<s name=\"chars\">&#65;&#x42;&#1071;&#x4E2D;&#xF529;&#128512;&#0065;</s>\n"));
+    const StringTableRead read = ReadStringTable(
+        Table("<s name=\"chars\">&#65;&#x42;&#1071;&#x4E2D;&#xF529;&#128512;&#0065;</s>\n"));
     ASSERT_EQ(read.outcome, TableOutcome::Complete) << read.problem;
-    EXPECT_EQ(read.strings.at("chars"), "AB\xD0\xAF\xE4\xB8\xAD\xEF\x94\xA9\xF0\x9F\x98\x80" "A");
+    EXPECT_EQ(read.strings.at("chars"),
+              "AB\xD0\xAF\xE4\xB8\xAD\xEF\x94\xA9\xF0\x9F\x98\x80"
+              "A");
 }
 
 TEST(StringTable, LineEndsAreNormalisedAndTheByteOrderMarkIsSkipped) {
-    const StringTableRead read =
-        ReadStringTable("\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<r>\r\n<Translation>\r\n<s name=\"a\">one\r\ntwo\rthree</s>"
-                        "\r\n</Translation>\r\n</r>\r\n");
+    const StringTableRead read = ReadStringTable(
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<r>\r\n<Translation>\r\n<s "
+        "name=\"a\">one\r\ntwo\rthree</s>"
+        "\r\n</Translation>\r\n</r>\r\n");
     ASSERT_EQ(read.outcome, TableOutcome::Complete) << read.problem;
     EXPECT_EQ(read.strings.at("a"), "one\ntwo\nthree");
 }
@@ -157,8 +172,9 @@ class StringTableStop : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StringTableStop, KeepsThePairsBeforeAndReadsNothingAfter) {
     const StopCase& c = GetParam();
-    const StringTableRead read = ReadStringTable(Table(std::string("<s name=\"a\">A</s>\n<s name=\"b\">B</s>\n") +
-                                                       c.stopper + "\n<s name=\"c\">C</s>\n"));
+    const StringTableRead read =
+        ReadStringTable(Table(std::string("<s name=\"a\">A</s>\n<s name=\"b\">B</s>\n") +
+                              c.stopper + "\n<s name=\"c\">C</s>\n"));
     EXPECT_EQ(read.outcome, c.outcome);
     EXPECT_TRUE(read.WellFormed());
     EXPECT_FALSE(read.Complete());
@@ -176,18 +192,21 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"Comment", "  <!-- halfway -->", TableOutcome::StoppedAtComment,
                  "String table read stopped at a comment (line 6, column 3); 2 strings read"},
         StopCase{"ProcessingInstruction", "<?note halfway?>", TableOutcome::StoppedAtInstruction,
-                 "String table read stopped at a processing instruction (line 6, column 1); 2 strings read"},
+                 "String table read stopped at a processing instruction (line 6, column 1); 2 "
+                 "strings read"},
         StopCase{"Text", "  stray text", TableOutcome::StoppedAtText,
                  "String table read stopped at text (line 6, column 3); 2 strings read"},
         StopCase{"CData", "<![CDATA[x]]>", TableOutcome::StoppedAtText,
                  "String table read stopped at text (line 6, column 1); 2 strings read"},
         StopCase{"RepeatedKey", "<s name=\"a\">again</s>", TableOutcome::StoppedAtRepeatedKey,
-                 "String table read stopped at the repeated key \"a\" (line 6, column 1); 2 strings read"}),
+                 "String table read stopped at the repeated key \"a\" (line 6, column 1); 2 "
+                 "strings read"}),
     [](const testing::TestParamInfo<StopCase>& tp) { return std::string(tp.param.name); });
 
 TEST(StringTable, CommentsOutsideTranslationDoNotStopTheRead) {
     const StringTableRead read = ReadStringTable(
-        "<!-- head --><?app data?><r><!-- in the root --><Translation><s name=\"a\">x<!-- in a value --></s>"
+        "<!-- head --><?app data?><r><!-- in the root --><Translation><s name=\"a\">x<!-- in a "
+        "value --></s>"
         "</Translation><!-- after --></r><!-- tail -->");
     EXPECT_EQ(read.outcome, TableOutcome::Complete);
     EXPECT_EQ(read.strings.at("a"), "x");
@@ -213,8 +232,9 @@ TEST_P(StringTableMalformed, IsRejectedBeforeAnythingIsRead) {
     EXPECT_EQ(read.problem, c.problem);
     ASSERT_EQ(read.log.size(), 1u);
     EXPECT_EQ(read.log[0].level, LogLevel::Error);
-    EXPECT_EQ(read.log[0].text, "String table is not well-formed XML (line " + std::to_string(read.line) +
-                                    ", column " + std::to_string(read.column) + "): " + c.problem);
+    EXPECT_EQ(read.log[0].text, "String table is not well-formed XML (line " +
+                                    std::to_string(read.line) + ", column " +
+                                    std::to_string(read.column) + "): " + c.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,46 +245,59 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"MismatchedEnd", "<r><Translation><s name=\"a\">x</t></Translation></r>",
                       "Start-end tags mismatch"},
         MalformedCase{"Unclosed", "<r><Translation><s name=\"a\">x</s>", "Start-end tags mismatch"},
-        MalformedCase{"TwoDocumentElements", "<r><Translation/></r><r/>", "a second document element"},
-        MalformedCase{"TextAfterTheDocument", "<r><Translation/></r>tail", "text outside the document element"},
-        MalformedCase{"TextBeforeTheDocument", "head<r><Translation/></r>", "text outside the document element"},
-        MalformedCase{"RepeatedAttribute", "<r><Translation><s name=\"a\" name=\"b\">x</s></Translation></r>",
+        MalformedCase{"TwoDocumentElements", "<r><Translation/></r><r/>",
+                      "a second document element"},
+        MalformedCase{"TextAfterTheDocument", "<r><Translation/></r>tail",
+                      "text outside the document element"},
+        MalformedCase{"TextBeforeTheDocument", "head<r><Translation/></r>",
+                      "text outside the document element"},
+        MalformedCase{"RepeatedAttribute",
+                      "<r><Translation><s name=\"a\" name=\"b\">x</s></Translation></r>",
                       "the attribute \"name\" twice"},
-        MalformedCase{"LessThanInAttribute", "<r><Translation><s name=\"a<b\">x</s></Translation></r>",
+        MalformedCase{"LessThanInAttribute",
+                      "<r><Translation><s name=\"a<b\">x</s></Translation></r>",
                       "'<' in an attribute value"},
         MalformedCase{"BareAmpersand", "<r><Translation><s name=\"a\">Q & A</s></Translation></r>",
                       "'&' that starts no reference"},
-        MalformedCase{"UnterminatedReference", "<r><Translation><s name=\"a\">&amp</s></Translation></r>",
+        MalformedCase{"UnterminatedReference",
+                      "<r><Translation><s name=\"a\">&amp</s></Translation></r>",
                       "'&' that starts no reference"},
         MalformedCase{"UnknownEntity", "<r><Translation><s name=\"a\">&nbsp;</s></Translation></r>",
                       "a reference to the undeclared entity \"nbsp\""},
-        MalformedCase{"UnknownEntityInAttribute", "<r><Translation><s name=\"&e;\">x</s></Translation></r>",
+        MalformedCase{"UnknownEntityInAttribute",
+                      "<r><Translation><s name=\"&e;\">x</s></Translation></r>",
                       "a reference to the undeclared entity \"e\""},
         MalformedCase{"UnknownEntityAfterTheTable",
                       "<r><Translation><s name=\"a\">x</s></Translation><z>&e;</z></r>",
                       "a reference to the undeclared entity \"e\""},
         MalformedCase{"NulReference", "<r><Translation><s name=\"a\">&#0;</s></Translation></r>",
                       "a character reference to a character that XML does not allow"},
-        MalformedCase{"SurrogateReference", "<r><Translation><s name=\"a\">&#xD800;</s></Translation></r>",
+        MalformedCase{"SurrogateReference",
+                      "<r><Translation><s name=\"a\">&#xD800;</s></Translation></r>",
                       "a character reference to a character that XML does not allow"},
         MalformedCase{"ReferenceBeyondUnicode",
                       "<r><Translation><s name=\"a\">&#99999999999999999999;</s></Translation></r>",
                       "a character reference beyond Unicode"},
-        MalformedCase{"MalformedReference", "<r><Translation><s name=\"a\">&#x12G;</s></Translation></r>",
+        MalformedCase{"MalformedReference",
+                      "<r><Translation><s name=\"a\">&#x12G;</s></Translation></r>",
                       "a malformed character reference"},
         MalformedCase{"EmptyReference", "<r><Translation><s name=\"a\">&;</s></Translation></r>",
                       "'&' that starts no reference"},
-        MalformedCase{"ReferenceWithoutDigits", "<r><Translation><s name=\"a\">&#x;</s></Translation></r>",
+        MalformedCase{"ReferenceWithoutDigits",
+                      "<r><Translation><s name=\"a\">&#x;</s></Translation></r>",
                       "a character reference without digits"},
-        MalformedCase{"UpperCaseHexMark", "<r><Translation><s name=\"a\">&#X41;</s></Translation></r>",
+        MalformedCase{"UpperCaseHexMark",
+                      "<r><Translation><s name=\"a\">&#X41;</s></Translation></r>",
                       "a malformed character reference"},
         MalformedCase{"CdataEndInText", "<r><Translation><s name=\"a\">a]]>b</s></Translation></r>",
                       "']]>' in text"},
         MalformedCase{"InvalidUtf8", "<r><Translation><s name=\"a\">\xC3(</s></Translation></r>",
                       "the text is not valid UTF-8"},
-        MalformedCase{"OverlongUtf8", "<r><Translation><s name=\"a\">\xC0\xAF</s></Translation></r>",
+        MalformedCase{"OverlongUtf8",
+                      "<r><Translation><s name=\"a\">\xC0\xAF</s></Translation></r>",
                       "the text is not valid UTF-8"},
-        MalformedCase{"ControlCharacter", "<r><Translation><s name=\"a\">\x01</s></Translation></r>",
+        MalformedCase{"ControlCharacter",
+                      "<r><Translation><s name=\"a\">\x01</s></Translation></r>",
                       "a character that XML does not allow"},
         MalformedCase{"LateDeclaration", "<r><Translation/></r><?xml version=\"1.0\"?>",
                       "an XML declaration that is not at the start"},
@@ -275,20 +308,25 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"StrayEndTag", "<r><Translation/></r></x>", "Start-end tags mismatch"},
         MalformedCase{"UnquotedAttribute", "<r><Translation><s name=a>x</s></Translation></r>",
                       "Error parsing element attribute"},
-        MalformedCase{"DoubleHyphenInComment", "<r><Translation/></r><!-- a -- b -->", "'--' inside a comment"},
-        MalformedCase{"HyphenEndingComment", "<r><Translation><s name=\"a\">x<!-- a ---></s></Translation></r>",
+        MalformedCase{"DoubleHyphenInComment", "<r><Translation/></r><!-- a -- b -->",
                       "'--' inside a comment"},
-        MalformedCase{"DoctypeInside", "<r><Translation><!DOCTYPE x><s name=\"a\">x</s></Translation></r>",
+        MalformedCase{"HyphenEndingComment",
+                      "<r><Translation><s name=\"a\">x<!-- a ---></s></Translation></r>",
+                      "'--' inside a comment"},
+        MalformedCase{"DoctypeInside",
+                      "<r><Translation><!DOCTYPE x><s name=\"a\">x</s></Translation></r>",
                       "Error parsing document type declaration"},
         MalformedCase{"BadTag", "<r><Translation><1s name=\"a\">x</1s></Translation></r>",
                       "Could not determine tag type"}),
     [](const testing::TestParamInfo<MalformedCase>& tp) { return std::string(tp.param.name); });
 
 TEST(StringTable, MalformedLogLineNamesLineAndColumn) {
-    const StringTableRead read = ReadStringTable("<r>\n<Translation>\n  <s name=\"a\">Q & A</s>\n</Translation>\n</r>");
-    EXPECT_EQ(read.log, (std::vector<LogLine>{{LogLevel::Error,
-                                               "String table is not well-formed XML (line 3, column 17): "
-                                               "'&' that starts no reference"}}));
+    const StringTableRead read =
+        ReadStringTable("<r>\n<Translation>\n  <s name=\"a\">Q & A</s>\n</Translation>\n</r>");
+    EXPECT_EQ(read.log,
+              (std::vector<LogLine>{{LogLevel::Error,
+                                     "String table is not well-formed XML (line 3, column 17): "
+                                     "'&' that starts no reference"}}));
 }
 
 TEST(StringTable, ColumnsCountCharactersNotBytes) {
@@ -310,26 +348,31 @@ TEST(StringTable, DoctypeEntitiesAreNeverExpanded) {
         "  <!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
         "  <!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n"
         "]>\n";
-    const StringTableRead unused = ReadStringTable(internalDoctype +
-                                                   "<Language><Translation><s name=\"a\">plain</s></Translation></Language>");
+    const StringTableRead unused =
+        ReadStringTable(internalDoctype +
+                        "<Language><Translation><s name=\"a\">plain</s></Translation></Language>");
     EXPECT_EQ(unused.outcome, TableOutcome::Complete) << unused.problem;
     EXPECT_EQ(unused.strings.at("a"), "plain");
 
-    const StringTableRead used = ReadStringTable(
-        internalDoctype + "<Language><Translation><s name=\"a\">&boom;</s><s name=\"b\">&lol3;</s></Translation></Language>");
+    const StringTableRead used =
+        ReadStringTable(internalDoctype +
+                        "<Language><Translation><s name=\"a\">&boom;</s><s "
+                        "name=\"b\">&lol3;</s></Translation></Language>");
     EXPECT_EQ(used.outcome, TableOutcome::NotWellFormed);
     EXPECT_EQ(used.problem, "a reference to the undeclared entity \"boom\"");
     EXPECT_TRUE(used.strings.empty());
 }
 
 TEST(StringTable, ExternalEntitiesAreNeverFetched) {
-    const std::filesystem::path secret = std::filesystem::temp_directory_path() / "numerate_i18n_secret.txt";
+    const std::filesystem::path secret =
+        std::filesystem::temp_directory_path() / "numerate_i18n_secret.txt";
     {
         std::ofstream out(secret);
         out << "SECRET-CONTENT";
     }
     const std::string doctype = "<!DOCTYPE r [ <!ENTITY ext SYSTEM \"file://" + secret.string() +
-                                "\"> <!ENTITY % p SYSTEM \"file://" + secret.string() + "\"> %p; ]>";
+                                "\"> <!ENTITY % p SYSTEM \"file://" + secret.string() +
+                                "\"> %p; ]>";
     const StringTableRead unused =
         ReadStringTable(doctype + "<r><Translation><s name=\"a\">x</s></Translation></r>");
     EXPECT_EQ(unused.outcome, TableOutcome::Complete) << unused.problem;
@@ -363,5 +406,6 @@ TEST(StringTable, WriteLogWritesTheLinesInOrder) {
     EXPECT_EQ(capture.lines(),
               (std::vector<LogLine>{
                   {LogLevel::Info, "[MyLog] no Translation in file"},
-                  {LogLevel::Error, "String table read stopped at a comment (line 1, column 17); 0 strings read"}}));
+                  {LogLevel::Error,
+                   "String table read stopped at a comment (line 1, column 17); 0 strings read"}}));
 }

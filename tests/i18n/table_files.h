@@ -1,15 +1,15 @@
 // The shipped string tables, for the tests that read them: the language tags and a loader.
 #pragma once
 
-#include "i18n/font_paths.h"
-#include "i18n/languages.h"
-#include "i18n/string_table.h"
-
 #include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "i18n/font_paths.h"
+#include "i18n/languages.h"
+#include "i18n/string_table.h"
 
 namespace numerate::i18n::test {
 
@@ -39,7 +39,10 @@ inline std::vector<char32_t> CodePoints(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const auto b0 = static_cast<unsigned char>(text[i]);
         const size_t length = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? b0 : length == 2 ? (b0 & 0x1F) : length == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+        char32_t c = length == 1   ? b0
+                     : length == 2 ? (b0 & 0x1F)
+                     : length == 3 ? (b0 & 0x0F)
+                                   : (b0 & 0x07);
         for (size_t k = 1; k < length && i + k < text.size(); ++k)
             c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         out.push_back(c);
@@ -48,6 +51,8 @@ inline std::vector<char32_t> CodePoints(const std::string& text) {
     return out;
 }
 
-inline bool IsPrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+inline bool IsPrivateUse(char32_t c) {
+    return c >= 0xE000 && c <= 0xF8FF;
+}
 
 }  // namespace numerate::i18n::test

@@ -3,7 +3,6 @@
 #include "persist/data_controller.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,10 +17,10 @@
 #include "platform/engine.h"
 #include "platform/fault_injecting_file_system.h"
 #include "platform/files.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/forwarding_file_system.h"
 #include "tests/support/temp_dir.h"
 
 using namespace numerate;
@@ -72,7 +71,9 @@ protected:
         EXPECT_TRUE(file) << error;
         return file.value_or(DataFile{});
     }
-    void Put(const DataFile& file) { ASSERT_TRUE(platform::WriteFileAtomic(path(), EncodeDataFile(file))); }
+    void Put(const DataFile& file) {
+        ASSERT_TRUE(platform::WriteFileAtomic(path(), EncodeDataFile(file)));
+    }
     static void ExpectDefaults(const DataController& s, int32_t bestScore) {
         EXPECT_TRUE(s.sound);
         EXPECT_FALSE(s.rated);
@@ -96,7 +97,8 @@ protected:
 TEST_F(DataControllerTest, FirstRunWritesAndLoadsDefaults) {
     store.Load();
     ExpectDefaults(store, 0);
-    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Info, "Load!"}, {LogLevel::Info, "Load!"}}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<LogLine>{{LogLevel::Info, "Load!"}, {LogLevel::Info, "Load!"}}));
     DataFile disk = OnDisk();
     EXPECT_TRUE(disk.sound);
     EXPECT_EQ(disk.custom_language, "");
@@ -178,10 +180,12 @@ TEST_F(DataControllerTest, NullRecordsBecomeNewRecordsOfZerosAndAreLogged) {
     ASSERT_TRUE(store.TotalSums && store.CorrectSums);
     EXPECT_EQ(*store.TotalSums, core::StatisticUnit{});
     EXPECT_NE(store.TotalSums, store.CorrectSums);
-    EXPECT_EQ(log.lines(),
-              (std::vector<LogLine>{{LogLevel::Info, "Load!"},
-                                    {LogLevel::Warning, "The save file holds no TotalSums record; starting a new one"},
-                                    {LogLevel::Warning, "The save file holds no CorrectSums record; starting a new one"}}));
+    EXPECT_EQ(
+        log.lines(),
+        (std::vector<LogLine>{
+            {LogLevel::Info, "Load!"},
+            {LogLevel::Warning, "The save file holds no TotalSums record; starting a new one"},
+            {LogLevel::Warning, "The save file holds no CorrectSums record; starting a new one"}}));
 }
 
 TEST_F(DataControllerTest, UnreadableFilesAreLoggedAndReplacedByDefaults) {
@@ -189,20 +193,24 @@ TEST_F(DataControllerTest, UnreadableFilesAreLoggedAndReplacedByDefaults) {
     NrbfWriter other;
     other.Header(1);
     other.Library(2, "Numerate, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
-    other.ClassWithMembersAndTypes(1, "Highscores", {{"best", NrbfMemberType::Primitive(NrbfPrimitiveType::Int32)}}, 2);
+    other.ClassWithMembersAndTypes(
+        1, "Highscores", {{"best", NrbfMemberType::Primitive(NrbfPrimitiveType::Int32)}}, 2);
     other.Int32(50);
     other.MessageEnd();
     const std::pair<std::string, std::string> cases[] = {
-        {"garbage", "Not a binary object-graph stream: it begins with record type 103, not a header (byte 0)"},
+        {"garbage",
+         "Not a binary object-graph stream: it begins with record type 103, not a header (byte 0)"},
         {good.substr(0, good.size() / 2), "The stream ends inside the member types (byte 318)"},
-        {good.substr(0, good.size() - 1), "The stream ends before its MessageEnd record (byte 636)"},
+        {good.substr(0, good.size() - 1),
+         "The stream ends before its MessageEnd record (byte 636)"},
         {std::string("\0\1\0\0\0\xff\xff\xff\xff\1\0\0\0\0\0\0\0\x06\1\0\0\0\2hi\x0b", 27),
          "The root object is a string, not a DataController+DataFile"},
         {"", "The stream is empty (byte 0)"},
         {other.bytes(), "The root object is a Highscores, not a DataController+DataFile"},
     };
     platform::Prefs::SetInt("bestScore", 9);
-    const std::string kept = "The save file could not be read; it is kept as " + path() + ".unreadable";
+    const std::string kept =
+        "The save file could not be read; it is kept as " + path() + ".unreadable";
     for (const auto& [bytes, message] : cases) {
         ASSERT_TRUE(platform::WriteFileAtomic(path(), bytes));
         log.Clear();
@@ -229,14 +237,16 @@ TEST_F(DataControllerTest, AFileThatCouldNotBeReadIsKeptAside) {
         log.Clear();
         store.Load();
     }
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", "injected failure of ReadAll",
-                                                     "The save file could not be read; it is kept as " + path() +
-                                                         ".unreadable",
-                                                     "Load!"}));
+    EXPECT_EQ(
+        log.texts(),
+        (std::vector<std::string>{
+            "Load!", "injected failure of ReadAll",
+            "The save file could not be read; it is kept as " + path() + ".unreadable", "Load!"}));
     ExpectDefaults(store, 0);
     EXPECT_EQ(platform::ReadFile(DataController::UnreadablePath()), before);
     std::string error;
-    auto kept = DecodeDataFile(platform::ReadFile(DataController::UnreadablePath()).value_or(""), &error);
+    auto kept =
+        DecodeDataFile(platform::ReadFile(DataController::UnreadablePath()).value_or(""), &error);
     ASSERT_TRUE(kept) << error;
     EXPECT_EQ(kept->games_played, 42);
 }
@@ -259,10 +269,11 @@ TEST_F(DataControllerTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
     EXPECT_EQ(log.lines().size(), 3u);  // "Load!", the reader's message, one line of what follows
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back(),
-              (LogLine{LogLevel::Error, "The save file " + path() +
-                                            " could not be read nor moved aside (rename " + path() + " -> " + path() +
-                                            ".unreadable: Read-only file system); the game runs on defaults and "
-                                            "leaves the file as it is"}));
+              (LogLine{LogLevel::Error,
+                       "The save file " + path() + " could not be read nor moved aside (rename " +
+                           path() + " -> " + path() +
+                           ".unreadable: Read-only file system); the game runs on defaults and "
+                           "leaves the file as it is"}));
     ExpectDefaults(store, 0);
     // The file system works again, but the store stays off the file that it did not read.
     log.Clear();
@@ -296,9 +307,10 @@ TEST_F(DataControllerTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
     log.Clear();
     store.Save();
     EXPECT_EQ(log.lines(),
-              (std::vector<LogLine>{{LogLevel::Error, "The save file could not be written: create a temporary "
-                                                          "file beside " +
-                                                          path() + ": Read-only file system"}}));
+              (std::vector<LogLine>{{LogLevel::Error,
+                                     "The save file could not be written: create a temporary "
+                                     "file beside " +
+                                         path() + ": Read-only file system"}}));
     EXPECT_EQ(FileBytes(), before);
     EXPECT_EQ(store.games_played, 99);  // the game goes on with its state
 }
@@ -310,11 +322,12 @@ TEST_F(DataControllerTest, AnUnwritableFirstRunKeepsDefaultsInMemoryWithoutLoopi
     log.Clear();
     store.Load();
     ExpectDefaults(store, 12);
-    std::string failed = "The save file could not be written: create a temporary file beside " + path() +
-                         ": Read-only file system";
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", failed, "Load!",
-                                                     "The save file cannot be read back after a reset; keeping the "
-                                                     "defaults in memory"}));
+    std::string failed = "The save file could not be written: create a temporary file beside " +
+                         path() + ": Read-only file system";
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{
+                               "Load!", failed, "Load!",
+                               "The save file cannot be read back after a reset; keeping the "
+                               "defaults in memory"}));
 }
 
 TEST_F(DataControllerTest, ADamagedFileInAnUnwritableDirectoryStaysAsItIs) {
@@ -323,13 +336,15 @@ TEST_F(DataControllerTest, ADamagedFileInAnUnwritableDirectoryStaysAsItIs) {
     platform::ScopedFileSystem scoped(readOnly);
     store.Load();
     ExpectDefaults(store, 0);
-    const std::string message = "Not a binary object-graph stream: it begins with record type 100, not a header (byte 0)";
+    const std::string message =
+        "Not a binary object-graph stream: it begins with record type 100, not a header (byte 0)";
     EXPECT_EQ(log.texts(),
-              (std::vector<std::string>{"Load!", message,
-                                        "The save file " + path() + " could not be read nor moved aside (rename " +
-                                            path() + " -> " + path() +
-                                            ".unreadable: Read-only file system); the game runs on defaults and "
-                                            "leaves the file as it is"}));
+              (std::vector<std::string>{
+                  "Load!", message,
+                  "The save file " + path() + " could not be read nor moved aside (rename " +
+                      path() + " -> " + path() +
+                      ".unreadable: Read-only file system); the game runs on defaults and "
+                      "leaves the file as it is"}));
     EXPECT_EQ(FileBytes(), "damaged");
 }
 
@@ -421,7 +436,9 @@ TEST(DataControllerScene, TheCreationStepClaimsTheInstanceAndLoads) {
     platform::HeadlessBackend backend;
     platform::Engine engine(backend);
     DataController* created = nullptr;
-    engine.AddScene("Main", [&](platform::Scene& s) { created = &s.CreateObject("Systems").AddComponent<DataController>(); });
+    engine.AddScene("Main", [&](platform::Scene& s) {
+        created = &s.CreateObject("Systems").AddComponent<DataController>();
+    });
     platform::LogCapture log;
     engine.LoadScene(0);
     EXPECT_EQ(DataController::Instance(), created);
@@ -443,7 +460,8 @@ TEST_F(DataControllerTest, AnythingButASmallRegularFileIsRefusedUnreadAndKeptAsi
     const Case cases[] = {
         {"named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
          " is a named pipe, not a regular file"},
-        {"link to /dev/zero", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+        {"link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
          " is a character device, not a regular file"},
         {"100 MB file",
          [](const std::string& p) {
@@ -452,7 +470,9 @@ TEST_F(DataControllerTest, AnythingButASmallRegularFileIsRefusedUnreadAndKeptAsi
          },
          " is larger than 1 MiB"},
         {"file of 1 MiB and a byte",
-         [](const std::string& p) { ASSERT_TRUE(platform::WriteFileAtomic(p, std::string((1 << 20) + 1, '\0'))); },
+         [](const std::string& p) {
+             ASSERT_TRUE(platform::WriteFileAtomic(p, std::string((1 << 20) + 1, '\0')));
+         },
          " is larger than 1 MiB"},
     };
     for (const Case& c : cases) {
@@ -461,10 +481,11 @@ TEST_F(DataControllerTest, AnythingButASmallRegularFileIsRefusedUnreadAndKeptAsi
         c.make(path());
         log.Clear();
         store.Load();
-        EXPECT_EQ(log.texts(), (std::vector<std::string>{"Load!", path() + c.message,
-                                                         "The save file could not be read; it is kept as " +
-                                                             DataController::UnreadablePath(),
-                                                         "Load!"}));
+        EXPECT_EQ(log.texts(),
+                  (std::vector<std::string>{"Load!", path() + c.message,
+                                            "The save file could not be read; it is kept as " +
+                                                DataController::UnreadablePath(),
+                                            "Load!"}));
         ExpectDefaults(store, 0);
         EXPECT_EQ(FileBytes(), EncodeDataFile(DefaultDataFile(0)));
     }
@@ -503,10 +524,14 @@ TEST_F(DataControllerTest, AFileWithoutReadPermissionIsKeptAsideOnARealDirectory
         platform::LogCapture childLog;
         DataController reader;
         reader.Load();
-        if (childLog.Count("The save file could not be read; it is kept as " + path() + ".unreadable") != 1) return 1;
+        if (childLog.Count("The save file could not be read; it is kept as " + path() +
+                           ".unreadable") != 1)
+            return 1;
         return reader.games_played != 0 ? 2 : 0;
     });
-    if (status == 3) GTEST_SKIP() << "root cannot become an unprivileged user here, and root ignores permission bits";
+    if (status == 3)
+        GTEST_SKIP()
+            << "root cannot become an unprivileged user here, and root ignores permission bits";
     EXPECT_EQ(status, 0) << "1: not kept aside, 2: not the defaults";
     const std::string aside = DataController::UnreadablePath();
     ASSERT_EQ(chmod(aside.c_str(), 0600), 0) << "the unreadable file is kept";
@@ -524,14 +549,17 @@ TEST_F(DataControllerTest, InARealReadOnlyDirectoryADamagedFileStaysAndSavesRepo
         platform::LogCapture childLog;
         DataController reader;
         reader.Load();
-        if (childLog.lines().size() != 3 || childLog.lines().back().level != LogLevel::Error) return 1;
+        if (childLog.lines().size() != 3 || childLog.lines().back().level != LogLevel::Error)
+            return 1;
         reader.games_played = 5;
         reader.Save();
         if (!reader.LastWrite().failed) return 2;
         return 0;
     });
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    if (status == 3) GTEST_SKIP() << "root cannot become an unprivileged user here, and root ignores permission bits";
+    if (status == 3)
+        GTEST_SKIP()
+            << "root cannot become an unprivileged user here, and root ignores permission bits";
     EXPECT_EQ(status, 0) << "1: not the one error line, 2: the save did not report its failure";
     EXPECT_EQ(FileBytes(), "damaged");
     EXPECT_FALSE(platform::FileExists(DataController::UnreadablePath()));
@@ -549,7 +577,9 @@ TEST_F(DataControllerTest, ASaveRefusedByTheRealDirectoryCarriesTheSystemsReason
         return store.LastWrite().failed && store.LastWrite().reason == "Permission denied" ? 0 : 1;
     });
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    if (status == 3) GTEST_SKIP() << "root cannot become an unprivileged user here, and root ignores permission bits";
+    if (status == 3)
+        GTEST_SKIP()
+            << "root cannot become an unprivileged user here, and root ignores permission bits";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(OnDisk().games_played, 0);
 }

@@ -18,7 +18,10 @@ namespace {
 // Byte-level builder independent of NrbfWriter, so the golden file checks the writer.
 struct Bytes {
     std::string s;
-    Bytes& u8(int v) { s.push_back(static_cast<char>(v)); return *this; }
+    Bytes& u8(int v) {
+        s.push_back(static_cast<char>(v));
+        return *this;
+    }
     Bytes& i32(int32_t v) {
         for (int i = 0; i < 4; ++i) u8((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
         return *this;
@@ -61,8 +64,9 @@ TEST(DataFileCodec, WritesTheExactRecordSequence) {
     b.u8(12).i32(2).str(kAppLibraryName);
     b.u8(12).i32(3).str(kPlatformLibraryName);
     b.u8(5).i32(1).str("DataController+DataFile").i32(11);
-    for (auto name : {"sound", "rated", "tester", "best_score", "best_level", "games_played",
-                      "custom_language", "language", "TotalAnswerTime", "TotalSums", "CorrectSums"}) {
+    for (auto name :
+         {"sound", "rated", "tester", "best_score", "best_level", "games_played", "custom_language",
+          "language", "TotalAnswerTime", "TotalSums", "CorrectSums"}) {
         b.str(name);
     }
     for (int t : {0, 0, 0, 0, 0, 0, 1, 4, 4, 4, 4}) b.u8(t);
@@ -152,11 +156,14 @@ struct RejectCase {
     std::function<void(NrbfWriter&)> write;
     const char* message;
 };
-void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RejectCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 void WriteUnitClass(NrbfWriter& w, int32_t id) {
     std::vector<NrbfMemberDecl> m;
-    for (auto n : {"add", "sub", "mult", "div"}) m.push_back({n, NrbfMemberType::Primitive(NrbfPrimitiveType::Single)});
+    for (auto n : {"add", "sub", "mult", "div"})
+        m.push_back({n, NrbfMemberType::Primitive(NrbfPrimitiveType::Single)});
     w.ClassWithMembersAndTypes(id, "StatisticUnit", m, 2);
     for (int i = 0; i < 4; ++i) w.Single(0);
 }
@@ -181,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RejectCase{"RootOfAnotherClass",
                    [](NrbfWriter& w) {
-                       w.ClassWithMembersAndTypes(1, "Highscores", {{"best", NrbfMemberType::Primitive(NrbfPrimitiveType::Int32)}}, 2);
+                       w.ClassWithMembersAndTypes(
+                           1, "Highscores",
+                           {{"best", NrbfMemberType::Primitive(NrbfPrimitiveType::Int32)}}, 2);
                        w.Int32(5);
                    },
                    "The root object is a Highscores, not a DataController+DataFile"},
@@ -189,40 +198,53 @@ INSTANTIATE_TEST_SUITE_P(
                    "The root object is a string, not a DataController+DataFile"},
         RejectCase{"MissingMember",
                    [](NrbfWriter& w) {
-                       w.ClassWithMembersAndTypes(1, "DataController+DataFile", {{"sound", NrbfMemberType::Primitive(NrbfPrimitiveType::Boolean)}}, 2);
+                       w.ClassWithMembersAndTypes(
+                           1, "DataController+DataFile",
+                           {{"sound", NrbfMemberType::Primitive(NrbfPrimitiveType::Boolean)}}, 2);
                        w.Boolean(true);
                    },
                    "The DataController+DataFile has no member 'rated'"},
         RejectCase{"WrongPrimitiveType",
                    [](NrbfWriter& w) {
-                       w.ClassWithMembersAndTypes(1, "DataController+DataFile", {{"sound", NrbfMemberType::Primitive(NrbfPrimitiveType::Int32)}}, 2);
+                       w.ClassWithMembersAndTypes(
+                           1, "DataController+DataFile",
+                           {{"sound", NrbfMemberType::Primitive(NrbfPrimitiveType::Int32)}}, 2);
                        w.Int32(1);
                    },
                    "Member 'sound' of the DataController+DataFile is not a Boolean"},
-        RejectCase{"RecordOfAnotherClass",
-                   [](NrbfWriter& w) {
-                       using T = NrbfMemberType;
-                       using P = NrbfPrimitiveType;
-                       w.ClassWithMembersAndTypes(1, "DataController+DataFile",
-                                                  {{"sound", T::Primitive(P::Boolean)}, {"rated", T::Primitive(P::Boolean)},
-                                                   {"tester", T::Primitive(P::Boolean)}, {"best_score", T::Primitive(P::Int32)},
-                                                   {"best_level", T::Primitive(P::Int32)}, {"games_played", T::Primitive(P::Int32)},
-                                                   {"custom_language", T::String()}, {"language", T::Class("L", 2)},
-                                                   {"TotalAnswerTime", T::Class("StatisticUnit", 2)},
-                                                   {"TotalSums", T::Class("StatisticUnit", 2)},
-                                                   {"CorrectSums", T::Class("StatisticUnit", 2)}},
-                                                  2);
-                       w.Boolean(true); w.Boolean(false); w.Boolean(false);
-                       w.Int32(0); w.Int32(0); w.Int32(0);
-                       w.ObjectNull();
-                       w.ClassWithMembersAndTypes(-3, "L", {{"value__", T::Primitive(P::Int32)}}, 2);
-                       w.Int32(43);
-                       w.MemberReference(4);
-                       w.MemberReference(5);
-                       w.ObjectNull();
-                       WriteUnitClass(w, 4);
-                       w.ClassWithMembersAndTypes(5, "Other", {{"x", T::Primitive(P::Int32)}}, 2);
-                       w.Int32(0);
-                   },
-                   "Member 'TotalSums' of the DataController+DataFile is not a StatisticUnit"}),
+        RejectCase{
+            "RecordOfAnotherClass",
+            [](NrbfWriter& w) {
+                using T = NrbfMemberType;
+                using P = NrbfPrimitiveType;
+                w.ClassWithMembersAndTypes(1, "DataController+DataFile",
+                                           {{"sound", T::Primitive(P::Boolean)},
+                                            {"rated", T::Primitive(P::Boolean)},
+                                            {"tester", T::Primitive(P::Boolean)},
+                                            {"best_score", T::Primitive(P::Int32)},
+                                            {"best_level", T::Primitive(P::Int32)},
+                                            {"games_played", T::Primitive(P::Int32)},
+                                            {"custom_language", T::String()},
+                                            {"language", T::Class("L", 2)},
+                                            {"TotalAnswerTime", T::Class("StatisticUnit", 2)},
+                                            {"TotalSums", T::Class("StatisticUnit", 2)},
+                                            {"CorrectSums", T::Class("StatisticUnit", 2)}},
+                                           2);
+                w.Boolean(true);
+                w.Boolean(false);
+                w.Boolean(false);
+                w.Int32(0);
+                w.Int32(0);
+                w.Int32(0);
+                w.ObjectNull();
+                w.ClassWithMembersAndTypes(-3, "L", {{"value__", T::Primitive(P::Int32)}}, 2);
+                w.Int32(43);
+                w.MemberReference(4);
+                w.MemberReference(5);
+                w.ObjectNull();
+                WriteUnitClass(w, 4);
+                w.ClassWithMembersAndTypes(5, "Other", {{"x", T::Primitive(P::Int32)}}, 2);
+                w.Int32(0);
+            },
+            "Member 'TotalSums' of the DataController+DataFile is not a StatisticUnit"}),
     [](const auto& tp) { return std::string(tp.param.label); });

@@ -17,7 +17,8 @@ DataFile Sample() {
     f.games_played = 2147483647;
     f.custom_language = "a\"b\\c\n日本";
     f.language = core::LanguageCode::English;
-    f.TotalAnswerTime = std::make_shared<core::StatisticUnit>(core::StatisticUnit{0.1f, 1e-7f, 3, 12345.5f});
+    f.TotalAnswerTime =
+        std::make_shared<core::StatisticUnit>(core::StatisticUnit{0.1f, 1e-7f, 3, 12345.5f});
     f.CorrectSums = f.TotalAnswerTime;
     f.TotalSums.reset();
     return f;
@@ -26,17 +27,27 @@ DataFile Sample() {
 }  // namespace
 
 TEST(DataFileText, PrintsEveryMemberInOrder) {
-    std::vector<std::string> expected = {
-        "sound=true", "rated=true", "tester=false", "best_score=-3", "best_level=4", "games_played=2147483647",
-        "custom_language=\"a\\\"b\\\\c\\x0a日本\"", "language=10", "TotalAnswerTime.add=0.1",
-        "TotalAnswerTime.sub=1e-07", "TotalAnswerTime.mult=3", "TotalAnswerTime.div=12345.5", "TotalSums=null",
-        "CorrectSums=@TotalAnswerTime"};
+    std::vector<std::string> expected = {"sound=true",
+                                         "rated=true",
+                                         "tester=false",
+                                         "best_score=-3",
+                                         "best_level=4",
+                                         "games_played=2147483647",
+                                         "custom_language=\"a\\\"b\\\\c\\x0a日本\"",
+                                         "language=10",
+                                         "TotalAnswerTime.add=0.1",
+                                         "TotalAnswerTime.sub=1e-07",
+                                         "TotalAnswerTime.mult=3",
+                                         "TotalAnswerTime.div=12345.5",
+                                         "TotalSums=null",
+                                         "CorrectSums=@TotalAnswerTime"};
     EXPECT_EQ(DataFileLines(Sample()), expected);
 }
 
 TEST(DataFileText, PrintedLinesSetBackTheSameValues) {
     DataFile source = Sample();
-    source.CorrectSums = std::make_shared<core::StatisticUnit>(core::StatisticUnit{-0.0f, 1.17549435e-38f, 3.40282347e+38f, 7});
+    source.CorrectSums = std::make_shared<core::StatisticUnit>(
+        core::StatisticUnit{-0.0f, 1.17549435e-38f, 3.40282347e+38f, 7});
     source.custom_language.reset();
     DataFile target = DefaultDataFile(99);
     for (const std::string& line : DataFileLines(source)) {

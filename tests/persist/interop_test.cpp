@@ -2,7 +2,6 @@
 // here with Mono's compiler) writes files with BinaryFormatter that we read, and reads the
 // files we write. The C# side prints every member; we print ours the same way and compare.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,11 +51,14 @@ std::string Lines(const DataFile& f) {
       << "best_score=" << f.best_score << "\n"
       << "best_level=" << f.best_level << "\n"
       << "games_played=" << f.games_played << "\n"
-      << "custom_language=" << (f.custom_language ? "\"" + Hex(*f.custom_language) + "\"" : "null") << "\n"
+      << "custom_language=" << (f.custom_language ? "\"" + Hex(*f.custom_language) + "\"" : "null")
+      << "\n"
       << "language=" << static_cast<int32_t>(f.language) << "\n";
-    auto unit = [&](const std::shared_ptr<core::StatisticUnit>& u, const char* member) -> std::string {
+    auto unit = [&](const std::shared_ptr<core::StatisticUnit>& u,
+                    const char* member) -> std::string {
         if (!u) return "null";
-        if (std::strcmp(member, "TotalAnswerTime") != 0 && u == f.TotalAnswerTime) return "=TotalAnswerTime";
+        if (std::strcmp(member, "TotalAnswerTime") != 0 && u == f.TotalAnswerTime)
+            return "=TotalAnswerTime";
         if (std::strcmp(member, "CorrectSums") == 0 && u == f.TotalSums) return "=TotalSums";
         return Bits(u->add) + "," + Bits(u->sub) + "," + Bits(u->mult) + "," + Bits(u->div);
     };
@@ -131,13 +133,15 @@ protected:
         fs::create_directories(dir_);
         for (const char* tool : {"mcs", "mono"}) {
             if (Shell(std::string("command -v ") + tool).status != 0) {
-                setupError_ = std::string(tool) + " is not installed: the interop tests need Debian's mono-mcs and "
+                setupError_ = std::string(tool) +
+                              " is not installed: the interop tests need Debian's mono-mcs and "
                               "mono-runtime (scripts/setup.sh installs them)";
                 return;
             }
         }
         if (!fs::exists(kProgram)) {
-            setupError_ = std::string(kProgram) + " was not built: mcs was missing when the build was configured; "
+            setupError_ = std::string(kProgram) +
+                          " was not built: mcs was missing when the build was configured; "
                           "install mono-mcs and configure again";
         }
     }
@@ -153,7 +157,9 @@ protected:
         platform::Prefs::Reload();
     }
 
-    static ShellRun Mono(const std::string& args) { return Shell(std::string("mono ") + kProgram + " " + args); }
+    static ShellRun Mono(const std::string& args) {
+        return Shell(std::string("mono ") + kProgram + " " + args);
+    }
 
     static constexpr const char* kProgram = NUMERATE_INTEROP_PROGRAM;
 
@@ -166,13 +172,16 @@ struct WrittenCase {
     const char* name;   // a case of the C# program
     const char* style;  // "" (BinaryFormatter's defaults), "typeless" or "simple"
 };
-void PrintTo(const WrittenCase& c, std::ostream* os) { *os << c.name << " " << c.style; }
+void PrintTo(const WrittenCase& c, std::ostream* os) {
+    *os << c.name << " " << c.style;
+}
 
 class CSharpWrites : public Interop, public ::testing::WithParamInterface<WrittenCase> {};
 
 TEST_P(CSharpWrites, WeReadEveryField) {
     fs::path file = dir_ / (std::string(GetParam().name) + "-" + GetParam().style + ".dat");
-    ShellRun write = Mono(std::string("write ") + GetParam().name + " " + file.string() + " " + GetParam().style);
+    ShellRun write = Mono(std::string("write ") + GetParam().name + " " + file.string() + " " +
+                          GetParam().style);
     ASSERT_EQ(write.status, 0) << write.out;
     ShellRun read = Mono("read " + file.string());
     ASSERT_EQ(read.status, 0) << read.out;
@@ -199,16 +208,15 @@ TEST_P(CSharpWrites, WeReadEveryField) {
 
 // "typeless" leaves out member types, so primitive members stand bare and the reader must
 // know the save's classes; "simple" names the libraries without version.
-INSTANTIATE_TEST_SUITE_P(Cases, CSharpWrites,
-                         ::testing::Values(WrittenCase{"full", ""}, WrittenCase{"shared", ""},
-                                           WrittenCase{"nulls", ""}, WrittenCase{"mixed", ""},
-                                           WrittenCase{"full", "typeless"}, WrittenCase{"shared", "typeless"},
-                                           WrittenCase{"nulls", "typeless"}, WrittenCase{"mixed", "typeless"},
-                                           WrittenCase{"full", "simple"}),
-                         [](const auto& tp) {
-                             return std::string(tp.param.name) + (*tp.param.style ? "_" : "") +
-                                    tp.param.style;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CSharpWrites,
+    ::testing::Values(WrittenCase{"full", ""}, WrittenCase{"shared", ""}, WrittenCase{"nulls", ""},
+                      WrittenCase{"mixed", ""}, WrittenCase{"full", "typeless"},
+                      WrittenCase{"shared", "typeless"}, WrittenCase{"nulls", "typeless"},
+                      WrittenCase{"mixed", "typeless"}, WrittenCase{"full", "simple"}),
+    [](const auto& tp) {
+        return std::string(tp.param.name) + (*tp.param.style ? "_" : "") + tp.param.style;
+    });
 
 TEST_F(Interop, CSharpFilesHoldWhatTheProgramSet) {
     // Guards the comparison above against both sides agreeing on a wrong reading.

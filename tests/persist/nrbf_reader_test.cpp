@@ -18,22 +18,29 @@ using P = NrbfPrimitiveType;
 
 namespace {
 
-const std::vector<std::string> kMemberNames = {"sound", "rated", "tester", "best_score", "best_level", "games_played",
-                                               "custom_language", "language", "TotalAnswerTime", "TotalSums", "CorrectSums"};
+const std::vector<std::string> kMemberNames = {
+    "sound",           "rated",    "tester",          "best_score", "best_level", "games_played",
+    "custom_language", "language", "TotalAnswerTime", "TotalSums",  "CorrectSums"};
 
 std::vector<NrbfMemberDecl> DataFileDecls(int32_t enumLibrary, int32_t unitLibrary) {
-    return {{"sound", T::Primitive(P::Boolean)},   {"rated", T::Primitive(P::Boolean)},
-            {"tester", T::Primitive(P::Boolean)},  {"best_score", T::Primitive(P::Int32)},
-            {"best_level", T::Primitive(P::Int32)}, {"games_played", T::Primitive(P::Int32)},
-            {"custom_language", T::String()},      {"language", T::Class("Lang", enumLibrary)},
+    return {{"sound", T::Primitive(P::Boolean)},
+            {"rated", T::Primitive(P::Boolean)},
+            {"tester", T::Primitive(P::Boolean)},
+            {"best_score", T::Primitive(P::Int32)},
+            {"best_level", T::Primitive(P::Int32)},
+            {"games_played", T::Primitive(P::Int32)},
+            {"custom_language", T::String()},
+            {"language", T::Class("Lang", enumLibrary)},
             {"TotalAnswerTime", T::Class("StatisticUnit", unitLibrary)},
             {"TotalSums", T::Class("StatisticUnit", unitLibrary)},
             {"CorrectSums", T::Class("StatisticUnit", unitLibrary)}};
 }
 
 // The DataFile record with member types and its six primitive members.
-void DataFileHead(NrbfWriter& w, int32_t id, int32_t library, int32_t enumLibrary, int32_t unitLibrary) {
-    w.ClassWithMembersAndTypes(id, "DataController+DataFile", DataFileDecls(enumLibrary, unitLibrary), library);
+void DataFileHead(NrbfWriter& w, int32_t id, int32_t library, int32_t enumLibrary,
+                  int32_t unitLibrary) {
+    w.ClassWithMembersAndTypes(id, "DataController+DataFile",
+                               DataFileDecls(enumLibrary, unitLibrary), library);
     w.Boolean(true);
     w.Boolean(false);
     w.Boolean(true);
@@ -122,7 +129,8 @@ TEST(NrbfReader, ResolvesStringsByReferenceAndSkipsOtherObjects) {
     NrbfWriter w;
     w.Header(1);
     w.Library(2, "App");
-    w.ClassWithMembersAndTypes(20, "Unrelated", {{"name", T::String()}, {"n", T::Primitive(P::Double)}}, 2);
+    w.ClassWithMembersAndTypes(20, "Unrelated",
+                               {{"name", T::String()}, {"n", T::Primitive(P::Double)}}, 2);
     w.ObjectString(21, "custom");
     w.Raw(0x3ff0000000000000ull, 8);
     w.Library(3, "Platform");
@@ -153,8 +161,14 @@ TEST(NrbfReader, NullRunsCoverSeveralMembers) {
     };
     const Case cases[] = {
         {[](NrbfWriter& w) { w.ObjectNullMultiple(3); }},
-        {[](NrbfWriter& w) { w.ObjectNull(); w.ObjectNullMultiple(2); }},
-        {[](NrbfWriter& w) { w.Raw(14, 1); w.Int32(3); }},  // the long form, even for a short run
+        {[](NrbfWriter& w) {
+            w.ObjectNull();
+            w.ObjectNullMultiple(2);
+        }},
+        {[](NrbfWriter& w) {
+            w.Raw(14, 1);
+            w.Int32(3);
+        }},  // the long form, even for a short run
     };
     for (const auto& c : cases) {
         NrbfWriter w;
@@ -184,19 +198,24 @@ TEST(NrbfReader, ReadsArraysAndSystemClassesItDoesNotUse) {
     auto decls = DataFileDecls(3, 2);
     decls.push_back({"extra", T{NrbfBinaryType::Object, P::None, {}, 0}});
     w.ClassWithMembersAndTypes(1, "DataController+DataFile", decls, 2);
-    w.Boolean(false); w.Boolean(true); w.Boolean(false);
-    w.Int32(1); w.Int32(2); w.Int32(3);
+    w.Boolean(false);
+    w.Boolean(true);
+    w.Boolean(false);
+    w.Int32(1);
+    w.Int32(2);
+    w.Int32(3);
     w.ObjectString(4, "de");
     Enum(w, -5, 3, 43);
     w.ObjectNull();
     w.ObjectNull();
     w.ObjectNull();
     w.MemberReference(10);
-    w.SystemClassWithMembersAndTypes(10, "System.Collections.Generic.List`1[[System.Int32]]",
-                                     {{"_items", T{NrbfBinaryType::PrimitiveArray, P::Int32, {}, 0}},
-                                      {"_size", T::Primitive(P::Int32)},
-                                      {"_version", T::Primitive(P::Int32)},
-                                      {"_syncRoot", T{NrbfBinaryType::SystemClass, P::None, "System.Object", 0}}});
+    w.SystemClassWithMembersAndTypes(
+        10, "System.Collections.Generic.List`1[[System.Int32]]",
+        {{"_items", T{NrbfBinaryType::PrimitiveArray, P::Int32, {}, 0}},
+         {"_size", T::Primitive(P::Int32)},
+         {"_version", T::Primitive(P::Int32)},
+         {"_syncRoot", T{NrbfBinaryType::SystemClass, P::None, "System.Object", 0}}});
     w.MemberReference(11);
     w.Int32(2);
     w.Int32(2);
@@ -204,20 +223,34 @@ TEST(NrbfReader, ReadsArraysAndSystemClassesItDoesNotUse) {
     w.ArraySinglePrimitive(11, 4, P::Int32);
     for (int i = 0; i < 4; ++i) w.Int32(i);
     w.ArraySingleObject(12, 5);
-    w.Raw(8, 1); w.Raw(3, 1); w.Raw('a', 1);  // Char 'a'
-    w.Raw(8, 1); w.Raw(3, 1); w.Raw(0xA4B0E2, 3);  // Char U+2C24 as UTF-8
-    w.Raw(8, 1); w.Raw(5, 1); w.LengthPrefixedString("12.50");  // Decimal
+    w.Raw(8, 1);
+    w.Raw(3, 1);
+    w.Raw('a', 1);  // Char 'a'
+    w.Raw(8, 1);
+    w.Raw(3, 1);
+    w.Raw(0xA4B0E2, 3);  // Char U+2C24 as UTF-8
+    w.Raw(8, 1);
+    w.Raw(5, 1);
+    w.LengthPrefixedString("12.50");  // Decimal
     w.ObjectNullMultiple(2);
     w.ArraySingleString(13, 3);
     w.ObjectString(14, "a");
     w.MemberReference(4);
     w.ObjectNull();
     w.Raw(7, 1);  // BinaryArray: rectangular 2x3 of Int16 with lower bounds
-    w.Int32(15); w.Raw(5, 1); w.Int32(2); w.Int32(2); w.Int32(3); w.Int32(1); w.Int32(1);
-    w.Raw(0, 1); w.Raw(7, 1);
+    w.Int32(15);
+    w.Raw(5, 1);
+    w.Int32(2);
+    w.Int32(2);
+    w.Int32(3);
+    w.Int32(1);
+    w.Int32(1);
+    w.Raw(0, 1);
+    w.Raw(7, 1);
     for (int i = 0; i < 6; ++i) w.Raw(0xFFFF, 2);
     w.ArraySinglePrimitive(16, 2, P::Char);
-    w.Raw('x', 1); w.Raw(0xA5C3, 2);
+    w.Raw('x', 1);
+    w.Raw(0xA5C3, 2);
     w.MessageEnd();
 
     DataFile f = MustDecode(w.bytes());
@@ -246,7 +279,9 @@ struct BadStream {
     std::function<void(NrbfWriter&)> body;  // after a header with root 1 and library 2
     const char* message;
 };
-void PrintTo(const BadStream& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const BadStream& c, std::ostream* os) {
+    *os << c.label;
+}
 
 std::string WithHeader(const std::function<void(NrbfWriter&)>& body) {
     NrbfWriter w;
@@ -280,8 +315,10 @@ TEST_P(NrbfReaderRejects, WithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NrbfReaderRejects,
     ::testing::Values(
-        BadStream{"NoMessageEnd", [](NrbfWriter& w) { Int32Class(w, 1); }, "The stream ends before its MessageEnd record"},
-        BadStream{"UnknownRecord", [](NrbfWriter& w) { w.Byte(99); }, "Unknown record type 99 (byte 24)"},
+        BadStream{"NoMessageEnd", [](NrbfWriter& w) { Int32Class(w, 1); },
+                  "The stream ends before its MessageEnd record"},
+        BadStream{"UnknownRecord", [](NrbfWriter& w) { w.Byte(99); },
+                  "Unknown record type 99 (byte 24)"},
         BadStream{"ReferenceAtTopLevel", [](NrbfWriter& w) { w.MemberReference(1); },
                   "A MemberReference record (type 9) cannot stand at the top level (byte 24)"},
         BadStream{"NullRunAtTopLevel", [](NrbfWriter& w) { w.Byte(14); },
@@ -289,81 +326,180 @@ INSTANTIATE_TEST_SUITE_P(
         BadStream{"NullAtTopLevel", [](NrbfWriter& w) { w.Byte(10); },
                   "An ObjectNull record (type 10) cannot stand at the top level (byte 24)"},
         BadStream{"SecondHeader", [](NrbfWriter& w) { w.Header(1); }, "A second header record"},
-        BadStream{"RemotingRecord", [](NrbfWriter& w) { w.Byte(21); }, "A MethodCall record: remoting messages"},
+        BadStream{"RemotingRecord", [](NrbfWriter& w) { w.Byte(21); },
+                  "A MethodCall record: remoting messages"},
         BadStream{"DanglingReference",
-                  [](NrbfWriter& w) { ObjectsClass(w, 1, 1); w.MemberReference(9); w.MessageEnd(); },
+                  [](NrbfWriter& w) {
+                      ObjectsClass(w, 1, 1);
+                      w.MemberReference(9);
+                      w.MessageEnd();
+                  },
                   "A MemberReference names object id 9, which the stream never defines"},
-        BadStream{"NoRoot", [](NrbfWriter& w) { Int32Class(w, 2); w.MessageEnd(); }, "The header's root id 1 names no object"},
-        BadStream{"DuplicateObject", [](NrbfWriter& w) { Int32Class(w, 1); w.ObjectString(1, "x"); },
+        BadStream{"NoRoot",
+                  [](NrbfWriter& w) {
+                      Int32Class(w, 2);
+                      w.MessageEnd();
+                  },
+                  "The header's root id 1 names no object"},
+        BadStream{"DuplicateObject",
+                  [](NrbfWriter& w) {
+                      Int32Class(w, 1);
+                      w.ObjectString(1, "x");
+                  },
                   "Object id 1 is defined twice"},
         BadStream{"DuplicateNestedObject",
-                  [](NrbfWriter& w) { ObjectsClass(w, 1, 1); w.ObjectString(1, "x"); },
+                  [](NrbfWriter& w) {
+                      ObjectsClass(w, 1, 1);
+                      w.ObjectString(1, "x");
+                  },
                   "Object id 1 is defined twice"},
-        BadStream{"DuplicateLibrary", [](NrbfWriter& w) { w.Library(2, "again"); }, "Library id 2 is defined twice"},
-        BadStream{"UnknownMetadata", [](NrbfWriter& w) { w.ClassWithId(1, 5); },
-                  "A ClassWithId record refers to metadata id 5, which no earlier class record defines"},
+        BadStream{"DuplicateLibrary", [](NrbfWriter& w) { w.Library(2, "again"); },
+                  "Library id 2 is defined twice"},
+        BadStream{
+            "UnknownMetadata", [](NrbfWriter& w) { w.ClassWithId(1, 5); },
+            "A ClassWithId record refers to metadata id 5, which no earlier class record defines"},
         BadStream{"UnknownLibrary",
                   [](NrbfWriter& w) { w.ClassWithMembersAndTypes(1, "C", {}, 7); },
                   "Class C names library id 7, which no earlier BinaryLibrary record defines"},
         BadStream{"LibraryOfAMemberTypeLater",
-                  [](NrbfWriter& w) { w.ClassWithMembersAndTypes(1, "C", {{"x", T::Class("D", 3)}}, 2); },
+                  [](NrbfWriter& w) {
+                      w.ClassWithMembersAndTypes(1, "C", {{"x", T::Class("D", 3)}}, 2);
+                  },
                   "Class C names library id 3, which no earlier BinaryLibrary record defines"},
         BadStream{"HugeMemberCount",
-                  [](NrbfWriter& w) { w.Byte(5); w.Int32(1); w.LengthPrefixedString("C"); w.Int32(1000000); },
+                  [](NrbfWriter& w) {
+                      w.Byte(5);
+                      w.Int32(1);
+                      w.LengthPrefixedString("C");
+                      w.Int32(1000000);
+                  },
                   "The member count 1000000 is more than the rest of the stream holds"},
         BadStream{"NegativeMemberCount",
-                  [](NrbfWriter& w) { w.Byte(3); w.Int32(1); w.LengthPrefixedString("C"); w.Int32(-1); },
+                  [](NrbfWriter& w) {
+                      w.Byte(3);
+                      w.Int32(1);
+                      w.LengthPrefixedString("C");
+                      w.Int32(-1);
+                  },
                   "Negative member count -1"},
-        BadStream{"StringPastTheEnd", [](NrbfWriter& w) { w.Byte(6); w.Int32(1); w.Byte(0x7F); w.Byte('a'); },
+        BadStream{"StringPastTheEnd",
+                  [](NrbfWriter& w) {
+                      w.Byte(6);
+                      w.Int32(1);
+                      w.Byte(0x7F);
+                      w.Byte('a');
+                  },
                   "The length 127 of a string value runs past the end of the stream"},
         BadStream{"StringLengthOver31Bits",
-                  [](NrbfWriter& w) { w.Byte(6); w.Int32(1); for (int b : {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}) w.Byte(static_cast<uint8_t>(b)); },
+                  [](NrbfWriter& w) {
+                      w.Byte(6);
+                      w.Int32(1);
+                      for (int b : {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}) w.Byte(static_cast<uint8_t>(b));
+                  },
                   "The length of a string value does not fit in 31 bits"},
         BadStream{"NullRunTooLong",
-                  [](NrbfWriter& w) { ObjectsClass(w, 1, 2); w.ObjectNullMultiple(3); },
+                  [](NrbfWriter& w) {
+                      ObjectsClass(w, 1, 2);
+                      w.ObjectNullMultiple(3);
+                  },
                   "A run of 3 nulls is longer than the 2 slots left"},
         BadStream{"NullRunOverAPrimitive",
                   [](NrbfWriter& w) {
-                      w.ClassWithMembersAndTypes(1, "C", {{"s", T::String()}, {"i", T::Primitive(P::Int32)}}, 2);
+                      w.ClassWithMembersAndTypes(
+                          1, "C", {{"s", T::String()}, {"i", T::Primitive(P::Int32)}}, 2);
                       w.ObjectNullMultiple(2);
                   },
                   "A run of nulls covers a primitive member"},
-        BadStream{"EmptyNullRun", [](NrbfWriter& w) { ObjectsClass(w, 1, 1); w.ObjectNullMultiple(0); },
+        BadStream{"EmptyNullRun",
+                  [](NrbfWriter& w) {
+                      ObjectsClass(w, 1, 1);
+                      w.ObjectNullMultiple(0);
+                  },
                   "A run of 0 nulls"},
         BadStream{"PrimitiveTypeString",
-                  [](NrbfWriter& w) { ObjectsClass(w, 1, 1); w.Byte(8); w.Byte(18); },
+                  [](NrbfWriter& w) {
+                      ObjectsClass(w, 1, 1);
+                      w.Byte(8);
+                      w.Byte(18);
+                  },
                   "Invalid primitive type 18"},
         BadStream{"PrimitiveTypeFour",
-                  [](NrbfWriter& w) { w.ClassWithMembersAndTypes(1, "C", {{"x", T::Primitive(P{4})}}, 2); },
+                  [](NrbfWriter& w) {
+                      w.ClassWithMembersAndTypes(1, "C", {{"x", T::Primitive(P{4})}}, 2);
+                  },
                   "Invalid primitive type 4"},
         BadStream{"BinaryTypeNine",
-                  [](NrbfWriter& w) { w.Byte(5); w.Int32(1); w.LengthPrefixedString("C"); w.Int32(1); w.LengthPrefixedString("x"); w.Byte(9); },
+                  [](NrbfWriter& w) {
+                      w.Byte(5);
+                      w.Int32(1);
+                      w.LengthPrefixedString("C");
+                      w.Int32(1);
+                      w.LengthPrefixedString("x");
+                      w.Byte(9);
+                  },
                   "Invalid binary type 9"},
-        BadStream{"HeaderInsideMembers", [](NrbfWriter& w) { ObjectsClass(w, 1, 1); w.Header(1); },
+        BadStream{"HeaderInsideMembers",
+                  [](NrbfWriter& w) {
+                      ObjectsClass(w, 1, 1);
+                      w.Header(1);
+                  },
                   "A SerializationHeaderRecord record (type 0) cannot stand for a member value"},
-        BadStream{"MessageEndInsideMembers", [](NrbfWriter& w) { ObjectsClass(w, 1, 1); w.MessageEnd(); },
+        BadStream{"MessageEndInsideMembers",
+                  [](NrbfWriter& w) {
+                      ObjectsClass(w, 1, 1);
+                      w.MessageEnd();
+                  },
                   "A MessageEnd record (type 11) cannot stand for a member value"},
-        BadStream{"BadUtf8Char", [](NrbfWriter& w) { ObjectsClass(w, 1, 1); w.Byte(8); w.Byte(3); w.Byte(0xFF); },
+        BadStream{"BadUtf8Char",
+                  [](NrbfWriter& w) {
+                      ObjectsClass(w, 1, 1);
+                      w.Byte(8);
+                      w.Byte(3);
+                      w.Byte(0xFF);
+                  },
                   "Invalid UTF-8 in a Char value"},
         BadStream{"DeepNesting",
-                  [](NrbfWriter& w) { for (int i = 1; i < 200; ++i) w.ArraySingleObject(i, 1); },
+                  [](NrbfWriter& w) {
+                      for (int i = 1; i < 200; ++i) w.ArraySingleObject(i, 1);
+                  },
                   "Objects nest more than 64 deep"},
         BadStream{"NullsBeyondTheFileSize",
-                  [](NrbfWriter& w) { w.ArraySingleObject(1, 2147483647); w.ObjectNullMultiple(2147483647); },
+                  [](NrbfWriter& w) {
+                      w.ArraySingleObject(1, 2147483647);
+                      w.ObjectNullMultiple(2147483647);
+                  },
                   "The stream declares more members and elements than its size can hold"},
         BadStream{"ManyObjectsOfAWideClass",
                   [](NrbfWriter& w) {
                       ObjectsClass(w, 1, 3000);
                       w.ObjectNullMultiple(3000);
-                      for (int i = 2; i < 100; ++i) { w.ClassWithId(i, 1); w.ObjectNullMultiple(3000); }
+                      for (int i = 2; i < 100; ++i) {
+                          w.ClassWithId(i, 1);
+                          w.ObjectNullMultiple(3000);
+                      }
                   },
                   "The stream declares more members and elements than its size can hold"},
-        BadStream{"PrimitiveArrayPastTheEnd", [](NrbfWriter& w) { w.ArraySinglePrimitive(1, 1000, P::Int64); },
+        BadStream{"PrimitiveArrayPastTheEnd",
+                  [](NrbfWriter& w) { w.ArraySinglePrimitive(1, 1000, P::Int64); },
                   "The array's elements run past the end of the stream"},
         BadStream{"BinaryArrayOverflow",
-                  [](NrbfWriter& w) { w.Byte(7); w.Int32(1); w.Byte(2); w.Int32(3); w.Int32(65536); w.Int32(65536); w.Int32(65536); },
+                  [](NrbfWriter& w) {
+                      w.Byte(7);
+                      w.Int32(1);
+                      w.Byte(2);
+                      w.Int32(3);
+                      w.Int32(65536);
+                      w.Int32(65536);
+                      w.Int32(65536);
+                  },
                   "The array is larger than the rest of the stream can hold"},
-        BadStream{"BinaryArrayHugeRank", [](NrbfWriter& w) { w.Byte(7); w.Int32(1); w.Byte(2); w.Int32(100000); },
+        BadStream{"BinaryArrayHugeRank",
+                  [](NrbfWriter& w) {
+                      w.Byte(7);
+                      w.Int32(1);
+                      w.Byte(2);
+                      w.Int32(100000);
+                  },
                   "The array rank 100000 is more than the rest of the stream holds"}),
     [](const auto& tp) { return std::string(tp.param.label); });
 
@@ -372,9 +508,15 @@ TEST(NrbfReader, RejectsStreamsThatAreNotObjectGraphs) {
     EXPECT_FALSE(ReadNrbf("", &error));
     EXPECT_EQ(error, "The stream is empty (byte 0)");
     EXPECT_FALSE(ReadNrbf("<xml/>", &error));
-    EXPECT_EQ(error, "Not a binary object-graph stream: it begins with record type 60, not a header (byte 0)");
+    EXPECT_EQ(
+        error,
+        "Not a binary object-graph stream: it begins with record type 60, not a header (byte 0)");
     NrbfWriter w;
-    w.Byte(0); w.Int32(1); w.Int32(-1); w.Int32(2); w.Int32(0);
+    w.Byte(0);
+    w.Int32(1);
+    w.Int32(-1);
+    w.Int32(2);
+    w.Int32(0);
     EXPECT_FALSE(ReadNrbf(w.bytes(), &error));
     EXPECT_EQ(error, "Unsupported format version 2.0 (byte 9)");
     EXPECT_FALSE(ReadNrbf(std::string("\0\1\0", 3), &error));

@@ -1,6 +1,5 @@
 // The maintainer's command, run as a program on files in a temporary directory.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,13 +54,15 @@ TEST_F(NumerateSave, DefaultsTakeTheBestScorePreferenceKeptBesideTheFile) {
     EXPECT_EQ(dump.status, 0);
     EXPECT_EQ(dump.out.substr(0, dump.out.find("best_level")),
               "sound=true\nrated=false\ntester=false\nbest_score=321\n");
-    EXPECT_NE(dump.out.find("custom_language=\"\"\nlanguage=43\nTotalAnswerTime.add=0\n"), std::string::npos);
+    EXPECT_NE(dump.out.find("custom_language=\"\"\nlanguage=43\nTotalAnswerTime.add=0\n"),
+              std::string::npos);
 }
 
 TEST_F(NumerateSave, SetChangesMembersAndKeepsTheRest) {
     std::string file = dir_.File("gameData.dat");
     ASSERT_EQ(Command("defaults " + file).status, 0);
-    Result set = Command("set " + file + " games_played=12 'custom_language=ελληνικά' TotalSums.mult=2.5");
+    Result set =
+        Command("set " + file + " games_played=12 'custom_language=ελληνικά' TotalSums.mult=2.5");
     ASSERT_EQ(set.status, 0) << set.out;
     std::ifstream in(file, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -79,7 +80,9 @@ TEST_F(NumerateSave, UnreadableFilesExitTwoWithTheReadersMessage) {
     std::ofstream(file) << "not a save";
     Result dump = Command("dump " + file);
     EXPECT_EQ(dump.status, 2);
-    EXPECT_EQ(dump.out, "Not a binary object-graph stream: it begins with record type 110, not a header (byte 0)\n");
+    EXPECT_EQ(dump.out,
+              "Not a binary object-graph stream: it begins with record type 110, not a header "
+              "(byte 0)\n");
     EXPECT_EQ(Command("set " + file + " sound=false").status, 2);
     EXPECT_EQ(Command("dump " + dir_.File("missing.dat")).status, 2);
 }
@@ -123,6 +126,7 @@ TEST_F(NumerateSave, DefaultsIntoAMissingFolderAreRefused) {
     const std::string file = dir_.File("no/such/folder/gameData.dat");
     Result r = Command("defaults " + file);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "numerate-save: the folder " + dir_.File("no/such/folder") + " does not exist\n");
+    EXPECT_EQ(r.out,
+              "numerate-save: the folder " + dir_.File("no/such/folder") + " does not exist\n");
     EXPECT_FALSE(platform::DirectoryExists(dir_.File("no")));
 }

@@ -30,7 +30,8 @@ TEST(AppPaths, DefaultDirectoryFollowsTheDesktopConventions) {
     const Case cases[] = {
         {{{"XDG_DATA_HOME", "/data/me"}, {"HOME", "/home/me"}}, "/data/me/numerate"},
         {{{"XDG_DATA_HOME", "/data/me//"}}, "/data/me/numerate"},
-        {{{"XDG_DATA_HOME", "relative/dir"}, {"HOME", "/home/me"}}, "/home/me/.local/share/numerate"},
+        {{{"XDG_DATA_HOME", "relative/dir"}, {"HOME", "/home/me"}},
+         "/home/me/.local/share/numerate"},
         {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/me/"}}, "/home/me/.local/share/numerate"},
         {{{"HOME", "/"}}, "/.local/share/numerate"},
     };
@@ -68,7 +69,8 @@ TEST_F(AppPathsOverride, ADirectoryThatCannotBeCreatedIsReportedOnceAndStillRetu
     for (int lookup = 0; lookup < 3; ++lookup) EXPECT_EQ(PersistentDataPath(), data);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
-    EXPECT_TRUE(capture.lines()[0].text.starts_with("PersistentDataPath: cannot create " + data + " (create directory "))
+    EXPECT_TRUE(capture.lines()[0].text.starts_with("PersistentDataPath: cannot create " + data +
+                                                    " (create directory "))
         << capture.lines()[0].text;
 }
 
@@ -76,9 +78,10 @@ TEST_F(AppPathsOverride, ADirectoryThatCannotBeCreatedIsReportedOnceAndStillRetu
 TEST(AppPaths, AssetFolderIsTheNearestShareFolderAboveTheProgram) {
     TempDir dir;
     const std::string root = dir.path();
-    for (const char* folder : {"/usr/games", "/usr/bin", "/usr/share/numerate", "/build/debug/app",
-                               "/build/debug/tests/i18n", "/build/debug/share/numerate", "/build/share/numerate",
-                               "/deep/a/b/c/d", "/deep/share/numerate", "/lone/bin", "/odd/games"})
+    for (const char* folder :
+         {"/usr/games", "/usr/bin", "/usr/share/numerate", "/build/debug/app",
+          "/build/debug/tests/i18n", "/build/debug/share/numerate", "/build/share/numerate",
+          "/deep/a/b/c/d", "/deep/share/numerate", "/lone/bin", "/odd/games"})
         std::filesystem::create_directories(root + folder);
     std::filesystem::create_directories(root + "/odd/share");
     std::ofstream(root + "/odd/share/numerate") << "a file, not a folder";
@@ -87,14 +90,14 @@ TEST(AppPaths, AssetFolderIsTheNearestShareFolderAboveTheProgram) {
         const char* assets;
     };
     const Case cases[] = {
-        {"/usr/games", "/usr/share/numerate"},                  // installed game
-        {"/usr/bin", "/usr/share/numerate"},                    // installed maintainer tool
-        {"/usr/games/", "/usr/share/numerate"},                 // a trailing separator
-        {"/build/debug/app", "/build/debug/share/numerate"},    // the nearer of two wins
+        {"/usr/games", "/usr/share/numerate"},                // installed game
+        {"/usr/bin", "/usr/share/numerate"},                  // installed maintainer tool
+        {"/usr/games/", "/usr/share/numerate"},               // a trailing separator
+        {"/build/debug/app", "/build/debug/share/numerate"},  // the nearer of two wins
         {"/build/debug/tests/i18n", "/build/debug/share/numerate"},
-        {"/deep/a/b/c/d", "/deep/a/b/c/share/numerate"},        // too far below: the install's place
-        {"/lone/bin", "/lone/share/numerate"},                  // none at all: the install's place
-        {"/odd/games", "/odd/share/numerate"},                  // a file of that name is no folder
+        {"/deep/a/b/c/d", "/deep/a/b/c/share/numerate"},  // too far below: the install's place
+        {"/lone/bin", "/lone/share/numerate"},            // none at all: the install's place
+        {"/odd/games", "/odd/share/numerate"},            // a file of that name is no folder
     };
     for (const Case& c : cases) {
         const std::string found = AssetDirectoryFor(root + c.program);
@@ -108,7 +111,8 @@ TEST(AppPaths, ThisProgramFindsTheBuildTreesAssets) {
     const std::string program = ProgramDirectory();
     ASSERT_FALSE(program.empty());
     EXPECT_TRUE(std::filesystem::exists(program + "/numerate_platform_tests")) << program;
-    EXPECT_TRUE(std::filesystem::is_regular_file(AssetDirectory() + "/strings/en.xml")) << AssetDirectory();
+    EXPECT_TRUE(std::filesystem::is_regular_file(AssetDirectory() + "/strings/en.xml"))
+        << AssetDirectory();
 }
 
 }  // namespace

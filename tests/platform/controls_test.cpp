@@ -130,7 +130,9 @@ TEST_F(ControlsTest, TogglesAndGroups) {
             o.AddComponent<Image>();
             Toggle& t = o.AddComponent<Toggle>();
             t.group = &g;
-            t.onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+            t.onValueChanged.AddListener([&changes, i](bool on) {
+                changes.push_back(std::to_string(i) + (on ? "+" : "-"));
+            });
             (i == 0 ? t1 : t2) = &t;
         }
     });
@@ -194,7 +196,9 @@ TEST_F(ControlsTest, ScrollViewMovesWithinBoundsAndSpringsBack) {
 TEST_F(ControlsTest, LabelKeepsRewrittenVerticesUntilItsTextChangesAndAnnouncesEachLayoutOnce) {
     TextLabel* label = nullptr;
     int announced = 0;
-    auto token = TextLabel::TextChanged().AddListener([&](TextLabel* l) { if (l == label) ++announced; });
+    auto token = TextLabel::TextChanged().AddListener([&](TextLabel* l) {
+        if (l == label) ++announced;
+    });
     Build([&](Scene& s) {
         GameObject& o = s.CreateObject("label");
         o.rect().Place({0.5f, 0.5f}, {0, 0}, {600, 200});

@@ -2,10 +2,10 @@
 // the keys, and degenerate curves.
 #include "platform/curve.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 using namespace numerate::platform;
 
@@ -20,7 +20,8 @@ AnimationCurve WaveCurve() {
 TEST(AnimationCurve, WaveIsExactAtKeysAndRepeatsWithLoop) {
     AnimationCurve c = WaveCurve();
     for (float t : {0.25f, 0.75f, 1.25f, 2.75f, 7.25f, -0.25f}) EXPECT_EQ(c.Evaluate(t), 2.0f) << t;
-    for (float t : {0.0f, 0.5f, 1.0f, 2.0f, 3.0f, 41.0f, -1.0f}) EXPECT_EQ(c.Evaluate(t), 0.0f) << t;
+    for (float t : {0.0f, 0.5f, 1.0f, 2.0f, 3.0f, 41.0f, -1.0f})
+        EXPECT_EQ(c.Evaluate(t), 0.0f) << t;
 }
 
 TEST(AnimationCurve, FlatTangentsGiveSmoothStepBetweenKeys) {
@@ -56,15 +57,17 @@ struct WrapCase {
 TEST(AnimationCurve, WrapModesOutsideTheKeys) {
     // A straight line from (1, 10) to (3, 30): span 2 starting at 1.
     const WrapCase cases[] = {
-        {WrapMode::Clamp, -5, 10},    {WrapMode::Clamp, 9, 30},
-        {WrapMode::Loop, 3.5f, 15},   {WrapMode::Loop, 0.5f, 25},  {WrapMode::Loop, 5, 10},
-        {WrapMode::PingPong, 3.5f, 25}, {WrapMode::PingPong, 0.5f, 15},
-        {WrapMode::PingPong, 5.5f, 15}, {WrapMode::PingPong, 6, 20},
+        {WrapMode::Clamp, -5, 10},      {WrapMode::Clamp, 9, 30},
+        {WrapMode::Loop, 3.5f, 15},     {WrapMode::Loop, 0.5f, 25},
+        {WrapMode::Loop, 5, 10},        {WrapMode::PingPong, 3.5f, 25},
+        {WrapMode::PingPong, 0.5f, 15}, {WrapMode::PingPong, 5.5f, 15},
+        {WrapMode::PingPong, 6, 20},
     };
     for (const WrapCase& c : cases) {
         AnimationCurve line{{3, 30, 10, 10}, {1, 10, 10, 10}};  // sorted on construction
         line.preWrapMode = line.postWrapMode = c.mode;
-        EXPECT_NEAR(line.Evaluate(c.t), c.expected, 1e-4f) << static_cast<int>(c.mode) << " at " << c.t;
+        EXPECT_NEAR(line.Evaluate(c.t), c.expected, 1e-4f)
+            << static_cast<int>(c.mode) << " at " << c.t;
     }
 }
 

@@ -2,9 +2,9 @@
 // OutBack's overshoot.
 #include "platform/ease.h"
 
-#include <ostream>
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace numerate::platform;
 

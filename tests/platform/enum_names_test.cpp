@@ -35,9 +35,10 @@ TEST(EnumNames, NameIsTheDeclaredIdentifier) {
 
 TEST(EnumNames, ParsingAcceptsTheExactNameOnly) {
     const std::pair<const char*, bool> cases[] = {
-        {"Statisctics", true}, {"Results", true},     {"Statistics", false}, {"statisctics", false},
-        {"STATISCTICS", false}, {" Results", false},  {"Results ", false},   {"4", false},
-        {"", false},            {"Result", false},    {"ResultsX", false},
+        {"Statisctics", true},  {"Results", true},      {"Statistics", false},
+        {"statisctics", false}, {"STATISCTICS", false}, {" Results", false},
+        {"Results ", false},    {"4", false},           {"", false},
+        {"Result", false},      {"ResultsX", false},
     };
     for (const auto& [text, ok] : cases) {
         Screen out = Screen::MenuMain;

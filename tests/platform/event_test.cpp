@@ -1,10 +1,10 @@
 // Events: order of listeners and changes made while the event runs.
+#include "platform/event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/event.h"
 
 using numerate::platform::Event;
 
@@ -30,8 +30,14 @@ TEST(Event, AListenerThatRemovesItselfAndAllOthers) {
     Event<> event;
     int runs = 0;
     Event<>::Token self = 0;
-    self = event.AddListener([&] { ++runs; event.RemoveListener(self); });
-    event.AddListener([&] { ++runs; event.RemoveAllListeners(); });
+    self = event.AddListener([&] {
+        ++runs;
+        event.RemoveListener(self);
+    });
+    event.AddListener([&] {
+        ++runs;
+        event.RemoveAllListeners();
+    });
     event.AddListener([&] { ++runs; });
     event.Invoke();
     EXPECT_EQ(runs, 2);

@@ -3,7 +3,6 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +11,8 @@
 #include <filesystem>
 
 #include "platform/fault_injecting_file_system.h"
-#include "platform/log.h"
 #include "platform/forwarding_file_system.h"
+#include "platform/log.h"
 #include "tests/support/temp_dir.h"
 
 using namespace numerate::platform;
@@ -26,7 +25,8 @@ protected:
     // The names in the directory, sorted.
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -103,8 +103,9 @@ TEST_F(FilesTest, AtomicWriteUsesTheExpectedSteps) {
     FaultInjectingFileSystem faulty;
     ScopedFileSystem scoped(faulty);
     ASSERT_TRUE(WriteFileAtomic(path, "new contents"));
-    const std::vector<FileOp> expected = {FileOp::CreateTemporary, FileOp::Write, FileOp::Sync,
-                                          FileOp::Close, FileOp::Rename, FileOp::SyncDirectory};
+    const std::vector<FileOp> expected = {
+        FileOp::CreateTemporary, FileOp::Write,  FileOp::Sync,
+        FileOp::Close,           FileOp::Rename, FileOp::SyncDirectory};
     EXPECT_EQ(faulty.Calls(), expected);
 }
 
@@ -123,7 +124,8 @@ TEST_F(FilesTest, OldContentsSurviveAFailureAtEveryStep) {
     ASSERT_GE(steps, 6u);
     for (const bool existed : {true, false}) {
         for (size_t n = 1; n <= steps; ++n) {
-            SCOPED_TRACE(testing::Message() << (existed ? "over a file" : "no file") << ", failing call " << n);
+            SCOPED_TRACE(testing::Message()
+                         << (existed ? "over a file" : "no file") << ", failing call " << n);
             std::remove(path.c_str());
             if (existed) {
                 ASSERT_TRUE(WriteFileAtomic(path, oldBytes));
@@ -140,8 +142,9 @@ TEST_F(FilesTest, OldContentsSurviveAFailureAtEveryStep) {
             FileSystem::SetCurrent(nullptr);
 
             const std::vector<std::string> left = Entries();
-            EXPECT_EQ(left, existed || failed == FileOp::SyncDirectory ? std::vector<std::string>{"gameData.dat"}
-                                                                       : std::vector<std::string>{})
+            EXPECT_EQ(left, existed || failed == FileOp::SyncDirectory
+                                ? std::vector<std::string>{"gameData.dat"}
+                                : std::vector<std::string>{})
                 << "no temporary file stays";
             if (failed == FileOp::SyncDirectory) {
                 // The rename already happened: the new contents stand, with a warning.
@@ -149,9 +152,10 @@ TEST_F(FilesTest, OldContentsSurviveAFailureAtEveryStep) {
                 EXPECT_EQ(ReadFile(path), newBytes);
                 ASSERT_EQ(capture.lines().size(), 1u);
                 EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
-                EXPECT_EQ(capture.lines()[0].text, "WriteFileAtomic: " + path +
-                                                       " written, but the directory was not flushed "
-                                                       "(injected failure of SyncDirectory)");
+                EXPECT_EQ(capture.lines()[0].text,
+                          "WriteFileAtomic: " + path +
+                              " written, but the directory was not flushed "
+                              "(injected failure of SyncDirectory)");
             } else {
                 EXPECT_FALSE(ok);
                 EXPECT_EQ(error, std::string("injected failure of ") + FileOpName(failed));
@@ -215,7 +219,8 @@ TEST_F(FilesTest, AtomicWriteKeepsThePermissionBitsOfTheOldFile) {
         ::unlink(path.c_str());
     }
     // A new file gets the bits of any new file: 0666 less the umask.
-    for (const auto& [mask, mode] : {std::pair{022u, 0644u}, std::pair{077u, 0600u}, std::pair{002u, 0664u}}) {
+    for (const auto& [mask, mode] :
+         {std::pair{022u, 0644u}, std::pair{077u, 0600u}, std::pair{002u, 0664u}}) {
         UmaskGuard guard(mask);
         ASSERT_TRUE(WriteFileAtomic(path, "fresh"));
         EXPECT_EQ(ModeOf(path), mode) << std::oct << mask;
@@ -250,7 +255,8 @@ TEST_F(FilesTest, AtomicWriteThroughSymbolicLinksReplacesTheirTarget) {
     ASSERT_EQ(::symlink("loop-b", dir.File("loop-a").c_str()), 0);
     ASSERT_EQ(::symlink("loop-a", dir.File("loop-b").c_str()), 0);
     EXPECT_FALSE(WriteFileAtomic(dir.File("loop-a"), "x", &error));
-    EXPECT_EQ(error, "follow the links at " + dir.File("loop-a") + ": Too many levels of symbolic links");
+    EXPECT_EQ(error,
+              "follow the links at " + dir.File("loop-a") + ": Too many levels of symbolic links");
     EXPECT_TRUE(IsLink(dir.File("loop-a")));
 }
 
@@ -258,9 +264,10 @@ TEST_F(FilesTest, AtomicWriteThroughSymbolicLinksReplacesTheirTarget) {
 // temporary names is new, and every read finds one whole version.
 TEST_F(FilesTest, EveryWriteHasATemporaryNameOfItsOwn) {
     struct Recording final : ForwardingFileSystem {
-        bool CreateTemporary(const std::string& target, std::optional<unsigned> mode, Handle& handle,
-                             std::string& temp, std::string* error) override {
-            const bool ok = ForwardingFileSystem::CreateTemporary(target, mode, handle, temp, error);
+        bool CreateTemporary(const std::string& target, std::optional<unsigned> mode,
+                             Handle& handle, std::string& temp, std::string* error) override {
+            const bool ok =
+                ForwardingFileSystem::CreateTemporary(target, mode, handle, temp, error);
             names.push_back(temp);
             return ok;
         }

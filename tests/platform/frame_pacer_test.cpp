@@ -1,11 +1,11 @@
 // The paced loop's schedule on a simulated clock: the frame's work, then a sleep that wakes
 // at the deadline or a little after it, as a real sleep does.
+#include "platform/frame_pacer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-#include "platform/frame_pacer.h"
 
 using numerate::platform::FramePacer;
 
@@ -17,7 +17,8 @@ struct Schedule {
 };
 
 // Frames started within `seconds` of simulated time; `work` and `oversleep` in seconds.
-Schedule Simulate(int fps, double seconds, double work, double oversleep, double stallAt = -1, double stall = 0) {
+Schedule Simulate(int fps, double seconds, double work, double oversleep, double stallAt = -1,
+                  double stall = 0) {
     FramePacer pacer;
     double now = 0, lastStart = 0;
     Schedule run;
@@ -44,13 +45,14 @@ TEST(FramePacer, KeepsTheRateWhateverTheWorkAndTheSleepsLateness) {
         int fps;
         double work, oversleep;
     } cases[] = {
-        {60, 0.0005, 0},       {60, 0.003, 0.0009},  // a sleep up to a millisecond late
-        {60, 0.015, 0.0004},   {10, 0.002, 0.0009},  // the unfocused rate
+        {60, 0.0005, 0},      {60, 0.003, 0.0009},  // a sleep up to a millisecond late
+        {60, 0.015, 0.0004},  {10, 0.002, 0.0009},  // the unfocused rate
         {144, 0.001, 0.0002},
     };
     for (const Case& c : cases) {
         const Schedule run = Simulate(c.fps, 10, c.work, c.oversleep);
-        EXPECT_NEAR(run.frames, c.fps * 10, 1) << c.fps << " fps, work " << c.work << ", late " << c.oversleep;
+        EXPECT_NEAR(run.frames, c.fps * 10, 1)
+            << c.fps << " fps, work " << c.work << ", late " << c.oversleep;
     }
 }
 
@@ -60,7 +62,8 @@ TEST(FramePacer, AfterAStallItGoesOnFromNowWithoutABurst) {
     double due = pacer.Next(0, 60);
     EXPECT_DOUBLE_EQ(due, period);
     due = pacer.Next(due + 0.001, 60);
-    EXPECT_DOUBLE_EQ(due, 2 * period) << "due one period after the last was due, not after it ended";
+    EXPECT_DOUBLE_EQ(due, 2 * period)
+        << "due one period after the last was due, not after it ended";
     // Half a second lost: the next frame at once, the one after a period later.
     const double late = due + 0.5;
     EXPECT_LE(pacer.Next(late, 60), late);

@@ -33,14 +33,18 @@ public:
     void OnUpdate() override {
         if (reachedAt >= 0) return;
         counted += Time::deltaTime();
-        if (counted >= deadline) reachedAt = Time::timeAsDouble();
-        else if (asksForFrames) Time::WakeWithin(deadline - counted);
+        if (counted >= deadline)
+            reachedAt = Time::timeAsDouble();
+        else if (asksForFrames)
+            Time::WakeWithin(deadline - counted);
     }
 };
 
 class Host : public Component {};
 
-Routine Wait(float seconds) { co_await WaitForSeconds(seconds); }
+Routine Wait(float seconds) {
+    co_await WaitForSeconds(seconds);
+}
 
 struct Rig {
     HeadlessBackend backend;
@@ -73,12 +77,14 @@ TEST(IdleFrames, ACountdownReachesItsValueWithinAFrameOfWhenItWouldWithoutWaits)
     auto run = [](bool sleeps) {  // one engine at a time: the clock is the current engine's
         Rig rig(sleeps);
         rig.RunUntil(4);
-        return Outcome{rig.countdown->reachedAt, rig.engine.clock().time, rig.backend.Now(), rig.engine.clock().frameCount};
+        return Outcome{rig.countdown->reachedAt, rig.engine.clock().time, rig.backend.Now(),
+                       rig.engine.clock().frameCount};
     };
     const Outcome paced = run(false), waiting = run(true);
     ASSERT_GE(paced.reachedAt, 0);
     ASSERT_GE(waiting.reachedAt, 0);
-    EXPECT_NEAR(waiting.reachedAt, paced.reachedAt, 1.0 / 60 + 1e-9) << waiting.reachedAt << " " << paced.reachedAt;
+    EXPECT_NEAR(waiting.reachedAt, paced.reachedAt, 1.0 / 60 + 1e-9)
+        << waiting.reachedAt << " " << paced.reachedAt;
     // The waits happened: far fewer frames for the same four seconds.
     EXPECT_LT(waiting.frames * 4, paced.frames) << waiting.frames << " " << paced.frames;
     // Game time is the time that passed, with or without waits.
@@ -89,17 +95,23 @@ TEST(IdleFrames, ACountdownReachesItsValueWithinAFrameOfWhenItWouldWithoutWaits)
 TEST(IdleFrames, WaitsOnlyWhenNothingIsDueAndNeverPastWhatIs) {
     struct Case {
         const char* what;
-        int setup;  // 0 nothing, 1 a tween, 2 a routine, 3 a timed call in 0.03 s, 4 a changed frame
+        int setup;  // 0 nothing, 1 a tween, 2 a routine, 3 a timed call in 0.03 s, 4 a changed
+                    // frame
         double expected;
     } cases[] = {
-        {"nothing due", 0, Engine::kMaxIdle}, {"a tween runs", 1, 0},       {"a routine runs", 2, 0},
-        {"a timed call is due", 3, 0.03},     {"the frame drew something", 4, 0},
+        {"nothing due", 0, Engine::kMaxIdle},
+        {"a tween runs", 1, 0},
+        {"a routine runs", 2, 0},
+        {"a timed call is due", 3, 0.03},
+        {"the frame drew something", 4, 0},
     };
     for (const Case& c : cases) {
         Rig rig(false);
         rig.countdown->asksForFrames = false;
         float value = 0;
-        if (c.setup == 1) rig.engine.scene()->tweens().To(&value, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
+        if (c.setup == 1)
+            rig.engine.scene()->tweens().To(
+                &value, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
         if (c.setup == 2) rig.host->StartRoutine(Wait(1.0f));
         if (c.setup == 3) rig.host->Invoke([] {}, 0.03f + 1.0f / 60);
         if (c.setup == 4) rig.backend.framesUnchanged = false;
@@ -117,8 +129,10 @@ TEST(IdleFrames, WaitsOnlyWhenNothingIsDueAndNeverPastWhatIs) {
         o.SetActive(shown);
         Tweens::Colour(image, Color(1, 0, 0, 1), 0.05f);
         rig.engine.Step();
-        if (shown) EXPECT_EQ(rig.backend.idles.back(), 0);
-        else EXPECT_NEAR(rig.backend.idles.back(), 0.05, 1.0 / 60 + 1e-4);
+        if (shown)
+            EXPECT_EQ(rig.backend.idles.back(), 0);
+        else
+            EXPECT_NEAR(rig.backend.idles.back(), 0.05, 1.0 / 60 + 1e-4);
     }
     // A countdown that asks for a frame: the wait ends at its deadline.
     Rig rig(false);

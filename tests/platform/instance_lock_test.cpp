@@ -2,9 +2,8 @@
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,15 +26,18 @@ TEST(InstanceLock, OneHolderAtATimeUntilItLetsGo) {
         // Another process finds it held as well.
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) _exit(InstanceLock::Acquire(dir.path()).outcome() == Outcome::HeldElsewhere ? 0 : 1);
+        if (child == 0)
+            _exit(InstanceLock::Acquire(dir.path()).outcome() == Outcome::HeldElsewhere ? 0 : 1);
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
         InstanceLock moved = std::move(first);
-        EXPECT_EQ(InstanceLock::Acquire(dir.path()).outcome(), Outcome::HeldElsewhere) << "a move keeps it";
+        EXPECT_EQ(InstanceLock::Acquire(dir.path()).outcome(), Outcome::HeldElsewhere)
+            << "a move keeps it";
     }
-    EXPECT_EQ(InstanceLock::Acquire(dir.path()).outcome(), Outcome::Held) << "released with its holder";
+    EXPECT_EQ(InstanceLock::Acquire(dir.path()).outcome(), Outcome::Held)
+        << "released with its holder";
 }
 
 // A holder that dies without a word (killed, crashed) leaves no stale lock behind.
@@ -60,7 +62,8 @@ TEST(InstanceLock, ADeadHolderLeavesNoStaleLock) {
     close(ready[0]);
     close(ready[1]);
     EXPECT_EQ(InstanceLock::Acquire(dir.path()).outcome(), Outcome::Held);
-    EXPECT_TRUE(numerate::platform::FileExists(dir.File("numerate.lock")));  // the file stays; the lock does not
+    EXPECT_TRUE(numerate::platform::FileExists(
+        dir.File("numerate.lock")));  // the file stays; the lock does not
 }
 
 TEST(InstanceLock, WithoutADirectoryToLockInItIsUnavailableWithAReason) {

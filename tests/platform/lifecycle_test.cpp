@@ -19,16 +19,24 @@ public:
     std::function<void(Probe&)> onCreate, onUpdate;
 
 protected:
-    void OnCreate() override { Note("create"); if (onCreate) onCreate(*this); }
+    void OnCreate() override {
+        Note("create");
+        if (onCreate) onCreate(*this);
+    }
     void OnEnable() override { Note("enable"); }
     void OnDisable() override { Note("disable"); }
     void OnStart() override { Note("start"); }
-    void OnUpdate() override { Note("update"); if (onUpdate) onUpdate(*this); }
+    void OnUpdate() override {
+        Note("update");
+        if (onUpdate) onUpdate(*this);
+    }
     void OnLateUpdate() override { Note("late"); }
     void OnDestroy() override { Note("destroy"); }
 
 private:
-    void Note(const char* step) { if (g_trace) g_trace->push_back(id_ + "." + step); }
+    void Note(const char* step) {
+        if (g_trace) g_trace->push_back(id_ + "." + step);
+    }
     std::string id_;
 };
 
@@ -54,8 +62,9 @@ TEST_F(LifecycleTest, CreationAndEnableOfAllComponentsComeBeforeAnyStartThenUpda
                                                "b2.create", "b2.enable"}));
     trace.clear();
     engine.Step();
-    EXPECT_EQ(trace, (std::vector<std::string>{"a.start", "b1.start", "b2.start", "a.update", "b1.update",
-                                               "b2.update", "a.late", "b1.late", "b2.late"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"a.start", "b1.start", "b2.start", "a.update", "b1.update",
+                                        "b2.update", "a.late", "b1.late", "b2.late"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsItsStepsWhenFirstActivated) {
@@ -91,12 +100,14 @@ TEST_F(LifecycleTest, ObjectHiddenByAnEarlierCreationStepStartsWhenShownAgain) {
     EXPECT_EQ(trace, (std::vector<std::string>{"p.create", "p.enable"}));
     trace.clear();
     engine.Step();
-    EXPECT_EQ(trace, (std::vector<std::string>{"p.start", "menu.update", "p.update", "menu.late", "p.late"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.start", "menu.update", "p.update", "menu.late",
+                                               "p.late"}));
 }
 
 TEST_F(LifecycleTest, DisableStopsPerFrameCallsAndEnableResumesThem) {
     Probe* probe = nullptr;
-    engine.AddScene("Main", [&](Scene& s) { probe = &s.CreateObject("a").AddComponent<Probe>("a"); });
+    engine.AddScene("Main",
+                    [&](Scene& s) { probe = &s.CreateObject("a").AddComponent<Probe>("a"); });
     engine.LoadScene(0);
     engine.Step();
     trace.clear();
@@ -143,10 +154,12 @@ TEST_F(LifecycleTest, ReloadDestroysEverythingAndBuildsTheSceneAgain) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Main");
     trace.clear();
     // Asked during a frame, the reload happens at its end.
-    engine.scene()->Find("a")->GetComponent<Probe>()->onUpdate = [](Probe&) { SceneManager::LoadScene("Main"); };
+    engine.scene()->Find("a")->GetComponent<Probe>()->onUpdate = [](Probe&) {
+        SceneManager::LoadScene("Main");
+    };
     engine.Step();
-    EXPECT_EQ(trace, (std::vector<std::string>{"a.update", "a.late", "a.disable", "a.destroy", "a.create",
-                                               "a.enable"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.update", "a.late", "a.disable", "a.destroy",
+                                               "a.create", "a.enable"}));
     EXPECT_EQ(builds, 2);
     EXPECT_TRUE(SceneManager::LoadScene(1));
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Other");

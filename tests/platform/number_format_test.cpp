@@ -51,7 +51,8 @@ TEST(NumberFormat, GeneralFloat) {
         {-kFloatInf, "-Infinity"},
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},
     };
-    for (const FloatCase& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.text) << "float " << c.value;
+    for (const FloatCase& c : cases)
+        EXPECT_EQ(FormatGeneral(c.value), c.text) << "float " << c.value;
 }
 
 TEST(NumberFormat, GeneralDouble) {
@@ -73,18 +74,19 @@ TEST(NumberFormat, GeneralDouble) {
         {-kInf, "-Infinity"},
         {std::nan(""), "NaN"},
     };
-    for (const DoubleCase& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.text) << "double " << c.value;
+    for (const DoubleCase& c : cases)
+        EXPECT_EQ(FormatGeneral(c.value), c.text) << "double " << c.value;
 }
 
 TEST(NumberFormat, FixedTwoDecimalsFloat) {
     const FloatCase cases[] = {
-        {1.005f, "1.01"},     // 7 digits read 1.005000, the half goes away from zero
+        {1.005f, "1.01"},  // 7 digits read 1.005000, the half goes away from zero
         {0.125f, "0.13"},
         {1.85f, "1.85"},
         {37.0f / 20.0f, "1.85"},
         {0.0f, "0.00"},
         {-0.0f, "0.00"},
-        {-0.001f, "0.00"},    // no "-0.00"
+        {-0.001f, "0.00"},  // no "-0.00"
         {-1.005f, "-1.01"},
         {0.005f, "0.01"},
         {0.004f, "0.00"},
@@ -95,7 +97,8 @@ TEST(NumberFormat, FixedTwoDecimalsFloat) {
         {-kFloatInf, "-Infinity"},
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},
     };
-    for (const FloatCase& c : cases) EXPECT_EQ(FormatFixed2(c.value), c.text) << "float " << c.value;
+    for (const FloatCase& c : cases)
+        EXPECT_EQ(FormatFixed2(c.value), c.text) << "float " << c.value;
 }
 
 TEST(NumberFormat, FixedTwoDecimalsDouble) {
@@ -107,7 +110,8 @@ TEST(NumberFormat, FixedTwoDecimalsDouble) {
         {1e20, "100000000000000000000.00"},
         {kInf, "Infinity"},
     };
-    for (const DoubleCase& c : cases) EXPECT_EQ(FormatFixed2(c.value), c.text) << "double " << c.value;
+    for (const DoubleCase& c : cases)
+        EXPECT_EQ(FormatFixed2(c.value), c.text) << "double " << c.value;
 }
 
 TEST(NumberFormat, Integers) {
@@ -120,12 +124,13 @@ TEST(NumberFormat, Integers) {
 
 TEST(NumberFormat, RoundHalfEvenToWhole) {
     const DoubleCase cases[] = {
-        {72.5, "72"}, {73.5, "74"}, {62.5, "62"}, {63.5, "64"}, {0.5, "0"}, {1.5, "2"},
+        {72.5, "72"}, {73.5, "74"}, {62.5, "62"}, {63.5, "64"},    {0.5, "0"},      {1.5, "2"},
         {-0.5, "0"},  {-1.5, "-2"}, {-2.5, "-2"}, {72.4999, "72"}, {72.5001, "73"}, {90.0, "90"},
     };
     for (const DoubleCase& c : cases) {
         EXPECT_EQ(FormatGeneral(RoundHalfEven(c.value)), c.text) << c.value;
-        EXPECT_EQ(FormatGeneral(RoundHalfEven(static_cast<float>(c.value))), c.text) << c.value << "f";
+        EXPECT_EQ(FormatGeneral(RoundHalfEven(static_cast<float>(c.value))), c.text)
+            << c.value << "f";
     }
     EXPECT_TRUE(std::isnan(RoundHalfEven(std::nan(""))));
     EXPECT_EQ(RoundHalfEven(kInf), kInf);
@@ -145,11 +150,12 @@ TEST(NumberFormat, RoundHalfEvenToDecimals) {
         {2.675, 2, "2.68"},  // 2.675 x 100 is 267.5 in doubles
         {1.005, 2, "1"},     // 1.005 x 100 is 100.49999999999999
         {5.0, 1, "5"},
-        {-0.05, 1, "0"},     // -0.5 goes to the even neighbour, negative zero
+        {-0.05, 1, "0"},  // -0.5 goes to the even neighbour, negative zero
         {1234.5, 0, "1234"},
         {1e17 + 0.5, 2, "1E+17"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatGeneral(RoundHalfEven(c.value, c.digits)), c.text) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatGeneral(RoundHalfEven(c.value, c.digits)), c.text) << c.value;
 }
 
 TEST(NumberFormat, CeilToInt) {
@@ -170,17 +176,13 @@ TEST(NumberFormat, DurationParts) {
         DurationParts parts;
     };
     const Case cases[] = {
-        {83.46, {1, 23, 460}},
-        {static_cast<double>(83.46f), {1, 23, 460}},
-        {0.0005, {0, 0, 1}},    // half a millisecond goes up
-        {0.00049, {0, 0, 0}},
-        {3725.0, {2, 5, 0}},    // whole hours are dropped
-        {59.9996, {1, 0, 0}},   // rounding carries into the minutes
-        {3599.9995, {0, 0, 0}}, // ... and into the dropped hour
-        {0.0, {0, 0, 0}},
-        {-83.46, {-1, -23, -460}},
-        {std::nan(""), {0, 0, 0}},
-        {kInf, {0, 0, 0}},
+        {83.46, {1, 23, 460}},     {static_cast<double>(83.46f), {1, 23, 460}},
+        {0.0005, {0, 0, 1}},                             // half a millisecond goes up
+        {0.00049, {0, 0, 0}},      {3725.0, {2, 5, 0}},  // whole hours are dropped
+        {59.9996, {1, 0, 0}},                            // rounding carries into the minutes
+        {3599.9995, {0, 0, 0}},                          // ... and into the dropped hour
+        {0.0, {0, 0, 0}},          {-83.46, {-1, -23, -460}},
+        {std::nan(""), {0, 0, 0}}, {kInf, {0, 0, 0}},
         {1e300, {0, 0, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(DurationFromSeconds(c.seconds), c.parts) << c.seconds;
@@ -206,7 +208,8 @@ TEST(NumberFormat, CompositeItems) {
         const char* expected;
     };
     const Case cases[] = {
-        {FormatComposite("{0}/{1}_{2}_{3}.png", {"Screenshots", "iPhone65", std::string("store"), "DE"}),
+        {FormatComposite("{0}/{1}_{2}_{3}.png",
+                         {"Screenshots", "iPhone65", std::string("store"), "DE"}),
          "Screenshots/iPhone65_store_DE.png"},
         {FormatComposite("{1}{0}{1}", {1, 2}), "212"},
         {FormatComposite("{0} {1} {2}", {12.5f, 0.1, 999999}), "12.5 0.1 999999"},
@@ -221,13 +224,10 @@ TEST(NumberFormat, CompositeItems) {
 
 TEST(NumberFormat, CompositeMalformedItemsStayAsWrittenWithAWarning) {
     const std::pair<const char*, const char*> cases[] = {
-        {"{1}", "{1}"},            // missing argument
-        {"{0:N2}", "{0:N2}"},      // unsupported specifier
-        {"{x}", "{x}"},
-        {"{}", "{}"},
-        {"{0:}", "{0:}"},
-        {"a{0", "a{0"},            // unclosed
-        {"a}b", "a}b"},            // lone closing brace
+        {"{1}", "{1}"},        // missing argument
+        {"{0:N2}", "{0:N2}"},  // unsupported specifier
+        {"{x}", "{x}"},         {"{}", "{}"}, {"{0:}", "{0:}"}, {"a{0", "a{0"},  // unclosed
+        {"a}b", "a}b"},  // lone closing brace
         {"{0} {-1}", "7 {-1}"},
     };
     for (const auto& [format, expected] : cases) {
@@ -235,7 +235,8 @@ TEST(NumberFormat, CompositeMalformedItemsStayAsWrittenWithAWarning) {
         EXPECT_EQ(FormatComposite(format, {7}), expected) << format;
         ASSERT_EQ(capture.lines().size(), 1u) << format;
         EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
-        EXPECT_EQ(capture.lines()[0].text, std::string("FormatComposite: malformed format \"") + format + "\"");
+        EXPECT_EQ(capture.lines()[0].text,
+                  std::string("FormatComposite: malformed format \"") + format + "\"");
     }
     LogCapture quiet;
     FormatComposite("{0:0}m {1:0}.{2:0}s", {1, 2, 3});

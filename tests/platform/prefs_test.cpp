@@ -57,7 +57,8 @@ TEST_F(PrefsTest, ValuesAreWrittenAtOnceAndReadBack) {
 }
 
 TEST_F(PrefsTest, AwkwardKeysAreEscapedAndSurviveTheFile) {
-    const std::string keys[] = {"a=b", "back\\slash", "new\nline", "", "ключ", std::string("nul\0x", 5), "=\\x41"};
+    const std::string keys[] = {
+        "a=b", "back\\slash", "new\nline", "", "ключ", std::string("nul\0x", 5), "=\\x41"};
     int value = 1;
     for (const std::string& key : keys) Prefs::SetInt(key, value++);
     Prefs::Reload();
@@ -104,9 +105,10 @@ TEST_F(PrefsTest, DamagedFilesReadAsEmptyWithAWarning) {
         Prefs::Reload();
         LogCapture capture;
         EXPECT_FALSE(Prefs::HasKey("bestScore")) << c.text;
-        EXPECT_EQ(capture.texts(), std::vector<std::string>{"Prefs: damaged preference file " + Prefs::FilePath() +
-                                                            " at line " + std::to_string(c.line) +
-                                                            ", reading it as empty"})
+        EXPECT_EQ(capture.texts(),
+                  std::vector<std::string>{"Prefs: damaged preference file " + Prefs::FilePath() +
+                                           " at line " + std::to_string(c.line) +
+                                           ", reading it as empty"})
             << c.text;
         EXPECT_EQ(capture.lines().at(0).level, LogLevel::Warning);
     }
@@ -132,8 +134,9 @@ TEST_F(PrefsTest, AFailedWriteKeepsTheValueForThisRunAndTheOldFile) {
         faulty.FailOp(FileOp::Rename);
         LogCapture capture;
         Prefs::SetInt("bestScore", 2);
-        EXPECT_EQ(capture.texts(), std::vector<std::string>{"Prefs: cannot write " + Prefs::FilePath() +
-                                                            " (injected failure of Rename)"});
+        EXPECT_EQ(capture.texts(),
+                  std::vector<std::string>{"Prefs: cannot write " + Prefs::FilePath() +
+                                           " (injected failure of Rename)"});
         EXPECT_EQ(Prefs::GetInt("bestScore"), 2);
     }
     EXPECT_EQ(FileText(), "bestScore=1\n");

@@ -41,13 +41,15 @@ std::string Utf8(char32_t cp) {
 // The characters of a layout, as a string of code points.
 std::u32string Characters(const TextInfo& info) {
     std::u32string s;
-    for (int i = 0; i < info.characterCount; ++i) s += info.characterInfo[static_cast<size_t>(i)].codePoint;
+    for (int i = 0; i < info.characterCount; ++i)
+        s += info.characterInfo[static_cast<size_t>(i)].codePoint;
     return s;
 }
 
 int VisibleCount(const TextInfo& info) {
     int n = 0;
-    for (int i = 0; i < info.characterCount; ++i) n += info.characterInfo[static_cast<size_t>(i)].isVisible;
+    for (int i = 0; i < info.characterCount; ++i)
+        n += info.characterInfo[static_cast<size_t>(i)].isVisible;
     return n;
 }
 
@@ -71,23 +73,27 @@ protected:
 
     TextInfo Layout(std::string_view text) { return LayoutRichText(text, style, rect); }
 
-    const CharacterInfo& Char(const TextInfo& info, int i) { return info.characterInfo.at(static_cast<size_t>(i)); }
+    const CharacterInfo& Char(const TextInfo& info, int i) {
+        return info.characterInfo.at(static_cast<size_t>(i));
+    }
 
     ScopedFixedFontMetrics fixed;
     FontAsset fallback, main, icons;
     TextStyle style;
-    Rect rect{0, 0, 100, 50}; // top-aligned: the first baseline is at 50 - 8 = 42
+    Rect rect{0, 0, 100, 50};  // top-aligned: the first baseline is at 50 - 8 = 42
 };
 
 // ---- tags ----
 
 struct TagCase {
     const char* text;
-    std::u32string characters; // what the layout shows, tags removed
+    std::u32string characters;  // what the layout shows, tags removed
     int visible;
 };
 
-void PrintTo(const TagCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class RichTextTags : public RichTextTest, public ::testing::WithParamInterface<TagCase> {};
 
@@ -102,26 +108,18 @@ TEST_P(RichTextTags, TagsProduceNoCharactersAndBadTagsShowAsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextTags,
-    ::testing::Values(TagCase{"<color=#00C336>18/20</color>", U"18/20", 5},
-                      TagCase{"<size=50%>x</size><voffset=0.1em>y</voffset><space=1.6em><u>z</u>", U"xyz", 3},
-                      TagCase{"<COLOR=#00C336>x</Color>", U"x", 1},
-                      TagCase{"<size=20>x<size=1.5em>y", U"xy", 2},
-                      TagCase{"</color></size></voffset></u>x", U"x", 1},
-                      TagCase{"<foo>", U"<foo>", 5},
-                      TagCase{"<color=#12>", U"<color=#12>", 11},
-                      TagCase{"<color=#GG0000>x", U"<color=#GG0000>x", 16},
-                      TagCase{"<color>x", U"<color>x", 8},
-                      TagCase{"<size=abc>x", U"<size=abc>x", 11},
-                      TagCase{"<size=-5>x", U"<size=-5>x", 10},
-                      TagCase{"<space=1.6>", U"", 0},
-                      TagCase{"<space=em>", U"<space=em>", 10},
-                      TagCase{"<u=1>", U"<u=1>", 5},
-                      TagCase{"a<b", U"a<b", 3},
-                      TagCase{"<<u>x</u>", U"<x", 2},
-                      TagCase{"<u", U"<u", 2},
-                      TagCase{"<>", U"<>", 2},
-                      TagCase{"<u\n>", U"<u\n>", 3},
-                      TagCase{"a b", U"a b", 2}));
+    ::testing::Values(
+        TagCase{"<color=#00C336>18/20</color>", U"18/20", 5},
+        TagCase{"<size=50%>x</size><voffset=0.1em>y</voffset><space=1.6em><u>z</u>", U"xyz", 3},
+        TagCase{"<COLOR=#00C336>x</Color>", U"x", 1}, TagCase{"<size=20>x<size=1.5em>y", U"xy", 2},
+        TagCase{"</color></size></voffset></u>x", U"x", 1}, TagCase{"<foo>", U"<foo>", 5},
+        TagCase{"<color=#12>", U"<color=#12>", 11},
+        TagCase{"<color=#GG0000>x", U"<color=#GG0000>x", 16}, TagCase{"<color>x", U"<color>x", 8},
+        TagCase{"<size=abc>x", U"<size=abc>x", 11}, TagCase{"<size=-5>x", U"<size=-5>x", 10},
+        TagCase{"<space=1.6>", U"", 0}, TagCase{"<space=em>", U"<space=em>", 10},
+        TagCase{"<u=1>", U"<u=1>", 5}, TagCase{"a<b", U"a<b", 3}, TagCase{"<<u>x</u>", U"<x", 2},
+        TagCase{"<u", U"<u", 2}, TagCase{"<>", U"<>", 2}, TagCase{"<u\n>", U"<u\n>", 3},
+        TagCase{"a b", U"a b", 2}));
 
 TEST_F(RichTextTest, ColourTagsColourTheirCharactersAndNestedTagsRestore) {
     TextInfo info = Layout("<color=#FF6363>a<color=#00C336>b</color>c</color>d<color=#00C33680>e");
@@ -135,7 +133,8 @@ TEST_F(RichTextTest, ColourTagsColourTheirCharactersAndNestedTagsRestore) {
     const MeshInfo& mesh = info.meshInfo[0];
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 4; ++j)
-            EXPECT_EQ(mesh.colors32[static_cast<size_t>(Char(info, i).vertexIndex + j)], Char(info, i).color);
+            EXPECT_EQ(mesh.colors32[static_cast<size_t>(Char(info, i).vertexIndex + j)],
+                      Char(info, i).color);
 }
 
 TEST_F(RichTextTest, FiveGreenQuadsForAScore) {
@@ -177,8 +176,8 @@ TEST_F(RichTextTest, SpaceTagMovesTheNextCharacterByEms) {
 TEST_F(RichTextTest, SizeTagScalesGlyphsAndAdvance) {
     TextInfo info = Layout("<size=50%>x</size>y<size=20>z<size=50%>w");
     EXPECT_FLOAT_EQ(Char(info, 0).pointSize, 5);
-    EXPECT_FLOAT_EQ(Char(info, 0).topRight.x - Char(info, 0).bottomLeft.x, 2);  // 0.4 × 5
-    EXPECT_FLOAT_EQ(Char(info, 0).topRight.y - Char(info, 0).bottomLeft.y, 4.5f); // 0.9 × 5
+    EXPECT_FLOAT_EQ(Char(info, 0).topRight.x - Char(info, 0).bottomLeft.x, 2);     // 0.4 × 5
+    EXPECT_FLOAT_EQ(Char(info, 0).topRight.y - Char(info, 0).bottomLeft.y, 4.5f);  // 0.9 × 5
     EXPECT_FLOAT_EQ(Char(info, 1).pointSize, 10);
     EXPECT_FLOAT_EQ(Char(info, 1).origin.x, 2.5f);
     EXPECT_FLOAT_EQ(Char(info, 2).pointSize, 20);
@@ -191,7 +190,7 @@ TEST_F(RichTextTest, SizeTagScalesGlyphsAndAdvance) {
 TEST_F(RichTextTest, VoffsetRaisesByEms) {
     TextInfo info = Layout("<voffset=0.5em>x</voffset>y<voffset=-3>z");
     EXPECT_FLOAT_EQ(Char(info, 0).bottomLeft.y, 42 - 2 + 5);
-    EXPECT_FLOAT_EQ(Char(info, 0).origin.y, 42); // the pen stays on the baseline
+    EXPECT_FLOAT_EQ(Char(info, 0).origin.y, 42);  // the pen stays on the baseline
     EXPECT_FLOAT_EQ(Char(info, 1).bottomLeft.y, 40);
     EXPECT_FLOAT_EQ(Char(info, 2).bottomLeft.y, 37);
 }
@@ -216,7 +215,9 @@ TEST_F(RichTextTest, QuadVerticesRunBottomLeftTopLeftTopRightBottomRight) {
 }
 
 TEST_F(RichTextTest, WhiteSpaceHasNoQuadButAdvances) {
-    TextInfo info = Layout("a b\tc\xC2\xA0" "d\u200Be");
+    TextInfo info = Layout(
+        "a b\tc\xC2\xA0"
+        "d\u200Be");
     EXPECT_EQ(Characters(info), U"a b\tc\u00A0d\u200Be");
     EXPECT_FALSE(Char(info, 1).isVisible);
     EXPECT_FALSE(Char(info, 3).isVisible);
@@ -224,9 +225,9 @@ TEST_F(RichTextTest, WhiteSpaceHasNoQuadButAdvances) {
     EXPECT_FALSE(Char(info, 7).isVisible);
     EXPECT_EQ(QuadCount(info), 5);
     EXPECT_FLOAT_EQ(Char(info, 2).origin.x, 10);
-    EXPECT_FLOAT_EQ(Char(info, 4).origin.x, 15 + 20); // a tab is four spaces
+    EXPECT_FLOAT_EQ(Char(info, 4).origin.x, 15 + 20);  // a tab is four spaces
     EXPECT_FLOAT_EQ(Char(info, 6).origin.x, 45);
-    EXPECT_FLOAT_EQ(Char(info, 8).origin.x, 50); // zero-width space
+    EXPECT_FLOAT_EQ(Char(info, 8).origin.x, 50);  // zero-width space
     // Quads are numbered over the visible characters only.
     EXPECT_EQ(Char(info, 2).vertexIndex, 4);
     EXPECT_EQ(Char(info, 8).vertexIndex, 16);
@@ -302,7 +303,7 @@ TEST_F(RichTextTest, UnderlineRunsSplitAtColourChangesAndLineEnds) {
     TextInfo info = Layout("<u>a b<color=#FF6363>c</color></u>d<u>e");
     ASSERT_EQ(info.underlines.size(), 3u);
     EXPECT_FLOAT_EQ(info.underlines[0].vertices[0].x, 0);
-    EXPECT_FLOAT_EQ(info.underlines[0].vertices[2].x, 15); // "a b", the space included
+    EXPECT_FLOAT_EQ(info.underlines[0].vertices[2].x, 15);  // "a b", the space included
     EXPECT_EQ(info.underlines[1].color, kRed);
     EXPECT_FLOAT_EQ(info.underlines[2].vertices[0].x, 25);
 
@@ -310,7 +311,7 @@ TEST_F(RichTextTest, UnderlineRunsSplitAtColourChangesAndLineEnds) {
     info = Layout("<u>aaa bbb</u>");
     ASSERT_EQ(info.LineCount(), 2);
     ASSERT_EQ(info.underlines.size(), 2u);
-    EXPECT_FLOAT_EQ(info.underlines[0].vertices[2].x, 15); // the space the line broke at is bare
+    EXPECT_FLOAT_EQ(info.underlines[0].vertices[2].x, 15);  // the space the line broke at is bare
     EXPECT_EQ(info.underlines[1].lineNumber, 1);
     EXPECT_FLOAT_EQ(info.underlines[1].vertices[0].y, 42 - 12 - 1.5f);
 }
@@ -323,7 +324,7 @@ TEST_F(RichTextTest, AProblemLineWithAHalfSizeRaisedIcon) {
     EXPECT_EQ(icon.font, &icons);
     EXPECT_FLOAT_EQ(icon.pointSize, 5);
     EXPECT_FLOAT_EQ(icon.origin.x, 26);
-    EXPECT_FLOAT_EQ(icon.bottomLeft.y, 42 + 1.5f - 1); // raised by 0.3 em of the half size
+    EXPECT_FLOAT_EQ(icon.bottomLeft.y, 42 + 1.5f - 1);  // raised by 0.3 em of the half size
     EXPECT_FLOAT_EQ(icon.topRight.x, 26 + 2.25f);
     EXPECT_FLOAT_EQ(Char(info, 4).origin.x, 26 + 2.5f + 5);
     EXPECT_FLOAT_EQ(Char(info, 4).bottomLeft.y, 40);
@@ -334,7 +335,7 @@ TEST_F(RichTextTest, AProblemLineWithAHalfSizeRaisedIcon) {
 // ---- lines ----
 
 TEST_F(RichTextTest, WrapsAtSpacesWhenTheLineIsTooWide) {
-    rect.w = 30; // six glyphs
+    rect.w = 30;  // six glyphs
     TextInfo info = Layout("aaa bbb ccc");
     ASSERT_EQ(info.LineCount(), 3);
     EXPECT_EQ(info.lineInfo[0].firstCharacterIndex, 0);
@@ -396,7 +397,7 @@ TEST_F(RichTextTest, ExplicitLineBreaksAndNoWrapping) {
     TextInfo info = Layout("aaa bbb ccc\nd");
     ASSERT_EQ(info.LineCount(), 2);
     EXPECT_FLOAT_EQ(info.lineInfo[0].width, 55);
-    EXPECT_EQ(info.lineInfo[0].characterCount, 12); // the "\n" ends its line
+    EXPECT_EQ(info.lineInfo[0].characterCount, 12);  // the "\n" ends its line
     EXPECT_FALSE(Char(info, 11).isVisible);
     EXPECT_FLOAT_EQ(Char(info, 12).origin.y, 30);
 
@@ -429,12 +430,13 @@ TEST_F(RichTextTest, LineSpacingAddsEms) {
 struct AlignCase {
     HorizontalAlignment horizontal;
     VerticalAlignment vertical;
-    float x;        // left of the line
-    float baseline; // of the first line
+    float x;         // left of the line
+    float baseline;  // of the first line
 };
 
 void PrintTo(const AlignCase& c, std::ostream* os) {
-    *os << "horizontal " << static_cast<int>(c.horizontal) << ", vertical " << static_cast<int>(c.vertical);
+    *os << "horizontal " << static_cast<int>(c.horizontal) << ", vertical "
+        << static_cast<int>(c.vertical);
 }
 
 class RichTextAlignment : public RichTextTest, public ::testing::WithParamInterface<AlignCase> {};
@@ -444,7 +446,7 @@ TEST_P(RichTextAlignment, PlacesTheTextInTheRect) {
     rect = {10, 20, 100, 50};
     style.horizontal = c.horizontal;
     style.vertical = c.vertical;
-    TextInfo info = Layout("ab\nabcd"); // widths 10 and 20, height 8 + 12 + 2
+    TextInfo info = Layout("ab\nabcd");  // widths 10 and 20, height 8 + 12 + 2
     ASSERT_EQ(info.LineCount(), 2);
     EXPECT_FLOAT_EQ(info.lineInfo[0].x, c.x);
     EXPECT_FLOAT_EQ(Char(info, 0).origin.x, c.x);
@@ -453,20 +455,21 @@ TEST_P(RichTextAlignment, PlacesTheTextInTheRect) {
     // Each line is aligned by its own width.
     const float secondX = c.horizontal == HorizontalAlignment::Left     ? 10
                           : c.horizontal == HorizontalAlignment::Center ? 50
-                                                                         : 90;
+                                                                        : 90;
     EXPECT_FLOAT_EQ(info.lineInfo[1].x, secondX);
     EXPECT_FLOAT_EQ(Char(info, 3).bottomLeft.x, secondX + 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextAlignment,
-    ::testing::Values(AlignCase{HorizontalAlignment::Left, VerticalAlignment::Top, 10, 62},
-                      AlignCase{HorizontalAlignment::Center, VerticalAlignment::Top, 55, 62},
-                      AlignCase{HorizontalAlignment::Right, VerticalAlignment::Top, 100, 62},
-                      AlignCase{HorizontalAlignment::Left, VerticalAlignment::Middle, 10, 45 + 11 - 8},
-                      AlignCase{HorizontalAlignment::Center, VerticalAlignment::Middle, 55, 48},
-                      AlignCase{HorizontalAlignment::Right, VerticalAlignment::Bottom, 100, 20 + 22 - 8},
-                      AlignCase{HorizontalAlignment::Left, VerticalAlignment::Bottom, 10, 34}));
+    ::testing::Values(
+        AlignCase{HorizontalAlignment::Left, VerticalAlignment::Top, 10, 62},
+        AlignCase{HorizontalAlignment::Center, VerticalAlignment::Top, 55, 62},
+        AlignCase{HorizontalAlignment::Right, VerticalAlignment::Top, 100, 62},
+        AlignCase{HorizontalAlignment::Left, VerticalAlignment::Middle, 10, 45 + 11 - 8},
+        AlignCase{HorizontalAlignment::Center, VerticalAlignment::Middle, 55, 48},
+        AlignCase{HorizontalAlignment::Right, VerticalAlignment::Bottom, 100, 20 + 22 - 8},
+        AlignCase{HorizontalAlignment::Left, VerticalAlignment::Bottom, 10, 34}));
 
 // ---- UTF-8 ----
 
@@ -475,7 +478,9 @@ struct Utf8Case {
     std::u32string characters;
 };
 
-void PrintTo(const Utf8Case& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.text)); }
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.text));
+}
 
 class RichTextUtf8 : public RichTextTest, public ::testing::WithParamInterface<Utf8Case> {};
 
@@ -488,13 +493,18 @@ TEST_P(RichTextUtf8, DecodesAndReplacesInvalidBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextUtf8,
-    ::testing::Values(Utf8Case{"\xC3\xA9\xD1\x91\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u00E9\u0451\u20AC\U0001F600"},
-                      Utf8Case{"a\xFF" "b", U"a\uFFFDb"},
-                      Utf8Case{"\xE2\x82", U"\uFFFD"},           // cut short
-                      Utf8Case{"\xE2\x82" "x", U"\uFFFDx"},      // the next character survives
-                      Utf8Case{"\xC0\x80", U"\uFFFD\uFFFD"},     // overlong
+    ::testing::Values(Utf8Case{"\xC3\xA9\xD1\x91\xE2\x82\xAC\xF0\x9F\x98\x80",
+                               U"\u00E9\u0451\u20AC\U0001F600"},
+                      Utf8Case{"a\xFF"
+                               "b",
+                               U"a\uFFFDb"},
+                      Utf8Case{"\xE2\x82", U"\uFFFD"},  // cut short
+                      Utf8Case{"\xE2\x82"
+                               "x",
+                               U"\uFFFDx"},                   // the next character survives
+                      Utf8Case{"\xC0\x80", U"\uFFFD\uFFFD"},  // overlong
                       Utf8Case{"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
-                      Utf8Case{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate
+                      Utf8Case{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
                       Utf8Case{"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
                       Utf8Case{"\x80\xBF", U"\uFFFD\uFFFD"},
                       Utf8Case{"<color=#FF6363\xFF>x", U"<color=#FF6363\uFFFD>x"}));
@@ -520,7 +530,8 @@ void ExpectSameLayout(const TextInfo& reused, const TextInfo& fresh, const std::
 
 TEST_F(RichTextTest, LayingOutAgainReusesTheBuffersAndMatchesAFreshLayout) {
     std::string results;
-    for (int i = 0; i < 20; ++i) results += "<color=#FF6363>" + Utf8(0xF00D) + "</color> 12 + 7 = <u>19</u>\n";
+    for (int i = 0; i < 20; ++i)
+        results += "<color=#FF6363>" + Utf8(0xF00D) + "</color> 12 + 7 = <u>19</u>\n";
     TextInfo info;
     LayoutRichText(results, style, rect, info);
     const CharacterInfo* characters = info.characterInfo.data();
@@ -528,7 +539,8 @@ TEST_F(RichTextTest, LayingOutAgainReusesTheBuffersAndMatchesAFreshLayout) {
 
     // Each text over the leftovers of the one before: shorter, without icons, without
     // underlines, with spaces where glyphs were, empty, and the long one again.
-    const std::string texts[] = {"x", "a b\n<u>c</u>", "  \n ", "", results, "<size=50%>ab", results};
+    const std::string texts[] = {"x",     "a b\n<u>c</u>", "  \n ", "",
+                                 results, "<size=50%>ab",  results};
     for (const std::string& text : texts) {
         LayoutRichText(text, style, rect, info);
         ExpectSameLayout(info, LayoutRichText(text, style, rect), text);
@@ -561,8 +573,9 @@ TEST_F(RichTextTest, WithoutFontMetricsTheLayoutIsEmptyAndLogged) {
     EXPECT_EQ(info.characterCount, 0);
     EXPECT_EQ(info.meshInfo.size(), 1u);
     ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_EQ(capture.lines()[0],
-              (LogLine{LogLevel::Error, "Text layout without font metrics: no backend installed them"}));
+    EXPECT_EQ(
+        capture.lines()[0],
+        (LogLine{LogLevel::Error, "Text layout without font metrics: no backend installed them"}));
 }
 
 TEST_F(RichTextTest, HugeTagValuesKeepTheVerticesFinite) {

@@ -1,10 +1,11 @@
 // Routines and timed calls on the headless clock.
+#include "platform/routine.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
-#include "platform/routine.h"
 #include "platform/scene.h"
 
 using namespace numerate::platform;
@@ -15,11 +16,14 @@ class Host : public Component {};
 class RoutineTest : public ::testing::Test {
 protected:
     RoutineTest() : engine(backend) {
-        engine.AddScene("Main", [this](Scene& s) { host = &s.CreateObject("host").AddComponent<Host>(); });
+        engine.AddScene("Main",
+                        [this](Scene& s) { host = &s.CreateObject("host").AddComponent<Host>(); });
         engine.LoadScene(0);
         engine.Step();
     }
-    void Frames(int n) { for (int i = 0; i < n; ++i) engine.Step(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step();
+    }
     HeadlessBackend backend;
     Engine engine;
     Host* host = nullptr;
@@ -40,7 +44,7 @@ TEST_F(RoutineTest, FirstStepRunsInsideTheStartCallAndTheNextAfterTheWait) {
     EXPECT_EQ(steps, 1);
     Frames(29);  // 0.483 s
     EXPECT_EQ(steps, 1);
-    Frames(1);   // 0.5 s
+    Frames(1);  // 0.5 s
     EXPECT_EQ(steps, 2);
 }
 
@@ -55,7 +59,9 @@ TEST_F(RoutineTest, ZeroSecondsWaitsForTheNextFrame) {
 TEST_F(RoutineTest, WaitsForAnAsynchronousOperation) {
     AsyncOperation<int> op;
     int got = 0;
-    auto routine = [](AsyncOperation<int> operation, int& result) -> Routine { result = co_await operation; };
+    auto routine = [](AsyncOperation<int> operation, int& result) -> Routine {
+        result = co_await operation;
+    };
     host->StartRoutine(routine(op, got));
     Frames(3);
     EXPECT_EQ(got, 0);
@@ -100,7 +106,9 @@ TEST_F(RoutineTest, TimedCallFiresOnceWhenDue) {
 
 TEST_F(RoutineTest, TimedCallsCanScheduleMoreAndBeCancelled) {
     int calls = 0;
-    std::function<void()> again = [&] { if (++calls < 3) host->Invoke(again, 0.0f); };
+    std::function<void()> again = [&] {
+        if (++calls < 3) host->Invoke(again, 0.0f);
+    };
     host->Invoke(again, 0.0f);
     Frames(1);
     EXPECT_EQ(calls, 1);  // the call it made waits for the next frame

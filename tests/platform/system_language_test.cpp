@@ -76,21 +76,22 @@ TEST(SystemLanguage, FromLocaleName) {
         {"C.UTF-8", L::Unknown},
         {"POSIX", L::Unknown},
         {"", L::Unknown},
-        {"eo", L::Unknown},      // a language outside the list
+        {"eo", L::Unknown},  // a language outside the list
         {"gd_GB", L::Unknown},
-        {"rus", L::Unknown},     // only two-letter codes
+        {"rus", L::Unknown},  // only two-letter codes
         {"e", L::Unknown},
     };
     for (const auto& [locale, language] : cases) {
-        EXPECT_EQ(LanguageFromLocale(locale), language) << locale << " gave " << EnumName(LanguageFromLocale(locale));
+        EXPECT_EQ(LanguageFromLocale(locale), language)
+            << locale << " gave " << EnumName(LanguageFromLocale(locale));
     }
 }
 
 TEST(SystemLanguage, EveryListedLanguageHasALocale) {
     // Every value but Unknown is reachable from some locale.
-    const char* locales[] = {"af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en",
-                             "et", "fo", "fi", "fr", "de", "el", "he", "hu", "is", "id", "it",
-                             "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro", "ru", "sh", "sk",
+    const char* locales[] = {"af", "ar", "eu", "be", "bg", "ca", "zh", "cs",    "da",    "nl", "en",
+                             "et", "fo", "fi", "fr", "de", "el", "he", "hu",    "is",    "id", "it",
+                             "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro",    "ru",    "sh", "sk",
                              "sl", "es", "sv", "th", "tr", "uk", "vi", "zh_CN", "zh_TW", "hi"};
     for (int32_t i = 0; i < 43; ++i) {
         EXPECT_EQ(static_cast<int32_t>(LanguageFromLocale(locales[i])), i) << locales[i];
@@ -107,11 +108,12 @@ TEST(SystemLanguage, FirstNonEmptyVariableDecides) {
         {{{"LANG", "ru_RU.UTF-8"}}, L::Russian},
         {{{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "uk_UA.UTF-8"}}, L::Ukrainian},
         {{{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "uk_UA"}, {"LC_ALL", "pt_BR"}}, L::Portuguese},
-        {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", ""}}, L::Russian},        // empty is unset
-        {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "C"}}, L::Unknown},       // C decides, and means no language
+        {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", ""}}, L::Russian},  // empty is unset
+        {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "C"}},
+         L::Unknown},  // C decides, and means no language
         {{{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "POSIX"}}, L::Unknown},
         {{{"LANG", "C.UTF-8"}}, L::Unknown},
-        {{{"LC_CTYPE", "de_DE"}, {"LANGUAGE", "fr"}}, L::Unknown},      // other variables are not read
+        {{{"LC_CTYPE", "de_DE"}, {"LANGUAGE", "fr"}}, L::Unknown},  // other variables are not read
     };
     for (const Case& c : cases) {
         FakeEnvironment env{c.env};

@@ -2,13 +2,13 @@
 // loops and yoyos, stopping with and without completing.
 #include "platform/tween.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 using namespace numerate::platform;
 
@@ -31,14 +31,20 @@ protected:
         for (int i = 0; i < n; ++i) runner.Advance(kFrame);
     }
     TweenHandle Fade(Widget& target, float to, float duration) {
-        return runner.To(&target, [&target] { return target.alpha; }, [&target](float v) { target.alpha = v; }, to, duration);
+        return runner.To(
+            &target, [&target] { return target.alpha; }, [&target](float v) { target.alpha = v; },
+            to, duration);
     }
     TweenHandle ScaleTo(Widget& target, Vec3 to, float duration) {
-        return runner.To(&target.scale, [&target] { return target.scale; }, [&target](Vec3 v) { target.scale = v; }, to, duration);
+        return runner.To(
+            &target.scale, [&target] { return target.scale; },
+            [&target](Vec3 v) { target.scale = v; }, to, duration);
     }
-    TweenHandle PunchScale(Widget& target, Vec3 punch, float duration, int vibrato, float elasticity) {
-        return runner.Punch(&target.scale, [&target] { return target.scale; }, [&target](Vec3 v) { target.scale = v; }, punch,
-                            duration, vibrato, elasticity);
+    TweenHandle PunchScale(Widget& target, Vec3 punch, float duration, int vibrato,
+                           float elasticity) {
+        return runner.Punch(
+            &target.scale, [&target] { return target.scale; },
+            [&target](Vec3 v) { target.scale = v; }, punch, duration, vibrato, elasticity);
     }
 
     TweenRunner runner;
@@ -83,11 +89,19 @@ TEST_F(TweenTest, CompletesOnTheFrameThatReachesTheDuration) {
 }
 
 TEST_F(TweenTest, AllTypedValuesReachTheirEndsExactly) {
-    runner.To(&w, [this] { return w.position; }, [this](Vec2 v) { w.position = v; }, Vec2{-160, 0}, 0.3f)
+    runner
+        .To(
+            &w, [this] { return w.position; }, [this](Vec2 v) { w.position = v; }, Vec2{-160, 0},
+            0.3f)
         .SetEase(Ease::OutBack);
-    runner.To(&w, [this] { return w.color; }, [this](Color c) { w.color = c; }, Color(0.1f, 0.7f, 0.3f, 0.9f), 0.4f);
+    runner.To(
+        &w, [this] { return w.color; }, [this](Color c) { w.color = c; },
+        Color(0.1f, 0.7f, 0.3f, 0.9f), 0.4f);
     ScaleTo(w, {0.5f, 0.5f, 0.5f}, 0.3f).SetEase(Ease::OutBack);
-    runner.To(&w.fill, [this] { return w.fill; }, [this](float v) { w.fill = v; }, 1.0f, 1.5f).SetEase(Ease::Linear);
+    runner
+        .To(
+            &w.fill, [this] { return w.fill; }, [this](float v) { w.fill = v; }, 1.0f, 1.5f)
+        .SetEase(Ease::Linear);
     Frames(45);
     EXPECT_EQ(w.position, (Vec2{-160, 0}));
     EXPECT_EQ(w.color, Color(0.1f, 0.7f, 0.3f, 0.9f));
@@ -108,7 +122,9 @@ TEST_F(TweenTest, OutBackOvershootsOnTheWay) {
 
 TEST_F(TweenTest, EndlessYoyoPulsesBetweenStartAndEnd) {
     int completions = 0;
-    ScaleTo(w, {0.9f, 0.9f, 0.9f}, 0.25f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
+    ScaleTo(w, {0.9f, 0.9f, 0.9f}, 0.25f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+        ++completions;
+    });
     Frames(15);
     EXPECT_FLOAT_EQ(w.scale.x, 0.9f);
     Frames(15);
@@ -128,8 +144,12 @@ TEST_F(TweenTest, EndlessYoyoPulsesBetweenStartAndEnd) {
 TEST_F(TweenTest, CountedLoopsEndWhereTheLastPassEnds) {
     Widget restart, yoyo;
     int done = 0;
-    Fade(restart, 1, 0.5f).SetLoops(3, LoopType::Restart).SetEase(Ease::Linear).OnComplete([&] { ++done; });
-    Fade(yoyo, 1, 0.5f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    Fade(restart, 1, 0.5f).SetLoops(3, LoopType::Restart).SetEase(Ease::Linear).OnComplete([&] {
+        ++done;
+    });
+    Fade(yoyo, 1, 0.5f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::Linear).OnComplete([&] {
+        ++done;
+    });
     runner.Advance(0.6f);
     EXPECT_NEAR(restart.alpha, 0.2f, 1e-5f);  // second pass restarted from 0
     EXPECT_NEAR(yoyo.alpha, 0.8f, 1e-5f);     // second pass runs back
@@ -172,7 +192,9 @@ TEST_F(TweenTest, StoppingWithCompletingJumpsToTheEndAndFiresOnce) {
 
 TEST_F(TweenTest, StoppingWithCompletingAnEndlessYoyoLandsOnItsEndValue) {
     int completions = 0;
-    ScaleTo(w, {0.9f, 0.9f, 0.9f}, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
+    ScaleTo(w, {0.9f, 0.9f, 0.9f}, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+        ++completions;
+    });
     Frames(40);
     runner.Kill(&w.scale, true);
     EXPECT_EQ(w.scale, (Vec3{0.9f, 0.9f, 0.9f}));
@@ -254,7 +276,9 @@ struct PunchCase {
     float ends[3];  // offset factors at the end of the first three of four swings
 };
 
-void PrintTo(const PunchCase& c, std::ostream* os) { *os << "elasticity " << c.elasticity; }
+void PrintTo(const PunchCase& c, std::ostream* os) {
+    *os << "elasticity " << c.elasticity;
+}
 
 class PunchSwings : public ::testing::TestWithParam<PunchCase> {};
 
@@ -264,8 +288,9 @@ TEST_P(PunchSwings, AmplitudeShrinksByEqualStepsAndAlternatesByElasticity) {
     const Vec3 start = scale;
     const Vec3 punch{0.3f, -0.6f, 0.9f};
     // vibrato 8 over 0.5 s: four swings of 0.125 s.
-    runner.Punch(&scale, [&] { return scale; }, [&](Vec3 v) { scale = v; }, punch, 0.5f, 8,
-                 GetParam().elasticity);
+    runner.Punch(
+        &scale, [&] { return scale; }, [&](Vec3 v) { scale = v; }, punch, 0.5f, 8,
+        GetParam().elasticity);
     for (float factor : GetParam().ends) {
         runner.Advance(0.125f);
         EXPECT_NEAR(scale.x, start.x + punch.x * factor, 1e-5f);
@@ -302,7 +327,14 @@ TEST_F(TweenTest, PunchAgainWhileOneRunsStartsOverFromOne) {
 TEST_F(TweenTest, TypingShowsRoundedEasedShareOfTheCharacters) {
     std::vector<std::string> seen;
     int updates = 0;
-    runner.TypeText(&w.text, [&](const std::string& s) { w.text = s; seen.push_back(s); }, "45+12 = ?!", 2)
+    runner
+        .TypeText(
+            &w.text,
+            [&](const std::string& s) {
+                w.text = s;
+                seen.push_back(s);
+            },
+            "45+12 = ?!", 2)
         .OnUpdate([&] { ++updates; });
     const struct {
         int frames;
@@ -322,9 +354,22 @@ TEST_F(TweenTest, TypingShowsRoundedEasedShareOfTheCharacters) {
 }
 
 TEST_F(TweenTest, TypingCutsAtCodePointBoundaries) {
-    const std::string text = "7\xC3\x97" "8\xC3\xB7" "2";  // 7×8÷2: five code points
-    runner.TypeText(&w.text, [&](const std::string& s) { w.text = s; }, text, 1).SetEase(Ease::Linear);
-    const char* expected[] = {"", "7", "7\xC3\x97", "7\xC3\x97" "8", "7\xC3\x97" "8\xC3\xB7", text.c_str()};
+    const std::string text =
+        "7\xC3\x97"
+        "8\xC3\xB7"
+        "2";  // 7×8÷2: five code points
+    runner
+        .TypeText(
+            &w.text, [&](const std::string& s) { w.text = s; }, text, 1)
+        .SetEase(Ease::Linear);
+    const char* expected[] = {"",
+                              "7",
+                              "7\xC3\x97",
+                              "7\xC3\x97"
+                              "8",
+                              "7\xC3\x97"
+                              "8\xC3\xB7",
+                              text.c_str()};
     runner.Advance(0);
     EXPECT_EQ(w.text, expected[0]);
     for (int k = 1; k <= 5; ++k) {
@@ -335,9 +380,10 @@ TEST_F(TweenTest, TypingCutsAtCodePointBoundaries) {
 
 TEST_F(TweenTest, TypingCompletedByStopShowsTheWholeText) {
     int completions = 0;
-    runner.TypeText(&w.text, [&](const std::string& s) { w.text = s; }, "99-99 = ?", 3).OnComplete([&] {
-        ++completions;
-    });
+    runner
+        .TypeText(
+            &w.text, [&](const std::string& s) { w.text = s; }, "99-99 = ?", 3)
+        .OnComplete([&] { ++completions; });
     Frames(2);
     runner.Kill(&w.text, true);
     EXPECT_EQ(w.text, "99-99 = ?");
@@ -368,9 +414,12 @@ TEST_F(TweenTest, ChainOfTweensStartedFromCompletionsOnTheSameTarget) {
     int started = 0;
     std::function<void()> next = [&] {
         ++started;
-        runner.TypeText(&w.text, [&](const std::string& s) { w.text = s; }, "1+1 = ?", 0.5f).OnComplete([&] {
-            if (started < 3) next();
-        });
+        runner
+            .TypeText(
+                &w.text, [&](const std::string& s) { w.text = s; }, "1+1 = ?", 0.5f)
+            .OnComplete([&] {
+                if (started < 3) next();
+            });
     };
     next();
     Frames(31);
@@ -419,8 +468,8 @@ TEST_F(TweenTest, HandleOutlivesItsTween) {
 }
 
 TEST_F(TweenTest, HandleKillsOnlyItsOwnTween) {
-    TweenHandle color = runner.To(&w, [this] { return w.color; }, [this](Color c) { w.color = c; },
-                                  Color(0, 0, 0, 1), 0.3f);
+    TweenHandle color = runner.To(
+        &w, [this] { return w.color; }, [this](Color c) { w.color = c; }, Color(0, 0, 0, 1), 0.3f);
     Fade(w, 1, 0.3f);
     color.Kill();
     Frames(18);
@@ -434,7 +483,9 @@ TEST_F(TweenTest, DestroyedTargetsTweensAreDroppedUntouched) {
     auto victim = std::make_unique<Widget>();
     Widget* raw = victim.get();
     int victimCallbacks = 0;
-    runner.To(raw, [raw] { return raw->alpha; }, [raw](float v) { raw->alpha = v; }, 1.0f, 0.3f)
+    runner
+        .To(
+            raw, [raw] { return raw->alpha; }, [raw](float v) { raw->alpha = v; }, 1.0f, 0.3f)
         .OnUpdate([&] { ++victimCallbacks; })
         .OnComplete([&] { ++victimCallbacks; });
     Fade(w, 1, 0.3f);
@@ -457,7 +508,9 @@ TEST_F(TweenTest, TargetDestroyedByAnEarlierCallbackInTheSameAdvance) {
         runner.OnTargetDestroyed(raw);
         victim.reset();
     });
-    runner.To(raw, [raw] { return raw->alpha; }, [raw](float v) { raw->alpha = v; }, 1.0f, 0.1f)
+    runner
+        .To(
+            raw, [raw] { return raw->alpha; }, [raw](float v) { raw->alpha = v; }, 1.0f, 0.1f)
         .OnComplete([&] { ++victimCompletions; });
     Frames(12);
     EXPECT_EQ(victimCompletions, 0);
@@ -468,7 +521,9 @@ TEST_F(TweenTest, TargetDestroyedInItsOwnUpdateGetsNoCompletion) {
     auto victim = std::make_unique<Widget>();
     Widget* raw = victim.get();
     int completions = 0;
-    runner.To(raw, [raw] { return raw->alpha; }, [raw](float v) { raw->alpha = v; }, 1.0f, 0.0f)
+    runner
+        .To(
+            raw, [raw] { return raw->alpha; }, [raw](float v) { raw->alpha = v; }, 1.0f, 0.0f)
         .OnUpdate([&] {
             runner.OnTargetDestroyed(raw);
             victim.reset();

@@ -15,7 +15,8 @@ TEST(UrlOpener, InstalledHandlerGetsTheUrlOtherwiseALogLine) {
     LogCapture capture;
     OpenUrl("market://details?id=app.numerate.trainer");
     EXPECT_EQ(capture.texts(),
-              std::vector<std::string>{"OpenUrl: no URL opener installed for market://details?id=app.numerate.trainer"});
+              std::vector<std::string>{
+                  "OpenUrl: no URL opener installed for market://details?id=app.numerate.trainer"});
     EXPECT_EQ(capture.lines()[0].level, LogLevel::Info);
 
     std::vector<std::string> opened;

@@ -33,10 +33,19 @@ TEST(Utf8, DecodesWellFormedSequencesAndRefusesTheRestByTheirLongestPrefix) {
         {"surrogate", "\xED\xA0\x80", false, 0, 1},
         {"past U+10FFFF", "\xF4\x90\x80\x80", false, 0, 1},
         {"no such lead byte", "\xF8\x88\x80\x80\x80", false, 0, 1},
-        {"stray continuation", "\x80" "A", false, 0, 1},
+        {"stray continuation",
+         "\x80"
+         "A",
+         false, 0, 1},
         {"cut short by the end", "\xE2\x82", false, 0, 2},
-        {"cut short by a letter", "\xE2\x82" "A", false, 0, 2},
-        {"four cut after three", "\xF0\x9F\x98" "A", false, 0, 3},
+        {"cut short by a letter",
+         "\xE2\x82"
+         "A",
+         false, 0, 2},
+        {"four cut after three",
+         "\xF0\x9F\x98"
+         "A",
+         false, 0, 3},
     };
     for (const Case& c : cases) {
         const auto seq = DecodeUtf8(c.bytes, 0);
@@ -49,8 +58,8 @@ TEST(Utf8, DecodesWellFormedSequencesAndRefusesTheRestByTheirLongestPrefix) {
 }
 
 TEST(Utf8, EncodingThenDecodingGivesTheCodePointBack) {
-    for (char32_t c : {U'\0', U'\x7F', U'\x80', U'\u07FF', U'\u0800', U'\uD7FF', U'\uE000', U'\uFFFD',
-                       U'\U00010000', U'\U0010FFFF'}) {
+    for (char32_t c : {U'\0', U'\x7F', U'\x80', U'\u07FF', U'\u0800', U'\uD7FF', U'\uE000',
+                       U'\uFFFD', U'\U00010000', U'\U0010FFFF'}) {
         std::string bytes;
         numerate::platform::AppendUtf8(bytes, c);
         const auto seq = DecodeUtf8(bytes, 0);

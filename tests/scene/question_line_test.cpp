@@ -29,12 +29,16 @@ protected:
     }
     // Left and right ends of the ink of both labels, canvas x.
     float InkLeft() { return Ink(*question).x; }
-    float InkRight() { Rect r = Ink(*input); return r.x + r.w; }
+    float InkRight() {
+        Rect r = Ink(*input);
+        return r.x + r.w;
+    }
     static Rect Ink(numerate::platform::LabelBase& label) {
         const Rect box = label.rect().CanvasRect();
         const auto& info = label.textInfo();
         const float w = info.preferredWidth;
-        const bool right = label.horizontalAlignment() == numerate::platform::HorizontalAlignment::Right;
+        const bool right =
+            label.horizontalAlignment() == numerate::platform::HorizontalAlignment::Right;
         return {right ? box.x + box.w - w : box.x, box.y, w, box.h};
     }
     numerate::platform::TextLabel* question = nullptr;

@@ -4,9 +4,9 @@
 
 #include "persist/data_controller.h"
 #include "platform/fault_injecting_file_system.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/label.h"
 #include "tests/i18n/locale_guard.h"
-#include "platform/forwarding_file_system.h"
 #include "tests/support/scene_fixture.h"
 
 using namespace numerate;
@@ -25,7 +25,9 @@ public:
 class SaveNoticeTest : public numerate::testing::SceneFixture {
 protected:
     bool Shown() { return Object("Canvas/Overlays/SaveNotice/Strip").activeInHierarchy(); }
-    std::string Text() { return Get<platform::TextLabel>("Canvas/Overlays/SaveNotice/Strip/Text").text(); }
+    std::string Text() {
+        return Get<platform::TextLabel>("Canvas/Overlays/SaveNotice/Strip/Text").text();
+    }
     void SwitchSound() {
         Click("Canvas/Chrome/Footer/Sound");
         Frames(1);
@@ -48,7 +50,6 @@ TEST_F(SaveNoticeTest, AFailedSaveIsShownForAFewSecondsAndTheNextGoodOneToo) {
         EXPECT_TRUE(Shown());
         Seconds(3);
         EXPECT_FALSE(Shown()) << "gone after a few seconds";
-
     }
     {
         // Each failed save says so again, whatever step failed.
@@ -85,7 +86,8 @@ TEST_F(SaveNoticeTest, AFirstStartThatCannotWriteItsFileSaysSoAtOnce) {
 TEST_F(SaveNoticeTest, TheNoticeIsInTheLanguageInUse) {
     const std::pair<const char*, const char*> cases[] = {
         {"ru_RU.UTF-8", "Не удалось сохранить прогресс:\nNo space left on device"},
-        {"fr_FR.UTF-8", "Ta progression n'a pas pu être enregistrée\u00a0:\nNo space left on device"},
+        {"fr_FR.UTF-8",
+         "Ta progression n'a pas pu être enregistrée\u00a0:\nNo space left on device"},
         {"ja_JP.UTF-8", "進行状況を保存できませんでした：\nNo space left on device"},
     };
     for (const auto& [name, expected] : cases) {

@@ -14,7 +14,8 @@ using numerate::core::View;
 
 TEST(SceneRefs, EveryNamedViewHasAPanelSlotAndNoOtherValueDoes) {
     numerate::scene::SceneRefs refs;
-    for (const auto& entry : numerate::platform::EnumNames<View>::table) EXPECT_EQ(refs.panel(entry.value), nullptr);
+    for (const auto& entry : numerate::platform::EnumNames<View>::table)
+        EXPECT_EQ(refs.panel(entry.value), nullptr);
     EXPECT_EQ(refs.panels.size(), std::size(numerate::platform::EnumNames<View>::table));
     EXPECT_THROW(refs.panel(static_cast<View>(refs.panels.size())), std::out_of_range);
     EXPECT_THROW(refs.panel(static_cast<View>(-1)), std::out_of_range);

@@ -43,8 +43,8 @@ namespace {
 const char* kRateDialog = "Canvas/Overlays/RateApp/RateAppUI";
 const char* kTesterOverlay = "Canvas/Overlays/Debug/DebugCanvas";
 const char* kSoundIcon = "Canvas/Chrome/Footer/Sound/Icon";
-constexpr View kAllViews[] = {View::MenuMain, View::MenuGame,   View::MenuLearn, View::Multitable,
-                              View::Statisctics, View::Game, View::Languages, View::Results};
+constexpr View kAllViews[] = {View::MenuMain,    View::MenuGame, View::MenuLearn, View::Multitable,
+                              View::Statisctics, View::Game,     View::Languages, View::Results};
 
 // What the scene looks like at the moment the language finishes its first selection.
 struct AtLanguageStart {
@@ -67,7 +67,8 @@ protected:
             atLanguage.storeLoaded = store != nullptr;
             atLanguage.bestScore = store ? store->best_score : -1;
             atLanguage.languagePublished = Language::instance != nullptr;
-            atLanguage.menuHistory = MenuController::Instance() ? MenuController::Instance()->ViewHistory.size() : 99;
+            atLanguage.menuHistory =
+                MenuController::Instance() ? MenuController::Instance()->ViewHistory.size() : 99;
             atLanguage.drillPublished = GameController::instance != nullptr;
             atLanguage.soundPublished = SoundController::sound != nullptr;
             atLanguage.overlayShown = Object(kTesterOverlay).activeSelf();
@@ -83,8 +84,8 @@ protected:
         file.tester = tester;
         file.games_played = 3;
         std::string error;
-        ASSERT_TRUE(numerate::platform::WriteFileAtomic(DataController::FilePath(),
-                                                        numerate::persist::EncodeDataFile(file), &error))
+        ASSERT_TRUE(numerate::platform::WriteFileAtomic(
+            DataController::FilePath(), numerate::persist::EncodeDataFile(file), &error))
             << error;
     }
 
@@ -120,7 +121,8 @@ protected:
         EXPECT_TRUE(atLanguage.storeLoaded);
         EXPECT_EQ(atLanguage.bestScore, bestScore);
         EXPECT_TRUE(atLanguage.languagePublished);
-        EXPECT_EQ(atLanguage.menuHistory, 0u) << "the main menu opens after the language is selected";
+        EXPECT_EQ(atLanguage.menuHistory, 0u)
+            << "the main menu opens after the language is selected";
         EXPECT_FALSE(atLanguage.drillPublished);
         EXPECT_FALSE(atLanguage.soundPublished);
         EXPECT_FALSE(atLanguage.overlayShown) << "tester mode comes after the language";
@@ -139,7 +141,8 @@ protected:
         for (View v : kAllViews) {
             const numerate::ui::MenuItem* item = menus.ItemOf(v);
             ASSERT_NE(item, nullptr) << numerate::platform::EnumName(v);
-            EXPECT_EQ(item->rect->gameObject().activeSelf(), v == View::MenuMain) << numerate::platform::EnumName(v);
+            EXPECT_EQ(item->rect->gameObject().activeSelf(), v == View::MenuMain)
+                << numerate::platform::EnumName(v);
         }
 
         EXPECT_EQ(GameController::instance, scene().FindComponent<GameController>());
@@ -195,7 +198,8 @@ TEST_F(StartupOrder, CreationStepsAllRunBeforeTheStartUpStepsWhichFollowTheLoade
         std::string error;
         std::optional<std::string> bytes = numerate::platform::ReadFile(DataController::FilePath());
         ASSERT_TRUE(bytes);
-        std::optional<numerate::persist::DataFile> file = numerate::persist::DecodeDataFile(*bytes, &error);
+        std::optional<numerate::persist::DataFile> file =
+            numerate::persist::DecodeDataFile(*bytes, &error);
         ASSERT_TRUE(file);
         EXPECT_EQ(file->sound, c.sound);
         EXPECT_EQ(file->tester, c.tester);

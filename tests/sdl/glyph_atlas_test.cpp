@@ -1,14 +1,13 @@
 // The glyph cache: one font object per face whatever the sizes, a bounded number of new
 // glyphs a frame (beyond it the nearest size made stands in), and memory bounded by dropping
 // the glyphs used least recently, never one the frame before used.
-#include <gtest/gtest.h>
+#include "platform/sdl/glyph_atlas.h"
 
 #include <SDL_ttf.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
-
-#include "platform/sdl/glyph_atlas.h"
 
 using numerate::platform::sdl::AtlasGlyph;
 using numerate::platform::sdl::GlyphAtlas;
@@ -45,14 +44,16 @@ TEST_F(GlyphCache, AScaleAnimationRendersAFewGlyphsAFrameAndBorrowsTheNearestSiz
         for (int i = 0; i < 10; ++i) {
             const AtlasGlyph& g = atlas.Get(kInter, 0, size, text[i]);
             ASSERT_TRUE(g.ink());
-            EXPECT_LE(std::abs(g.pixelSize - size) * 4, size) << "a stand-in is within a quarter of the size";
+            EXPECT_LE(std::abs(g.pixelSize - size) * 4, size)
+                << "a stand-in is within a quarter of the size";
         }
         rendered += atlas.newGlyphsThisFrame();
         // Over the budget only where glyphs had no stand-in left within a quarter.
         if (size > 60 && atlas.newGlyphsThisFrame() > GlyphAtlas::kNewGlyphsPerFrame) ++over;
         atlas.EndFrame();
     }
-    EXPECT_LE(rendered * 3, frames * 10 * 2) << "rendered " << rendered << " of " << frames * 10 << " shown";
+    EXPECT_LE(rendered * 3, frames * 10 * 2)
+        << "rendered " << rendered << " of " << frames * 10 << " shown";
     EXPECT_LE(over * 8, frames) << over << " of " << frames << " frames over the budget";
     EXPECT_EQ(atlas.fontCount(), 1u) << "one font object for the face, whatever the sizes";
     // Settled at its last size, every glyph is rendered at that size within a few frames.
@@ -67,17 +68,20 @@ TEST_F(GlyphCache, MemoryStaysWithinTheBudgetAndTheLastFramesGlyphsStay) {
     GlyphAtlas atlas(renderer, false);
     size_t peak = 0;
     for (int size = 40; size < 400; size += 3) {
-        for (char32_t c = U'A'; c < U'A' + GlyphAtlas::kNewGlyphsPerFrame; ++c) atlas.Get(kInter, 0, size, c);
+        for (char32_t c = U'A'; c < U'A' + GlyphAtlas::kNewGlyphsPerFrame; ++c)
+            atlas.Get(kInter, 0, size, c);
         atlas.EndFrame();
         peak = std::max(peak, atlas.maskBytes());
         // What was drawn last frame is still there: asking again renders nothing new.
-        for (char32_t c = U'A'; c < U'A' + GlyphAtlas::kNewGlyphsPerFrame; ++c) atlas.Get(kInter, 0, size, c);
+        for (char32_t c = U'A'; c < U'A' + GlyphAtlas::kNewGlyphsPerFrame; ++c)
+            atlas.Get(kInter, 0, size, c);
         EXPECT_EQ(atlas.newGlyphsThisFrame(), 0) << "size " << size;
         atlas.EndFrame();
     }
     // One frame's glyphs may go over the budget before the frame ends; never much more.
     EXPECT_LE(peak, GlyphAtlas::kMaskBudget + (2u << 20)) << peak;
-    EXPECT_LT(atlas.glyphCount(), 120u * GlyphAtlas::kNewGlyphsPerFrame) << "old sizes were dropped";
+    EXPECT_LT(atlas.glyphCount(), 120u * GlyphAtlas::kNewGlyphsPerFrame)
+        << "old sizes were dropped";
     EXPECT_EQ(atlas.fontCount(), 1u);
 }
 
@@ -89,17 +93,20 @@ TEST_F(GlyphCache, GlyphsMadeAheadAreFewAFrameAndLeaveRoomForTheFramesOwn) {
     EXPECT_EQ(made, GlyphAtlas::kAheadGlyphsPerFrame);
     EXPECT_EQ(atlas.madeForDrawing(), 0u);
     atlas.EndFrame();
-    EXPECT_TRUE(atlas.Prepare(kInter, 0, 40, U'A')) << "made already: nothing to do, whatever the budget";
+    EXPECT_TRUE(atlas.Prepare(kInter, 0, 40, U'A'))
+        << "made already: nothing to do, whatever the budget";
     EXPECT_EQ(atlas.Get(kInter, 0, 40, U'A').pixelSize, 40);
     EXPECT_EQ(atlas.madeForDrawing(), 0u) << "drawn from the glyph made ahead";
     // A frame whose drawing made half its budget of new glyphs makes none ahead.
-    for (char32_t c = U'a'; c < U'a' + GlyphAtlas::kNewGlyphsPerFrame / 2; ++c) atlas.Get(kInter, 0, 40, c);
+    for (char32_t c = U'a'; c < U'a' + GlyphAtlas::kNewGlyphsPerFrame / 2; ++c)
+        atlas.Get(kInter, 0, 40, c);
     EXPECT_FALSE(atlas.Prepare(kInter, 0, 40, U'Z'));
     atlas.EndFrame();
     EXPECT_TRUE(atlas.Prepare(kInter, 0, 40, U'Z'));
 }
 
-TEST_F(GlyphCache, AScaledLabelBorrowsALargerSizeOrAFewPixelsSmallerAndAGlyphOverTheBudgetIsCounted) {
+TEST_F(GlyphCache,
+       AScaledLabelBorrowsALargerSizeOrAFewPixelsSmallerAndAGlyphOverTheBudgetIsCounted) {
     GlyphAtlas atlas(renderer, false);
     atlas.Get(kInter, 0, 40, U'8');  // the size at rest
     atlas.EndFrame();
@@ -107,20 +114,24 @@ TEST_F(GlyphCache, AScaledLabelBorrowsALargerSizeOrAFewPixelsSmallerAndAGlyphOve
         int size;       // asked for in a scale animation
         int drawnFrom;  // the size drawn
     };
-    for (const Case& c : std::vector<Case>{{40, 40}, {20, 40}, {30, 40}, {44, 40}, {45, 40}, {19, 19}, {47, 47}}) {
+    for (const Case& c :
+         std::vector<Case>{{40, 40}, {20, 40}, {30, 40}, {44, 40}, {45, 40}, {19, 19}, {47, 47}}) {
         SCOPED_TRACE(c.size);
         // The first new sizes of a frame are made; these frames made theirs already.
         for (char32_t other = U'a'; other < U'a' + GlyphAtlas::kMovingGlyphsPerFrame; ++other)
             atlas.Get(kInter, 0, 30 + c.size, other);
         EXPECT_EQ(atlas.GetMoving(kInter, 0, c.size, U'8').pixelSize, c.drawnFrom);
-        EXPECT_EQ(atlas.standInsThisFrame(), 0) << "a scaled label's stand-in needs no second drawing";
+        EXPECT_EQ(atlas.standInsThisFrame(), 0)
+            << "a scaled label's stand-in needs no second drawing";
         atlas.EndFrame();
     }
-    EXPECT_EQ(atlas.GetMoving(kInter, 0, 25, U'8').pixelSize, 25) << "in a frame that made no glyph yet";
+    EXPECT_EQ(atlas.GetMoving(kInter, 0, 25, U'8').pixelSize, 25)
+        << "in a frame that made no glyph yet";
     atlas.EndFrame();
     // At rest, past the frame's budget, the nearest size stands in and is counted, so the
     // frame is drawn again with the glyph at its own size.
-    for (char32_t c = U'a'; c < U'a' + GlyphAtlas::kNewGlyphsPerFrame; ++c) atlas.Get(kInter, 0, 41, c);
+    for (char32_t c = U'a'; c < U'a' + GlyphAtlas::kNewGlyphsPerFrame; ++c)
+        atlas.Get(kInter, 0, 41, c);
     EXPECT_EQ(atlas.Get(kInter, 0, 41, U'8').pixelSize, 40);
     EXPECT_EQ(atlas.standInsThisFrame(), 1);
     atlas.EndFrame();

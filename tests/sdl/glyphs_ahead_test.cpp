@@ -63,7 +63,8 @@ protected:
         platform::GameObject* o = nullptr;
         const size_t slash = path.find('/');
         for (const auto& each : engine->scene()->objects())
-            if (!each->parent() && each->name() == path.substr(0, slash)) o = each->FindChild(path.substr(slash + 1));
+            if (!each->parent() && each->name() == path.substr(0, slash))
+                o = each->FindChild(path.substr(slash + 1));
         platform::Selectable* control = o ? o->GetComponent<platform::Selectable>() : nullptr;
         ASSERT_TRUE(control) << path;
         ASSERT_TRUE(platform::Canvas::Click(*control)) << path;
@@ -72,7 +73,9 @@ protected:
     int LabelsLeft() {
         int left = 0;
         for (platform::Component* c : engine->scene()->components())
-            if (auto* label = dynamic_cast<platform::LabelBase*>(c); label && !label->text().empty() && !label->glyphsAhead()) ++left;
+            if (auto* label = dynamic_cast<platform::LabelBase*>(c);
+                label && !label->text().empty() && !label->glyphsAhead())
+                ++left;
         return left;
     }
 
@@ -94,7 +97,8 @@ TEST_F(GlyphsAhead, AfterTheMainMenuRanAWhileAViewsFirstFrameMakesAtMostAFewGlyp
         engine->Step();
         // Its opening scale animation starts far below the size at rest: a frame may make
         // the glyphs of a few such sizes, never those of a whole view.
-        EXPECT_LE(sdl->glyphsMadeForDrawing() - before, uint64_t(platform::sdl::GlyphAtlas::kMovingGlyphsPerFrame))
+        EXPECT_LE(sdl->glyphsMadeForDrawing() - before,
+                  uint64_t(platform::sdl::GlyphAtlas::kMovingGlyphsPerFrame))
             << "the view's first frame";
         Frames(60);
         Click(back);

@@ -40,7 +40,8 @@ protected:
     }
 
     static bool Breakable(char32_t c) {
-        return c == ' ' || c == '\n' || c == '-' || (c >= 0x2E80 && c <= 0xFFEF);  // CJK breaks anywhere
+        return c == ' ' || c == '\n' || c == '-' ||
+               (c >= 0x2E80 && c <= 0xFFEF);  // CJK breaks anywhere
     }
 
     // What is wrong with the label's layout; empty when it fits.
@@ -73,7 +74,8 @@ TEST_F(RealFontLayout, EveryLocalizedLabelFitsInEveryLanguage) {
 
     std::vector<numerate::i18n::MultiText*> labels;
     for (numerate::platform::Component* c : scene().components())
-        if (auto* t = dynamic_cast<numerate::i18n::MultiText*>(c); t && !t->text_key.empty()) labels.push_back(t);
+        if (auto* t = dynamic_cast<numerate::i18n::MultiText*>(c); t && !t->text_key.empty())
+            labels.push_back(t);
     ASSERT_GE(labels.size(), 60u);
 
     numerate::i18n::Language& language = *numerate::i18n::Language::instance;
@@ -85,7 +87,8 @@ TEST_F(RealFontLayout, EveryLocalizedLabelFitsInEveryLanguage) {
             if (auto* fit = t->gameObject().GetComponent<numerate::scene::FitWidth>()) fit->Fit();
             auto* label = t->gameObject().GetComponent<LabelBase>();
             ASSERT_NE(label, nullptr) << t->text_key;
-            EXPECT_EQ(Misfit(*label), "") << unit.name << ": " << t->text_key << " \"" << label->text() << "\"";
+            EXPECT_EQ(Misfit(*label), "")
+                << unit.name << ": " << t->text_key << " \"" << label->text() << "\"";
         }
     }
 }
@@ -103,7 +106,8 @@ TEST_F(RealFontLayout, TheGameMenusAnswerChoicesTakeOneLineInEveryLanguage) {
             text->RefreshText();
             auto& label = *text->gameObject().GetComponent<LabelBase>();
             label.ForceMeshUpdate();
-            EXPECT_EQ(label.textInfo().LineCount(), 1) << unit.name << ": \"" << label.text() << "\"";
+            EXPECT_EQ(label.textInfo().LineCount(), 1)
+                << unit.name << ": \"" << label.text() << "\"";
         }
     }
 }

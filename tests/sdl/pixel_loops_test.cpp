@@ -2,16 +2,16 @@
 // translucent fills and one-colour glyph masks (a real glyph of the interface font among
 // them), over a background with every channel varying, in two pixel layouts, clipped. Every
 // channel of every pixel within 2/255 of SDL's.
-#include <gtest/gtest.h>
+#include "platform/sdl/pixel_loops.h"
 
 #include <SDL_ttf.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/glyph_atlas.h"
-#include "platform/sdl/pixel_loops.h"
 
 using namespace numerate::platform::sdl;
 
@@ -29,7 +29,8 @@ struct Target {
         // A background that differs in every channel from pixel to pixel.
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
-                Uint32 v = SDL_MapRGBA(surface->format, static_cast<Uint8>(x * 255 / kW), static_cast<Uint8>(y * 255 / kH),
+                Uint32 v = SDL_MapRGBA(surface->format, static_cast<Uint8>(x * 255 / kW),
+                                       static_cast<Uint8>(y * 255 / kH),
                                        static_cast<Uint8>((x * 7 + y * 3) & 255), 255);
                 static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] = v;
             }
@@ -61,15 +62,17 @@ std::string Compare(const Target& a, const Target& b, int& worst) {
             Uint8 c[2][4];
             for (int k = 0; k < 2; ++k) {
                 const Target& t = k ? b : a;
-                Uint32 v = static_cast<const Uint32*>(t.surface->pixels)[y * t.surface->pitch / 4 + x];
+                Uint32 v =
+                    static_cast<const Uint32*>(t.surface->pixels)[y * t.surface->pitch / 4 + x];
                 SDL_GetRGBA(v, t.surface->format, &c[k][0], &c[k][1], &c[k][2], &c[k][3]);
             }
             for (int ch = 0; ch < 3; ++ch) {
                 const int d = std::abs(c[0][ch] - c[1][ch]);
                 if (d > worst) {
                     worst = d;
-                    where = std::to_string(x) + "," + std::to_string(y) + " channel " + std::to_string(ch) + ": SDL " +
-                            std::to_string(c[0][ch]) + ", own " + std::to_string(c[1][ch]);
+                    where = std::to_string(x) + "," + std::to_string(y) + " channel " +
+                            std::to_string(ch) + ": SDL " + std::to_string(c[0][ch]) + ", own " +
+                            std::to_string(c[1][ch]);
                 }
             }
         }
@@ -85,7 +88,11 @@ protected:
     }
 };
 
-const Rgba kColours[] = {{250, 20, 90, 255}, {30, 200, 255, 128}, {255, 255, 255, 37}, {10, 10, 10, 1}, {90, 140, 20, 254}};
+const Rgba kColours[] = {{250, 20, 90, 255},
+                         {30, 200, 255, 128},
+                         {255, 255, 255, 37},
+                         {10, 10, 10, 1},
+                         {90, 140, 20, 254}};
 const PixelClip kClips[] = {{0, 0, kW, kH}, {25, 17, 131, 90}};
 
 void SdlClip(SDL_Renderer* r, const PixelClip& c) {
@@ -99,9 +106,11 @@ TEST_P(PixelLoops, FillsMatchSdlsFills) {
     for (const PixelClip& clip : kClips)
         for (const Rgba& c : kColours) {
             Target sdl(GetParam()), own(GetParam());
-            const SDL_Rect rects[] = {{-10, -5, 60, 40}, {20, 30, 120, 70}, {150, 100, 40, 40}, {70, 8, 1, 90}};
+            const SDL_Rect rects[] = {
+                {-10, -5, 60, 40}, {20, 30, 120, 70}, {150, 100, 40, 40}, {70, 8, 1, 90}};
             SdlClip(sdl.renderer, clip);
-            SDL_SetRenderDrawBlendMode(sdl.renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(sdl.renderer,
+                                       c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(sdl.renderer, c.r, c.g, c.b, c.a);
             PixelBuffer buffer = own.Buffer();
             for (const SDL_Rect& r : rects) {
@@ -129,14 +138,16 @@ TEST_P(PixelLoops, GlyphMasksMatchSdlsTintedCopies) {
     } sources[] = {{{ramp.data(), 64, 16}, {}}, {{g.mask.data(), g.width, g.height}, {}}};
     for (Source& s : sources) {
         s.texels.resize(static_cast<size_t>(s.mask.width) * s.mask.height);
-        for (size_t i = 0; i < s.texels.size(); ++i) s.texels[i] = (Uint32(s.mask.data[i]) << 24) | 0xFFFFFFu;
+        for (size_t i = 0; i < s.texels.size(); ++i)
+            s.texels[i] = (Uint32(s.mask.data[i]) << 24) | 0xFFFFFFu;
     }
     for (const PixelClip& clip : kClips)
         for (const Rgba& c : kColours)
             for (const Source& s : sources) {
                 Target sdl(GetParam()), own(GetParam());
-                SDL_Texture* tex = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                     s.mask.width, s.mask.height);
+                SDL_Texture* tex =
+                    SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STATIC, s.mask.width, s.mask.height);
                 SDL_UpdateTexture(tex, nullptr, s.texels.data(), s.mask.width * 4);
                 SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -152,7 +163,8 @@ TEST_P(PixelLoops, GlyphMasksMatchSdlsTintedCopies) {
                 SDL_DestroyTexture(tex);
                 int worst = 0;
                 const std::string where = Compare(sdl, own, worst);
-                EXPECT_LE(worst, 2) << "alpha " << int(c.a) << ", mask " << s.mask.width << " wide: " << where;
+                EXPECT_LE(worst, 2)
+                    << "alpha " << int(c.a) << ", mask " << s.mask.width << " wide: " << where;
             }
 }
 
@@ -174,7 +186,9 @@ TEST_P(PixelLoops, AQuadOfTheMasksOwnBoxIsThePlainCopy) {
     EXPECT_LE(worst, 2) << where;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, PixelLoops, ::testing::Values(SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ABGR8888),
+INSTANTIATE_TEST_SUITE_P(Layouts, PixelLoops,
+                         ::testing::Values(SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ABGR8888),
                          [](const ::testing::TestParamInfo<Uint32>& tp) {
-                             return tp.param == SDL_PIXELFORMAT_RGB888 ? std::string("XRGB") : std::string("ABGR");
+                             return tp.param == SDL_PIXELFORMAT_RGB888 ? std::string("XRGB")
+                                                                       : std::string("ABGR");
                          });

@@ -1,16 +1,17 @@
 // The SDL backend on SDL's offscreen video driver: drawing, text, capture and input mapping.
+#include "platform/sdl/sdl_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/scene.h"
-#include "platform/audio.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/selectable.h"
 
 using namespace numerate::platform;
@@ -24,11 +25,15 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
-        backend = sdl::SdlBackend::Create({540, 960, true, true, false}, &error);  // unpaced: no sleeps
+        backend =
+            sdl::SdlBackend::Create({540, 960, true, true, false}, &error);  // unpaced: no sleeps
         ASSERT_TRUE(backend) << error;
         engine = std::make_unique<Engine>(*backend);
     }
-    void TearDown() override { engine.reset(); backend.reset(); }
+    void TearDown() override {
+        engine.reset();
+        backend.reset();
+    }
 
     // Average colour of a canvas rectangle in the last frame.
     Color Average(Rect r) {
@@ -188,12 +193,20 @@ TEST_F(SdlBackendTest, AfterAResizeTheCanvasIsCentred) {
         ASSERT_EQ(h, size.y);
         int left = -1, right = -1, top = -1, bottom = -1;
         for (int x = 0; x < w; ++x)
-            if (rgba[(size_t(h / 2) * w + x) * 4] > 128) { if (left < 0) left = x; right = x; }
+            if (rgba[(size_t(h / 2) * w + x) * 4] > 128) {
+                if (left < 0) left = x;
+                right = x;
+            }
         for (int y = 0; y < h; ++y)
-            if (rgba[(size_t(y) * w + w / 2) * 4] > 128) { if (top < 0) top = y; bottom = y; }
+            if (rgba[(size_t(y) * w + w / 2) * 4] > 128) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
         ASSERT_GE(left, 0);
-        EXPECT_LE(std::abs(left - (w - 1 - right)), 1) << size.x << "x" << size.y << ": " << left << " .. " << right;
-        EXPECT_LE(std::abs(top - (h - 1 - bottom)), 1) << size.x << "x" << size.y << ": " << top << " .. " << bottom;
+        EXPECT_LE(std::abs(left - (w - 1 - right)), 1)
+            << size.x << "x" << size.y << ": " << left << " .. " << right;
+        EXPECT_LE(std::abs(top - (h - 1 - bottom)), 1)
+            << size.x << "x" << size.y << ": " << top << " .. " << bottom;
         EXPECT_TRUE(left == 0 || top == 0) << "the canvas fills the window's width or height";
     }
 }
@@ -284,7 +297,9 @@ TEST(SdlAudio, TriesTheSoundServersFirstAndAlsaOnlyWithACard) {
         {nullptr, false},
         {"--- no soundcards ---\n", false},
         {"", false},
-        {" 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n                      HDA Intel PCH at 0xf7f10000 irq 32\n", true},
+        {" 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n                      HDA Intel PCH at "
+         "0xf7f10000 irq 32\n",
+         true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -298,7 +313,8 @@ TEST(SdlAudio, TriesTheSoundServersFirstAndAlsaOnlyWithACard) {
         }
         const std::string order = sdl::SdlAudio::DriverOrder(path);
         EXPECT_EQ(order.rfind("pulseaudio,pipewire", 0), 0u) << order;
-        EXPECT_EQ(order.find("alsa") != std::string::npos, c.alsa) << (c.cards ? c.cards : "no file");
+        EXPECT_EQ(order.find("alsa") != std::string::npos, c.alsa)
+            << (c.cards ? c.cards : "no file");
         std::remove(path.c_str());
     }
 }

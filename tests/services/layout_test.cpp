@@ -10,7 +10,6 @@ using numerate::testing::Overlap;
 
 namespace {
 
-
 class ServicesLayout : public numerate::testing::ServicesFixture {
 protected:
 };
@@ -18,7 +17,9 @@ protected:
 TEST_F(ServicesLayout, TheRateDialogsPartsSitApartInsideTheCard) {
     StartScene();
     const std::string card = "Canvas/Overlays/RateApp/RateAppUI/Card";
-    ExpectApart({card + "/Title", card + "/Text", card + "/RateNow", card + "/Later", card + "/Never"}, card);
+    ExpectApart(
+        {card + "/Title", card + "/Text", card + "/RateNow", card + "/Later", card + "/Never"},
+        card);
     EXPECT_TRUE(Inside(R(card), R("Canvas")));
     for (const char* b : {"/RateNow", "/Later", "/Never"}) EXPECT_GE(R(card + b).h, 140.0f) << b;
 }
@@ -28,8 +29,8 @@ TEST_F(ServicesLayout, TheOverlaysPartsSitApartOnTheCanvasTheCounterInTheTopBars
     const std::string c = "Canvas/Overlays/Debug/DebugCanvas";
     const std::string p = c + "/PanelButtons";
     std::vector<std::string> inPanel = {p + "/Title"};
-    for (const char* n : {"QuitApp", "ClearData", "ClearAll", "ClearPlayerPrefs", "ReloadScene", "FireComplete",
-                          "ClearStats", "TesterOff"})
+    for (const char* n : {"QuitApp", "ClearData", "ClearAll", "ClearPlayerPrefs", "ReloadScene",
+                          "FireComplete", "ClearStats", "TesterOff"})
         inPanel.push_back(p + "/" + n);
     ExpectApart(inPanel, p);
     ExpectApart({c + "/Fps", c + "/Tools", p}, "Canvas");
@@ -68,7 +69,8 @@ TEST_F(ServicesLayout, EveryServicesLabelFitsInEveryLanguage) {
     Object("Canvas/Overlays/Debug/DebugCanvas/PanelButtons").SetActive(true);
     Object("Canvas/Overlays/RateApp/RateAppUI").SetActive(true);
     std::vector<numerate::i18n::MultiText*> labels;
-    for (const char* root : {"Canvas/Overlays/RateApp", "Canvas/Overlays/Debug", "Canvas/Chrome/Footer/Sound"})
+    for (const char* root :
+         {"Canvas/Overlays/RateApp", "Canvas/Overlays/Debug", "Canvas/Chrome/Footer/Sound"})
         for (numerate::platform::Component* c : scene().components())
             if (auto* t = dynamic_cast<numerate::i18n::MultiText*>(c)) {
                 for (auto* o = &t->gameObject(); o; o = o->parent())

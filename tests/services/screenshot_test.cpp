@@ -1,6 +1,5 @@
 // The screenshot tool: its folder, its file names, the L key, and a failed capture.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -61,12 +60,16 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsALoggedErrorNotAFailedStart) {
     const std::string folder = dir.File("file/shots");
     log.Clear();
     SetPersistentDataPath(dir.File("data"));
-    engine.AddScene("Main", [folder](Scene& s) { s.CreateObject("Tools").AddComponent<TakeScreenshot>(folder); });
+    engine.AddScene("Main", [folder](Scene& s) {
+        s.CreateObject("Tools").AddComponent<TakeScreenshot>(folder);
+    });
     engine.LoadScene(0);
     drive.Frames(1);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
-    EXPECT_EQ(log.lines()[0].text.rfind("Screenshot folder " + folder + " could not be created: ", 0), 0u);
+    EXPECT_EQ(
+        log.lines()[0].text.rfind("Screenshot folder " + folder + " could not be created: ", 0),
+        0u);
     drive.Frames(3);  // the scene runs on
     EXPECT_EQ(engine.scene()->name(), "Main");
 }
@@ -96,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"store", S::iPhone65, L::DE, "iPhone65_store_DE.png"},
                       NameCase{"", S::iPhone65, L::EN, "iPhone65_Main_EN.png"},
                       NameCase{"x", S::iPad, L::KO, "iPad_Main_KO.png"},
-                      NameCase{"\xC3\xA9", S::iPhone55, L::RU, "iPhone55_Main_RU.png"},  // one character, two bytes
+                      NameCase{"\xC3\xA9", S::iPhone55, L::RU,
+                               "iPhone55_Main_RU.png"},  // one character, two bytes
                       NameCase{"ab", S::iPhone55, L::IN, "iPhone55_ab_IN.png"}));
 
 TEST_F(ScreenshotTest, TheLKeyLogsThePathThenThePlatformWritesAValidPng) {
@@ -130,7 +134,9 @@ TEST_F(ScreenshotTest, AFailedCaptureIsAnErrorLineAfterTheSavedLine) {
     const std::string path = folder + "/iPhone65_Main_EN.png";
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0], (LogLine{LogLevel::Info, "Screenshot saved: " + path}));
-    EXPECT_EQ(log.lines()[1], (LogLine{LogLevel::Error, "Screenshot " + path + " could not be written: capture failed"}));
+    EXPECT_EQ(
+        log.lines()[1],
+        (LogLine{LogLevel::Error, "Screenshot " + path + " could not be written: capture failed"}));
     EXPECT_FALSE(FileExists(path));
 }
 

@@ -23,7 +23,8 @@ const char* kDialog = "Canvas/Overlays/RateApp/RateAppUI";
 class ReviewTest : public numerate::testing::ServicesFixture {
 protected:
     void StartWithPeriod(float period, bool inApp = false) {
-        BeforeLoad([period, inApp](numerate::platform::Scene& s) { SetTriggerPeriod(s, period, inApp); });
+        BeforeLoad(
+            [period, inApp](numerate::platform::Scene& s) { SetTriggerPeriod(s, period, inApp); });
         StartScene();
     }
     // Opens the game menu and lets the transition finish, so that the back button steps back.
@@ -31,7 +32,8 @@ protected:
         Seconds(0.35f);  // the main menu's own opening
         numerate::ui::MenuController::Instance()->OpenView("MenuGame");
         Seconds(0.35f);
-        ASSERT_EQ(numerate::ui::MenuController::Instance()->currentView, numerate::core::View::MenuGame);
+        ASSERT_EQ(numerate::ui::MenuController::Instance()->currentView,
+                  numerate::core::View::MenuGame);
     }
     bool DialogShown() { return Object(kDialog).activeInHierarchy(); }
     std::vector<std::string> LinesWith(const std::string& part) {
@@ -122,21 +124,23 @@ TEST_P(RateAnswer, ClosesTheDialogRestartsTheTimerAndRemembersYesOrNo) {
     EXPECT_EQ(SavedFile().rated, c.rated);
     EXPECT_EQ(Writes(), writes + (c.rated ? 1 : 0));
     if (c.opensStore) {
-        EXPECT_EQ(openedUrls, std::vector<std::string>{"market://details?id=" +
-                                                       std::string(numerate::platform::ApplicationIdentifier())});
+        EXPECT_EQ(openedUrls, std::vector<std::string>{
+                                  "market://details?id=" +
+                                  std::string(numerate::platform::ApplicationIdentifier())});
     } else {
         EXPECT_TRUE(openedUrls.empty());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, RateAnswer,
-                         ::testing::Values(AnswerCase{"yes", true, true}, AnswerCase{"no", true, false},
-                                           AnswerCase{"later", false, false}, AnswerCase{"Yes", false, false},
-                                           AnswerCase{"", false, false}),
-                         [](const auto& tp) {
-                             std::string n = tp.param.code;
-                             return n.empty() ? std::string("empty") : n == "Yes" ? std::string("YesCapital") : n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RateAnswer,
+    ::testing::Values(AnswerCase{"yes", true, true}, AnswerCase{"no", true, false},
+                      AnswerCase{"later", false, false}, AnswerCase{"Yes", false, false},
+                      AnswerCase{"", false, false}),
+    [](const auto& tp) {
+        std::string n = tp.param.code;
+        return n.empty() ? std::string("empty") : n == "Yes" ? std::string("YesCapital") : n;
+    });
 
 TEST_F(ReviewTest, TheDialogsButtonsPassTheirCodes) {
     StartWithPeriod(0);
@@ -205,7 +209,8 @@ TEST_F(ReviewTest, TheInAppPathAfterAMinuteRunsTheFlowAndNeverMarksRated) {
     Frames(1);
     log.Clear();
     service().RequestReview();
-    EXPECT_EQ(LinesWith("[MyLog]"), (std::vector<std::string>{"[MyLog] RequestStoreReview", "[MyLog] RequestReviewFlow"}));
+    EXPECT_EQ(LinesWith("[MyLog]"), (std::vector<std::string>{"[MyLog] RequestStoreReview",
+                                                              "[MyLog] RequestReviewFlow"}));
     EXPECT_EQ(ReviewService::script().requests, 1);
     EXPECT_EQ(ReviewService::script().launches, 0);
     Frames(4);
@@ -254,8 +259,9 @@ TEST_F(ReviewTest, AMissingReviewHandleIsLoggedAndEndsTheRoutine) {
     Frames(1);
     log.Clear();
     service().RequestReview();
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"[MyLog] RequestStoreReview", "[MyLog] RequestReviewFlow",
-                                                     "_reviewManager is NULL"}));
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"[MyLog] RequestStoreReview", "[MyLog] RequestReviewFlow",
+                                        "_reviewManager is NULL"}));
     EXPECT_EQ(ReviewService::script().requests, 0);
 }
 

@@ -32,7 +32,9 @@ protected:
     ~ServicesFixture() override { platform::SetUrlOpener({}); }
 
     // Runs `edit` on the scene after it is built and before its creation steps, at every load.
-    void BeforeLoad(std::function<void(platform::Scene&)> edit) { engine->OnSceneLoaded(std::move(edit)); }
+    void BeforeLoad(std::function<void(platform::Scene&)> edit) {
+        engine->OnSceneLoaded(std::move(edit));
+    }
     static void SetTriggerPeriod(platform::Scene& s, float period, bool inApp = false) {
         auto* service = s.FindComponent<services::Service>();
         service->rate_trigger_period = period;
@@ -48,12 +50,16 @@ protected:
         std::optional<std::string> bytes = platform::ReadFile(persist::DataController::FilePath());
         EXPECT_TRUE(bytes.has_value());
         std::string error;
-        std::optional<persist::DataFile> file = persist::DecodeDataFile(bytes ? *bytes : "", &error);
+        std::optional<persist::DataFile> file =
+            persist::DecodeDataFile(bytes ? *bytes : "", &error);
         EXPECT_TRUE(file.has_value()) << error;
         return file ? *file : persist::DataFile{};
     }
     // Whole-file writes (every save renames its temporary file over the old one).
-    size_t Writes() const { return size_t(std::count(files.Calls().begin(), files.Calls().end(), platform::FileOp::Rename)); }
+    size_t Writes() const {
+        return size_t(
+            std::count(files.Calls().begin(), files.Calls().end(), platform::FileOp::Rename));
+    }
 
     platform::FaultInjectingFileSystem files;
     platform::ScopedFileSystem scopedFiles;

@@ -1,11 +1,11 @@
 // The synthesized effects: named as the recorder reports them, short, within range, silent
 // at both ends (no clicks), and different from one another.
+#include "services/sound_bank.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
-
-#include "services/sound_bank.h"
 
 using numerate::services::SoundBank;
 
@@ -19,9 +19,9 @@ struct Expect {
 TEST(SoundBank, EveryClipIsShortBoundedAndFadesInAndOut) {
     const SoundBank& b = SoundBank::Get();
     const std::pair<numerate::services::ClipPtr, Expect> clips[] = {
-        {b.button, {"button", 0.02f, 0.1f}},        {b.correct, {"correct", 0.2f, 0.8f}},
-        {b.wrong, {"wrong", 0.2f, 0.8f}},           {b.levelUp, {"levelUp", 0.3f, 1.0f}},
-        {b.bestScore, {"bestScore", 0.5f, 1.5f}},   {b.gameover, {"gameover", 0.5f, 1.5f}},
+        {b.button, {"button", 0.02f, 0.1f}},      {b.correct, {"correct", 0.2f, 0.8f}},
+        {b.wrong, {"wrong", 0.2f, 0.8f}},         {b.levelUp, {"levelUp", 0.3f, 1.0f}},
+        {b.bestScore, {"bestScore", 0.5f, 1.5f}}, {b.gameover, {"gameover", 0.5f, 1.5f}},
         {b.tick, {"tick", 0.01f, 0.08f}},
     };
     for (const auto& [clip, e] : clips) {

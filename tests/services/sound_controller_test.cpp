@@ -1,7 +1,8 @@
 // The sound switch and the effects in the real scene, through the backend's recorder.
+#include "services/sound_controller.h"
+
 #include "core/glyphs.h"
 #include "platform/audio.h"
-#include "services/sound_controller.h"
 #include "tests/services/services_fixture.h"
 
 using numerate::platform::AudioListener;
@@ -25,7 +26,8 @@ TEST_F(SoundTest, AFreshSaveStartsOnAtExactlyOneFifthWithTheSoundOnIcon) {
     EXPECT_EQ(AudioListener::volume(), 0.2f);
     EXPECT_EQ(backend.listenerVolume(), 0.2f);
     EXPECT_EQ(Icon(), numerate::core::kGlyphSoundOn);
-    EXPECT_EQ(SoundController::sound->soundIcon, &Get<TextLabel>("Canvas/Chrome/Footer/Sound/Icon"));
+    EXPECT_EQ(SoundController::sound->soundIcon,
+              &Get<TextLabel>("Canvas/Chrome/Footer/Sound/Icon"));
 }
 
 TEST_F(SoundTest, OffAtStartUpIsSilentWithTheMutedIconFromTheFirstFrame) {
@@ -77,8 +79,8 @@ TEST_F(SoundTest, OneShotsOverlapAndKeepTheirOrderWithinAFrame) {
     s.PlayGameOver();
     s.PlayWrong();
     s.PlayButton();
-    EXPECT_EQ(backend.SoundNames(),
-              (std::vector<std::string>{"levelUp", "correct", "bestScore", "gameover", "wrong", "button"}));
+    EXPECT_EQ(backend.SoundNames(), (std::vector<std::string>{"levelUp", "correct", "bestScore",
+                                                              "gameover", "wrong", "button"}));
     for (const auto& played : backend.sounds) {
         EXPECT_EQ(played.frame, backend.sounds.front().frame);
         EXPECT_EQ(played.volume, 1.0f);

@@ -31,7 +31,9 @@ protected:
         engine->LoadScene(0);
         Frames(1);
     }
-    const std::string& FpsText() { return Get<PlainLabel>("Canvas/Overlays/Debug/DebugCanvas/Fps/FpsText").text(); }
+    const std::string& FpsText() {
+        return Get<PlainLabel>("Canvas/Overlays/Debug/DebugCanvas/Fps/FpsText").text();
+    }
 };
 
 TEST_F(TesterTest, StartsHiddenWithTheCounterDisabled) {
@@ -46,7 +48,8 @@ TEST_F(TesterTest, AfterAPauseExactlyTheUnlockCountDoesNotUnlockAndOneMoreDoes) 
     Seconds(1);
     const int count = int(Service::debug_clicks_to_unlock);
     for (int i = 0; i < count; ++i) Tap();
-    EXPECT_EQ(service().debug_clicks, Service::debug_clicks_to_unlock - 1);  // the first restarted the count at 0
+    EXPECT_EQ(service().debug_clicks,
+              Service::debug_clicks_to_unlock - 1);  // the first restarted the count at 0
     EXPECT_FALSE(data().tester);
     EXPECT_FALSE(OverlayUp());
     Tap();

@@ -22,13 +22,13 @@ using numerate::platform::Rect;
 using numerate::testing::Inside;
 using numerate::testing::Overlap;
 
-
 class StatsLayout : public numerate::testing::SceneFixture {
 protected:
     // Starts the scene with the two views at their shown scale (hidden views are scaled out).
     void Start() {
         StartScene();
-        for (const char* v : {"Canvas/Views/Statisctics", "Canvas/Views/Results"}) Object(v).rect().localScale = {1, 1, 1};
+        for (const char* v : {"Canvas/Views/Statisctics", "Canvas/Views/Results"})
+            Object(v).rect().localScale = {1, 1, 1};
     }
     // Every label under the roots, fitted as its FitWidth would after a change.
     std::vector<LabelBase*> LabelsUnder(std::initializer_list<const char*> roots) {
@@ -47,7 +47,8 @@ protected:
             label->ForceMeshUpdate();
             const auto& info = label->textInfo();
             const Rect r = label->rect().CanvasRect();
-            SCOPED_TRACE(language + ": " + label->gameObject().name() + " \"" + label->text() + "\"");
+            SCOPED_TRACE(language + ": " + label->gameObject().name() + " \"" + label->text() +
+                         "\"");
             for (const auto& line : info.lineInfo) EXPECT_LE(line.width, r.w + 0.5f);
             EXPECT_LE(info.preferredHeight, r.h + 0.5f);
         }
@@ -57,17 +58,39 @@ protected:
 TEST_F(StatsLayout, StatisticsCardsRowsAndButtonsSitApartOnTheCanvas) {
     Start();
     const std::string v = "Canvas/Views/Statisctics";
-    ExpectApart({v + "/Title", v + "/LastGame", v + "/AllGames", v + "/Erase", v + "/Restart"}, "Canvas");
+    ExpectApart({v + "/Title", v + "/LastGame", v + "/AllGames", v + "/Erase", v + "/Restart"},
+                "Canvas");
     EXPECT_FALSE(Overlap(R(v + "/LastGame"), R("Canvas/Chrome/TopBar")));
     for (const char* b : {"/Erase", "/Restart"}) EXPECT_GE(R(v + b).h, 140.0f) << b;
     // In each card the heading, then per row its caption above its figure, row under row.
-    const char* lg[] = {"lg_score", "lg_level", "lg_sums", "lg_a_time", "lg_time",
-                        "lg_addition_sums", "lg_addition_time", "lg_substraction_sums", "lg_substraction_time",
-                        "lg_multiplication_sums", "lg_multiplication_time", "lg_division_sums", "lg_division_time"};
-    const char* t[] = {"t_score", "t_level", "t_sums", "t_a_time", "t_time",
-                       "t_addition_sums", "t_addition_time", "t_substraction_sums", "t_substraction_time",
-                       "t_multiplication_sums", "t_multiplication_time", "t_division_sums", "t_division_time"};
-    std::vector<std::string> last = {v + "/LastGame/Heading"}, all = {v + "/AllGames/Heading", v + "/AllGames/t_games_played"};
+    const char* lg[] = {"lg_score",
+                        "lg_level",
+                        "lg_sums",
+                        "lg_a_time",
+                        "lg_time",
+                        "lg_addition_sums",
+                        "lg_addition_time",
+                        "lg_substraction_sums",
+                        "lg_substraction_time",
+                        "lg_multiplication_sums",
+                        "lg_multiplication_time",
+                        "lg_division_sums",
+                        "lg_division_time"};
+    const char* t[] = {"t_score",
+                       "t_level",
+                       "t_sums",
+                       "t_a_time",
+                       "t_time",
+                       "t_addition_sums",
+                       "t_addition_time",
+                       "t_substraction_sums",
+                       "t_substraction_time",
+                       "t_multiplication_sums",
+                       "t_multiplication_time",
+                       "t_division_sums",
+                       "t_division_time"};
+    std::vector<std::string> last = {v + "/LastGame/Heading"},
+                             all = {v + "/AllGames/Heading", v + "/AllGames/t_games_played"};
     for (const char* n : lg) last.push_back(v + "/LastGame/" + n);
     for (const char* n : t) all.push_back(v + "/AllGames/" + n);
     ExpectApart(last, v + "/LastGame");
@@ -76,8 +99,10 @@ TEST_F(StatsLayout, StatisticsCardsRowsAndButtonsSitApartOnTheCanvas) {
     for (numerate::platform::GameObject* caption : Object(v + "/Captions").children()) {
         const Rect c = caption->rect().CanvasRect();
         EXPECT_TRUE(Inside(c, R("Canvas"))) << caption->name();
-        for (const std::string& f : last) EXPECT_FALSE(Overlap(c, R(f))) << caption->name() << " / " << f;
-        for (const std::string& f : all) EXPECT_FALSE(Overlap(c, R(f))) << caption->name() << " / " << f;
+        for (const std::string& f : last)
+            EXPECT_FALSE(Overlap(c, R(f))) << caption->name() << " / " << f;
+        for (const std::string& f : all)
+            EXPECT_FALSE(Overlap(c, R(f))) << caption->name() << " / " << f;
     }
 }
 
@@ -85,8 +110,8 @@ TEST_F(StatsLayout, ResultsPartsSitApartAboveTheFooter) {
     Start();
     const std::string v = "Canvas/Views/Results";
     Object(v + "/MarkValue").SetActive(true);
-    ExpectApart({v + "/Title", v + "/LearnStats", v + "/MarkOutline", v + "/MarkValue/Caption", v + "/Scroll",
-                 v + "/Restart", "Canvas/Chrome/Footer"},
+    ExpectApart({v + "/Title", v + "/LearnStats", v + "/MarkOutline", v + "/MarkValue/Caption",
+                 v + "/Scroll", v + "/Restart", "Canvas/Chrome/Footer"},
                 "Canvas");
     EXPECT_TRUE(Inside(R(v + "/MarkValue"), R(v + "/MarkOutline")));
     EXPECT_FALSE(Overlap(R(v + "/MarkValue/Caption"), R("Canvas/Chrome/TopBar")));
@@ -117,7 +142,8 @@ TEST_F(StatsLayout, EveryCaptionAndLongFigureFitsInEveryLanguage) {
 
     Object("Canvas/Overlays/EraseDialog").SetActive(true);
     Object("Canvas/Views/Results/MarkValue").SetActive(true);
-    const auto labels = LabelsUnder({"Canvas/Views/Statisctics", "Canvas/Views/Results", "Canvas/Overlays/EraseDialog"});
+    const auto labels = LabelsUnder(
+        {"Canvas/Views/Statisctics", "Canvas/Views/Results", "Canvas/Overlays/EraseDialog"});
     ASSERT_GE(labels.size(), 60u);
     numerate::i18n::Language& language = *numerate::i18n::Language::instance;
     for (const numerate::i18n::LanguageUnit& unit : language.LanguageUnits) {
@@ -136,9 +162,12 @@ TEST_F(StatsLayout, AFigureShrinksToItsWidthAndGrowsBackWhenItFits) {
     while (menus->inTransit) Frames(1);
     menus->OpenView(numerate::core::View::Statisctics, false);
     Seconds(0.5f);
-    LabelBase& figure = Get<numerate::platform::TextLabel>("Canvas/Views/Statisctics/AllGames/t_sums");
+    LabelBase& figure =
+        Get<numerate::platform::TextLabel>("Canvas/Views/Statisctics/AllGames/t_sums");
     ASSERT_EQ(figure.fontSize(), 48.0f);
-    figure.SetText("123456/123456 <color=#00C336>(100%)</color> <color=#00C336><size=80%>\uF062 </size>100%</color>");
+    figure.SetText(
+        "123456/123456 <color=#00C336>(100%)</color> <color=#00C336><size=80%>\uF062 "
+        "</size>100%</color>");
     Frames(1);
     EXPECT_LT(figure.fontSize(), 48.0f);
     EXPECT_GE(figure.fontSize(), 28.0f);

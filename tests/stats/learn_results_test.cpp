@@ -20,12 +20,13 @@ using numerate::i18n::Language;
 using numerate::testing::DrillFixture;
 
 TEST(ResultText, MultiplicationAndSubtractionLinesToTheCharacter) {
-    EXPECT_EQ(GameController::ResultText("7", "8", 3),
-              std::string("<space=1.6em>") + "7" + " <size=50%><voffset=0.3em>" + "\uF00D" + "</voffset></size> " +
-                  "8" + " = ?");
+    EXPECT_EQ(GameController::ResultText("7", "8", 3), std::string("<space=1.6em>") + "7" +
+                                                           " <size=50%><voffset=0.3em>" + "\uF00D" +
+                                                           "</voffset></size> " + "8" + " = ?");
     EXPECT_EQ(GameController::ResultText("12", "5", 2), "<space=1.6em>12 - 5 = ?");
     EXPECT_EQ(GameController::ResultText("3", "4", 1), "<space=1.6em>3 + 4 = ?");
-    EXPECT_EQ(GameController::ResultText("56", "7", 4), "<space=1.6em>56 <size=70%>\uF529</size> 7 = ?");
+    EXPECT_EQ(GameController::ResultText("56", "7", 4),
+              "<space=1.6em>56 <size=70%>\uF529</size> 7 = ?");
     EXPECT_EQ(GameController::ResultText("1", "2", 0), "<space=1.6em>12 = ?");  // no operator text
 }
 
@@ -79,7 +80,8 @@ TEST_F(MarkScale, BandEdgesInEveryScale) {
         gc.correctAnswers = row.correct;
         for (size_t i = 0; i < kScaleNames.size(); ++i) {
             Use(kScaleNames[i]);
-            EXPECT_EQ(gc.GetLocalizedMark(row.score), row.texts[i]) << row.correct << " right in " << kScaleNames[i];
+            EXPECT_EQ(gc.GetLocalizedMark(row.score), row.texts[i])
+                << row.correct << " right in " << kScaleNames[i];
         }
     }
 }
@@ -124,7 +126,9 @@ protected:
         ASSERT_FALSE(gc().isPlaying);
     }
     std::string Results() { return Language::instance->GetString("results").value_or("?"); }
-    bool White(int i) { return gc().Marks[static_cast<size_t>(i)]->color == numerate::platform::Color(1, 1, 1, 1); }
+    bool White(int i) {
+        return gc().Marks[static_cast<size_t>(i)]->color == numerate::platform::Color(1, 1, 1, 1);
+    }
 };
 
 TEST_F(LearnResults, FrenchMarksOutOfTwentyGiveHalfTheRightAnswersBelowTen) {
@@ -149,7 +153,8 @@ TEST_F(LearnResults, FrenchMarksOutOfTwentyGiveHalfTheRightAnswersBelowTen) {
 TEST_F(LearnResults, TwentyProblemDrillWithTwentyRightShowsTheSummaryAndNoMark) {
     Open(View::MenuLearn);
     // Only multiplication at the lowest range: a drill of 20.
-    for (const char* op : {"Addition", "Substraction", "Division"}) Press(std::string("Canvas/Views/MenuLearn/Operations/") + op);
+    for (const char* op : {"Addition", "Substraction", "Division"})
+        Press(std::string("Canvas/Views/MenuLearn/Operations/") + op);
     Press("Canvas/Views/MenuLearn/Range/Level0");
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
     ASSERT_EQ(gc().primerCount, 20);

@@ -25,7 +25,9 @@ struct StatCase {
     float percentage;
     float averageValue;
 };
-std::ostream& operator<<(std::ostream& os, const StatCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const StatCase& c) {
+    return os << c.name;
+}
 
 class GetStatResultTable : public ::testing::TestWithParam<StatCase> {};
 
@@ -47,22 +49,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GetStatResultTable,
     ::testing::Values(
         StatCase{"NothingPut", 0, 0, 0, "-", "-", 0, 0},
-        StatCase{"NinetyPercentIsGood", 20, 18, 37, "18/20 <color=#00C336>(90%)</color>", "1.85s", 90, 37.0f / 20},
-        StatCase{"FiftyPercentIsMiddling", 8, 4, 10, "4/8 <color=#B2B2B2>(50%)</color>", "1.25s", 50, 1.25f},
-        StatCase{"FortyNinePercentIsBad", 100, 49, 50, "49/100 <color=#FF5252>(49%)</color>", "0.50s", 49, 0.5f},
-        StatCase{"EightyNinePercentIsMiddling", 100, 89, 100, "89/100 <color=#B2B2B2>(89%)</color>", "1.00s", 89, 1},
+        StatCase{"NinetyPercentIsGood", 20, 18, 37, "18/20 <color=#00C336>(90%)</color>", "1.85s",
+                 90, 37.0f / 20},
+        StatCase{"FiftyPercentIsMiddling", 8, 4, 10, "4/8 <color=#B2B2B2>(50%)</color>", "1.25s",
+                 50, 1.25f},
+        StatCase{"FortyNinePercentIsBad", 100, 49, 50, "49/100 <color=#FF5252>(49%)</color>",
+                 "0.50s", 49, 0.5f},
+        StatCase{"EightyNinePercentIsMiddling", 100, 89, 100, "89/100 <color=#B2B2B2>(89%)</color>",
+                 "1.00s", 89, 1},
         // 5/8 is 62.5 %: the half goes to the even neighbour 62.
-        StatCase{"SixtyTwoAndAHalfRoundsDown", 8, 5, 4, "5/8 <color=#B2B2B2>(62%)</color>", "0.50s", 62, 0.5f},
+        StatCase{"SixtyTwoAndAHalfRoundsDown", 8, 5, 4, "5/8 <color=#B2B2B2>(62%)</color>", "0.50s",
+                 62, 0.5f},
         // 127/200 is 63.5 % in single precision: the half goes to the even neighbour 64.
-        StatCase{"SixtyThreeAndAHalfRoundsUp", 200, 127, 100, "127/200 <color=#B2B2B2>(64%)</color>", "0.50s", 64,
-                 0.5f},
+        StatCase{"SixtyThreeAndAHalfRoundsUp", 200, 127, 100,
+                 "127/200 <color=#B2B2B2>(64%)</color>", "0.50s", 64, 0.5f},
         // 20.1f / 20 is 1.00499999523163 once widened: two decimals read 1.00, not 1.01.
-        StatCase{"WidenedAverageOfTwentyPointOneOverTwenty", 20, 17, 20.1f, "17/20 <color=#B2B2B2>(85%)</color>",
-                 "1.00s", 85, 20.1f / 20},
+        StatCase{"WidenedAverageOfTwentyPointOneOverTwenty", 20, 17, 20.1f,
+                 "17/20 <color=#B2B2B2>(85%)</color>", "1.00s", 85, 20.1f / 20},
         // Time without problems: the strings are "-" and the average stays infinite.
-        StatCase{"TimeWithoutProblems", 0, 0, 5, "-", "-", 0, std::numeric_limits<float>::infinity()},
-        StatCase{"FractionalCountsPrintTheirDigits", 2.5f, 1.25f, 1, "1.25/2.5 <color=#B2B2B2>(50%)</color>",
-                 "0.40s", 50, 0.4f}),
+        StatCase{"TimeWithoutProblems", 0, 0, 5, "-", "-", 0,
+                 std::numeric_limits<float>::infinity()},
+        StatCase{"FractionalCountsPrintTheirDigits", 2.5f, 1.25f, 1,
+                 "1.25/2.5 <color=#B2B2B2>(50%)</color>", "0.40s", 50, 0.4f}),
     [](const ::testing::TestParamInfo<StatCase>& tp) { return std::string(tp.param.name); });
 
 TEST(GetStatResult, TheHalvesOfTheTableAreExactInSinglePrecision) {
@@ -79,14 +87,17 @@ struct DeltaCase {
     bool greenMuch, firstHide;
     std::string expected;
 };
-std::ostream& operator<<(std::ostream& os, const DeltaCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const DeltaCase& c) {
+    return os << c.name;
+}
 
 class DeltaSignTable : public ::testing::TestWithParam<DeltaCase> {};
 
 TEST_P(DeltaSignTable, Marker) {
     const DeltaCase& c = GetParam();
     GameController gc;
-    EXPECT_EQ(gc.DeltaSign(c.previous, c.next, c.symbol, c.digits, c.greenMuch, c.firstHide), c.expected);
+    EXPECT_EQ(gc.DeltaSign(c.previous, c.next, c.symbol, c.digits, c.greenMuch, c.firstHide),
+              c.expected);
 }
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -119,8 +130,10 @@ TEST(DeltaSign, ColourCodesAreTheControllersOwn) {
     GameController gc;
     gc.good_color_code = "#112233";
     gc.bad_color_code = "#445566";
-    EXPECT_EQ(gc.DeltaSign(1, 2, "%", 1, true, true), " <color=#112233><size=80%>" + kUp + " </size>1%</color>");
-    EXPECT_EQ(gc.DeltaSign(1, 2, "%", 1, false, true), " <color=#445566><size=80%>" + kUp + " </size>1%</color>");
+    EXPECT_EQ(gc.DeltaSign(1, 2, "%", 1, true, true),
+              " <color=#112233><size=80%>" + kUp + " </size>1%</color>");
+    EXPECT_EQ(gc.DeltaSign(1, 2, "%", 1, false, true),
+              " <color=#445566><size=80%>" + kUp + " </size>1%</color>");
     EXPECT_EQ(gc.GetStatResult(10, 9, 1).sums, "9/10 <color=#112233>(90%)</color>");
 }
 
@@ -132,15 +145,16 @@ struct TimeCase {
 TEST(TimeText, MinutesSecondsAndTenthsWithHoursDropped) {
     const TimeCase cases[] = {
         {0, "0m 0.0s"},
-        {83.46, "1m 23.4s"},      // tenths: the milliseconds / 100, the rest dropped
-        {3725, "2m 5.0s"},        // one hour dropped
-        {59.9996, "1m 0.0s"},     // rounded to whole milliseconds first
+        {83.46, "1m 23.4s"},   // tenths: the milliseconds / 100, the rest dropped
+        {3725, "2m 5.0s"},     // one hour dropped
+        {59.9996, "1m 0.0s"},  // rounded to whole milliseconds first
         {9.05, "0m 9.0s"},
         {3599.999, "59m 59.9s"},
         {std::numeric_limits<double>::infinity(), "0m 0.0s"},
         {std::numeric_limits<double>::quiet_NaN(), "0m 0.0s"},
     };
-    for (const TimeCase& c : cases) EXPECT_EQ(numerate::stats::TimeText(c.seconds), c.text) << c.seconds;
+    for (const TimeCase& c : cases)
+        EXPECT_EQ(numerate::stats::TimeText(c.seconds), c.text) << c.seconds;
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ const std::string kRecord = "<color=#00C336>" + kUp;  // left open
 const StatisticUnit kZero{};
 
 // The percentage marker of a rise by p percent.
-std::string Rise(int p) { return " <color=#00C336><size=80%>" + kUp + " </size>" + std::to_string(p) + "%</color>"; }
+std::string Rise(int p) {
+    return " <color=#00C336><size=80%>" + kUp + " </size>" + std::to_string(p) + "%</color>";
+}
 
 class StatisticsScreen : public DrillFixture {
 protected:
@@ -38,7 +40,8 @@ protected:
 
     // Turns on exactly the named operation switches of the game menu (opened already).
     void OnlyOperations(std::initializer_list<const char*> on) {
-        static const char* const kAll[] = {"Addition", "Substraction", "Multiplication", "Division"};
+        static const char* const kAll[] = {"Addition", "Substraction", "Multiplication",
+                                           "Division"};
         for (int i = 0; i < 4; ++i) {
             bool wanted = false;
             for (const char* o : on) wanted |= std::string(o) == kAll[i];
@@ -74,18 +77,33 @@ protected:
 
     Labels LastGameFigures() {
         auto& g = gc();
-        return {g.lg_sums, g.lg_a_time, g.lg_addition_sums, g.lg_substraction_sums, g.lg_multiplication_sums,
-                g.lg_division_sums, g.lg_addition_time, g.lg_substraction_time, g.lg_multiplication_time,
+        return {g.lg_sums,
+                g.lg_a_time,
+                g.lg_addition_sums,
+                g.lg_substraction_sums,
+                g.lg_multiplication_sums,
+                g.lg_division_sums,
+                g.lg_addition_time,
+                g.lg_substraction_time,
+                g.lg_multiplication_time,
                 g.lg_division_time};
     }
     Labels AllGamesFigures() {
         auto& g = gc();
-        return {g.t_sums, g.t_a_time, g.t_addition_sums, g.t_substraction_sums, g.t_multiplication_sums,
-                g.t_division_sums, g.t_addition_time, g.t_substraction_time, g.t_multiplication_time,
+        return {g.t_sums,
+                g.t_a_time,
+                g.t_addition_sums,
+                g.t_substraction_sums,
+                g.t_multiplication_sums,
+                g.t_division_sums,
+                g.t_addition_time,
+                g.t_substraction_time,
+                g.t_multiplication_time,
                 g.t_division_time};
     }
     std::string Text(const char* label) {
-        return Get<numerate::platform::TextLabel>(std::string("Canvas/Views/Statisctics/") + label).text();
+        return Get<numerate::platform::TextLabel>(std::string("Canvas/Views/Statisctics/") + label)
+            .text();
     }
     DataFile SavedFile() {
         const auto bytes = numerate::platform::ReadFile(DataController::FilePath());
@@ -108,8 +126,8 @@ TEST_F(StatisticsScreen, FirstGameEverTheTotalsEqualTheGameAndEveryPercentageRis
     ASSERT_EQ(g.CorrectSums.add, 3);
     const int percent = static_cast<int>(std::nearbyint(300.0f / static_cast<float>(problems)));
     const std::string colour = percent >= 90 ? "#00C336" : percent >= 50 ? "#B2B2B2" : "#FF5252";
-    const std::string sums = "3/" + std::to_string(problems) + " <color=" + colour + ">(" + std::to_string(percent) +
-                             "%)</color>";
+    const std::string sums = "3/" + std::to_string(problems) + " <color=" + colour + ">(" +
+                             std::to_string(percent) + "%)</color>";
 
     // The labels the scene shows are the controller's.
     EXPECT_EQ(Text("LastGame/lg_score"), "30");
@@ -198,8 +216,10 @@ TEST_F(StatisticsScreen, EraseAsksFirstThenZeroesEveryFigureAndRewritesTheFile) 
 
     EXPECT_EQ(gc().lg_time->text(), "0m 0.0s");
     EXPECT_EQ(gc().t_time->text(), "0m 0.0s");
-    for (auto* label : LastGameFigures()) EXPECT_EQ(label->text(), "-") << label->gameObject().name();
-    for (auto* label : AllGamesFigures()) EXPECT_EQ(label->text(), "-") << label->gameObject().name();
+    for (auto* label : LastGameFigures())
+        EXPECT_EQ(label->text(), "-") << label->gameObject().name();
+    for (auto* label : AllGamesFigures())
+        EXPECT_EQ(label->text(), "-") << label->gameObject().name();
     EXPECT_EQ(gc().lg_score->text(), "0");
     EXPECT_EQ(gc().t_score->text(), "0");
     EXPECT_EQ(gc().lg_level->text(), "1");
@@ -255,7 +275,8 @@ TEST_F(StatisticsScreen, RefreshAtAGamesStartClearsTheLastGameAndNeitherChangesN
     EXPECT_EQ(gc().lg_score->text(), "0");
     EXPECT_EQ(gc().lg_level->text(), "1");
     EXPECT_EQ(gc().lg_time->text(), "0m 0.0s");
-    for (auto* label : LastGameFigures()) EXPECT_EQ(label->text(), "-") << label->gameObject().name();
+    for (auto* label : LastGameFigures())
+        EXPECT_EQ(label->text(), "-") << label->gameObject().name();
     // The lifetime figures stand, without their markers.
     for (size_t i = 0; i < all.size(); ++i) {
         const std::string& now = all[i]->text();
@@ -264,7 +285,8 @@ TEST_F(StatisticsScreen, RefreshAtAGamesStartClearsTheLastGameAndNeitherChangesN
     }
     EXPECT_NE(gc().t_sums->text(), "-");
     EXPECT_NE(gc().t_a_time->text(), "-");
-    EXPECT_EQ(gc().t_time->text(), numerate::stats::TimeText((times.add + times.sub + times.mult + times.div) / 2));
+    EXPECT_EQ(gc().t_time->text(),
+              numerate::stats::TimeText((times.add + times.sub + times.mult + times.div) / 2));
     EXPECT_TRUE(timeBefore.starts_with(gc().t_time->text()));
     EXPECT_EQ(gc().t_score->text(), std::to_string(best));
     EXPECT_EQ(gc().t_level->text(), std::to_string(bestLevel));
@@ -288,7 +310,8 @@ TEST_F(StatisticsScreen, AnOperationLeftOutOfTheLastGameShowsDashesAndLosesItsMa
     EXPECT_EQ(gc().lg_multiplication_sums->text(), "-");
     EXPECT_EQ(gc().lg_multiplication_time->text(), "-");
     // Before and after the last game the figures are equal: no marker.
-    EXPECT_EQ(gc().t_multiplication_sums->text(), sumsAfterFirst.substr(0, sumsAfterFirst.find(" <color=#00C336><size")));
+    EXPECT_EQ(gc().t_multiplication_sums->text(),
+              sumsAfterFirst.substr(0, sumsAfterFirst.find(" <color=#00C336><size")));
     EXPECT_EQ(gc().t_multiplication_time->text().find("<size=80%>"), std::string::npos);
     EXPECT_NE(gc().t_multiplication_time->text(), "-");
     // The drawn operation has its rise.
@@ -327,7 +350,8 @@ namespace {
 
 const std::string kDown = "\uF063";
 std::string Marker(const char* colour, const std::string& arrow, const std::string& change) {
-    return std::string(" <color=") + colour + "><size=80%>" + arrow + " </size>" + change + "</color>";
+    return std::string(" <color=") + colour + "><size=80%>" + arrow + " </size>" + change +
+           "</color>";
 }
 
 // A second game folded into hand-set totals: every label of both columns against figures
@@ -368,8 +392,10 @@ TEST_F(StatisticsScreen, ASecondGameShowsEveryFigureAndMarkerAsWorkedOutByHand) 
     EXPECT_EQ(g.t_time->text(), "0m 13.5s" + Marker("#00C336", kUp, "1.5s"));
     // 1.2 s per problem before, 1.35 s now: a slower answer is a red rise.
     EXPECT_EQ(g.t_a_time->text(), "1.35s" + Marker("#FF5252", kUp, "0.15s"));
-    EXPECT_EQ(g.t_sums->text(), "15/20 <color=#B2B2B2>(75%)</color>" + Marker("#FF5252", kDown, "-5%"));
-    EXPECT_EQ(g.t_addition_sums->text(), "13/15 <color=#B2B2B2>(87%)</color>" + Marker("#00C336", kUp, "7%"));
+    EXPECT_EQ(g.t_sums->text(),
+              "15/20 <color=#B2B2B2>(75%)</color>" + Marker("#FF5252", kDown, "-5%"));
+    EXPECT_EQ(g.t_addition_sums->text(),
+              "13/15 <color=#B2B2B2>(87%)</color>" + Marker("#00C336", kUp, "7%"));
     EXPECT_EQ(g.t_addition_time->text(), "1.13s" + Marker("#00C336", kDown, "-0.07s"));
     // Subtraction is new: its percentage rises from nothing, its time has no earlier value.
     EXPECT_EQ(g.t_substraction_sums->text(), "2/5 <color=#FF5252>(40%)</color>" + Rise(40));
@@ -414,8 +440,8 @@ TEST_F(StatisticsAtStartUp, TheViewShowsTheSavedTotalsBeforeTheFirstGame) {
     file.CorrectSums = std::make_shared<StatisticUnit>(StatisticUnit{90, 10, 0, 0});
     file.TotalAnswerTime = std::make_shared<StatisticUnit>(StatisticUnit{150, 60, 0, 0});
     std::string error;
-    ASSERT_TRUE(numerate::platform::WriteFileAtomic(DataController::FilePath(), numerate::persist::EncodeDataFile(file),
-                                                    &error))
+    ASSERT_TRUE(numerate::platform::WriteFileAtomic(
+        DataController::FilePath(), numerate::persist::EncodeDataFile(file), &error))
         << error;
     StartScene();
     numerate::drill::GameController& g = *numerate::drill::GameController::instance;
@@ -430,13 +456,16 @@ TEST_F(StatisticsAtStartUp, TheViewShowsTheSavedTotalsBeforeTheFirstGame) {
     EXPECT_EQ(g.t_addition_time->text(), "1.50s");
     EXPECT_EQ(g.t_substraction_time->text(), "3.00s");
     EXPECT_EQ(g.t_multiplication_sums->text(), "-");
-    for (auto* label : {g.t_time, g.t_a_time, g.t_sums, g.t_addition_sums, g.t_addition_time, g.t_substraction_sums})
-        EXPECT_EQ(label->text().find("<size=80%>"), std::string::npos) << label->text();  // no markers
+    for (auto* label : {g.t_time, g.t_a_time, g.t_sums, g.t_addition_sums, g.t_addition_time,
+                        g.t_substraction_sums})
+        EXPECT_EQ(label->text().find("<size=80%>"), std::string::npos)
+            << label->text();  // no markers
 
     EXPECT_EQ(g.lg_score->text(), "0");
     EXPECT_EQ(g.lg_level->text(), "1");
     EXPECT_EQ(g.lg_time->text(), "0m 0.0s");
-    for (auto* label : {g.lg_sums, g.lg_a_time, g.lg_addition_sums, g.lg_division_time}) EXPECT_EQ(label->text(), "-");
+    for (auto* label : {g.lg_sums, g.lg_a_time, g.lg_addition_sums, g.lg_division_time})
+        EXPECT_EQ(label->text(), "-");
     // Nothing was changed or saved by filling the view.
     EXPECT_EQ(DataController::Instance()->games_played, 42);
     EXPECT_EQ(*DataController::Instance()->TotalSums, (StatisticUnit{100, 20, 0, 0}));

@@ -28,7 +28,8 @@ void SceneFixture::StartScene() {
 }
 
 bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
-    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.w <= outer.x + outer.w + 0.5f &&
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.w <= outer.x + outer.w + 0.5f &&
            inner.y + inner.h <= outer.y + outer.h + 0.5f;
 }
 
@@ -49,7 +50,10 @@ platform::GameObject& SceneFixture::Object(std::string_view path) {
     std::string_view root = path.substr(0, slash);
     platform::GameObject* o = nullptr;
     for (const auto& obj : scene().objects())
-        if (!obj->parent() && obj->name() == root) { o = obj.get(); break; }
+        if (!obj->parent() && obj->name() == root) {
+            o = obj.get();
+            break;
+        }
     if (o && slash != std::string_view::npos) o = o->FindChild(path.substr(slash + 1));
     if (!o) {
         ADD_FAILURE() << "no object at " << path;

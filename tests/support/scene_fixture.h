@@ -35,7 +35,8 @@ protected:
     // The object at a '/'-separated path of names from a root ("Canvas/Views/Game"); fails
     // the test when it is missing.
     platform::GameObject& Object(std::string_view path);
-    template <class T> T& Get(std::string_view path) {
+    template <class T>
+    T& Get(std::string_view path) {
         T* c = Object(path).GetComponent<T>();
         if (!c) ADD_FAILURE() << "no such component on " << path;
         return *c;
@@ -44,7 +45,9 @@ protected:
     platform::Rect R(std::string_view path) { return Object(path).rect().CanvasRect(); }
     // Each object's rectangle lies inside `outer` (within half a unit) and no two overlap.
     void ExpectApart(const std::vector<std::string>& paths, const platform::Rect& outer);
-    void ExpectApart(const std::vector<std::string>& paths, std::string_view within) { ExpectApart(paths, R(within)); }
+    void ExpectApart(const std::vector<std::string>& paths, std::string_view within) {
+        ExpectApart(paths, R(within));
+    }
     // Clicks the centre of the object through the pointer path, in one frame.
     void Click(std::string_view path) { drive.Click(Object(path)); }
     void Frames(int n) { drive.Frames(n); }

@@ -119,7 +119,8 @@ TEST_F(DrillNavigation, ATimedGameGivesTheTypicalHistoryAndBackSkipsTheGame) {
     Seconds(10.5f);
     Settle();
     EXPECT_EQ(menus->currentView, View::Statisctics);
-    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuGame, View::Game, View::Statisctics}));
+    EXPECT_EQ(History(),
+              (std::vector<View>{View::MenuMain, View::MenuGame, View::Game, View::Statisctics}));
     log.Clear();
     Press(kBack);
     EXPECT_EQ(menus->currentView, View::MenuGame);
@@ -138,7 +139,8 @@ TEST_F(DrillNavigation, LeavingALearnDrillEndsItIntoItsResults) {
     EXPECT_FALSE(game().isPlaying);
     EXPECT_EQ(menus->currentView, View::Results);
     EXPECT_EQ(ReviewRequests(), 0u);
-    EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::MenuLearn, View::Game, View::Results}));
+    EXPECT_EQ(History(),
+              (std::vector<View>{View::MenuMain, View::MenuLearn, View::Game, View::Results}));
 }
 
 TEST_F(DrillNavigation, BackFromTheResultsReturnsToTheLearnMenuAskingForAReviewTwice) {
@@ -182,7 +184,8 @@ TEST_F(DrillNavigation, StatisticsFromTheMainMenuOfferNoRestartBeforeATimedGame)
 
 // Once a timed game has run, "Play again" on the statistics view opened from the main menu
 // plays a timed game, also when a learn drill ran since, and the way back leads home.
-TEST_F(DrillNavigation, PlayAgainFromStatisticsOpenedFromTheMainMenuPlaysATimedGameAndBackLeadsHome) {
+TEST_F(DrillNavigation,
+       PlayAgainFromStatisticsOpenedFromTheMainMenuPlaysATimedGameAndBackLeadsHome) {
     StartTimedGame();
     Press(kBack);
     Press(kLeave);
@@ -212,7 +215,8 @@ TEST_F(DrillNavigation, PlayAgainFromStatisticsOpenedFromTheMainMenuPlaysATimedG
 TEST_F(DrillNavigation, PlayAgainKeepsTheLastGamesChoicesAndLeavesTheMenusAsSet) {
     auto& gc = game();
     int32_t startedRange = -1;
-    gc.onDrillStarted.AddListener([&startedRange](const numerate::core::DrillStarted& e) { startedRange = e.rangeLevel; });
+    gc.onDrillStarted.AddListener(
+        [&startedRange](const numerate::core::DrillStarted& e) { startedRange = e.rangeLevel; });
     // The game: addition and subtraction, on the buttons, at the range the learn menu shows.
     Press("Canvas/Views/MenuMain/TimedGame");
     Press("Canvas/Views/MenuGame/Operations/Multiplication");
@@ -253,7 +257,8 @@ TEST_F(DrillNavigation, PlayAgainKeepsTheLastGamesChoicesAndLeavesTheMenusAsSet)
     EXPECT_TRUE(gc.Answers->activeInHierarchy());
     EXPECT_FALSE(gc.DigInput->activeInHierarchy());
     for (int i = 0; i < 20 && gc.isPlaying; ++i) {
-        EXPECT_TRUE(gc.currentOperationID == 1 || gc.currentOperationID == 2) << gc.currentOperationID;
+        EXPECT_TRUE(gc.currentOperationID == 1 || gc.currentOperationID == 2)
+            << gc.currentOperationID;
         EXPECT_FALSE(gc.isInput);
         gc.Generate();
     }
@@ -279,8 +284,10 @@ TEST_F(DrillNavigation, TheRestartForgetsItsViewAndTheGameBeforeIt) {
         std::vector<View> before, after;
     };
     const Case cases[] = {
-        {{View::MenuMain, View::MenuGame, View::Game, View::Statisctics}, {View::MenuMain, View::MenuGame}},
-        {{View::MenuMain, View::MenuLearn, View::Game, View::Results}, {View::MenuMain, View::MenuLearn}},
+        {{View::MenuMain, View::MenuGame, View::Game, View::Statisctics},
+         {View::MenuMain, View::MenuGame}},
+        {{View::MenuMain, View::MenuLearn, View::Game, View::Results},
+         {View::MenuMain, View::MenuLearn}},
         {{View::MenuMain, View::Statisctics}, {View::MenuMain}},
         {{View::MenuMain, View::Game}, {View::MenuMain}},
     };

@@ -253,8 +253,8 @@ TEST_F(GhostTextTest, ExpressionsStayInTheirRangesAndTheScaleDriftsWithinBounds)
 
 TEST_F(GhostTextTest, TypesInThenWaitsTwoSecondsBeforeTheNextExpression) {
     auto random = std::make_unique<ScriptedRandom>(7);
-    random->PushInts({1, 45, 12, 2, 7, 3});       // 45+12, then 7-3
-    random->PushFloats({2.0f, 1.2f, 3.0f, 3.0f}); // typing time, scale, scale time, next typing
+    random->PushInts({1, 45, 12, 2, 7, 3});        // 45+12, then 7-3
+    random->PushFloats({2.0f, 1.2f, 3.0f, 3.0f});  // typing time, scale, scale time, next typing
     BuildGhost(std::move(random));
     // Typing runs for 2 s; characters appear from the left.
     drive.Seconds(1.0f);

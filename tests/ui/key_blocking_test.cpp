@@ -34,7 +34,9 @@ using numerate::platform::KeyBinding;
 // One fresh scene on its own data directory.
 class FreshScene {
 public:
-    FreshScene() : engine_(std::make_unique<numerate::platform::Engine>(backend_)), drive(*engine_, backend_) {
+    FreshScene()
+        : engine_(std::make_unique<numerate::platform::Engine>(backend_)),
+          drive(*engine_, backend_) {
         numerate::platform::Log::SetEcho(false);
         numerate::platform::SetPersistentDataPath(dir_.path());
         numerate::platform::Prefs::Reload();
@@ -54,7 +56,8 @@ public:
         const size_t slash = path.find('/');
         for (const auto& o : engine_->scene()->objects())
             if (!o->parent() && o->name() == path.substr(0, slash))
-                return slash == std::string_view::npos ? o.get() : o->FindChild(path.substr(slash + 1));
+                return slash == std::string_view::npos ? o.get()
+                                                       : o->FindChild(path.substr(slash + 1));
         return nullptr;
     }
     void Click(std::string_view path) {
@@ -70,7 +73,9 @@ public:
         for (auto* c : engine_->scene()->components()) {
             auto* binding = dynamic_cast<KeyBinding*>(c);
             if (!binding) continue;
-            auto* control = binding->control ? binding->control : binding->GetComponent<numerate::platform::Selectable>();
+            auto* control = binding->control
+                                ? binding->control
+                                : binding->GetComponent<numerate::platform::Selectable>();
             auto* button = dynamic_cast<Button*>(control);
             EXPECT_NE(button, nullptr) << binding->gameObject().name();
             out.push_back({binding, button});
@@ -109,41 +114,109 @@ void StartGame(FreshScene& r) {
     r.Click("Canvas/Views/MenuGame/Start");
     r.Wait();
 }
-void ShowRateDialog(FreshScene&) { numerate::services::RateAppController::Instance()->ShowRateAppDialog(); }
+void ShowRateDialog(FreshScene&) {
+    numerate::services::RateAppController::Instance()->ShowRateAppDialog();
+}
 
 const StateCase kStates[] = {
     {"main_menu", [](FreshScene&) {}},
-    {"game_menu", [](FreshScene& r) { r.Click("Canvas/Views/MenuMain/TimedGame"); r.Wait(); }},
+    {"game_menu",
+     [](FreshScene& r) {
+         r.Click("Canvas/Views/MenuMain/TimedGame");
+         r.Wait();
+     }},
     {"game_menu_arriving", [](FreshScene& r) { r.Click("Canvas/Views/MenuMain/TimedGame"); }},
-    {"learn_menu", [](FreshScene& r) { r.Click("Canvas/Views/MenuMain/Learn"); r.Wait(); }},
-    {"multitable", [](FreshScene& r) { r.Click("Canvas/Views/MenuMain/Multitable"); r.Wait(); }},
-    {"statistics", [](FreshScene& r) { r.Click("Canvas/Views/MenuMain/Statistics"); r.Wait(); }},
-    {"languages", [](FreshScene& r) { r.Click("Canvas/Chrome/Footer/Languages"); r.Wait(); }},
+    {"learn_menu",
+     [](FreshScene& r) {
+         r.Click("Canvas/Views/MenuMain/Learn");
+         r.Wait();
+     }},
+    {"multitable",
+     [](FreshScene& r) {
+         r.Click("Canvas/Views/MenuMain/Multitable");
+         r.Wait();
+     }},
+    {"statistics",
+     [](FreshScene& r) {
+         r.Click("Canvas/Views/MenuMain/Statistics");
+         r.Wait();
+     }},
+    {"languages",
+     [](FreshScene& r) {
+         r.Click("Canvas/Chrome/Footer/Languages");
+         r.Wait();
+     }},
     {"timed_game", StartGame},
-    {"timed_game_quit_dialog", [](FreshScene& r) { StartGame(r); r.Click(kBack); }},
-    {"timed_game_paused", [](FreshScene& r) { StartGame(r); r.drive.Key(Key::P); r.Wait(); }},
-    {"typed_learn_paused", [](FreshScene& r) { StartLearn(r, "Manual"); r.drive.Key(Key::P); r.Wait(); }},
+    {"timed_game_quit_dialog",
+     [](FreshScene& r) {
+         StartGame(r);
+         r.Click(kBack);
+     }},
+    {"timed_game_paused",
+     [](FreshScene& r) {
+         StartGame(r);
+         r.drive.Key(Key::P);
+         r.Wait();
+     }},
+    {"typed_learn_paused",
+     [](FreshScene& r) {
+         StartLearn(r, "Manual");
+         r.drive.Key(Key::P);
+         r.Wait();
+     }},
     {"typed_learn", [](FreshScene& r) { StartLearn(r, "Manual"); }},
-    {"typed_learn_quit_dialog", [](FreshScene& r) { StartLearn(r, "Manual"); r.Click(kBack); }},
-    {"typed_learn_rate_dialog", [](FreshScene& r) { StartLearn(r, "Manual"); ShowRateDialog(r); }},
+    {"typed_learn_quit_dialog",
+     [](FreshScene& r) {
+         StartLearn(r, "Manual");
+         r.Click(kBack);
+     }},
+    {"typed_learn_rate_dialog",
+     [](FreshScene& r) {
+         StartLearn(r, "Manual");
+         ShowRateDialog(r);
+     }},
     {"button_learn", [](FreshScene& r) { StartLearn(r, "Test"); }},
-    {"button_learn_quit_dialog", [](FreshScene& r) { StartLearn(r, "Test"); r.Click(kBack); }},
-    {"results", [](FreshScene& r) { StartLearn(r, "Test"); r.Click(kBack); r.Click("Canvas/Overlays/QuitDialog/Card/Leave"); r.Wait(); }},
+    {"button_learn_quit_dialog",
+     [](FreshScene& r) {
+         StartLearn(r, "Test");
+         r.Click(kBack);
+     }},
+    {"results",
+     [](FreshScene& r) {
+         StartLearn(r, "Test");
+         r.Click(kBack);
+         r.Click("Canvas/Overlays/QuitDialog/Card/Leave");
+         r.Wait();
+     }},
     {"main_menu_rate_dialog", ShowRateDialog},
-    {"game_menu_rate_dialog", [](FreshScene& r) { r.Click("Canvas/Views/MenuMain/TimedGame"); r.Wait(); ShowRateDialog(r); }},
-    {"statistics_erase_dialog", [](FreshScene& r) { r.Click("Canvas/Views/MenuMain/Statistics"); r.Wait(); r.Click("Canvas/Views/Statisctics/Erase"); }},
+    {"game_menu_rate_dialog",
+     [](FreshScene& r) {
+         r.Click("Canvas/Views/MenuMain/TimedGame");
+         r.Wait();
+         ShowRateDialog(r);
+     }},
+    {"statistics_erase_dialog",
+     [](FreshScene& r) {
+         r.Click("Canvas/Views/MenuMain/Statistics");
+         r.Wait();
+         r.Click("Canvas/Views/Statisctics/Erase");
+     }},
 };
 
 class KeyBlocking : public ::testing::TestWithParam<StateCase> {};
 
 // Which bindings' controls fire when `act` runs on a fresh scene in the state.
-std::vector<bool> Fired(const StateCase& state, const std::function<void(FreshScene&, const std::vector<std::pair<KeyBinding*, Button*>>&)>& act) {
+std::vector<bool> Fired(
+    const StateCase& state,
+    const std::function<void(FreshScene&, const std::vector<std::pair<KeyBinding*, Button*>>&)>&
+        act) {
     FreshScene run;
     state.reach(run);
     const auto bindings = run.Bindings();
     auto fired = std::make_shared<std::vector<bool>>(bindings.size(), false);
     for (size_t i = 0; i < bindings.size(); ++i)
-        if (bindings[i].second) bindings[i].second->onClick.AddListener([fired, i] { (*fired)[i] = true; });
+        if (bindings[i].second)
+            bindings[i].second->onClick.AddListener([fired, i] { (*fired)[i] = true; });
     act(run, bindings);
     return *fired;
 }
@@ -157,7 +230,8 @@ TEST_P(KeyBlocking, AKeyReachesItsControlExactlyWhereAClickWould) {
         FreshScene run;
         state.reach(run);
         for (const auto& [binding, button] : run.Bindings()) {
-            if (std::find(keys.begin(), keys.end(), binding->key) == keys.end()) keys.push_back(binding->key);
+            if (std::find(keys.begin(), keys.end(), binding->key) == keys.end())
+                keys.push_back(binding->key);
             keyOf.push_back(binding->key);
             names.push_back(binding->gameObject().name());
             shown.push_back(button && button->gameObject().activeInHierarchy());
@@ -168,16 +242,19 @@ TEST_P(KeyBlocking, AKeyReachesItsControlExactlyWhereAClickWould) {
     std::vector<bool> byClick(shown.size(), false);
     for (size_t i = 0; i < shown.size(); ++i) {
         if (!shown[i]) continue;
-        byClick[i] = Fired(state, [i](FreshScene& r, const auto& bindings) { r.drive.Click(bindings[i].second->gameObject()); })[i];
+        byClick[i] = Fired(state, [i](FreshScene& r, const auto& bindings) {
+            r.drive.Click(bindings[i].second->gameObject());
+        })[i];
     }
     int reachable = 0;
     for (Key key : keys) {
-        const std::vector<bool> byKey = Fired(state, [key](FreshScene& r, const auto&) { r.drive.Key(key); });
+        const std::vector<bool> byKey =
+            Fired(state, [key](FreshScene& r, const auto&) { r.drive.Key(key); });
         ASSERT_EQ(byKey.size(), keyOf.size());
         for (size_t i = 0; i < byKey.size(); ++i) {
             if (keyOf[i] != key) continue;
-            EXPECT_EQ(byKey[i], byClick[i]) << "key " << static_cast<int>(key) << " of " << names[i] << " in "
-                                            << state.name;
+            EXPECT_EQ(byKey[i], byClick[i])
+                << "key " << static_cast<int>(key) << " of " << names[i] << " in " << state.name;
             reachable += byKey[i];
         }
     }

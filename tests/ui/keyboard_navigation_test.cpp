@@ -38,7 +38,9 @@ protected:
     numerate::platform::Canvas& canvas() { return engine->canvas(); }
     MenuController& menus() { return *MenuController::Instance(); }
     std::vector<Selectable*> Order() { return canvas().focus().Order(canvas(), scene()); }
-    Selectable* Focused() { return canvas().focus().ringShown() ? canvas().focus().focused() : nullptr; }
+    Selectable* Focused() {
+        return canvas().focus().ringShown() ? canvas().focus().focused() : nullptr;
+    }
     std::string Name(Selectable* s) { return s ? s->gameObject().name() : "(none)"; }
     std::string Path(Selectable* s) {
         if (!s) return "(none)";
@@ -71,24 +73,27 @@ protected:
         const auto& items = engine->lastDrawList().items;
         if (items.empty()) return nullptr;
         const auto& last = items.back();
-        return last.kind == numerate::platform::DrawItem::Kind::Rect && last.ringThickness > 0 ? &last : nullptr;
+        return last.kind == numerate::platform::DrawItem::Kind::Rect && last.ringThickness > 0
+                   ? &last
+                   : nullptr;
     }
 };
 
 TEST_F(KeyboardNavigation, TheMainAndGameMenusReadFromTheTopLeft) {
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Exit", "TimedGame", "Learn", "Multitable", "Statistics", "Progress",
-                                                 "Sound", "Languages"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Exit", "TimedGame", "Learn", "Multitable",
+                                                 "Statistics", "Progress", "Sound", "Languages"}));
     Open(View::MenuGame);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Back", "Addition", "Substraction", "Multiplication", "Division",
-                                                 "Buttons", "Keypad", "Start", "Sound", "Languages"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Back", "Addition", "Substraction",
+                                                 "Multiplication", "Division", "Buttons", "Keypad",
+                                                 "Start", "Sound", "Languages"}));
 }
 
 // In every view: each control a press reaches is in the order once, the order reads in
 // rows from the top, Tab runs through it and wraps, BackTab runs back, and the ring stays
 // on the canvas.
 TEST_F(KeyboardNavigation, EveryViewsOrderIsItsReachableControlsInReadingOrderAndWraps) {
-    for (View v : {View::MenuMain, View::MenuGame, View::MenuLearn, View::Multitable, View::Statisctics,
-                   View::Languages, View::Results, View::Game}) {
+    for (View v : {View::MenuMain, View::MenuGame, View::MenuLearn, View::Multitable,
+                   View::Statisctics, View::Languages, View::Results, View::Game}) {
         SCOPED_TRACE(static_cast<int>(v));
         if (v == View::Game) {
             Open(View::MenuGame);
@@ -102,16 +107,19 @@ TEST_F(KeyboardNavigation, EveryViewsOrderIsItsReachableControlsInReadingOrderAn
         ASSERT_GE(order.size(), 2u);
         std::vector<Selectable*> reachable;
         for (auto* c : scene().components())
-            if (auto* s = dynamic_cast<Selectable*>(c); s && s->navigable && canvas().TakesPress(scene(), *s))
+            if (auto* s = dynamic_cast<Selectable*>(c);
+                s && s->navigable && canvas().TakesPress(scene(), *s))
                 reachable.push_back(s);
         EXPECT_EQ(order.size(), reachable.size());
-        for (Selectable* s : reachable) EXPECT_EQ(std::count(order.begin(), order.end(), s), 1) << Name(s);
+        for (Selectable* s : reachable)
+            EXPECT_EQ(std::count(order.begin(), order.end(), s), 1) << Name(s);
         for (size_t i = 1; i < order.size(); ++i) {
             const auto a = order[i - 1]->rect().CanvasRect(), b = order[i]->rect().CanvasRect();
             const float bc = b.y + b.h / 2;
             const bool sameRow = bc >= a.y && bc <= a.y + a.h;
             // A later control sits lower, or on the same row further right.
-            EXPECT_TRUE(sameRow ? b.x > a.x : b.y + b.h / 2 < a.y + a.h / 2) << Name(order[i - 1]) << " then " << Name(order[i]);
+            EXPECT_TRUE(sameRow ? b.x > a.x : b.y + b.h / 2 < a.y + a.h / 2)
+                << Name(order[i - 1]) << " then " << Name(order[i]);
         }
         for (size_t lap = 0; lap < 2; ++lap)
             for (size_t i = 0; i < order.size(); ++i) {
@@ -153,8 +161,8 @@ TEST_F(KeyboardNavigation, TheRingStaysOnTheCanvasAroundEveryControl) {
             EXPECT_LE(ring->rect.y + ring->rect.h, RectTransform::kCanvasHeight) << Name(Focused());
         }
     };
-    for (View v : {View::MenuMain, View::MenuGame, View::MenuLearn, View::Multitable, View::Statisctics,
-                   View::Languages, View::Results}) {
+    for (View v : {View::MenuMain, View::MenuGame, View::MenuLearn, View::Multitable,
+                   View::Statisctics, View::Languages, View::Results}) {
         Open(v);
         check(std::to_string(static_cast<int>(v)).c_str());
     }
@@ -229,7 +237,7 @@ TEST_F(KeyboardNavigation, ADialogOpensWithTheRingOnItsSafeAnswerAndGivesItBackO
         const char* what;
         std::function<void()> to;  // the view, with the ring on the opener
         std::function<void()> open;
-        const char* safe;    // path of the safe answer under Canvas/
+        const char* safe;  // path of the safe answer under Canvas/
         std::function<void()> close;
         const char* opener;  // where the ring returns
     };
@@ -241,18 +249,52 @@ TEST_F(KeyboardNavigation, ADialogOpensWithTheRingOnItsSafeAnswerAndGivesItBackO
     };
     auto rate = [] { numerate::services::RateAppController::Instance()->ShowRateAppDialog(); };
     const Case cases[] = {
-        {"exit question", [this] { Open(View::MenuMain); TabTo("Exit"); }, [this] { Press(Key::Enter); },
-         "Overlays/ExitDialog/Card/Stay", [this] { Press(Key::Escape); }, "Views/MenuMain/Exit"},
-        {"quit dialog by Escape", [this, startGame] { startGame(); TabTo("Label"); }, [this] { Press(Key::Escape); },
-         "Overlays/QuitDialog/Card/Stay", [this] { Press(Key::Enter); }, "Views/Game/Answers/Answer0/Label"},
-        {"quit dialog by Back", [this, startGame] { startGame(); TabTo("Back"); }, [this] { Press(Key::Space); },
-         "Overlays/QuitDialog/Card/Stay", [this] { Press(Key::Escape); }, "Chrome/TopBar/BackSlot/Back"},
-        {"pause card", [this, startGame] { startGame(); TabTo("Pause"); }, [this] { Press(Key::Enter); },
-         "Views/Game/PauseCard/Card/Resume", [this] { Press(Key::P); }, "Views/Game/Pause"},
-        {"erase question", [this] { Open(View::Statisctics); TabTo("Erase"); }, [this] { Press(Key::Enter); },
-         "Overlays/EraseDialog/Card/Cancel", [this] { Press(Key::Enter); }, "Views/Statisctics/Erase"},
-        {"rate dialog", [this] { Open(View::MenuLearn); TabTo("Start"); }, [this, rate] { rate(); Frames(1); },
-         "Overlays/RateApp/RateAppUI/Card/Later", [this] { Press(Key::Escape); }, "Views/MenuLearn/Start"},
+        {"exit question",
+         [this] {
+             Open(View::MenuMain);
+             TabTo("Exit");
+         },
+         [this] { Press(Key::Enter); }, "Overlays/ExitDialog/Card/Stay",
+         [this] { Press(Key::Escape); }, "Views/MenuMain/Exit"},
+        {"quit dialog by Escape",
+         [this, startGame] {
+             startGame();
+             TabTo("Label");
+         },
+         [this] { Press(Key::Escape); }, "Overlays/QuitDialog/Card/Stay",
+         [this] { Press(Key::Enter); }, "Views/Game/Answers/Answer0/Label"},
+        {"quit dialog by Back",
+         [this, startGame] {
+             startGame();
+             TabTo("Back");
+         },
+         [this] { Press(Key::Space); }, "Overlays/QuitDialog/Card/Stay",
+         [this] { Press(Key::Escape); }, "Chrome/TopBar/BackSlot/Back"},
+        {"pause card",
+         [this, startGame] {
+             startGame();
+             TabTo("Pause");
+         },
+         [this] { Press(Key::Enter); }, "Views/Game/PauseCard/Card/Resume",
+         [this] { Press(Key::P); }, "Views/Game/Pause"},
+        {"erase question",
+         [this] {
+             Open(View::Statisctics);
+             TabTo("Erase");
+         },
+         [this] { Press(Key::Enter); }, "Overlays/EraseDialog/Card/Cancel",
+         [this] { Press(Key::Enter); }, "Views/Statisctics/Erase"},
+        {"rate dialog",
+         [this] {
+             Open(View::MenuLearn);
+             TabTo("Start");
+         },
+         [this, rate] {
+             rate();
+             Frames(1);
+         },
+         "Overlays/RateApp/RateAppUI/Card/Later", [this] { Press(Key::Escape); },
+         "Views/MenuLearn/Start"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,7 +309,9 @@ TEST_F(KeyboardNavigation, ADialogOpensWithTheRingOnItsSafeAnswerAndGivesItBackO
         EXPECT_EQ(Path(Focused()), std::string("Canvas/") + c.opener);
         if (menus().currentView == View::Game) {
             Press(Key::Escape);
-            Object("Canvas/Overlays/QuitDialog/Card/Leave").GetComponent<numerate::platform::Button>()->onClick.Invoke();
+            Object("Canvas/Overlays/QuitDialog/Card/Leave")
+                .GetComponent<numerate::platform::Button>()
+                ->onClick.Invoke();
             Seconds(0.35f);
         }
     }

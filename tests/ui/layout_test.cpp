@@ -19,7 +19,6 @@ using numerate::ui::MenuController;
 
 namespace {
 
-
 class MenusLayout : public numerate::testing::SceneFixture {
 protected:
     void SetUp() override {
@@ -56,8 +55,11 @@ TEST_F(MenusLayout, TheMainMenuButtonsSitApartBelowTheTitleAndAboveTheFooter) {
     const std::string m = "Canvas/Views/MenuMain/";
     Rect content = R("Canvas");
     content.y += 200, content.h -= 200 + 180;
-    ExpectApart({m + "Title", m + "TimedGame", m + "Learn", m + "Multitable", m + "Statistics", m + "Ghost"}, content);
-    for (const char* b : {"TimedGame", "Learn", "Multitable", "Statistics"}) EXPECT_GE(R(m + b).h, 140.0f);
+    ExpectApart({m + "Title", m + "TimedGame", m + "Learn", m + "Multitable", m + "Statistics",
+                 m + "Ghost"},
+                content);
+    for (const char* b : {"TimedGame", "Learn", "Multitable", "Statistics"})
+        EXPECT_GE(R(m + b).h, 140.0f);
 }
 
 TEST_F(MenusLayout, TheTableSitsBetweenTheDigitsAndTheFooter) {
@@ -89,7 +91,9 @@ TEST_F(MenusLayout, TheExitAndPauseButtonsSitInTheTopBarClearOfTheTesterSpot) {
     ExpectApart({"Canvas/Views/MenuMain/Exit", "Canvas/Overlays/DebugUnlock"}, bar);
     EXPECT_GE(R("Canvas/Views/MenuMain/Exit").h, 140.0f);
     Show(View::Game);
-    ExpectApart({"Canvas/Views/Game/Pause", "Canvas/Overlays/DebugUnlock", "Canvas/Chrome/TopBar/BackSlot/Back"}, bar);
+    ExpectApart({"Canvas/Views/Game/Pause", "Canvas/Overlays/DebugUnlock",
+                 "Canvas/Chrome/TopBar/BackSlot/Back"},
+                bar);
     EXPECT_GE(R("Canvas/Views/Game/Pause").h, 140.0f);
 }
 
@@ -100,8 +104,9 @@ TEST_F(MenusLayout, EveryMenusLabelFitsInEveryLanguage) {
     Object("Canvas/Overlays/ExitDialog").SetActive(true);
     Object("Canvas/Views/Game/PauseCard").SetActive(true);
     std::vector<numerate::i18n::MultiText*> labels;
-    for (const char* root : {"Canvas/Views/MenuMain", "Canvas/Views/Multitable", "Canvas/Chrome/TopBar",
-                             "Canvas/Chrome/Footer/Languages", "Canvas/Overlays/QuitDialog", "Canvas/Overlays/ExitDialog",
+    for (const char* root : {"Canvas/Views/MenuMain", "Canvas/Views/Multitable",
+                             "Canvas/Chrome/TopBar", "Canvas/Chrome/Footer/Languages",
+                             "Canvas/Overlays/QuitDialog", "Canvas/Overlays/ExitDialog",
                              "Canvas/Views/Game/PauseCard", "Canvas/Views/MenuGame/AnswerStyle"})
         for (numerate::platform::Component* c : scene().components())
             if (auto* t = dynamic_cast<numerate::i18n::MultiText*>(c))
@@ -125,7 +130,8 @@ TEST_F(MenusLayout, EveryMenusLabelFitsInEveryLanguage) {
         language.SetLanguage(unit.language);
         for (numerate::i18n::MultiText* t : labels) {
             t->RefreshText();
-            fits(*t->gameObject().GetComponent<numerate::platform::LabelBase>(), unit.name + ": " + t->text_key);
+            fits(*t->gameObject().GetComponent<numerate::platform::LabelBase>(),
+                 unit.name + ": " + t->text_key);
         }
     }
     table->ExpressionTxts[9]->SetText(numerate::ui::Multitable::RowText(9, 10));

@@ -50,7 +50,8 @@ protected:
 
 TEST_F(MenuNavigation, EveryViewHasAPanel) {
     ASSERT_EQ(menus->Menus.size(), numerate::core::kViewCount);
-    for (int v = 0; v < static_cast<int>(numerate::core::kViewCount); ++v) EXPECT_NE(menus->ItemOf(static_cast<View>(v)), nullptr) << v;
+    for (int v = 0; v < static_cast<int>(numerate::core::kViewCount); ++v)
+        EXPECT_NE(menus->ItemOf(static_cast<View>(v)), nullptr) << v;
 }
 
 TEST_F(MenuNavigation, StartsOnTheMainMenu) {
@@ -113,7 +114,8 @@ TEST_F(MenuNavigation, ParsesViewNamesExactly) {
     EXPECT_FALSE(menus->inTransit);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, numerate::platform::LogLevel::Error);
-    EXPECT_EQ(log.lines()[0].text, "Parse: Can't convert Statistics to enum, please check the spell.");
+    EXPECT_EQ(log.lines()[0].text,
+              "Parse: Can't convert Statistics to enum, please check the spell.");
     Settle();
     ExpectShown(View::MenuMain);
 
@@ -152,11 +154,12 @@ TEST_P(ChromePlaces, BackButtonAndFooterPerView) {
     EXPECT_FLOAT_EQ(menus->FooterButtons->anchoredPosition.y, p.footerY);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryView, ChromePlaces,
-                         ::testing::Values(ChromePlace{View::MenuMain, -160, 0}, ChromePlace{View::MenuGame, 0, 0},
-                                           ChromePlace{View::MenuLearn, 0, 0}, ChromePlace{View::Multitable, 0, 0},
-                                           ChromePlace{View::Statisctics, 0, -400}, ChromePlace{View::Game, 0, -400},
-                                           ChromePlace{View::Languages, 0, 0}, ChromePlace{View::Results, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryView, ChromePlaces,
+    ::testing::Values(ChromePlace{View::MenuMain, -160, 0}, ChromePlace{View::MenuGame, 0, 0},
+                      ChromePlace{View::MenuLearn, 0, 0}, ChromePlace{View::Multitable, 0, 0},
+                      ChromePlace{View::Statisctics, 0, -400}, ChromePlace{View::Game, 0, -400},
+                      ChromePlace{View::Languages, 0, 0}, ChromePlace{View::Results, 0, 0}));
 
 struct MenuButton {
     const char* object;
@@ -179,7 +182,8 @@ TEST_P(MainMenuButtons, OpenTheirViewAndTheBackButtonReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryButton, MainMenuButtons,
-                         ::testing::Values(MenuButton{"TimedGame", View::MenuGame}, MenuButton{"Learn", View::MenuLearn},
+                         ::testing::Values(MenuButton{"TimedGame", View::MenuGame},
+                                           MenuButton{"Learn", View::MenuLearn},
                                            MenuButton{"Multitable", View::Multitable},
                                            MenuButton{"Statistics", View::Statisctics}));
 

@@ -1,5 +1,7 @@
 // The multiplication-table view in the real scene: rows to the character, the pressed
 // digit button moving, and the row count following the labels.
+#include "ui/multitable.h"
+
 #include <gtest/gtest.h>
 
 #include "core/view.h"
@@ -7,7 +9,6 @@
 #include "tests/support/scene_fixture.h"
 #include "tests/ui/ui_scene.h"
 #include "ui/menu_controller.h"
-#include "ui/multitable.h"
 
 using numerate::core::View;
 using numerate::ui::ButtonPush;

@@ -44,7 +44,8 @@ protected:
         std::vector<Selectable*> out;
         for (auto* c : scene().components())
             if (auto* s = dynamic_cast<Selectable*>(c))
-                if (s->gameObject().activeInHierarchy() && engine->canvas().TakesPress(scene(), *s)) out.push_back(s);
+                if (s->gameObject().activeInHierarchy() && engine->canvas().TakesPress(scene(), *s))
+                    out.push_back(s);
         return out;
     }
     std::string PathOf(const numerate::platform::GameObject& o) {
@@ -86,7 +87,8 @@ TEST_F(NavigationWalk, TenBackPressesReachTheMainMenuFromEveryStateOfARandomWalk
         } else if (roll < 16) {
             // Long enough, sometimes, for a timed game to run out or a learn limit to pass.
             const int tenths = static_cast<int>(rng() % 120);
-            trail.push_back("wait " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s");
+            trail.push_back("wait " + std::to_string(tenths / 10) + "." +
+                            std::to_string(tenths % 10) + " s");
             Seconds(static_cast<float>(tenths) / 10.0f);
         } else {
             const std::vector<Selectable*> controls = Pressable();
@@ -101,7 +103,8 @@ TEST_F(NavigationWalk, TenBackPressesReachTheMainMenuFromEveryStateOfARandomWalk
         }
         // Most presses let the transition end; some press again at once.
         if (rng() % 4 != 0) Settle();
-        if (std::find(seen.begin(), seen.end(), menus().currentView) == seen.end()) seen.push_back(menus().currentView);
+        if (std::find(seen.begin(), seen.end(), menus().currentView) == seen.end())
+            seen.push_back(menus().currentView);
 
         if (--untilCheck > 0) continue;
         untilCheck = 1 + static_cast<int>(rng() % 25);
@@ -110,7 +113,8 @@ TEST_F(NavigationWalk, TenBackPressesReachTheMainMenuFromEveryStateOfARandomWalk
         if (!GoHome(trail)) {
             std::string walked;
             for (const std::string& t : trail) walked += "\n  " + t;
-            FAIL() << "step " << step << ": " << kHomePresses << " back presses did not reach the main menu (view "
+            FAIL() << "step " << step << ": " << kHomePresses
+                   << " back presses did not reach the main menu (view "
                    << static_cast<int>(menus().currentView) << ") after:" << walked;
         }
         trail.clear();

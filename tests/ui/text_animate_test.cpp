@@ -21,8 +21,8 @@ namespace {
 
 class TextAnimateTest : public numerate::testing::UiScene {
 protected:
-    void BuildLabel(const std::string& text, AnimationMode mode, float curveScale = 1, float angle = 1,
-                    bool colors = false) {
+    void BuildLabel(const std::string& text, AnimationMode mode, float curveScale = 1,
+                    float angle = 1, bool colors = false) {
         Build([&](Scene& s) {
             GameObject& o = s.CreateObject("Title");
             o.rect().Place({0.5f, 0.5f}, {0, 0}, {900, 200});
@@ -36,7 +36,9 @@ protected:
             anim->animateColors = colors;
         });
     }
-    const std::vector<Vec3>& Live(int mesh = 0) { return label->mutableTextInfo().meshInfo[mesh].vertices; }
+    const std::vector<Vec3>& Live(int mesh = 0) {
+        return label->mutableTextInfo().meshInfo[mesh].vertices;
+    }
     static Vec3 Centre(const std::vector<Vec3>& v, int first) {
         return {(v[first].x + v[first + 2].x) / 2, (v[first].y + v[first + 2].y) / 2, 0};
     }
@@ -72,7 +74,9 @@ TEST_F(TextAnimateTest, WaveTravelsAFiftiethOfAPeriodPerFrame) {
     for (int i = 0; i < 4; ++i) {
         const CharacterInfo& c = live.characterInfo[i];
         const float h = anim->VertexCurve.Evaluate(i / 4.0f + 12 / 50.0f) * 3;
-        EXPECT_NEAR(live.meshInfo[0].vertices[c.vertexIndex].y - anim->cachedMeshInfo[0][c.vertexIndex].y, h, 1e-3f);
+        EXPECT_NEAR(
+            live.meshInfo[0].vertices[c.vertexIndex].y - anim->cachedMeshInfo[0][c.vertexIndex].y,
+            h, 1e-3f);
     }
 }
 
@@ -95,12 +99,13 @@ TEST_P(JitterBounds, ShiftAndTiltStayWithinTheirLimitsAndNeverDrift) {
         const TextInfo& live = label->mutableTextInfo();
         for (const CharacterInfo& c : live.characterInfo) {
             if (!c.isVisible) continue;
-            const Vec3 was = Centre(original, c.vertexIndex), now = Centre(live.meshInfo[0].vertices, c.vertexIndex);
+            const Vec3 was = Centre(original, c.vertexIndex),
+                       now = Centre(live.meshInfo[0].vertices, c.vertexIndex);
             maxShift = std::max({maxShift, std::fabs(now.x - was.x), std::fabs(now.y - was.y)});
             const Vec3 a = original[c.vertexIndex] - was;
             const Vec3 b = live.meshInfo[0].vertices[c.vertexIndex] - now;
-            const float tilt = std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y)) * 180 /
-                               std::numbers::pi_v<float>;
+            const float tilt = std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y)) *
+                               180 / std::numbers::pi_v<float>;
             maxTilt = std::max(maxTilt, tilt);
             // The quad keeps its shape: only moved and turned.
             EXPECT_NEAR(std::hypot(b.x, b.y), std::hypot(a.x, a.y), 1e-3f);
@@ -108,14 +113,19 @@ TEST_P(JitterBounds, ShiftAndTiltStayWithinTheirLimitsAndNeverDrift) {
     }
     EXPECT_LE(maxShift, 0.25f * p.curveScale + 1e-3f);
     EXPECT_LE(maxTilt, 5 * p.angle + 1e-2f);
-    if (p.curveScale == 0) EXPECT_LT(maxShift, 1e-3f);
-    else EXPECT_GT(maxShift, 0.1f * p.curveScale);
-    if (p.angle == 0) EXPECT_LT(maxTilt, 1e-2f);
-    else EXPECT_GT(maxTilt, 2 * p.angle);
+    if (p.curveScale == 0)
+        EXPECT_LT(maxShift, 1e-3f);
+    else
+        EXPECT_GT(maxShift, 0.1f * p.curveScale);
+    if (p.angle == 0)
+        EXPECT_LT(maxTilt, 1e-2f);
+    else
+        EXPECT_GT(maxTilt, 2 * p.angle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, JitterBounds,
-                         ::testing::Values(JitterCase{1, 1}, JitterCase{0, 1}, JitterCase{1, 0}, JitterCase{8, 3}));
+                         ::testing::Values(JitterCase{1, 1}, JitterCase{0, 1}, JitterCase{1, 0},
+                                           JitterCase{8, 3}));
 
 TEST_F(TextAnimateTest, JitterStepsOnceAQuarterSecond) {
     BuildLabel("AB", AnimationMode::Jitter);
@@ -161,7 +171,8 @@ TEST_F(TextAnimateTest, ATextChangeIsTakenAsTheNewUnanimatedLayout) {
     // Every character shakes around its place in the new layout.
     for (const CharacterInfo& c : live.characterInfo) {
         if (!c.isVisible) continue;
-        const Vec3 was = Centre(cached, c.vertexIndex), now = Centre(live.meshInfo[0].vertices, c.vertexIndex);
+        const Vec3 was = Centre(cached, c.vertexIndex),
+                   now = Centre(live.meshInfo[0].vertices, c.vertexIndex);
         EXPECT_LE(std::fabs(now.x - was.x), 0.5f + 1e-3f);
         EXPECT_LE(std::fabs(now.y - was.y), 0.5f + 1e-3f);
         EXPECT_NEAR(was.x, (c.bottomLeft.x + c.topRight.x) / 2, 1e-3f);

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     frame.rgba.assign(std::istreambuf_iterator<char>(in), {});
     if (frame.width <= 0 || frame.height <= 0 ||
         frame.rgba.size() != static_cast<size_t>(frame.width) * frame.height * 4) {
-        std::fprintf(stderr, "numerate_web_frame_check: %s does not hold %s x %s RGBA pixels\n", argv[1], argv[2], argv[3]);
+        std::fprintf(stderr, "numerate_web_frame_check: %s does not hold %s x %s RGBA pixels\n",
+                     argv[1], argv[2], argv[3]);
         return 2;
     }
     setenv("LANG", argc > 4 ? argv[4] : "en_US.UTF-8", 1);
@@ -64,7 +65,9 @@ int main(int argc, char** argv) {
         scene::AdaptForBrowserPage(*player.engine().scene());  // the scene as the page has it
         auto* menus = ui::MenuController::Instance();
         player.Frames(1);
-        for (int i = 0; i < 300 && (menus->currentView != core::View::MenuMain || menus->inTransit); ++i) player.Frames(1);
+        for (int i = 0; i < 300 && (menus->currentView != core::View::MenuMain || menus->inTransit);
+             ++i)
+            player.Frames(1);
         player.Frames(30);
         shot = testing::Snapshot(player.engine().lastDrawList());
     }
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", differences.c_str());
         ++failures;
     }
-    std::printf("compared with %zu drawn items; %zu texts checked for ink\n", shot.size(), texts.size());
+    std::printf("compared with %zu drawn items; %zu texts checked for ink\n", shot.size(),
+                texts.size());
     return failures ? 1 : 0;
 }

@@ -35,7 +35,8 @@ namespace {
 class ScratchData {
 public:
     ScratchData() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "numerate-chart-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "numerate-chart-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~ScratchData() {
@@ -55,8 +56,10 @@ int DrawChart(const history::Progress& progress, history::Millis now, const Char
     if (!options.language.empty()) {
         language = i18n::FindLanguage(options.language);
         if (!language) {
-            std::fprintf(stderr, "numerate-history: unknown language: %s (", options.language.c_str());
-            for (const i18n::LanguageInfo& l : i18n::Languages()) std::fprintf(stderr, " %s", l.tag);
+            std::fprintf(stderr, "numerate-history: unknown language: %s (",
+                         options.language.c_str());
+            for (const i18n::LanguageInfo& l : i18n::Languages())
+                std::fprintf(stderr, " %s", l.tag);
             std::fprintf(stderr, " )\n");
             return 2;
         }
@@ -65,7 +68,8 @@ int DrawChart(const history::Progress& progress, history::Millis now, const Char
     std::error_code ec;
     const auto kind = std::filesystem::status(options.out, ec);
     if (!ec && std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind)) {
-        std::fprintf(stderr, "numerate-history: cannot write %s: it is not a regular file\n", options.out.c_str());
+        std::fprintf(stderr, "numerate-history: cannot write %s: it is not a regular file\n",
+                     options.out.c_str());
         return 1;
     }
     ScratchData data;
@@ -101,8 +105,10 @@ int DrawChart(const history::Progress& progress, history::Millis now, const Char
             engine.LoadScene(0);
             for (int i = 0; i < 6; ++i) engine.Step();
             ui::MenuController* menus = ui::MenuController::Instance();
-            if (language && i18n::Language::instance) i18n::Language::instance->SetLanguage(language->code);
-            auto* charts = engine.scene() ? engine.scene()->FindComponent<scene::OverTimeCharts>() : nullptr;
+            if (language && i18n::Language::instance)
+                i18n::Language::instance->SetLanguage(language->code);
+            auto* charts =
+                engine.scene() ? engine.scene()->FindComponent<scene::OverTimeCharts>() : nullptr;
             if (!menus || !charts) {
                 std::fprintf(stderr, "numerate-history: the game's scene did not start\n");
                 status = 1;
@@ -110,15 +116,20 @@ int DrawChart(const history::Progress& progress, history::Millis now, const Char
                 // The opening transition first, then the view's own.
                 for (int i = 0; i < 600 && menus->inTransit; ++i) engine.Step();
                 menus->OpenView(core::View::OverTime, false);
-                for (int i = 0; i < 600 && (menus->inTransit || menus->currentView != core::View::OverTime); ++i)
+                for (int i = 0;
+                     i < 600 && (menus->inTransit || menus->currentView != core::View::OverTime);
+                     ++i)
                     engine.Step();
-                for (int i = 0; i < 30; ++i) engine.Step();  // the arriving panel's scale tween ends
+                for (int i = 0; i < 30; ++i)
+                    engine.Step();  // the arriving panel's scale tween ends
                 charts->Show(progress);
                 // A picture of the charts alone: the back button has no use on paper.
-                if (platform::GameObject* back = engine.scene()->Find("BackSlot")) back->SetActive(false);
+                if (platform::GameObject* back = engine.scene()->Find("BackSlot"))
+                    back->SetActive(false);
                 for (int i = 0; i < 3; ++i) engine.Step();
                 if (!sdl->CapturePng(options.out, &error)) {
-                    std::fprintf(stderr, "numerate-history: cannot write %s: %s\n", options.out.c_str(), error.c_str());
+                    std::fprintf(stderr, "numerate-history: cannot write %s: %s\n",
+                                 options.out.c_str(), error.c_str());
                     status = 1;
                 }
             }
@@ -127,14 +138,16 @@ int DrawChart(const history::Progress& progress, history::Millis now, const Char
     history::SetClock({});
     platform::SetPersistentDataPath("");
     platform::Prefs::Reload();
-    if (status == 0) std::printf("Wrote %s (%dx%d).\n", options.out.c_str(), options.width, options.height);
+    if (status == 0)
+        std::printf("Wrote %s (%dx%d).\n", options.out.c_str(), options.width, options.height);
     return status;
 }
 
 #else
 
 int DrawChart(const history::Progress&, history::Millis, const ChartOptions&) {
-    std::fprintf(stderr, "numerate-history: this build draws no charts (it was built without SDL)\n");
+    std::fprintf(stderr,
+                 "numerate-history: this build draws no charts (it was built without SDL)\n");
     return 2;
 }
 

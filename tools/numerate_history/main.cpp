@@ -1,6 +1,8 @@
 // numerate-history: reports on a player's practice history, its charts, its export, and its erase.
 // Run with --help for the commands. Exit status: 0 done, 1 an output that could not be
 // written, 2 bad usage or a database that cannot be read.
+#include <sqlite3.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <sqlite3.h>
 
 #include "core/operation_id.h"
 #include "history/history_store.h"
@@ -60,7 +60,8 @@ constexpr const char* kHelp =
     "that cannot be read\n";
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "numerate-history: %s\nRun numerate-history --help for the commands.\n", problem.c_str());
+    std::fprintf(stderr, "numerate-history: %s\nRun numerate-history --help for the commands.\n",
+                 problem.c_str());
     return 2;
 }
 
@@ -73,7 +74,8 @@ int Unreadable(const std::string& message) {
 std::optional<Millis> ParseDate(const std::string& text) {
     int y = 0, m = 0, d = 0;
     char tail = 0;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return std::nullopt;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
+        return std::nullopt;
     if (text[4] != '-' || text[7] != '-') return std::nullopt;
     std::tm tm{};
     tm.tm_year = y - 1900;
@@ -98,7 +100,8 @@ Millis Now() {
 std::string Percent(int64_t right, int64_t answered) {
     if (answered == 0) return "-";
     char out[32];
-    std::snprintf(out, sizeof out, "%.1f%%", 100.0 * static_cast<double>(right) / static_cast<double>(answered));
+    std::snprintf(out, sizeof out, "%.1f%%",
+                  100.0 * static_cast<double>(right) / static_cast<double>(answered));
     return out;
 }
 
@@ -131,8 +134,8 @@ struct Options {
 };
 
 // Parses the options a command allows; "" when they are fine, else the problem.
-std::string ParseOptions(const std::vector<std::string>& args, size_t from, bool allowSince, bool allowFormat,
-                         bool allowYes, Options& o) {
+std::string ParseOptions(const std::vector<std::string>& args, size_t from, bool allowSince,
+                         bool allowFormat, bool allowYes, Options& o) {
     for (size_t i = from; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (allowSince && a == "--since") {
@@ -143,7 +146,8 @@ std::string ParseOptions(const std::vector<std::string>& args, size_t from, bool
         } else if (allowFormat && a == "--format") {
             if (i + 1 >= args.size()) return "--format needs csv or json";
             o.format = args[++i];
-            if (o.format != "csv" && o.format != "json") return "unknown format: " + o.format + " (csv or json)";
+            if (o.format != "csv" && o.format != "json")
+                return "unknown format: " + o.format + " (csv or json)";
         } else if (allowYes && a == "--yes") {
             o.yes = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -192,31 +196,45 @@ int Export(sqlite3* db, const Options& o) {
     if (o.positional.size() > 1) return Usage("export takes one FILE at most");
     const bool csv = o.format == "csv";
     std::string out;
-    if (csv) out = "session,session_kind,session_start,asked,operation,left,right,result,answer,correct,seconds,input\r\n";
-    else out = "[";
+    if (csv)
+        out =
+            "session,session_kind,session_start,asked,operation,left,right,result,answer,correct,"
+            "seconds,input\r\n";
+    else
+        out = "[";
     bool first = true;
     char seconds[32];
     std::string error;
-    const bool ok = history::ForEachAnswer(db, o.since, [&](const history::ExportRow& r) {
-        std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
-        const std::string given = r.given ? std::to_string(*r.given) : "";
-        if (csv) {
-            out += std::to_string(r.session) + "," + CsvField(r.kind) + "," + history::IsoUtc(r.sessionStart) + "," +
-                   history::IsoUtc(r.asked) + "," + history::OperationName(r.operationId) + "," +
-                   std::to_string(r.left) + "," + std::to_string(r.right) + "," + std::to_string(r.result) + "," +
-                   given + "," + (r.correct ? "1" : "0") + "," + seconds + "," + InputName(r.typed) + "\r\n";
-        } else {
-            out += first ? "\n" : ",\n";
-            first = false;
-            out += "{\"session\":" + std::to_string(r.session) + ",\"session_kind\":" + JsonString(r.kind) +
-                   ",\"session_start\":\"" + history::IsoUtc(r.sessionStart) + "\",\"asked\":\"" +
-                   history::IsoUtc(r.asked) + "\",\"operation\":\"" + history::OperationName(r.operationId) +
-                   "\",\"left\":" + std::to_string(r.left) + ",\"right\":" + std::to_string(r.right) +
-                   ",\"result\":" + std::to_string(r.result) + ",\"answer\":" + (r.given ? given : "null") +
-                   ",\"correct\":" + (r.correct ? "true" : "false") + ",\"seconds\":" + seconds + ",\"input\":" +
-                   (r.typed ? std::string("\"") + InputName(r.typed) + "\"" : "null") + "}";
-        }
-    }, &error);
+    const bool ok = history::ForEachAnswer(
+        db, o.since,
+        [&](const history::ExportRow& r) {
+            std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
+            const std::string given = r.given ? std::to_string(*r.given) : "";
+            if (csv) {
+                out += std::to_string(r.session) + "," + CsvField(r.kind) + "," +
+                       history::IsoUtc(r.sessionStart) + "," + history::IsoUtc(r.asked) + "," +
+                       history::OperationName(r.operationId) + "," + std::to_string(r.left) + "," +
+                       std::to_string(r.right) + "," + std::to_string(r.result) + "," + given +
+                       "," + (r.correct ? "1" : "0") + "," + seconds + "," + InputName(r.typed) +
+                       "\r\n";
+            } else {
+                out += first ? "\n" : ",\n";
+                first = false;
+                out += "{\"session\":" + std::to_string(r.session) +
+                       ",\"session_kind\":" + JsonString(r.kind) + ",\"session_start\":\"" +
+                       history::IsoUtc(r.sessionStart) + "\",\"asked\":\"" +
+                       history::IsoUtc(r.asked) + "\",\"operation\":\"" +
+                       history::OperationName(r.operationId) +
+                       "\",\"left\":" + std::to_string(r.left) +
+                       ",\"right\":" + std::to_string(r.right) +
+                       ",\"result\":" + std::to_string(r.result) +
+                       ",\"answer\":" + (r.given ? given : "null") +
+                       ",\"correct\":" + (r.correct ? "true" : "false") +
+                       ",\"seconds\":" + seconds + ",\"input\":" +
+                       (r.typed ? std::string("\"") + InputName(r.typed) + "\"" : "null") + "}";
+            }
+        },
+        &error);
     if (!ok) return Unreadable("cannot read the history: " + error);
     if (!csv) out += first ? "]\n" : "\n]\n";
     if (o.positional.empty()) {
@@ -241,24 +259,29 @@ int Summary(sqlite3* db, const Options& o) {
     std::printf("\nSessions:");
     if (s->sessionsByKind.empty()) std::printf(" none");
     for (size_t i = 0; i < s->sessionsByKind.size(); ++i)
-        std::printf("%s %s %" PRId64, i ? "," : "", s->sessionsByKind[i].first.c_str(), s->sessionsByKind[i].second);
+        std::printf("%s %s %" PRId64, i ? "," : "", s->sessionsByKind[i].first.c_str(),
+                    s->sessionsByKind[i].second);
     std::printf("\nDays practised in a row: %d\n", s->daysInARow);
     return 0;
 }
 
 int Facts(sqlite3* db, const Options& o) {
-    if (o.positional.size() != 1) return Usage("facts needs one operation: addition, subtraction, multiplication or division");
+    if (o.positional.size() != 1)
+        return Usage(
+            "facts needs one operation: addition, subtraction, multiplication or division");
     int32_t op = 0;
     for (int32_t id = core::kAddition; id <= core::kDivision; ++id)
         if (o.positional[0] == history::OperationName(id)) op = id;
     if (op == 0)
-        return Usage("unknown operation: " + o.positional[0] + " (addition, subtraction, multiplication or division)");
+        return Usage("unknown operation: " + o.positional[0] +
+                     " (addition, subtraction, multiplication or division)");
     std::string error;
     std::optional<history::FactTable> t = history::Facts(db, op, &error);
     if (!t) return Unreadable("cannot read the history: " + error);
     static const char* const kForms[] = {"x + y", "(x + y) - y", "x * y", "(x * y) / y"};
     std::printf("%c%s facts, %s, for x and y from 1 to 10 (- never answered)\n",
-                history::OperationName(op)[0] - 'a' + 'A', history::OperationName(op) + 1, kForms[op - 1]);
+                history::OperationName(op)[0] - 'a' + 'A', history::OperationName(op) + 1,
+                kForms[op - 1]);
     for (int table = 0; table < 2; ++table) {
         std::printf("\n%s\n  x\\y", table == 0 ? "Accuracy" : "Median answer time, seconds");
         for (int y = 1; y <= 10; ++y) std::printf("%6d", y);
@@ -266,12 +289,14 @@ int Facts(sqlite3* db, const Options& o) {
         for (int x = 1; x <= 10; ++x) {
             std::printf("  %3d", x);
             for (int y = 1; y <= 10; ++y) {
-                const history::FactFigures& f = (*t)[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)];
+                const history::FactFigures& f =
+                    (*t)[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)];
                 char cell[16] = "-";
                 if (table == 0 && f.answered > 0)
                     std::snprintf(cell, sizeof cell, "%d%%",
                                   static_cast<int>(100.0 * f.right / f.answered + 0.5));
-                if (table == 1 && f.medianSeconds) std::snprintf(cell, sizeof cell, "%.1f", *f.medianSeconds);
+                if (table == 1 && f.medianSeconds)
+                    std::snprintf(cell, sizeof cell, "%.1f", *f.medianSeconds);
                 std::printf("%6s", cell);
             }
             std::printf("\n");
@@ -293,7 +318,8 @@ std::string ParseChartOptions(const std::vector<std::string>& args, size_t from,
             const std::string& v = args[++i];
             char* end = nullptr;
             const long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || !end || *end != '\0' || n < 1 || n > 365) return "--days takes 1 to 365, not " + v;
+            if (v.empty() || !end || *end != '\0' || n < 1 || n > 365)
+                return "--days takes 1 to 365, not " + v;
             o.days = static_cast<size_t>(n);
         } else if (a == "--lang") {
             if (!hasValue) return "--lang needs a language tag";
@@ -303,12 +329,14 @@ std::string ParseChartOptions(const std::vector<std::string>& args, size_t from,
             const std::string& v = args[++i];
             int w = 0, h = 0;
             char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 ||
+                w > 8192 || h > 8192)
                 return "--size takes WIDTHxHEIGHT from 64 to 8192, not " + v;
             o.chart.width = w;
             o.chart.height = h;
         } else {
-            return a.size() > 1 && a[0] == '-' ? "unknown option: " + a : "chart takes no argument: " + a;
+            return a.size() > 1 && a[0] == '-' ? "unknown option: " + a
+                                               : "chart takes no argument: " + a;
         }
     }
     if (o.chart.out.empty()) return "chart needs --out FILE.png";
@@ -335,14 +363,16 @@ int Erase(const std::string& path, const Options& o) {
     auto count = [db](const char* sql) {
         sqlite3_stmt* s = nullptr;
         int64_t n = -1;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
             n = sqlite3_column_int64(s, 0);
         sqlite3_finalize(s);
         return n;
     };
     const int64_t sessions = count("SELECT count(*) FROM sessions");
     const int64_t answers = count("SELECT count(*) FROM answers");
-    if (sessions < 0 || answers < 0) return Unreadable(std::string("cannot read the history: ") + sqlite3_errmsg(db));
+    if (sessions < 0 || answers < 0)
+        return Unreadable(std::string("cannot read the history: ") + sqlite3_errmsg(db));
     if (!o.yes) {
         std::printf("This would erase %" PRId64 " sessions and %" PRId64
                     " answers from %s.\nRun numerate-history erase --yes to erase them.\n",
@@ -354,7 +384,8 @@ int Erase(const std::string& path, const Options& o) {
         std::fprintf(stderr, "numerate-history: cannot erase the history: %s\n", error.c_str());
         return 1;
     }
-    std::printf("Erased %" PRId64 " sessions and %" PRId64 " answers from %s.\n", sessions, answers, path.c_str());
+    std::printf("Erased %" PRId64 " sessions and %" PRId64 " answers from %s.\n", sessions, answers,
+                path.c_str());
     return 0;
 }
 
@@ -379,12 +410,18 @@ int main(int argc, char** argv) {
 
     Options o;
     std::string problem;
-    if (command == "summary") problem = ParseOptions(args, i, true, false, false, o);
-    else if (command == "facts") problem = ParseOptions(args, i, false, false, false, o);
-    else if (command == "export") problem = ParseOptions(args, i, true, true, false, o);
-    else if (command == "erase") problem = ParseOptions(args, i, false, false, true, o);
-    else if (command == "chart") problem = ParseChartOptions(args, i, o);
-    else return Usage("unknown command: " + command);
+    if (command == "summary")
+        problem = ParseOptions(args, i, true, false, false, o);
+    else if (command == "facts")
+        problem = ParseOptions(args, i, false, false, false, o);
+    else if (command == "export")
+        problem = ParseOptions(args, i, true, true, false, o);
+    else if (command == "erase")
+        problem = ParseOptions(args, i, false, false, true, o);
+    else if (command == "chart")
+        problem = ParseChartOptions(args, i, o);
+    else
+        return Usage("unknown command: " + command);
     if (!problem.empty()) return Usage(problem);
     if (command == "erase") return Erase(path, o);
 

@@ -21,18 +21,21 @@ using namespace numerate;
 namespace {
 
 int Usage() {
-    std::fputs("usage: numerate-save dump FILE\n"
-               "       numerate-save defaults FILE\n"
-               "       numerate-save set FILE name=value...\n",
-               stderr);
+    std::fputs(
+        "usage: numerate-save dump FILE\n"
+        "       numerate-save defaults FILE\n"
+        "       numerate-save set FILE name=value...\n",
+        stderr);
     return 1;
 }
 
 bool Load(const std::string& path, persist::DataFile& file) {
     std::string error;
-    std::optional<std::string> bytes = platform::ReadFile(path, &error, platform::kMaxDataFileBytes);
+    std::optional<std::string> bytes =
+        platform::ReadFile(path, &error, platform::kMaxDataFileBytes);
     if (!bytes) {
-        std::fprintf(stderr, "%s\n", error.empty() ? ("cannot read " + path).c_str() : error.c_str());
+        std::fprintf(stderr, "%s\n",
+                     error.empty() ? ("cannot read " + path).c_str() : error.c_str());
         return false;
     }
     std::optional<persist::DataFile> decoded = persist::DecodeDataFile(*bytes, &error);
@@ -64,7 +67,8 @@ int main(int argc, char** argv) {
     if (command == "dump" && args.size() == 2) {
         persist::DataFile file;
         if (!Load(path, file)) return 2;
-        for (const std::string& line : persist::DataFileLines(file)) std::printf("%s\n", line.c_str());
+        for (const std::string& line : persist::DataFileLines(file))
+            std::printf("%s\n", line.c_str());
         return 0;
     }
     if (command == "defaults" && args.size() == 2) {
@@ -72,7 +76,8 @@ int main(int argc, char** argv) {
         std::filesystem::path dir = std::filesystem::absolute(path).parent_path();
         // Never a folder made on the way: a mistyped path would hide the file where no game looks.
         if (!platform::DirectoryExists(dir.string())) {
-            std::fprintf(stderr, "numerate-save: the folder %s does not exist\n", dir.string().c_str());
+            std::fprintf(stderr, "numerate-save: the folder %s does not exist\n",
+                         dir.string().c_str());
             return 2;
         }
         platform::SetPersistentDataPath(dir.string());

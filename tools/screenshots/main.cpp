@@ -31,8 +31,8 @@
 #include "platform/rich_text.h"
 #include "platform/scene.h"
 #include "platform/scroll_view.h"
-#include "platform/selectable.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/selectable.h"
 #include "scene/main_scene.h"
 #include "services/debug_controller.h"
 #include "services/rate_app_controller.h"
@@ -59,10 +59,14 @@ public:
     void Render(const platform::DrawList& list) override {
         if (draw) sdl_.Render(list);
     }
-    bool CapturePng(const std::string& path, std::string* error) override { return sdl_.CapturePng(path, error); }
+    bool CapturePng(const std::string& path, std::string* error) override {
+        return sdl_.CapturePng(path, error);
+    }
     // Glyphs are made ahead while the tool waits, as in the game.
     bool RendersGlyphsAhead() const override { return sdl_.RendersGlyphsAhead(); }
-    bool PrepareText(const platform::TextInfo& text, float scale) override { return sdl_.PrepareText(text, scale); }
+    bool PrepareText(const platform::TextInfo& text, float scale) override {
+        return sdl_.PrepareText(text, scale);
+    }
     platform::FontMetrics* fontMetrics() override { return sdl_.fontMetrics(); }
 
     platform::HeadlessBackend clock;
@@ -71,7 +75,6 @@ public:
 private:
     platform::sdl::SdlBackend& sdl_;
 };
-
 
 // A disk without room: every write fails as the kernel says it.
 class FullDisk final : public platform::ForwardingFileSystem {
@@ -91,7 +94,10 @@ struct Size {
 class Session {
 public:
     Session(platform::sdl::SdlBackend& sdl, std::string outDir)
-        : backend_(sdl), engine_(backend_), drive_(engine_, backend_.clock), out_(std::move(outDir)) {}
+        : backend_(sdl),
+          engine_(backend_),
+          drive_(engine_, backend_.clock),
+          out_(std::move(outDir)) {}
 
     bool Run(const i18n::LanguageInfo& language) {
         engine_.AddScene(scene::kMainSceneName, scene::BuildMainScene);
@@ -188,7 +194,8 @@ public:
         // The end of the results: the facts that became fluent and those that slipped.
         if (platform::RectTransform* content = Drill().resultsContent)
             if (platform::GameObject* viewport = content->gameObject().parent())
-                if (auto* scroll = viewport->GetComponent<platform::ScrollView>()) scroll->Scroll(-40);
+                if (auto* scroll = viewport->GetComponent<platform::ScrollView>())
+                    scroll->Scroll(-40);
         Wait(0.5f);
         Shot("35_practice_results_end");
         Back();
@@ -229,18 +236,22 @@ private:
     // Multiplication facts in every state, as a few weeks of learn drills leave them: the
     // small tables fluent, a few slipping, the large ones being learnt or new.
     void SeedHistory() {
-        auto store = history::HistoryStore::Open(history::DatabasePath(), history::OpenMode::Game).store;
+        auto store =
+            history::HistoryStore::Open(history::DatabasePath(), history::OpenMode::Game).store;
         if (!store) return;
         const history::Millis now = history::NowMillis();
         std::string error;
-        const int64_t session = store->BeginSession({core::DrillKind::LearnDrill, 4, 0}, now - 20 * 86'400'000LL, &error);
+        const int64_t session = store->BeginSession({core::DrillKind::LearnDrill, 4, 0},
+                                                    now - 20 * 86'400'000LL, &error);
         for (int x = 1; x <= 10; ++x)
             for (int y = 1; y <= 10; ++y) {
                 const int hardness = std::max(x, y) + (x * 7 + y * 3) % 4;
                 const bool slipping = hardness == 7 && (x + y) % 3 == 0;
-                const char* answers = hardness <= 5 ? "GGG" : hardness <= 7 && !slipping ? "GG" : slipping ? "GGGW"
-                                      : hardness <= 10                                             ? "WG"
-                                                                                                   : "";
+                const char* answers = hardness <= 5                ? "GGG"
+                                      : hardness <= 7 && !slipping ? "GG"
+                                      : slipping                   ? "GGGW"
+                                      : hardness <= 10             ? "WG"
+                                                                   : "";
                 // The facts being learnt were last seen minutes ago: not due yet.
                 const bool recent = answers[0] == 'W';
                 history::Millis at = recent ? now - 4 * 60'000LL : now - 10 * 86'400'000LL;
@@ -271,7 +282,8 @@ private:
             }
         if (o && slash != std::string_view::npos) o = o->FindChild(path.substr(slash + 1));
         if (!o) {
-            std::fprintf(stderr, "numerate-screenshots: no object at %.*s\n", int(path.size()), path.data());
+            std::fprintf(stderr, "numerate-screenshots: no object at %.*s\n", int(path.size()),
+                         path.data());
             std::exit(1);
         }
         return *o;
@@ -306,7 +318,8 @@ private:
     void CheckLabels(const std::string& view) {
         for (platform::Component* c : engine_.scene()->components()) {
             auto* label = dynamic_cast<platform::LabelBase*>(c);
-            if (!label || label->text().empty() || !label->gameObject().activeInHierarchy()) continue;
+            if (!label || label->text().empty() || !label->gameObject().activeInHierarchy())
+                continue;
             const platform::TextInfo& info = label->textInfo();
             const platform::Rect r = label->rect().LocalRect();
             std::string problem;
@@ -316,14 +329,16 @@ private:
             for (size_t i = 1; i < info.lineInfo.size(); ++i) {
                 const int first = info.lineInfo[i].firstCharacterIndex;
                 if (first <= 0 || first >= static_cast<int>(info.characterInfo.size())) continue;
-                const char32_t before = info.characterInfo[static_cast<size_t>(first - 1)].codePoint;
+                const char32_t before =
+                    info.characterInfo[static_cast<size_t>(first - 1)].codePoint;
                 const char32_t after = info.characterInfo[static_cast<size_t>(first)].codePoint;
                 if (!Space(before) && !Space(after) && !Cjk(before) && !Cjk(after) && before != '-')
                     problem = "breaks a word";
             }
             if (!problem.empty()) {
-                std::printf("%s %s: %s \"%s\" %s\n", out_.c_str(), view.c_str(), PathOf(label->gameObject()).c_str(),
-                            label->text().c_str(), problem.c_str());
+                std::printf("%s %s: %s \"%s\" %s\n", out_.c_str(), view.c_str(),
+                            PathOf(label->gameObject()).c_str(), label->text().c_str(),
+                            problem.c_str());
                 ++problems;
             }
         }
@@ -347,7 +362,8 @@ private:
         for (int d = 0; d < 48; ++d) {
             if (d % 6 == 4) continue;  // a day off now and then
             const double progress = d / 47.0;
-            const history::Millis at = now - (48 - d) * day + std::uniform_int_distribution<int>(0, 3)(draw) * 3'600'000;
+            const history::Millis at =
+                now - (48 - d) * day + std::uniform_int_distribution<int>(0, 3)(draw) * 3'600'000;
             for (int kind = 0; kind < 2; ++kind) {
                 core::DrillStarted started;
                 started.kind = kind == 0 ? core::DrillKind::LearnDrill : core::DrillKind::TimedGame;
@@ -362,16 +378,20 @@ private:
                     a.operationId = 1 + i % 4;
                     a.left = 2 + i % 8;
                     a.right = 1 + i % 9;
-                    a.result = a.operationId == 1 ? a.left + a.right : a.operationId == 2 ? a.left - a.right
-                             : a.operationId == 3 ? a.left * a.right : a.left / a.right;
+                    a.result = a.operationId == 1   ? a.left + a.right
+                               : a.operationId == 2 ? a.left - a.right
+                               : a.operationId == 3 ? a.left * a.right
+                                                    : a.left / a.right;
                     const double skill = 0.55 + 0.35 * progress - 0.05 * (a.operationId - 1);
                     a.correct = std::uniform_real_distribution<double>(0, 1)(draw) < skill;
                     a.given = a.correct ? a.result : a.result + 1;
-                    a.seconds = static_cast<float>((5.5 - 3.0 * progress + 0.6 * (a.operationId - 1)) *
-                                                   std::uniform_real_distribution<double>(0.7, 1.3)(draw));
+                    a.seconds =
+                        static_cast<float>((5.5 - 3.0 * progress + 0.6 * (a.operationId - 1)) *
+                                           std::uniform_real_distribution<double>(0.7, 1.3)(draw));
                     a.typed = true;
                     right += a.correct;
-                    store.AddAnswer(id, a, t += static_cast<history::Millis>(a.seconds * 1000) + 500, &error);
+                    store.AddAnswer(
+                        id, a, t += static_cast<history::Millis>(a.seconds * 1000) + 500, &error);
                 }
                 core::DrillEnded ended;
                 ended.kind = started.kind;
@@ -400,8 +420,10 @@ private:
         ui::MenuController* menus = ui::MenuController::Instance();
         for (int i = 0; i < 8 && menus->currentView != core::View::MenuMain; ++i) {
             platform::GameObject& quit = Object("Canvas/Overlays/QuitDialog");
-            if (quit.activeSelf()) drive_.Click(Object("Canvas/Overlays/QuitDialog/Card/Leave"));
-            else drive_.Key(platform::Key::Escape);
+            if (quit.activeSelf())
+                drive_.Click(Object("Canvas/Overlays/QuitDialog/Card/Leave"));
+            else
+                drive_.Key(platform::Key::Escape);
             Wait(1.0f);
         }
     }
@@ -413,7 +435,8 @@ private:
             std::string digits = std::to_string(gc.result_value);
             if (!right) digits[0] = static_cast<char>('1' + (digits[0] - '0') % 9);
             for (char c : digits)
-                drive_.Key(static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) + (c - '0')));
+                drive_.Key(static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) +
+                                                      (c - '0')));
         } else {
             for (size_t i = 0; i < gc.tempAnswers.size() && i < gc.answers.size(); ++i) {
                 if ((gc.tempAnswers[i] == gc.result_value) == right) {
@@ -470,7 +493,8 @@ private:
     void PlayLearnDrill() {
         drive_.Click(Object("Canvas/Views/MenuLearn/Start"));
         Wait(1.0f);
-        bool keypadShot = false, buttonsShot = false, wrongTypedShot = false, wrongButtonShot = false;
+        bool keypadShot = false, buttonsShot = false, wrongTypedShot = false,
+             wrongButtonShot = false;
         for (int i = 0; i < 60 && Drill().isPlaying; ++i) {
             // A wrong answer of each style, taken during the check's half-second pause.
             if (i >= 6 && !(Drill().isInput ? wrongTypedShot : wrongButtonShot)) {
@@ -548,9 +572,10 @@ int main(int argc, char** argv) {
                     languages.push_back(v);
                 } else {
                     Size size{};
-                    if (std::sscanf(v.c_str(), "%dx%d", &size.width, &size.height) != 2 || size.width <= 0 ||
-                        size.height <= 0) {
-                        std::fprintf(stderr, "numerate-screenshots: bad size '%s' (try 540x960)\n", v.c_str());
+                    if (std::sscanf(v.c_str(), "%dx%d", &size.width, &size.height) != 2 ||
+                        size.width <= 0 || size.height <= 0) {
+                        std::fprintf(stderr, "numerate-screenshots: bad size '%s' (try 540x960)\n",
+                                     v.c_str());
                         return 2;
                     }
                     sizes.push_back(size);
@@ -559,7 +584,8 @@ int main(int argc, char** argv) {
             continue;
         }
         if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "numerate-screenshots: unknown option '%s' (try --help)\n", argv[i]);
+            std::fprintf(stderr, "numerate-screenshots: unknown option '%s' (try --help)\n",
+                         argv[i]);
             return 2;
         }
         outDir = argv[i];
@@ -589,18 +615,22 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const i18n::LanguageInfo& language : i18n::Languages()) {
-            if (!languages.empty() && std::find(languages.begin(), languages.end(), language.tag) == languages.end())
+            if (!languages.empty() &&
+                std::find(languages.begin(), languages.end(), language.tag) == languages.end())
                 continue;
-            const fs::path dir = fs::path(outDir) / (std::to_string(size.width) + "x" + std::to_string(size.height)) /
+            const fs::path dir = fs::path(outDir) /
+                                 (std::to_string(size.width) + "x" + std::to_string(size.height)) /
                                  language.tag;
             std::error_code ec;
             fs::create_directories(dir, ec);
             if (ec) {
-                std::fprintf(stderr, "numerate-screenshots: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+                std::fprintf(stderr, "numerate-screenshots: cannot create %s: %s\n", dir.c_str(),
+                             ec.message().c_str());
                 return 1;
             }
             // A fresh data directory: no save, no preferences, as on a first start.
-            std::string dataTemplate = (fs::temp_directory_path() / "numerate-shots-XXXXXX").string();
+            std::string dataTemplate =
+                (fs::temp_directory_path() / "numerate-shots-XXXXXX").string();
             if (!mkdtemp(dataTemplate.data())) {
                 std::perror("numerate-screenshots: mkdtemp");
                 return 1;

@@ -5,16 +5,17 @@
 //     -o build/string_table_fuzz
 //   mkdir -p fuzz-out/corpus && cp assets/strings/*.xml fuzz-out/corpus/
 //   build/string_table_fuzz -max_total_time=300 -dict=tests/i18n/fuzz/xml.dict fuzz-out/corpus
-#include "i18n/string_table.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "i18n/string_table.h"
+
 using namespace numerate::i18n;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const StringTableRead read = ReadStringTable(std::string_view(reinterpret_cast<const char*>(data), size));
+    const StringTableRead read =
+        ReadStringTable(std::string_view(reinterpret_cast<const char*>(data), size));
     if (read.strings.size() != read.keys.size()) __builtin_trap();
     for (const std::string& key : read.keys)
         if (read.strings.count(key) != 1) __builtin_trap();

@@ -34,12 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string again = EncodeDataFile(*file);
     auto back = DecodeDataFile(again, &error);
-    if (!back || back->sound != file->sound || back->rated != file->rated || back->tester != file->tester ||
-        back->best_score != file->best_score || back->best_level != file->best_level ||
-        back->games_played != file->games_played || back->custom_language != file->custom_language ||
-        back->language != file->language || !SameRecord(back->TotalAnswerTime, file->TotalAnswerTime) ||
-        !SameRecord(back->TotalSums, file->TotalSums) || !SameRecord(back->CorrectSums, file->CorrectSums) ||
-        EncodeDataFile(*back) != again) {
+    if (!back || back->sound != file->sound || back->rated != file->rated ||
+        back->tester != file->tester || back->best_score != file->best_score ||
+        back->best_level != file->best_level || back->games_played != file->games_played ||
+        back->custom_language != file->custom_language || back->language != file->language ||
+        !SameRecord(back->TotalAnswerTime, file->TotalAnswerTime) ||
+        !SameRecord(back->TotalSums, file->TotalSums) ||
+        !SameRecord(back->CorrectSums, file->CorrectSums) || EncodeDataFile(*back) != again) {
         std::abort();
     }
     return 0;
