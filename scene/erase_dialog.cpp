@@ -1,6 +1,7 @@
-// The confirmation over the statistics view before the statistics are erased: a dimmed
-// overlay, a card with the question and what it deletes, "Cancel" and "Erase". The dialog
-// closes whenever the statistics view goes away (a view change from elsewhere can leave it open).
+// The erase questions: a dimmed overlay, a card with the question and what it deletes,
+// "Cancel" and "Erase", opened by the panel's "Erase" button. The dialog closes whenever its
+// panel goes away (a view change from elsewhere can leave it open). The statistics view has
+// one for the statistics, the fluency view one for the practice history.
 #include "drill/game_controller.h"
 #include "platform/component.h"
 #include "scene/views.h"
@@ -10,7 +11,7 @@ namespace numerate::scene {
 
 namespace {
 
-// On the statistics panel: hides the dialog when the panel is hidden.
+// On the panel: hides its dialog when the panel is hidden.
 class CloseWithPanel : public platform::Component {
 public:
     GameObject* dialog = nullptr;
@@ -23,56 +24,66 @@ protected:
 
 }  // namespace
 
-void WireStatistics(SceneRefs& refs) {
+GameObject& MakeEraseQuestion(SceneRefs& refs, GameObject& panel, const EraseQuestion& q) {
     Scene& s = *refs.scene;
+    GameObject& dialog = s.CreateObject(q.name, refs.overlays);
+    dialog.rect().Stretch();
+    GameObject* self = &dialog;
+    std::function<void()> erase = q.erase;
+    MakeDialog(s, dialog,
+               {.cardSize = {840, 640},
+                .title = {.name = "Title",
+                          .text = q.title,
+                          .key = q.titleKey,
+                          .box = {.anchor = kTop, .position = {0, -110}, .size = {760, 120}},
+                          .fontSize = theme::kTitleSize * 0.7f,
+                          .fitMin = 36},
+                .text = LabelDef{.name = "Text",
+                                 .text = q.text,
+                                 .key = q.textKey,
+                                 .box = {.anchor = kTop, .position = {0, -280}, .size = {760, 200}},
+                                 .fontSize = theme::kBodySize * 0.85f,
+                                 .color = theme::kTextSecondary},
+                .buttons = {{.name = "Cancel",
+                             .caption = "Cancel",
+                             .key = "erase_cancel",
+                             .face = theme::kSwitchOff,
+                             .fitMin = 30,
+                             // The back key answers the question with "Cancel".
+                             .shortcut = platform::Key::Escape,
+                             .onClick = [self] { self->SetActive(false); }},
+                            {.name = "Confirm",
+                             .caption = "Erase",
+                             .key = "erase_confirm",
+                             .face = theme::kBad,
+                             .fitMin = 30,
+                             .onClick =
+                                 [self, erase] {
+                                     self->SetActive(false);
+                                     if (erase) erase();
+                                 }}},
+                .buttonsBottom = 50});
+    dialog.SetActive(false);
+
+    panel.AddComponent<CloseWithPanel>().dialog = &dialog;
+    if (GameObject* button = panel.FindChild("Erase"))
+        if (auto* b = button->GetComponent<platform::Button>())
+            b->onClick.AddListener([self] { self->SetActive(true); });
+    return dialog;
+}
+
+void WireStatistics(SceneRefs& refs) {
     GameObject* panel = refs.panel(core::View::Statisctics);
     drill::GameController* gc = refs.gameController;
     if (!panel || !gc || !refs.overlays) return;
-
-    GameObject& dialog = s.CreateObject("EraseDialog", refs.overlays);
-    dialog.rect().Stretch();
-    GameObject* self = &dialog;
-    MakeDialog(
-        s, dialog,
-        {.cardSize = {840, 640},
-         .title = {.name = "Title",
-                   .text = "Erase all statistics?",
-                   .key = "erase_title",
-                   .box = {.anchor = kTop, .position = {0, -110}, .size = {760, 120}},
-                   .fontSize = theme::kTitleSize * 0.7f,
-                   .fitMin = 36},
-         .text = LabelDef{.name = "Text",
-                          .text = "Scores, levels and times of every game will be deleted. This "
-                                  "cannot be undone.",
-                          .key = "erase_text",
-                          .box = {.anchor = kTop, .position = {0, -280}, .size = {760, 200}},
-                          .fontSize = theme::kBodySize * 0.85f,
-                          .color = theme::kTextSecondary},
-         .buttons = {{.name = "Cancel",
-                      .caption = "Cancel",
-                      .key = "erase_cancel",
-                      .face = theme::kSwitchOff,
-                      .fitMin = 30,
-                      .shortcut =
-                          platform::Key::Escape,  // the back key answers the question with "Cancel"
-                      .onClick = [self] { self->SetActive(false); }},
-                     {.name = "Confirm",
-                      .caption = "Erase",
-                      .key = "erase_confirm",
-                      .face = theme::kBad,
-                      .fitMin = 30,
-                      .onClick =
-                          [self, gc] {
-                              self->SetActive(false);
-                              gc->EraseStatistics();
-                          }}},
-         .buttonsBottom = 50});
-    dialog.SetActive(false);
-
-    panel->AddComponent<CloseWithPanel>().dialog = &dialog;
-    if (GameObject* erase = panel->FindChild("Erase"))
-        if (auto* button = erase->GetComponent<platform::Button>())
-            button->onClick.AddListener([self] { self->SetActive(true); });
+    MakeEraseQuestion(refs, *panel,
+                      {.name = "EraseDialog",
+                       .title = "Erase all statistics?",
+                       .titleKey = "erase_title",
+                       .text = "Scores, levels and times of every game will be deleted. This "
+                               "cannot be undone.",
+                       .textKey = "erase_text",
+                       .erase = [gc] { gc->EraseStatistics(); }});
 }
 
 }  // namespace numerate::scene

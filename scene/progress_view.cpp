@@ -44,17 +44,6 @@ constexpr Tab kTabs[] = {{"Addition", "\uF067"},
                          {"Multiplication", core::kGlyphCross},
                          {"Division", core::kGlyphDivision}};
 
-// On the panel: hides the erase confirmation when the view goes away.
-class CloseDialogWithPanel : public platform::Component {
-public:
-    GameObject* dialog = nullptr;
-
-protected:
-    void OnDisable() override {
-        if (dialog) dialog->SetActive(false);
-    }
-};
-
 }  // namespace
 
 void BuildProgressView(SceneRefs& refs) {
@@ -244,52 +233,19 @@ void BuildProgressView(SceneRefs& refs) {
 }
 
 void WireProgress(SceneRefs& refs) {
-    Scene& s = *refs.scene;
     GameObject* panel = refs.panel(core::View::Progress);
     if (!panel || !refs.overlays) return;
     FluencyMap* map = panel->GetComponent<FluencyMap>();
-    GameObject& dialog = s.CreateObject("EraseHistoryDialog", refs.overlays);
-    dialog.rect().Stretch();
-    GameObject* self = &dialog;
-    MakeDialog(s, dialog,
-               {.cardSize = {840, 640},
-                .title = {.name = "Title",
-                          .text = "Erase the practice history?",
-                          .key = "erase_history_title",
-                          .box = {.anchor = kTop, .position = {0, -110}, .size = {760, 120}},
-                          .fontSize = theme::kTitleSize * 0.7f,
-                          .fitMin = 36},
-                .text = LabelDef{.name = "Text",
-                                 .text = "Every answer kept for the fluency map and the practice "
-                                         "drill will be deleted. This "
-                                         "cannot be undone.",
-                                 .key = "erase_history_text",
-                                 .box = {.anchor = kTop, .position = {0, -280}, .size = {760, 200}},
-                                 .fontSize = theme::kBodySize * 0.85f,
-                                 .color = theme::kTextSecondary},
-                .buttons = {{.name = "Cancel",
-                             .caption = "Cancel",
-                             .key = "erase_cancel",
-                             .face = theme::kSwitchOff,
-                             .fitMin = 30,
-                             .shortcut = platform::Key::Escape,
-                             .onClick = [self] { self->SetActive(false); }},
-                            {.name = "Confirm",
-                             .caption = "Erase",
-                             .key = "erase_confirm",
-                             .face = theme::kBad,
-                             .fitMin = 30,
-                             .onClick =
-                                 [self, map] {
-                                     self->SetActive(false);
-                                     if (map) map->EraseHistory();
-                                 }}},
-                .buttonsBottom = 50});
-    dialog.SetActive(false);
-    panel->AddComponent<CloseDialogWithPanel>().dialog = &dialog;
-    if (GameObject* erase = panel->FindChild("Erase"))
-        if (auto* button = erase->GetComponent<platform::Button>())
-            button->onClick.AddListener([self] { self->SetActive(true); });
+    MakeEraseQuestion(refs, *panel,
+                      {.name = "EraseHistoryDialog",
+                       .title = "Erase the practice history?",
+                       .titleKey = "erase_history_title",
+                       .text = "Every answer kept for the fluency map and the practice drill will "
+                               "be deleted. This cannot be undone.",
+                       .textKey = "erase_history_text",
+                       .erase = [map] {
+                           if (map) map->EraseHistory();
+                       }});
 }
 
 }  // namespace numerate::scene

@@ -1,6 +1,9 @@
 // The builders of the scene's parts, one file each, called by BuildMainScene in this order.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "scene/scene_refs.h"
 
 namespace numerate::scene {
@@ -26,9 +29,22 @@ void BuildSaveNotice(SceneRefs& refs);  // save_notice_view.cpp, called by Build
 // After every part exists: each subsystem sets the fields that point into other parts.
 void WireScene(SceneRefs& refs);  // wiring.cpp
 void WireMenus(SceneRefs& refs);  // menu_wiring.cpp: panels, back button, footer, quit dialog
-void WireProgress(
-    SceneRefs& refs);  // progress_view.cpp: the erase confirmation over the fluency map
-void WireStatistics(
-    SceneRefs& refs);  // erase_dialog.cpp: the erase confirmation over the statistics
+// progress_view.cpp: the erase question over the fluency map.
+void WireProgress(SceneRefs& refs);
+// erase_dialog.cpp: the erase question over the statistics.
+void WireStatistics(SceneRefs& refs);
+
+// An erase question (erase_dialog.cpp) over the panel, opened by the panel's "Erase" button
+// and closed with it; "Erase" calls `erase`.
+struct EraseQuestion {
+    std::string name{};  // the dialog object's name under the overlays
+    std::string title{};
+    std::string titleKey{};
+    std::string text{};
+    std::string textKey{};
+    std::function<void()> erase{};
+};
+platform::GameObject& MakeEraseQuestion(SceneRefs& refs, platform::GameObject& panel,
+                                        const EraseQuestion& q);
 
 }  // namespace numerate::scene
