@@ -104,6 +104,26 @@ void Fill(history::HistoryStore& store, int64_t n) {
 }
 
 // One history of a million answers for the whole run.
+// The game's scene on the headless backend, past its first 30 frames; the history is
+// opened (with its whole-file check) when the scene loads.
+struct RunningScene {
+    platform::HeadlessBackend backend;
+    platform::Engine engine{backend};
+
+    RunningScene() {
+        engine.SetSceneSeed(4242);
+        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
+        engine.LoadScene(0);
+        for (int i = 0; i < 30; ++i) engine.Step();
+    }
+    // An object under the canvas by its path ("Views/Progress"), or null.
+    platform::GameObject* Find(const std::string& path) const {
+        for (const auto& o : engine.scene()->objects())
+            if (!o->parent() && o->name() == "Canvas") return o->FindChild(path);
+        return nullptr;
+    }
+};
+
 const std::string& MillionAnswers() {
     static TempFolder folder;
     static const std::string path = [] {
@@ -146,12 +166,8 @@ void BM_CheckFrame(benchmark::State& state) {
     TempFolder folder;
     platform::SetPersistentDataPath(folder.path);
     {
-        platform::HeadlessBackend backend;
-        platform::Engine engine{backend};
-        engine.SetSceneSeed(4242);
-        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
-        engine.LoadScene(0);
-        for (int i = 0; i < 30; ++i) engine.Step();
+        RunningScene running;
+        platform::Engine& engine = running.engine;
         drill::GameController& gc = *drill::GameController::instance;
         if (state.range(0) == 0) gc.onAnswerChecked.RemoveAllListeners();
         gc.inputMode = drill::GameController::InputMode::Manual;
@@ -243,15 +259,8 @@ void BM_FluencyViewOpenOfAMillion(benchmark::State& state) {
     const std::string& path = MillionAnswers();
     platform::SetPersistentDataPath(std::filesystem::path(path).parent_path().string());
     {
-        platform::HeadlessBackend backend;
-        platform::Engine engine{backend};
-        engine.SetSceneSeed(4242);
-        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
-        engine.LoadScene(0);
-        for (int i = 0; i < 30; ++i) engine.Step();
-        platform::GameObject* panel = nullptr;
-        for (const auto& o : engine.scene()->objects())
-            if (!o->parent() && o->name() == "Canvas") panel = o->FindChild("Views/Progress");
+        RunningScene running;
+        platform::GameObject* panel = running.Find("Views/Progress");
         scene::FluencyMap* map = panel ? panel->GetComponent<scene::FluencyMap>() : nullptr;
         if (!map) {
             state.SkipWithError("no fluency view");
@@ -280,15 +289,9 @@ void BM_OverTimeViewOpenOfAMillion(benchmark::State& state) {
     const std::string& path = MillionAnswers();
     platform::SetPersistentDataPath(std::filesystem::path(path).parent_path().string());
     {
-        platform::HeadlessBackend backend;
-        platform::Engine engine{backend};
-        engine.SetSceneSeed(4242);
-        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
-        engine.LoadScene(0);
-        for (int i = 0; i < 30; ++i) engine.Step();
-        platform::GameObject* panel = nullptr;
-        for (const auto& o : engine.scene()->objects())
-            if (!o->parent() && o->name() == "Canvas") panel = o->FindChild("Views/OverTime");
+        RunningScene running;
+        platform::Engine& engine = running.engine;
+        platform::GameObject* panel = running.Find("Views/OverTime");
         if (!panel) {
             state.SkipWithError("no view over time");
         } else {
@@ -332,12 +335,8 @@ void BM_FluencyViewOpenThroughTheMenus(benchmark::State& state) {
     platform::Log::SetEcho(false);
     platform::SetPersistentDataPath(std::filesystem::path(MillionAnswers()).parent_path().string());
     {
-        platform::HeadlessBackend backend;
-        platform::Engine engine{backend};
-        engine.SetSceneSeed(4242);
-        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
-        engine.LoadScene(0);  // the game opens the history here, with its whole-file check
-        for (int i = 0; i < 30; ++i) engine.Step();
+        RunningScene running;  // the game opens the history here, with its whole-file check
+        platform::Engine& engine = running.engine;
         ui::MenuController& menus = *ui::MenuController::Instance();
         auto settle = [&] {
             for (int guard = 0; guard < 600 && menus.inTransit; ++guard) engine.Step();
