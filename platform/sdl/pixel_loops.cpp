@@ -21,13 +21,8 @@ inline PixelClip Meet(PixelClip clip, const PixelBuffer& px) {
     return clip;
 }
 
-inline uint32_t Pack(const PixelBuffer& px, Rgba c) {
-    return (uint32_t(c.r) << px.rShift) | (uint32_t(c.g) << px.gShift) |
-           (uint32_t(c.b) << px.bShift) | px.aMask;
-}
-
 // dst = src * a + dst * (1 - a), a in 0 ... 255, each product truncated; the alpha channel
-// (if any) likewise.
+// (if any) likewise. For pixel layouts whose channels are not whole bytes of the word.
 inline void Blend(const PixelBuffer& px, uint32_t& dst, uint32_t r, uint32_t g, uint32_t b,
                   uint32_t a) {
     if (a == 0) return;
@@ -45,6 +40,60 @@ inline void Blend(const PixelBuffer& px, uint32_t& dst, uint32_t r, uint32_t g, 
     dst = out;
 }
 
+// The same arithmetic on a whole pixel word at once, for layouts whose channels are bytes
+// (every layout SDL gives a 32-bit window): two channels a multiply, each in 16 bits of the
+// word (a product of two bytes fits). Exact: x / 255 == (x + 1 + (x >> 8)) >> 8 for every
+// product of two bytes.
+inline uint32_t Div255Pairs(uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+// Each byte of `pixel` times f / 255, truncated.
+inline uint32_t Scale(uint32_t pixel, uint32_t f) {
+    return Div255Pairs((pixel & 0x00FF00FFu) * f) |
+           (Div255Pairs(((pixel >> 8) & 0x00FF00FFu) * f) << 8);
+}
+
+// One colour blended onto pixels: its own share of every channel worked out once.
+struct Blender {
+    uint32_t solid = 0;  // the colour, opaque, in the buffer's layout
+    uint32_t keep = 0;   // the bits of the channels a pixel has
+    bool bytes = false;  // channels are whole bytes: the word-at-once arithmetic applies
+
+    Blender(const PixelBuffer& px, Rgba c)
+        : solid((uint32_t(c.r) << px.rShift) | (uint32_t(c.g) << px.gShift) |
+                (uint32_t(c.b) << px.bShift) | px.aMask),
+          keep((0xFFu << px.rShift) | (0xFFu << px.gShift) | (0xFFu << px.bShift) | px.aMask),
+          bytes(px.rShift % 8 == 0 && px.gShift % 8 == 0 && px.bShift % 8 == 0 &&
+                (px.aMask == 0 || (__builtin_ctz(px.aMask) % 8 == 0 &&
+                                   px.aMask >> __builtin_ctz(px.aMask) == 0xFF))) {}
+
+    // dst blended with the colour at alpha a (1 ... 254), as Blend does.
+    uint32_t Over(uint32_t dst, uint32_t a) const {
+        return Scale(solid, a) + (Scale(dst, 255 - a) & keep);
+    }
+};
+
+// n pixels from p blended with the colour at one alpha (1 ... 254).
+void BlendSpan(const PixelBuffer& px, const Blender& with, uint32_t* p, int n, Rgba c) {
+    if (!with.bytes) {
+        for (int i = 0; i < n; ++i) Blend(px, p[i], c.r, c.g, c.b, c.a);
+        return;
+    }
+    const uint32_t add = Scale(with.solid, c.a), k = 255u - c.a, keep = with.keep;
+    for (int i = 0; i < n; ++i) p[i] = add + (Scale(p[i], k) & keep);
+}
+
+// One pixel blended with the colour at alpha a (0 ... 255).
+inline void Put(const PixelBuffer& px, const Blender& with, uint32_t& dst, Rgba c, uint32_t a) {
+    if (a == 0) return;
+    if (a >= 255)
+        dst = with.solid;
+    else if (with.bytes)
+        dst = with.Over(dst, a);
+    else
+        Blend(px, dst, c.r, c.g, c.b, a);
+}
+
 inline uint32_t* Row(PixelBuffer& px, int y) {
     return px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch;
 }
@@ -58,14 +107,12 @@ void FillRect(PixelBuffer& px, PixelClip clip, int x0, int y0, int x1, int y1, R
     x1 = std::min(x1, clip.x1);
     y1 = std::min(y1, clip.y1);
     if (x1 <= x0 || y1 <= y0 || c.a == 0) return;
-    if (c.a == 255) {
-        const uint32_t v = Pack(px, c);
-        for (int y = y0; y < y1; ++y) std::fill(Row(px, y) + x0, Row(px, y) + x1, v);
-        return;
-    }
+    const Blender with(px, c);
     for (int y = y0; y < y1; ++y) {
-        uint32_t* row = Row(px, y);
-        for (int x = x0; x < x1; ++x) Blend(px, row[x], c.r, c.g, c.b, c.a);
+        if (c.a == 255)
+            std::fill(Row(px, y) + x0, Row(px, y) + x1, with.solid);
+        else
+            BlendSpan(px, with, Row(px, y) + x0, x1 - x0, c);
     }
 }
 
@@ -74,18 +121,13 @@ void BlendMask(PixelBuffer& px, PixelClip clip, int x, int y, const Mask& mask, 
     const int x0 = std::max(x, clip.x0), y0 = std::max(y, clip.y0);
     const int x1 = std::min(x + mask.width, clip.x1), y1 = std::min(y + mask.height, clip.y1);
     if (x1 <= x0 || y1 <= y0 || c.a == 0) return;
-    const uint32_t solid = Pack(px, c);
+    const Blender with(px, c);
     for (int yy = y0; yy < y1; ++yy) {
         uint32_t* row = Row(px, yy);
         const uint8_t* m = mask.data + static_cast<std::ptrdiff_t>(yy - y) * mask.width - x;
         for (int xx = x0; xx < x1; ++xx) {
             const uint32_t cover = m[xx];
-            if (cover == 0) continue;
-            const uint32_t a = c.a == 255 ? cover : Div255(cover * c.a);
-            if (a == 255)
-                row[xx] = solid;
-            else
-                Blend(px, row[xx], c.r, c.g, c.b, a);
+            if (cover != 0) Put(px, with, row[xx], c, c.a == 255 ? cover : Div255(cover * c.a));
         }
     }
 }
@@ -114,42 +156,71 @@ void BlendMaskQuad(PixelBuffer& px, PixelClip clip, const float q[4][2], const M
         return k.r == colours[0].r && k.g == colours[0].g && k.b == colours[0].b &&
                k.a == colours[0].a;
     });
+    const Blender with(px, colours[0]);
     const int mw = mask.width, mh = mask.height;
+    const uint8_t* data = mask.data;
     // Mask coordinates (texel centres at whole numbers) step linearly along a row.
     const float dsx = vy / det * mw, dsy = -uy / det * mh;
-    auto texel = [&](int tx, int ty) -> float {
+    auto texel = [&](int tx, int ty) -> uint32_t {
         return tx < 0 || ty < 0 || tx >= mw || ty >= mh
-                   ? 0.0f
-                   : mask.data[static_cast<std::ptrdiff_t>(ty) * mw + tx];
+                   ? 0u
+                   : data[static_cast<std::ptrdiff_t>(ty) * mw + tx];
     };
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = Row(px, y);
         const float dx = x0 + 0.5f - ox, dy = y + 0.5f - oy;
-        float u = (dx * vy - dy * vx) / det, v = (ux * dy - uy * dx) / det;
-        float sx = u * mw - 0.5f, sy = v * mh - 0.5f;
-        for (int x = x0; x < x1; ++x, sx += dsx, sy += dsy) {
-            if (sx <= -1 || sy <= -1 || sx >= mw || sy >= mh) continue;
-            const int tx = static_cast<int>(std::floor(sx)), ty = static_cast<int>(std::floor(sy));
-            const float fx = sx - tx, fy = sy - ty;
-            const float top = texel(tx, ty) + (texel(tx + 1, ty) - texel(tx, ty)) * fx;
-            const float bottom =
-                texel(tx, ty + 1) + (texel(tx + 1, ty + 1) - texel(tx, ty + 1)) * fx;
-            const float cover = top + (bottom - top) * fy;  // 0 ... 255
-            if (cover < 0.5f) continue;
-            Rgba c = colours[0];
-            if (!oneColour) {
-                const float cu = (sx + 0.5f) / mw, cv = (sy + 0.5f) / mh;
-                auto mix = [&](uint8_t bl, uint8_t tl, uint8_t tr, uint8_t br) {
-                    const float t = tl + (tr - tl) * cu, b = bl + (br - bl) * cu;
-                    return static_cast<uint8_t>(std::clamp(t + (b - t) * cv, 0.0f, 255.0f) + 0.5f);
-                };
-                c = {mix(colours[0].r, colours[1].r, colours[2].r, colours[3].r),
-                     mix(colours[0].g, colours[1].g, colours[2].g, colours[3].g),
-                     mix(colours[0].b, colours[1].b, colours[2].b, colours[3].b),
-                     mix(colours[0].a, colours[1].a, colours[2].a, colours[3].a)};
+        const float u = (dx * vy - dy * vx) / det, v = (ux * dy - uy * dx) / det;
+        const float sx0 = u * mw - 0.5f, sy0 = v * mh - 0.5f;
+        // The columns whose sample can fall on the mask (-1 < s < size on both axes), found
+        // from the row's line; the test per pixel below stays exact at their ends.
+        int from = x0, to = x1;
+        auto limit = [&](float s0, float ds, float size) {
+            if (std::abs(ds) < 1e-9f) {
+                if (s0 <= -1 || s0 >= size) to = from;
+                return;
             }
-            const uint32_t a = Div255(static_cast<uint32_t>(cover + 0.5f) * c.a);
-            Blend(px, row[x], c.r, c.g, c.b, a);
+            float t0 = (-1 - s0) / ds, t1 = (size - s0) / ds;
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > static_cast<float>(x1 - x0)) t0 = static_cast<float>(x1 - x0);
+            if (t1 < 0) t1 = 0;
+            from = std::max(from, x0 + static_cast<int>(std::floor(t0)));
+            to = std::min(to, x0 + static_cast<int>(std::ceil(t1)) + 1);
+        };
+        limit(sx0, dsx, static_cast<float>(mw));
+        limit(sy0, dsy, static_cast<float>(mh));
+        float sx = sx0 + dsx * (from - x0), sy = sy0 + dsy * (from - x0);
+        for (int x = from; x < to; ++x, sx += dsx, sy += dsy) {
+            if (sx <= -1 || sy <= -1 || sx >= mw || sy >= mh) continue;
+            // Above -1, truncation after a shift by one is the floor.
+            const int tx = static_cast<int>(sx + 1) - 1, ty = static_cast<int>(sy + 1) - 1;
+            // Bilinear weights in 1/256.
+            const uint32_t fx = static_cast<uint32_t>((sx - tx) * 256.0f + 0.5f),
+                           fy = static_cast<uint32_t>((sy - ty) * 256.0f + 0.5f);
+            uint32_t t00, t10, t01, t11;
+            if (tx >= 0 && ty >= 0 && tx + 1 < mw && ty + 1 < mh) {
+                const uint8_t* t = data + static_cast<std::ptrdiff_t>(ty) * mw + tx;
+                t00 = t[0], t10 = t[1], t01 = t[mw], t11 = t[mw + 1];
+            } else {
+                t00 = texel(tx, ty), t10 = texel(tx + 1, ty);
+                t01 = texel(tx, ty + 1), t11 = texel(tx + 1, ty + 1);
+            }
+            const uint32_t top = t00 * (256 - fx) + t10 * fx, bottom = t01 * (256 - fx) + t11 * fx;
+            const uint32_t cover = (top * (256 - fy) + bottom * fy + 32768) >> 16;  // 0 ... 255
+            if (cover == 0) continue;
+            if (oneColour) {
+                Put(px, with, row[x], colours[0], Div255(cover * colours[0].a));
+                continue;
+            }
+            const float cu = (sx + 0.5f) / mw, cv = (sy + 0.5f) / mh;
+            auto mix = [&](uint8_t bl, uint8_t tl, uint8_t tr, uint8_t br) {
+                const float t = tl + (tr - tl) * cu, b = bl + (br - bl) * cu;
+                return static_cast<uint8_t>(std::clamp(t + (b - t) * cv, 0.0f, 255.0f) + 0.5f);
+            };
+            const Rgba c = {mix(colours[0].r, colours[1].r, colours[2].r, colours[3].r),
+                            mix(colours[0].g, colours[1].g, colours[2].g, colours[3].g),
+                            mix(colours[0].b, colours[1].b, colours[2].b, colours[3].b),
+                            mix(colours[0].a, colours[1].a, colours[2].a, colours[3].a)};
+            Blend(px, row[x], c.r, c.g, c.b, Div255(cover * c.a));
         }
     }
 }
@@ -166,6 +237,10 @@ inline float Cover(float distance) {
 }
 }  // namespace
 
+// Row by row: the signed distance to a rounded box is convex along a row, so the pixels it
+// covers wholly form one run, and only the fringe on either side of it is worked out pixel by
+// pixel (walking in from each end until a whole pixel is met). A ring is the box less its
+// inner box, whose wholly covered run (the hole) is found the same way inside the first run.
 void FillRoundedRect(PixelBuffer& px, PixelClip clip, float x, float y, float w, float h,
                      float radius, float ring, Rgba c) {
     clip = Meet(clip, px);
@@ -178,45 +253,71 @@ void FillRoundedRect(PixelBuffer& px, PixelClip clip, float x, float y, float w,
     const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(x + w)));
     const int y0 = std::max(clip.y0, static_cast<int>(std::floor(y)));
     const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(y + h)));
-    // Columns of every row that lie wholly inside horizontally (between the corners).
-    const int fullL = static_cast<int>(std::ceil(x + std::max(r, 1.0f))),
-              fullR = static_cast<int>(std::floor(x + w - std::max(r, 1.0f)));
-    // Inside the hole of a ring: columns and rows wholly within the inner box's straight part.
-    const int holeL = static_cast<int>(std::ceil(x + ring + std::max(ir, 1.0f)));
-    const int holeR = static_cast<int>(std::floor(x + w - ring - std::max(ir, 1.0f)));
-    const uint32_t solid = Pack(px, c);
+    const Blender with(px, c);
     auto put = [&](uint32_t& dst, float cover) {
-        const uint32_t a = static_cast<uint32_t>(cover * c.a + 0.5f);
-        if (a >= 255)
-            dst = solid;
+        Put(px, with, dst, c, static_cast<uint32_t>(cover * c.a + 0.5f));
+    };
+    auto solid = [&](uint32_t* row, int from, int to) {  // [from, to)
+        if (to <= from) return;
+        if (c.a == 255)
+            std::fill(row + from, row + to, with.solid);
         else
-            Blend(px, dst, c.r, c.g, c.b, a);
+            BlendSpan(px, with, row + from, to - from, c);
     };
     for (int yy = y0; yy < y1; ++yy) {
         uint32_t* row = Row(px, yy);
         const float py = yy + 0.5f - cy;
-        const bool edgeRow = yy + 0.5f < y + 1 || yy + 0.5f > y + h - 1;
-        const bool holeRow = hollow && yy + 0.5f >= y + ring + 1 && yy + 0.5f <= y + h - ring - 1;
-        for (int xx = x0; xx < x1; ++xx) {
-            if (holeRow && xx >= holeL && xx < holeR) {
-                xx = holeR - 1;  // nothing to draw across the hole
-                continue;
-            }
-            if (!edgeRow && !hollow && xx >= fullL && xx < fullR) {
-                const int end = std::min(fullR, x1);
-                if (c.a == 255)
-                    std::fill(row + xx, row + end, solid);
-                else
-                    for (int k = xx; k < end; ++k) Blend(px, row[k], c.r, c.g, c.b, c.a);
-                xx = end - 1;
-                continue;
-            }
-            const float pxc = xx + 0.5f - cx;
-            float cover = Cover(RoundBoxDistance(pxc, py, hx, hy, r));
-            if (hollow && cover > 0)
-                cover = std::max(0.0f, cover - Cover(RoundBoxDistance(pxc, py, ihx, ihy, ir)));
-            if (cover > 0) put(row[xx], cover);
+        auto outer = [&](int xx) { return Cover(RoundBoxDistance(xx + 0.5f - cx, py, hx, hy, r)); };
+        auto inner = [&](int xx) {
+            return Cover(RoundBoxDistance(xx + 0.5f - cx, py, ihx, ihy, ir));
+        };
+        // The fringe from the left up to the first whole pixel, then from the right.
+        int left = x0;
+        for (; left < x1; ++left) {
+            const float cover = outer(left);
+            if (cover >= 1.0f) break;
+            if (cover > 0) put(row[left], hollow ? std::max(0.0f, cover - inner(left)) : cover);
         }
+        if (left == x1) continue;
+        int right = x1 - 1;
+        for (; right > left; --right) {
+            const float cover = outer(right);
+            if (cover >= 1.0f) break;
+            if (cover > 0) put(row[right], hollow ? std::max(0.0f, cover - inner(right)) : cover);
+        }
+        // [left, right] is wholly inside the outer box.
+        if (!hollow || std::abs(py) >= ihy + 0.5f) {
+            solid(row, left, right + 1);
+            continue;
+        }
+        // The band from the left up to the first pixel wholly in the hole, then from the
+        // right; the hole between them is left as it is.
+        int hole = right + 1, run = left;
+        for (int xx = left; xx <= right; ++xx) {
+            const float in = inner(xx);
+            if (in <= 0) continue;
+            solid(row, run, xx);
+            run = xx + 1;
+            if (in >= 1.0f) {
+                hole = xx;
+                break;
+            }
+            put(row[xx], 1.0f - in);
+        }
+        if (hole > right) {
+            solid(row, run, right + 1);
+            continue;
+        }
+        int end = right + 1, xx = right;
+        for (; xx > hole; --xx) {
+            const float in = inner(xx);
+            if (in <= 0) continue;
+            solid(row, xx + 1, end);
+            end = xx;
+            if (in >= 1.0f) break;
+            put(row[xx], 1.0f - in);
+        }
+        if (xx == hole) solid(row, hole + 1, end);
     }
 }
 
@@ -229,7 +330,7 @@ void FillCapsule(PixelBuffer& px, PixelClip clip, float ax, float ay, float bx, 
     const int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::min(ay, by) - half)));
     const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::max(ay, by) + half)));
     const float dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
-    const uint32_t solid = Pack(px, c);
+    const Blender with(px, c);
     for (int yy = y0; yy < y1; ++yy) {
         uint32_t* row = Row(px, yy);
         const float py = yy + 0.5f - ay;
@@ -239,12 +340,7 @@ void FillCapsule(PixelBuffer& px, PixelClip clip, float ax, float ay, float bx, 
                 length2 > 0 ? std::clamp((pxc * dx + py * dy) / length2, 0.0f, 1.0f) : 0.0f;
             const float ex = pxc - t * dx, ey = py - t * dy;
             const float cover = Cover(std::sqrt(ex * ex + ey * ey) - half);
-            if (cover <= 0) continue;
-            const uint32_t a = static_cast<uint32_t>(cover * c.a + 0.5f);
-            if (a >= 255)
-                row[xx] = solid;
-            else
-                Blend(px, row[xx], c.r, c.g, c.b, a);
+            if (cover > 0) Put(px, with, row[xx], c, static_cast<uint32_t>(cover * c.a + 0.5f));
         }
     }
 }

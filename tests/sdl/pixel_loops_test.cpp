@@ -7,8 +7,11 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/glyph_atlas.h"
@@ -184,6 +187,118 @@ TEST_P(PixelLoops, AQuadOfTheMasksOwnBoxIsThePlainCopy) {
     int worst = 0;
     const std::string where = Compare(a, b, worst);
     EXPECT_LE(worst, 2) << where;
+}
+
+// A solid mask mapped onto a tilted, scaled parallelogram (the jitter titles' letters, a
+// glyph in a scale animation) fills every pixel well inside it and touches none well outside,
+// at every angle, mirrored, and clipped.
+TEST_P(PixelLoops, ATiltedQuadFillsItsParallelogramAndNothingElse) {
+    std::vector<uint8_t> full(12 * 20, 255);
+    const Mask mask{full.data(), 12, 20};
+    const Rgba colour{10, 250, 40, 255};
+    const Rgba colours[4] = {colour, colour, colour, colour};
+    for (const PixelClip& clip : kClips)
+        for (float angle = 0; angle < 6.3f; angle += 0.37f)
+            for (float mirror : {1.0f, -1.0f}) {
+                // Half sides 18 and 30 around (80, 60), turned by the angle.
+                const float c = std::cos(angle), sn = std::sin(angle);
+                const float ax = 18 * c * mirror, ay = 18 * sn * mirror, bx = -30 * sn, by = 30 * c;
+                auto corner = [&](float i, float j) {
+                    return std::pair<float, float>{80 + i * ax + j * bx, 60 + i * ay + j * by};
+                };
+                // bottom-left, top-left, top-right, bottom-right
+                const auto bl = corner(-1, 1), tl = corner(-1, -1), tr = corner(1, -1),
+                           br = corner(1, 1);
+                const float quad[4][2] = {{bl.first, bl.second},
+                                          {tl.first, tl.second},
+                                          {tr.first, tr.second},
+                                          {br.first, br.second}};
+                Target own(GetParam());
+                PixelBuffer buffer = own.Buffer();
+                std::vector<uint32_t> before(buffer.pixels, buffer.pixels + kW * kH);
+                BlendMaskQuad(buffer, clip, quad, mask, colours);
+                const uint32_t solid =
+                    SDL_MapRGBA(own.surface->format, colour.r, colour.g, colour.b, 255);
+                int wrongInside = 0, wrongOutside = 0;
+                for (int y = clip.y0; y < clip.y1; ++y)
+                    for (int x = clip.x0; x < clip.x1; ++x) {
+                        // The pixel centre in the quad's own axes, in pixels from its edges.
+                        const float px = x + 0.5f - 80, py = y + 0.5f - 60;
+                        const float i = (px * ax + py * ay) / 18, j = (px * bx + py * by) / 30;
+                        const float edge = std::min(18 - std::abs(i), 30 - std::abs(j));
+                        const uint32_t got = buffer.pixels[y * buffer.pitch + x];
+                        if (edge > 1.5f && (got | ~0xFFFFFFu) != (solid | ~0xFFFFFFu))
+                            ++wrongInside;
+                        if (edge < -1.5f && got != before[static_cast<size_t>(y) * kW + x])
+                            ++wrongOutside;
+                    }
+                EXPECT_EQ(wrongInside, 0) << "angle " << angle << ", mirror " << mirror;
+                EXPECT_EQ(wrongOutside, 0) << "angle " << angle << ", mirror " << mirror;
+            }
+}
+
+// Rounded rectangles and rings against their area coverage, counted on a 16 x 16 grid in
+// every pixel: solid inside, nothing outside, the edge pixels blended by how much of them the
+// shape covers, for radii from a pixel to a capsule's, clipped, opaque and translucent.
+TEST_P(PixelLoops, RoundedShapesCoverWhatTheirGeometryCovers) {
+    struct Shape {
+        float x, y, w, h, radius, ring;
+    };
+    const Shape shapes[] = {{10, 10, 120, 60, 12, 0},   {10, 10, 120, 60, 30, 0},
+                            {3, 5, 40, 100, 20, 0},     {20, 20, 100, 80, 2, 0},
+                            {10, 10, 120, 60, 12, 3},   {30, 10, 60, 60, 30, 4},
+                            {10, 30, 140, 50, 25, 6},   {5, 5, 150, 110, 8, 1},
+                            {50, 40, 30, 30, 6, 14.5f}, {-15, 60, 80, 80, 40, 5}};
+    auto inside = [](const Shape& s, float px, float py, float inset) {
+        const float x0 = s.x + inset, y0 = s.y + inset, x1 = s.x + s.w - inset,
+                    y1 = s.y + s.h - inset;
+        if (px < x0 || px > x1 || py < y0 || py > y1) return false;
+        const float r = std::max(0.0f, std::min(s.radius, std::min(s.w, s.h) / 2) - inset);
+        const float cx = std::clamp(px, x0 + r, x1 - r), cy = std::clamp(py, y0 + r, y1 - r);
+        return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
+    };
+    for (const PixelClip& clip : kClips)
+        for (Rgba c : {Rgba{240, 230, 10, 255}, Rgba{240, 230, 10, 140}})
+            for (const Shape& s : shapes) {
+                Target own(GetParam());
+                PixelBuffer buffer = own.Buffer();
+                std::vector<uint32_t> before(buffer.pixels, buffer.pixels + kW * kH);
+                FillRoundedRect(buffer, clip, s.x, s.y, s.w, s.h, s.radius, s.ring, c);
+                int worst = 0;
+                std::string where;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        int hits = 0;
+                        for (int sy = 0; sy < 16; ++sy)
+                            for (int sx = 0; sx < 16; ++sx) {
+                                const float px = x + (sx + 0.5f) / 16, py = y + (sy + 0.5f) / 16;
+                                hits += inside(s, px, py, 0) &&
+                                        !(s.ring > 0 && inside(s, px, py, s.ring));
+                            }
+                        const bool clipped =
+                            x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1;
+                        const float a = clipped ? 0.0f : hits / 256.0f * c.a / 255.0f;
+                        Uint8 bg[4], got[4];
+                        const Uint32 old = before[static_cast<size_t>(y) * kW + x];
+                        SDL_GetRGBA(old, own.surface->format, &bg[0], &bg[1], &bg[2], &bg[3]);
+                        SDL_GetRGBA(buffer.pixels[y * buffer.pitch + x], own.surface->format,
+                                    &got[0], &got[1], &got[2], &got[3]);
+                        const Uint8 colour[3] = {c.r, c.g, c.b};
+                        for (int ch = 0; ch < 3; ++ch) {
+                            const float want = colour[ch] * a + bg[ch] * (1 - a);
+                            const int d = static_cast<int>(std::abs(want - got[ch]) + 0.5f);
+                            if (d > worst) {
+                                worst = d;
+                                where = std::to_string(x) + "," + std::to_string(y) +
+                                        ": coverage " + std::to_string(hits) + "/256, want " +
+                                        std::to_string(want) + ", got " + std::to_string(got[ch]);
+                            }
+                        }
+                    }
+                EXPECT_LE(worst, 40) << "shape at " << s.x << "," << s.y << " " << s.w << "x" << s.h
+                                     << " radius " << s.radius << " ring " << s.ring << ", alpha "
+                                     << int(c.a) << ", clip " << clip.x0 << ": " << where;
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PixelLoops,
