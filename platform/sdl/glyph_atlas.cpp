@@ -10,8 +10,6 @@ namespace numerate::platform::sdl {
 
 GlyphAtlas::~GlyphAtlas() {
     Clear();
-    for (auto& [key, open] : fonts_)
-        if (open.font) TTF_CloseFont(open.font);
 }
 
 void GlyphAtlas::Clear() {
@@ -20,19 +18,6 @@ void GlyphAtlas::Clear() {
     textures_.clear();
     glyphs_.clear();
     maskBytes_ = 0;
-}
-
-TTF_Font* GlyphAtlas::Font(const std::string& path, int faceIndex, int pixelSize) {
-    if (path.empty()) return nullptr;
-    OpenFont& open = fonts_[{path, faceIndex}];
-    if (!open.font) {
-        open.font = TTF_OpenFontIndex(path.c_str(), pixelSize, faceIndex);
-        if (!open.font) return nullptr;
-        TTF_SetFontHinting(open.font, TTF_HINTING_LIGHT);
-        open.size = pixelSize;
-    }
-    if (open.size != pixelSize && TTF_SetFontSize(open.font, pixelSize) == 0) open.size = pixelSize;
-    return open.size == pixelSize ? open.font : nullptr;
 }
 
 bool GlyphAtlas::Pack(int w, int h, Page*& page, int& x, int& y) {
@@ -81,7 +66,7 @@ bool GlyphAtlas::Pack(int w, int h, Page*& page, int& x, int& y) {
 void GlyphAtlas::Render(const std::string& path, int faceIndex, int pixelSize, char32_t cp,
                         AtlasGlyph& g) {
     g.pixelSize = pixelSize;
-    TTF_Font* font = Font(path, faceIndex, pixelSize);
+    TTF_Font* font = faces_->At(path, faceIndex, pixelSize);
     if (!font) return;
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), white);

@@ -1,10 +1,11 @@
 // Glyphs rendered by SDL_ttf at the pixel size they are shown at (crisp at any window size),
 // each kept as a coverage mask for the software path's own loops and, where a GPU renderer
 // draws, also packed into texture pages by shelves, white so vertex colours tint them.
-// One font object per face, set to each size as needed. Memory is bounded: past a budget the
-// glyphs used least recently are dropped; and a frame renders at most a few new glyphs, a
-// glyph beyond them being drawn from the nearest size already made (a scale animation passes
-// through a new size every frame, and a glyph costs tens of microseconds to render).
+// One font object per face, shared with the layout's metrics, set to each size as needed.
+// Memory is bounded: past a budget the glyphs used least recently are dropped; and a frame
+// renders at most a few new glyphs, a glyph beyond them being drawn from the nearest size
+// already made (a scale animation passes through a new size every frame, and a glyph costs
+// tens of microseconds to render).
 #pragma once
 
 #include <SDL.h>
@@ -16,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+#include "platform/sdl/font_faces.h"
 
 namespace numerate::platform::sdl {
 
@@ -40,9 +41,10 @@ public:
     // half its budget of new ones).
     static constexpr int kAheadGlyphsPerFrame = 6;
 
-    // With `pages` false (the software path) no textures are made.
-    explicit GlyphAtlas(SDL_Renderer* renderer, bool pages = true)
-        : renderer_(renderer), pages_(pages) {}
+    // With `pages` false (the software path) no textures are made. Without `faces` the atlas
+    // opens fonts of its own.
+    explicit GlyphAtlas(SDL_Renderer* renderer, bool pages = true, FontFaces* faces = nullptr)
+        : renderer_(renderer), pages_(pages), faces_(faces ? faces : &ownFaces_) {}
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -67,7 +69,7 @@ public:
     size_t pageCount() const { return textures_.size(); }
     size_t glyphCount() const { return glyphs_.size(); }
     size_t maskBytes() const { return maskBytes_; }
-    size_t fontCount() const { return fonts_.size(); }
+    size_t fontCount() const { return faces_->count(); }
     int newGlyphsThisFrame() const { return newThisFrame_; }
     // Glyphs made so far for drawing (not ahead of it), over the atlas's life.
     uint64_t madeForDrawing() const { return madeForDrawing_; }
@@ -81,18 +83,14 @@ private:
         int shelfY = 0, shelfH = 0, x = 0;
     };
     using Key = std::tuple<std::string, int, char32_t, int>;  // path, face, code point, size
-    TTF_Font* Font(const std::string& path, int faceIndex, int pixelSize);
     bool Pack(int w, int h, Page*& page, int& x, int& y);
     void Render(const std::string& path, int faceIndex, int pixelSize, char32_t cp, AtlasGlyph& g);
 
     SDL_Renderer* renderer_;
     bool pages_;
+    FontFaces ownFaces_;
+    FontFaces* faces_;
     std::vector<Page> textures_;
-    struct OpenFont {
-        TTF_Font* font = nullptr;
-        int size = 0;
-    };
-    std::map<std::pair<std::string, int>, OpenFont> fonts_;
     // Ordered so that the sizes of one glyph are neighbours; looked up without a copy of the
     // path (std::less<>), so a frame of cached glyphs allocates nothing.
     std::map<Key, AtlasGlyph, std::less<>> glyphs_;

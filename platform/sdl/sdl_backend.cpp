@@ -164,7 +164,8 @@ void SdlBackend::CreateRenderer() {
     }
     SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
     if (!renderer_)
-        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, software_ ? surface_ : nullptr);
+        renderer_ =
+            std::make_unique<SdlRenderer>(sdlRenderer_, software_ ? surface_ : nullptr, &faces_);
     pixelW_ = pixelH_ = 0;
     UpdateTargetSize();
 }

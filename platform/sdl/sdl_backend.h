@@ -98,8 +98,9 @@ private:
     SDL_Texture* frame_ = nullptr;  // accelerated: the last frame, drawn at the window's pixel size
     SDL_Surface* surface_ = nullptr;  // software: the window's own surface holds the last frame
     bool software_ = true;
+    FontFaces faces_;  // shared by the layout's metrics and the glyph atlas; outlives both
     std::unique_ptr<SdlRenderer> renderer_;
-    SdlFontMetrics fonts_;
+    SdlFontMetrics fonts_{&faces_};
     std::unique_ptr<SdlAudio> audio_;  // opened once the window is up
     int pixelW_ = 0, pixelH_ = 0, pointW_ = 1, pointH_ = 1;
     bool quit_ = false;

@@ -7,11 +7,6 @@
 
 namespace numerate::platform::sdl {
 
-SdlFontMetrics::~SdlFontMetrics() {
-    for (auto& [path, entry] : fonts_)
-        if (entry.font) TTF_CloseFont(entry.font);
-}
-
 SdlFontMetrics::Entry& SdlFontMetrics::Get(const FontAsset& font) const {
     if (lastEntry_ && lastAsset_ == &font && lastFace_ == font.faceIndex && lastPath_ == font.path)
         return *lastEntry_;
@@ -29,19 +24,21 @@ SdlFontMetrics::Entry& SdlFontMetrics::Get(const FontAsset& font) const {
     lastPath_ = font.path;
     lastFace_ = font.faceIndex;
     lastEntry_ = &e;
+    e.ascent = kReferenceSize * 0.8f;
+    e.descent = kReferenceSize * 0.2f;
+    e.lineSkip = kReferenceSize * 1.2f;
     if (!font.path.empty()) {
-        e.font = TTF_OpenFontIndex(font.path.c_str(), kReferenceSize, font.faceIndex);
-        if (!e.font)
+        e.font = faces_->At(font.path, font.faceIndex, kReferenceSize);
+        if (!e.font) {
             Log::Warning("Font " + font.name + " cannot be opened from " + font.path + ": " +
                          TTF_GetError());
-        else
-            TTF_SetFontHinting(e.font, TTF_HINTING_LIGHT);
+        } else {
+            e.ascent = static_cast<float>(TTF_FontAscent(e.font));
+            e.descent = static_cast<float>(-TTF_FontDescent(e.font));
+            e.lineSkip = static_cast<float>(TTF_FontLineSkip(e.font));
+        }
     }
     return e;
-}
-
-TTF_Font* SdlFontMetrics::Open(const FontAsset& font) const {
-    return Get(font).font;
 }
 
 bool SdlFontMetrics::HasGlyph(const FontAsset& font, char32_t cp) const {
@@ -56,8 +53,9 @@ GlyphMetrics SdlFontMetrics::Glyph(const FontAsset& font, char32_t cp, float siz
     if (it == e.glyphs.end()) {
         GlyphMetrics m;
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = kReferenceSize / 2;
-        if (e.font && TTF_GlyphMetrics32(e.font, static_cast<Uint32>(cp), &minx, &maxx, &miny,
-                                         &maxy, &advance) == 0) {
+        TTF_Font* f = e.font ? faces_->At(font.path, font.faceIndex, kReferenceSize) : nullptr;
+        if (f && TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy,
+                                    &advance) == 0) {
             m.advance = static_cast<float>(advance);
             m.min = {static_cast<float>(minx), static_cast<float>(miny)};
             m.max = {static_cast<float>(maxx), static_cast<float>(maxy)};
@@ -73,18 +71,15 @@ GlyphMetrics SdlFontMetrics::Glyph(const FontAsset& font, char32_t cp, float siz
 }
 
 float SdlFontMetrics::Ascent(const FontAsset& font, float size) const {
-    TTF_Font* f = Get(font).font;
-    return (f ? TTF_FontAscent(f) : kReferenceSize * 0.8f) * size / kReferenceSize;
+    return Get(font).ascent * size / kReferenceSize;
 }
 
 float SdlFontMetrics::Descent(const FontAsset& font, float size) const {
-    TTF_Font* f = Get(font).font;
-    return (f ? -TTF_FontDescent(f) : kReferenceSize * 0.2f) * size / kReferenceSize;
+    return Get(font).descent * size / kReferenceSize;
 }
 
 float SdlFontMetrics::LineHeight(const FontAsset& font, float size) const {
-    TTF_Font* f = Get(font).font;
-    return (f ? TTF_FontLineSkip(f) : kReferenceSize * 1.2f) * size / kReferenceSize;
+    return Get(font).lineSkip * size / kReferenceSize;
 }
 
 }  // namespace numerate::platform::sdl

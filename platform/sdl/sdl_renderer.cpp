@@ -76,8 +76,8 @@ bool OwnLoopsFit(const SDL_Surface* s) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), own_(OwnLoopsFit(surface)), atlas_(renderer, !own_) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, FontFaces* faces)
+    : renderer_(renderer), own_(OwnLoopsFit(surface)), atlas_(renderer, !own_, faces) {
     if (!own_) return;
     pixels_.pixels = static_cast<uint32_t*>(surface->pixels);
     pixels_.pitch = surface->pitch / 4;

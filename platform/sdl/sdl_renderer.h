@@ -16,8 +16,11 @@ namespace numerate::platform::sdl {
 class SdlRenderer {
 public:
     // With `surface` (the software renderer's own target, 32 bits a pixel) fills, shapes and
-    // glyphs are written into it by the own pixel loops; SDL's renderer draws the rest.
-    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
+    // glyphs are written into it by the own pixel loops; SDL's renderer draws the rest. The
+    // glyphs are rendered from `faces` (the backend's, shared with the layout's metrics), or
+    // without it from fonts the atlas opens.
+    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface = nullptr,
+                         FontFaces* faces = nullptr);
 
     // Maps the canvas into a target of this many pixels.
     void SetTargetSize(int width, int height);

@@ -1,6 +1,7 @@
 // The glyph cache: one font object per face whatever the sizes, a bounded number of new
 // glyphs a frame (beyond it the nearest size made stands in), and memory bounded by dropping
-// the glyphs used least recently, never one the frame before used.
+// the glyphs used least recently, never one the frame before used. The layout's metrics and
+// the atlas share that font object, each reading the face at its own size.
 #include "platform/sdl/glyph_atlas.h"
 
 #include <SDL_ttf.h>
@@ -9,8 +10,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/sdl/font_faces.h"
+#include "platform/sdl/sdl_font_metrics.h"
+
+using numerate::platform::FontAsset;
+using numerate::platform::GlyphMetrics;
 using numerate::platform::sdl::AtlasGlyph;
+using numerate::platform::sdl::FontFaces;
 using numerate::platform::sdl::GlyphAtlas;
+using numerate::platform::sdl::SdlFontMetrics;
 
 namespace {
 const char* kInter = "/usr/share/fonts/opentype/inter/Inter-Regular.otf";
@@ -137,4 +145,46 @@ TEST_F(GlyphCache,
     atlas.EndFrame();
     EXPECT_EQ(atlas.standInsThisFrame(), 0);
     EXPECT_EQ(atlas.Get(kInter, 0, 41, U'8').pixelSize, 41);
+}
+
+TEST_F(GlyphCache, TheLayoutAndTheAtlasShareOneFontPerFaceAndEachReadsItAtItsOwnSize) {
+    FontFaces faces;
+    SdlFontMetrics shared(&faces);
+    GlyphAtlas atlas(renderer, false, &faces);
+    SdlFontMetrics alone;               // a font object of its own, always at the reference size
+    GlyphAtlas apart(renderer, false);  // likewise, set only to the sizes it renders
+    const FontAsset inter{"Inter", kInter, nullptr};
+    auto same = [](const GlyphMetrics& a, const GlyphMetrics& b) {
+        return a.advance == b.advance && a.min.x == b.min.x && a.min.y == b.min.y &&
+               a.max.x == b.max.x && a.max.y == b.max.y;
+    };
+    // The atlas leaves the face at its last glyph's size and the layout asks about a glyph it
+    // has not measured yet, and the other way round, at sizes small and large.
+    const char32_t text[] = U"Wg7\u00e9%Qj";
+    int i = 0;
+    for (int size : {11, 40, 97, 64, 230, 23}) {
+        SCOPED_TRACE(size);
+        const char32_t drawn = text[i % 7], measured = text[(i + 3) % 7];
+        ++i;
+        const AtlasGlyph& g = atlas.Get(kInter, 0, size, drawn);
+        const AtlasGlyph& h = apart.Get(kInter, 0, size, drawn);
+        EXPECT_EQ(g.width, h.width);
+        EXPECT_EQ(g.height, h.height);
+        EXPECT_EQ(g.mask, h.mask) << "rendered at its size, not the layout's";
+        EXPECT_TRUE(same(shared.Glyph(inter, measured, 50), alone.Glyph(inter, measured, 50)))
+            << "measured at the reference size, not the atlas's";
+        EXPECT_EQ(shared.Ascent(inter, 50), alone.Ascent(inter, 50));
+        EXPECT_EQ(shared.Descent(inter, 50), alone.Descent(inter, 50));
+        EXPECT_EQ(shared.LineHeight(inter, 50), alone.LineHeight(inter, 50));
+        EXPECT_TRUE(shared.HasGlyph(inter, measured));
+        atlas.EndFrame();
+        apart.EndFrame();
+    }
+    EXPECT_EQ(faces.count(), 1u) << "the face is opened once for both";
+    EXPECT_EQ(atlas.fontCount(), 1u);
+    // A file that cannot be opened is tried once and answers as a font without glyphs.
+    const FontAsset missing{"Missing", "/nonexistent/font.ttf", nullptr};
+    EXPECT_FALSE(shared.HasGlyph(missing, U'A'));
+    EXPECT_FALSE(atlas.Get(missing.path, 0, 30, U'A').ink());
+    EXPECT_EQ(faces.count(), 1u);
 }
