@@ -79,6 +79,7 @@ private:
     bool live_ = false;                             // OnEnable has run more recently than OnDisable
     bool started_ = false;                          // OnStart has run
     bool hasUpdate_ = true, hasLateUpdate_ = true;  // until the default step says otherwise
+    bool stepping_ = false;                         // in the scene's list of per-frame steps
 };
 
 }  // namespace numerate::platform

@@ -2,6 +2,8 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 
 #include "platform/log.h"
@@ -106,7 +108,46 @@ void Scene::RunCreate(Component* c) {
 void Scene::RunEnable(Component* c) {
     if (c->live_ || !c->created_) return;
     c->live_ = true;
+    if (!c->started_ || c->hasUpdate_ || c->hasLateUpdate_) AddStepping(c);
     c->OnEnable();
+}
+
+// The place in `stepping_` of the first component at or after scene order `order`.
+size_t Scene::SteppingAt(uint64_t order) const {
+    auto at = std::lower_bound(stepping_.begin(), stepping_.end(), order,
+                               [](const Component* a, uint64_t o) { return a->order_ < o; });
+    return static_cast<size_t>(at - stepping_.begin());
+}
+
+void Scene::AddStepping(Component* c) {
+    if (c->stepping_) return;
+    c->stepping_ = true;
+    ++steppingInserts_;
+    if (stepping_.empty() || stepping_.back()->order_ < c->order_) {
+        stepping_.push_back(c);
+        return;
+    }
+    stepping_.insert(stepping_.begin() + static_cast<std::ptrdiff_t>(SteppingAt(c->order_)), c);
+}
+
+// Visits the listed components in scene order below `endOrder`, also those a step adds to the
+// list after the one running (as a walk over every component would reach them), never one
+// twice.
+template <class Visit>
+void Scene::ForEachStepping(uint64_t endOrder, Visit visit) {
+    uint64_t inserts = steppingInserts_;
+    uint64_t next = 0;  // the lowest scene order not passed yet
+    for (size_t i = 0;;) {
+        if (inserts != steppingInserts_) {  // the list moved under the walk: find the place again
+            inserts = steppingInserts_;
+            i = SteppingAt(next);
+        }
+        if (i >= stepping_.size()) return;
+        Component* c = stepping_[i++];
+        if (c->order_ >= endOrder) return;
+        next = c->order_ + 1;
+        visit(c);
+    }
 }
 
 void Scene::RunDisable(Component* c) {
@@ -121,26 +162,30 @@ void Scene::RunStart(Component* c) {
     c->OnStart();
 }
 
+// The passes walk only the components that may have something to do (`stepping_`), in scene
+// order, exactly as a walk over every component checking the same conditions would.
 void Scene::Frame(float dt) {
     // Start-up steps of everything enabled, before any update of this frame.
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+    ForEachStepping(components_.size(), [this](Component* c) {
         if (c->live_ && !c->started_) RunStart(c);
-    }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c->live_) continue;
+    });
+    ForEachStepping(UINT64_MAX, [this](Component* c) {
+        if (!c->live_) return;
         if (!c->started_) RunStart(c);
         if (c->live_ && c->hasUpdate_) c->OnUpdate();
-    }
+    });
     RunRoutines();
     RunTimedCalls();
     tweens_->Advance(dt);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    ForEachStepping(UINT64_MAX, [](Component* c) {
         if (c->live_ && c->started_ && c->hasLateUpdate_) c->OnLateUpdate();
-    }
+    });
+    // Off the list: what is disabled (enabling adds it again) and what has no step left.
+    std::erase_if(stepping_, [](Component* c) {
+        const bool keep = c->live_ && (!c->started_ || c->hasUpdate_ || c->hasLateUpdate_);
+        if (!keep) c->stepping_ = false;
+        return !keep;
+    });
 }
 
 double Scene::IdleFor() const {

@@ -71,6 +71,10 @@ private:
     void RunEnable(Component* c);
     void RunDisable(Component* c);
     void RunStart(Component* c);
+    void AddStepping(Component* c);
+    size_t SteppingAt(uint64_t order) const;
+    template <class Visit>
+    void ForEachStepping(uint64_t endOrder, Visit visit);
     void StartRoutine(Component* owner, Routine routine);
     void StopRoutines(Component* owner);
     void AddTimedCall(Component* owner, std::function<void()> fn, float delay);
@@ -99,6 +103,11 @@ private:
     uint64_t nextOrder_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // scene order
+    // The components the per-frame passes visit, in scene order: every live one that has not
+    // started or may have a step of its own (and, until the end of the frame, some that no
+    // longer qualify). The count of insertions lets a pass find its place again.
+    std::vector<Component*> stepping_;
+    uint64_t steppingInserts_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<TimedCall> timedCalls_;
     std::unique_ptr<Random> random_;

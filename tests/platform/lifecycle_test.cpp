@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -32,6 +33,24 @@ protected:
     }
     void OnLateUpdate() override { Note("late"); }
     void OnDestroy() override { Note("destroy"); }
+
+private:
+    void Note(const char* step) {
+        if (g_trace) g_trace->push_back(id_ + "." + step);
+    }
+    std::string id_;
+};
+
+// A component with no per-frame step of its own.
+class Quiet : public Component {
+public:
+    explicit Quiet(std::string id) : id_(std::move(id)) {}
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnStart() override { Note("start"); }
 
 private:
     void Note(const char* step) {
@@ -122,6 +141,57 @@ TEST_F(LifecycleTest, DisableStopsPerFrameCallsAndEnableResumesThem) {
     probe->gameObject().SetActive(true);
     engine.Step();
     EXPECT_EQ(trace, (std::vector<std::string>{"a.enable", "a.update", "a.late"}));
+}
+
+// What a step changes during the frame's updates takes effect where a walk over every
+// component in scene order reaches it: a component enabled behind the walk waits for the next
+// frame, one enabled or added ahead of it starts and updates in this one, one disabled ahead
+// of it is skipped. A component without steps that was set aside still starts once enabled.
+TEST_F(LifecycleTest, ChangesDuringTheUpdatesTakeEffectWhereTheWalkReachesThem) {
+    Probe *early = nullptr, *driver = nullptr, *late = nullptr;
+    GameObject* quietObject = nullptr;
+    Quiet* shy = nullptr;
+    engine.AddScene("Main", [&](Scene& s) {
+        early = &s.CreateObject("e").AddComponent<Probe>("e");
+        early->SetEnabled(false);
+        driver = &s.CreateObject("d").AddComponent<Probe>("d");
+        late = &s.CreateObject("l").AddComponent<Probe>("l");
+        quietObject = &s.CreateObject("quiet");
+        quietObject->AddComponent<Quiet>("q");
+        quietObject->SetActive(false);
+        shy = &s.CreateObject("s").AddComponent<Quiet>("s");
+        shy->SetEnabled(false);
+    });
+    engine.LoadScene(0);
+    engine.Step();
+    engine.Step();  // the components without steps are known as such by now
+    trace.clear();
+    bool changed = false;
+    driver->onUpdate = [&](Probe& d) {
+        if (std::exchange(changed, true)) return;
+        early->SetEnabled(true);
+        late->SetEnabled(false);
+        d.gameObject().AddComponent<Probe>("n");
+        quietObject->SetActive(true);
+    };
+    engine.Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"d.update", "e.enable", "l.disable", "n.create",
+                                               "n.enable", "q.create", "q.enable", "q.start",
+                                               "n.start", "n.update", "d.late", "n.late"}));
+    trace.clear();
+    shy->SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"s.enable", "e.start", "s.start", "e.update", "d.update",
+                                        "n.update", "e.late", "d.late", "n.late"}));
+    trace.clear();
+    quietObject->SetActive(false);
+    quietObject->SetActive(true);
+    late->SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"q.disable", "q.enable", "l.enable", "e.update",
+                                               "d.update", "l.update", "n.update", "e.late",
+                                               "d.late", "l.late", "n.late"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndReactivationRespectsTheirOwnFlags) {
