@@ -63,10 +63,10 @@ bool GlyphAtlas::Pack(int w, int h, Page*& page, int& x, int& y) {
     return true;
 }
 
-void GlyphAtlas::Render(const std::string& path, int faceIndex, int pixelSize, char32_t cp,
-                        AtlasGlyph& g) {
+void GlyphAtlas::Render(uint32_t fontNumber, int pixelSize, char32_t cp, AtlasGlyph& g) {
     g.pixelSize = pixelSize;
-    TTF_Font* font = faces_->At(path, faceIndex, pixelSize);
+    const Face& face = faces_[fontNumber];
+    TTF_Font* font = fonts_->At(face.path, face.face, pixelSize);
     if (!font) return;
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), white);
@@ -115,28 +115,52 @@ void GlyphAtlas::Render(const std::string& path, int faceIndex, int pixelSize, c
     SDL_FreeSurface(s);
 }
 
+namespace {
+// A glyph's key: its font's number, its code point and its pixel size, in that order of
+// significance, so the sizes of one glyph are neighbours in the map.
+uint64_t MakeKey(uint32_t font, char32_t cp, int size) {
+    return (uint64_t(font) << 44) | (uint64_t(cp) << 12) | uint64_t(size);
+}
+int SizeOf(uint64_t key) {
+    return static_cast<int>(key & 0xFFF);
+}
+bool SameGlyph(uint64_t a, uint64_t b) {
+    return (a >> 12) == (b >> 12);
+}
+}  // namespace
+
+uint32_t GlyphAtlas::FontNumber(const std::string& path, int faceIndex) {
+    auto is = [&](size_t i) { return faces_[i].face == faceIndex && faces_[i].path == path; };
+    if (lastFace_ < faces_.size() && is(lastFace_)) return static_cast<uint32_t>(lastFace_);
+    for (size_t i = 0; i < faces_.size(); ++i)
+        if (is(i)) {
+            lastFace_ = i;
+            return static_cast<uint32_t>(i);
+        }
+    faces_.push_back({path, faceIndex});
+    lastFace_ = faces_.size() - 1;
+    return static_cast<uint32_t>(lastFace_);
+}
+
 const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, int pixelSize,
                                   char32_t cp) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    using View = std::tuple<const std::string&, int, char32_t, int>;
-    auto it = glyphs_.find(View(fontPath, faceIndex, cp, pixelSize));
+    const uint32_t font = FontNumber(fontPath, faceIndex);
+    const uint64_t key = MakeKey(font, cp, pixelSize);
+    auto it = glyphs_.find(key);
     if (it == glyphs_.end() && newThisFrame_ >= kNewGlyphsPerFrame) {
         // Over this frame's budget: the nearest size made, if it is within a quarter.
-        auto above = glyphs_.lower_bound(View(fontPath, faceIndex, cp, pixelSize));
+        auto above = glyphs_.lower_bound(key);
         auto best = glyphs_.end();
-        auto same = [&](auto i) {
-            return std::get<0>(i->first) == fontPath && std::get<1>(i->first) == faceIndex &&
-                   std::get<2>(i->first) == cp;
-        };
-        if (above != glyphs_.end() && same(above)) best = above;
+        if (above != glyphs_.end() && SameGlyph(above->first, key)) best = above;
         if (above != glyphs_.begin()) {
             auto below = std::prev(above);
-            if (same(below) && (best == glyphs_.end() || pixelSize - std::get<3>(below->first) <
-                                                             std::get<3>(best->first) - pixelSize))
+            if (SameGlyph(below->first, key) &&
+                (best == glyphs_.end() ||
+                 pixelSize - SizeOf(below->first) < SizeOf(best->first) - pixelSize))
                 best = below;
         }
-        if (best != glyphs_.end() &&
-            std::abs(std::get<3>(best->first) - pixelSize) * 4 <= pixelSize) {
+        if (best != glyphs_.end() && std::abs(SizeOf(best->first) - pixelSize) * 4 <= pixelSize) {
             best->second.lastUse = frame_;
             ++standIns_;
             return best->second;
@@ -148,34 +172,30 @@ const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, in
     }
     ++newThisFrame_;
     ++madeForDrawing_;
-    AtlasGlyph& g = glyphs_[Key(fontPath, faceIndex, cp, pixelSize)];
+    AtlasGlyph& g = glyphs_[key];
     g.lastUse = frame_;
-    Render(fontPath, faceIndex, pixelSize, cp, g);
+    Render(font, pixelSize, cp, g);
     return g;
 }
 
 const AtlasGlyph& GlyphAtlas::GetMoving(const std::string& fontPath, int faceIndex, int pixelSize,
                                         char32_t cp) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    using View = std::tuple<const std::string&, int, char32_t, int>;
-    auto same = [&](auto i) {
-        return std::get<0>(i->first) == fontPath && std::get<1>(i->first) == faceIndex &&
-               std::get<2>(i->first) == cp;
-    };
+    const uint64_t key = MakeKey(FontNumber(fontPath, faceIndex), cp, pixelSize);
     auto stand = glyphs_.end();
-    auto above = glyphs_.lower_bound(
-        View(fontPath, faceIndex, cp, pixelSize));  // the same size or the next larger
-    const bool made =
-        above != glyphs_.end() && same(above) && std::get<3>(above->first) == pixelSize;
+    auto above = glyphs_.lower_bound(key);  // the same size or the next larger
+    const bool made = above != glyphs_.end() && above->first == key;
     // A glyph copied at its own size is cheaper to draw than one sampled from another size,
     // so the first few new sizes of a frame are made.
     if (!made && newThisFrame_ < kMovingGlyphsPerFrame)
         return Get(fontPath, faceIndex, pixelSize, cp);
-    if (above != glyphs_.end() && same(above) && std::get<3>(above->first) <= 2 * pixelSize)
+    if (above != glyphs_.end() && SameGlyph(above->first, key) &&
+        SizeOf(above->first) <= 2 * pixelSize)
         stand = above;
     else if (above != glyphs_.begin()) {
         auto below = std::prev(above);
-        if (same(below) && std::get<3>(below->first) * 8 >= pixelSize * 7) stand = below;
+        if (SameGlyph(below->first, key) && SizeOf(below->first) * 8 >= pixelSize * 7)
+            stand = below;
     }
     if (stand == glyphs_.end()) return Get(fontPath, faceIndex, pixelSize, cp);
     stand->second.lastUse = frame_;
@@ -184,16 +204,17 @@ const AtlasGlyph& GlyphAtlas::GetMoving(const std::string& fontPath, int faceInd
 
 bool GlyphAtlas::Prepare(const std::string& fontPath, int faceIndex, int pixelSize, char32_t cp) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    using View = std::tuple<const std::string&, int, char32_t, int>;
-    if (glyphs_.find(View(fontPath, faceIndex, cp, pixelSize)) != glyphs_.end()) return true;
+    const uint32_t font = FontNumber(fontPath, faceIndex);
+    const uint64_t key = MakeKey(font, cp, pixelSize);
+    if (glyphs_.find(key) != glyphs_.end()) return true;
     if (aheadThisFrame_ >= kAheadGlyphsPerFrame ||
         newThisFrame_ - aheadThisFrame_ >= kNewGlyphsPerFrame / 2)
         return false;
     ++aheadThisFrame_;
     ++newThisFrame_;
-    AtlasGlyph& g = glyphs_[Key(fontPath, faceIndex, cp, pixelSize)];
+    AtlasGlyph& g = glyphs_[key];
     g.lastUse = 0;
-    Render(fontPath, faceIndex, pixelSize, cp, g);
+    Render(font, pixelSize, cp, g);
     return true;
 }
 
@@ -210,7 +231,7 @@ void GlyphAtlas::EndFrame() {
         Clear();
         return;
     }
-    std::vector<std::pair<uint64_t, std::map<Key, AtlasGlyph, std::less<>>::iterator>> byUse;
+    std::vector<std::pair<uint64_t, std::map<uint64_t, AtlasGlyph>::iterator>> byUse;
     byUse.reserve(glyphs_.size());
     for (auto i = glyphs_.begin(); i != glyphs_.end(); ++i) byUse.push_back({i->second.lastUse, i});
     std::sort(byUse.begin(), byUse.end(),

@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/sdl/font_faces.h"
@@ -44,7 +43,7 @@ public:
     // With `pages` false (the software path) no textures are made. Without `faces` the atlas
     // opens fonts of its own.
     explicit GlyphAtlas(SDL_Renderer* renderer, bool pages = true, FontFaces* faces = nullptr)
-        : renderer_(renderer), pages_(pages), faces_(faces ? faces : &ownFaces_) {}
+        : renderer_(renderer), pages_(pages), fonts_(faces ? faces : &ownFonts_) {}
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -69,7 +68,7 @@ public:
     size_t pageCount() const { return textures_.size(); }
     size_t glyphCount() const { return glyphs_.size(); }
     size_t maskBytes() const { return maskBytes_; }
-    size_t fontCount() const { return faces_->count(); }
+    size_t fontCount() const { return fonts_->count(); }
     int newGlyphsThisFrame() const { return newThisFrame_; }
     // Glyphs made so far for drawing (not ahead of it), over the atlas's life.
     uint64_t madeForDrawing() const { return madeForDrawing_; }
@@ -82,18 +81,26 @@ private:
         SDL_Texture* texture = nullptr;
         int shelfY = 0, shelfH = 0, x = 0;
     };
-    using Key = std::tuple<std::string, int, char32_t, int>;  // path, face, code point, size
+    struct Face {
+        std::string path;
+        int face = 0;
+    };
+    // The number of a font's face among those asked for so far.
+    uint32_t FontNumber(const std::string& path, int faceIndex);
     bool Pack(int w, int h, Page*& page, int& x, int& y);
-    void Render(const std::string& path, int faceIndex, int pixelSize, char32_t cp, AtlasGlyph& g);
+    void Render(uint32_t fontNumber, int pixelSize, char32_t cp, AtlasGlyph& g);
 
     SDL_Renderer* renderer_;
     bool pages_;
-    FontFaces ownFaces_;
-    FontFaces* faces_;
+    FontFaces ownFonts_;
+    FontFaces* fonts_;
     std::vector<Page> textures_;
-    // Ordered so that the sizes of one glyph are neighbours; looked up without a copy of the
-    // path (std::less<>), so a frame of cached glyphs allocates nothing.
-    std::map<Key, AtlasGlyph, std::less<>> glyphs_;
+    // The faces asked for, numbered in order; the last one asked for is tried first.
+    std::vector<Face> faces_;
+    size_t lastFace_ = 0;
+    // By font number, code point and size (ordered so that the sizes of one glyph are
+    // neighbours): a key of one integer, and no copy of the font's path in each glyph.
+    std::map<uint64_t, AtlasGlyph> glyphs_;
     size_t maskBytes_ = 0;
     uint64_t frame_ = 1;
     int newThisFrame_ = 0;

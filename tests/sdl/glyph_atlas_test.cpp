@@ -188,3 +188,31 @@ TEST_F(GlyphCache, TheLayoutAndTheAtlasShareOneFontPerFaceAndEachReadsItAtItsOwn
     EXPECT_FALSE(atlas.Get(missing.path, 0, 30, U'A').ink());
     EXPECT_EQ(faces.count(), 1u);
 }
+
+TEST_F(GlyphCache, GlyphsOfTwoFontsAtOneSizeStayApartAndNeverStandInForEachOther) {
+    const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    GlyphAtlas atlas(renderer, false);
+    const std::vector<uint8_t> inter = atlas.Get(kInter, 0, 40, U'A').mask;
+    const std::vector<uint8_t> dejavu = atlas.Get(kDejaVu, 0, 40, U'A').mask;
+    ASSERT_FALSE(inter.empty());
+    ASSERT_NE(inter, dejavu);
+    atlas.EndFrame();
+    // Asked for in turn, each font's glyph is its own, made once.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(atlas.Get(kInter, 0, 40, U'A').mask, inter);
+        EXPECT_EQ(atlas.Get(kDejaVu, 0, 40, U'A').mask, dejavu);
+        EXPECT_EQ(atlas.Get(std::string(kInter), 0, 40, U'A').mask, inter) << "by value, not place";
+    }
+    EXPECT_EQ(atlas.newGlyphsThisFrame(), 0);
+    atlas.EndFrame();
+    // Past the frame's budget only a size of the same font's glyph stands in: DejaVu's A at 42
+    // is nearer than Inter's at 40, but it is another font.
+    atlas.Get(kDejaVu, 0, 42, U'A');
+    for (char32_t c = U'a'; c < U'a' + GlyphAtlas::kNewGlyphsPerFrame; ++c)
+        atlas.Get(kInter, 0, 42, c);
+    const AtlasGlyph& standIn = atlas.Get(kInter, 0, 42, U'A');
+    EXPECT_EQ(standIn.pixelSize, 40);
+    EXPECT_EQ(standIn.mask, inter);
+    EXPECT_EQ(atlas.GetMoving(kInter, 0, 41, U'A').mask, inter) << "a scaled label likewise";
+    EXPECT_EQ(atlas.fontCount(), 2u);
+}
