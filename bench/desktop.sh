@@ -3,9 +3,14 @@
 # Xvfb: time to the first window and to its first drawn pixels, CPU over an idle spell at the
 # main menu (the two programs' runs interleaved), numerate's CPU at a static view (statistics)
 # and with its window unfocused, peak memory. Prints a table and the ratios against the goals;
-# never fails a build.
+# never fails a build. Beside them, in the same interleaved idle runs, the floor of an SDL
+# window's loop at 60 frames a second on the same server (bench/idle_floor.cpp): one that
+# draws nothing, and one that sends a 168 x 168 square to the display every frame.
 #
 # Usage: bench/desktop.sh            (RUNS=7 IDLE_SECONDS=10 SETTLE_SECONDS=4 IDLE_RUNS=5)
+#   BEFORE=path/to/numerate          also runs that build in every idle run, interleaved, in a
+#                                    line of its own (e.g. a release build of main)
+#   FLOOR=0                          leaves out the floor programs
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
@@ -18,8 +23,11 @@ WINDOW_TIMEOUT_MS=10000                # a program that shows no window by then 
 # How tuxmath starts: windowed (640 x 480) by default; TUXMATH_ARGS= starts it as it starts by
 # default, full screen on the Xvfb screen, where its menu animates at full size.
 TUXMATH_ARGS="${TUXMATH_ARGS---windowed}"
+BEFORE="${BEFORE:-}"
+FLOOR="${FLOOR:-1}"
 
 numerate="$root/build/release/app/numerate"
+floor="$root/build/release/bench/numerate_bench_idle_floor"
 tuxmath="/usr/games/tuxmath"
 gnu_time="/usr/bin/time"
 
@@ -37,10 +45,15 @@ fi
 have_import=1
 command -v import >/dev/null 2>&1 || have_import=0  # ImageMagick: only for the first drawn frame
 
-if [[ ! -x "$numerate" ]]; then
+if [[ ! -x "$numerate" || ("$FLOOR" == 1 && ! -x "$floor") ]]; then
     echo "desktop.sh: building the release preset"
     (cd "$root" && { [[ -f build/release/build.ninja ]] || cmake --preset release >/dev/null; } &&
-        cmake --build --preset release --target numerate -j "$(nproc)" >/dev/null)
+        cmake --build --preset release --target numerate numerate_bench_idle_floor \
+            -j "$(nproc)" >/dev/null)
+fi
+if [[ -n "$BEFORE" && ! -x "$BEFORE" ]]; then
+    echo "desktop.sh: BEFORE=$BEFORE is not a program" >&2
+    exit 2
 fi
 
 work="$(mktemp -d /tmp/numerate-desktop-bench-XXXXXX)"
@@ -105,13 +118,25 @@ start_app() {
     local name="$1" home="$work/home-$1"
     mkdir -p "$home"
     local cmd
-    if [[ "$name" == numerate ]]; then cmd=("$numerate"); else read -r -a cmd <<<"$tuxmath $TUXMATH_ARGS"; fi
+    case "$name" in
+        numerate) cmd=("$numerate") ;;
+        before) cmd=("$BEFORE") ;;
+        floor-empty) cmd=("$floor" empty) ;;
+        floor-upload) cmd=("$floor" upload) ;;
+        *) read -r -a cmd <<<"$tuxmath $TUXMATH_ARGS" ;;
+    esac
     HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
         "$gnu_time" -f '%U %S %M' -o "$work/time.out" "${cmd[@]}" >>"$work/$name.log" 2>&1 &
     app_pid=$!
 }
 
-window_pattern() { if [[ "$1" == numerate ]]; then echo '^Numerate$'; else echo 'Math Command'; fi; }
+window_pattern() {
+    case "$1" in
+        numerate | before) echo '^Numerate$' ;;
+        floor-*) echo '^Numerate idle floor$' ;;
+        *) echo 'Math Command' ;;
+    esac
+}
 
 # Waits for the program's first visible window; prints its id, or nothing on time-out.
 wait_window() {
@@ -139,8 +164,14 @@ wait_drawn() {
     return 1
 }
 
-# CPU seconds (user + system, every thread) of a process so far.
+# CPU seconds (user + system, every thread) of a process so far: the scheduler's run time of
+# its threads in nanoseconds where the kernel keeps it (the spell's threads live through it),
+# else the clock ticks of /proc/PID/stat (hundredths of a second).
 cpu_seconds() {
+    if compgen -G "/proc/$1/task/*/schedstat" >/dev/null; then
+        cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.4f", ns / 1e9 }'
+        return
+    fi
     awk -v tck="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.3f", ($12 + $13) / tck }' "/proc/$1/stat"
 }
 
@@ -168,7 +199,7 @@ idle_run() {
     before="$(cpu_seconds "$child")"
     sleep "$IDLE_SECONDS"
     after="$(cpu_seconds "$child")"
-    awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f\n", a - b }' >>"$work/$prog-$case.cpu"
+    awk -v a="$after" -v b="$before" 'BEGIN { printf "%.4f\n", a - b }' >>"$work/$prog-$case.cpu"
     stop_app
     # GNU time's maximum resident set size, in KiB, over the whole run.
     awk 'NF == 3 { printf "%.1f\n", $3 / 1024 }' "$work/time.out" >>"$work/$prog-$case.rss"
@@ -194,22 +225,40 @@ for prog in numerate tuxmath; do
     drawn_ms[$prog]="$(median <"$work/$prog.drawn")"
 done
 
-for f in numerate-menu tuxmath-menu numerate-statistics numerate-unfocused; do : >"$work/$f.cpu"; : >"$work/$f.rss"; done
+for p in numerate before tuxmath floor-empty floor-upload; do
+    for c in menu statistics unfocused; do : >"$work/$p-$c.cpu"; : >"$work/$p-$c.rss"; done
+done
 echo "desktop.sh: $IDLE_RUNS interleaved idle runs of each, $SETTLE_SECONDS s + $IDLE_SECONDS s" >&2
 for _ in $(seq "$IDLE_RUNS"); do
     idle_run numerate menu
+    if [[ -n "$BEFORE" ]]; then idle_run before menu; fi
     idle_run tuxmath menu
+    if [[ "$FLOOR" == 1 ]]; then
+        idle_run floor-empty menu
+        idle_run floor-upload menu
+    fi
     idle_run numerate statistics
+    if [[ -n "$BEFORE" ]]; then idle_run before statistics; fi
 done
 # Last: without a window manager the focus cannot be given back to "follows the pointer", and
 # a program started after this gets no focus (tuxmath then stops animating its menu).
-for _ in $(seq "$IDLE_RUNS"); do idle_run numerate unfocused; done
+for _ in $(seq "$IDLE_RUNS"); do
+    idle_run numerate unfocused
+    if [[ -n "$BEFORE" ]]; then idle_run before unfocused; fi
+done
 idle_cpu[numerate]="$(median <"$work/numerate-menu.cpu")"
 idle_cpu[tuxmath]="$(median <"$work/tuxmath-menu.cpu")"
 peak_mb[numerate]="$(median <"$work/numerate-menu.rss")"
 peak_mb[tuxmath]="$(median <"$work/tuxmath-menu.rss")"
 static_cpu="$(median <"$work/numerate-statistics.cpu")"
 unfocused_cpu="$(median <"$work/numerate-unfocused.cpu")"
+floor_empty="$(median <"$work/floor-empty-menu.cpu")"
+floor_upload="$(median <"$work/floor-upload-menu.cpu")"
+before_menu="$(median <"$work/before-menu.cpu")"
+before_static="$(median <"$work/before-statistics.cpu")"
+before_unfocused="$(median <"$work/before-unfocused.cpu")"
+before_mb="$(median <"$work/before-menu.rss")"
+range() { sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { if (NR) printf "%g to %g", lo, hi; else print "n/a" }'; }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b == 0) print "n/a"; else printf "%.3f", a / b }'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { if (v == "n/a") print "not measured"; else if (v <= limit) print "met"; else print "missed" }'; }
@@ -226,6 +275,16 @@ printf '| %-34s | %10s | %10s |\n' "CPU over ${IDLE_SECONDS} s idle at the menu 
 printf '| %-34s | %10s | %10s |\n' "CPU, ${IDLE_SECONDS} s at statistics (s)" "${static_cpu}" "-"
 printf '| %-34s | %10s | %10s |\n' "CPU, ${IDLE_SECONDS} s unfocused menu (s)" "${unfocused_cpu}" "-"
 printf '| %-34s | %10s | %10s |\n' "peak memory, max RSS (MiB)" "${peak_mb[numerate]}" "${peak_mb[tuxmath]}"
+echo
+echo "Each idle run at the menu (s): numerate $(range <"$work/numerate-menu.cpu"), tuxmath $(range <"$work/tuxmath-menu.cpu")."
+if [[ -n "$BEFORE" ]]; then
+    echo "BEFORE ($BEFORE), medians of the same runs: menu ${before_menu} s ($(range <"$work/before-menu.cpu")),"
+    echo "  statistics ${before_static} s, unfocused ${before_unfocused} s, peak memory ${before_mb} MiB."
+fi
+if [[ "$FLOOR" == 1 ]]; then
+    echo "The floor of an SDL window at 60 frames a second on this server, same runs (s per ${IDLE_SECONDS} s):"
+    echo "  drawing nothing ${floor_empty} ($(range <"$work/floor-empty-menu.cpu")); a 168 x 168 square sent every frame ${floor_upload} ($(range <"$work/floor-upload-menu.cpu"))."
+fi
 echo
 cpu_ratio="$(ratio "${idle_cpu[numerate]}" "${idle_cpu[tuxmath]}")"
 mem_ratio="$(ratio "${peak_mb[numerate]}" "${peak_mb[tuxmath]}")"

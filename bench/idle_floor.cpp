@@ -1,0 +1,65 @@
+// numerate_bench_idle_floor: the least an SDL window on the software framebuffer costs at 60
+// frames a second, for `bench/desktop.sh` to measure beside the game under the same X server.
+//
+//   numerate_bench_idle_floor empty    events pumped and the frame paced, nothing drawn after
+//                                      the first frame
+//   numerate_bench_idle_floor upload   the same, and a 168 x 168 square (28 224 pixels, about
+//                                      what the main menu's changes cover) filled and sent to
+//                                      the display every frame
+//
+// Its loop is the game's without the scene: SDL_PumpEvents and the queue, one sleep until the
+// next frame is due on the high-resolution counter, SDL_UpdateWindowSurfaceRects.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+int main(int argc, char** argv) {
+    const bool upload = argc > 1 && std::strcmp(argv[1], "upload") == 0;
+    if (argc > 1 && !upload && std::strcmp(argv[1], "empty") != 0) {
+        std::fprintf(stderr, "usage: %s [empty|upload]\n", argv[0]);
+        return 2;
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("Numerate idle floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
+                         960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) {
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x1A, 0x21, 0x3D));
+    SDL_UpdateWindowSurface(window);
+
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+    double due = now();
+    for (unsigned frame = 0;; ++frame) {
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (e.type == SDL_QUIT) return 0;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                surface = SDL_GetWindowSurface(window);
+        }
+        if (upload && surface) {
+            SDL_Rect square{186, 120, 168, 168};
+            const Uint8 v = (frame & 1) ? 0x40 : 0x30;
+            SDL_FillRect(surface, &square, SDL_MapRGB(surface->format, v, v, v));
+            SDL_UpdateWindowSurfaceRects(window, &square, 1);
+        }
+        due += 1.0 / 60;
+        const double left = due - now();
+        if (left > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        else if (left < -1.0 / 60)
+            due = now();  // fell behind: a fresh schedule
+    }
+}
