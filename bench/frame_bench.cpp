@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -69,7 +70,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The main scene in a hidden 540 x 960 window, with a data directory of its own.
+// The main scene in a hidden 540 x 960 window (NUMERATE_BENCH_SIZE=WxH for another), with a
+// data directory of its own.
 struct Rig {
     std::unique_ptr<platform::sdl::SdlBackend> sdl;
     std::unique_ptr<platform::Engine> engine;
@@ -90,6 +92,8 @@ struct Rig {
         options.hidden = true;
         options.pace = false;
         options.fixedFrameTime = kFrame;
+        if (const char* size = std::getenv("NUMERATE_BENCH_SIZE"))
+            std::sscanf(size, "%dx%d", &options.width, &options.height);
         sdl = platform::sdl::SdlBackend::Create(options, &error);
         if (!sdl) return;
         engine = std::make_unique<platform::Engine>(*sdl);
@@ -441,6 +445,7 @@ void BM_TenMinutesOfViews(benchmark::State& state) {
         getrusage(RUSAGE_SELF, &usage);
         state.counters["peak_rss_mib"] = usage.ru_maxrss / 1024.0;
         state.counters["glyph_masks_kib"] = rig.sdl->glyphMaskBytes() / 1024.0;
+        state.counters["glyphs_drawn_new"] = static_cast<double>(rig.sdl->glyphsMadeForDrawing());
     }
 }
 BENCHMARK(BM_TenMinutesOfViews)->Unit(benchmark::kMillisecond)->Iterations(1);

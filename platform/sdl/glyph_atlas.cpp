@@ -218,6 +218,11 @@ bool GlyphAtlas::Prepare(const std::string& fontPath, int faceIndex, int pixelSi
     return true;
 }
 
+void GlyphAtlas::SetCanvasPixels(double pixels) {
+    maskBudget_ = static_cast<size_t>(static_cast<double>(kMaskBudget) *
+                                      std::max(1.0, pixels / kBudgetPixels));
+}
+
 void GlyphAtlas::EndFrame() {
     ++frame_;
     newThisFrame_ = 0;
@@ -226,7 +231,7 @@ void GlyphAtlas::EndFrame() {
     // Texture pages cannot give back a glyph's place: with pages, the whole atlas goes when
     // the masks outgrow the budget; without, the least recently used glyphs go until a
     // quarter of the budget is free.
-    if (maskBytes_ <= kMaskBudget) return;
+    if (maskBytes_ <= maskBudget_) return;
     if (pages_) {
         Clear();
         return;
@@ -237,7 +242,7 @@ void GlyphAtlas::EndFrame() {
     std::sort(byUse.begin(), byUse.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [use, i] : byUse) {
-        if (maskBytes_ <= kMaskBudget * 3 / 4 || use + 1 >= frame_)
+        if (maskBytes_ <= maskBudget_ * 3 / 4 || use + 1 >= frame_)
             break;  // never what the last frame drew
         maskBytes_ -= i->second.mask.size();
         glyphs_.erase(i);

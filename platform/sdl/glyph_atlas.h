@@ -33,7 +33,10 @@ struct AtlasGlyph {
 class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
-    static constexpr size_t kMaskBudget = 4u << 20;  // bytes of masks kept
+    // Bytes of masks kept for a canvas of kBudgetPixels pixels (540 x 960) or less; a larger
+    // one keeps as many glyphs, each of more pixels (SetCanvasPixels).
+    static constexpr size_t kMaskBudget = 4u << 20;
+    static constexpr double kBudgetPixels = 540.0 * 960.0;
     static constexpr int kNewGlyphsPerFrame = 6;
     static constexpr int kMovingGlyphsPerFrame = 2;
     // Glyphs made ahead of their first use in one frame (none once the frame's drawing made
@@ -61,6 +64,10 @@ public:
     // Makes the glyph ahead of its first use, if this frame's budget allows (or it is made
     // already); false when it does not. Its last use stays as it was.
     bool Prepare(const std::string& fontPath, int faceIndex, int pixelSize, char32_t codePoint);
+    // The canvas's area in pixels: the budget grows with it, as every glyph does, so a window
+    // of twice the size does not make its glyphs again each time a view opens.
+    void SetCanvasPixels(double pixels);
+    size_t maskBudget() const { return maskBudget_; }
     // Ends a frame: drops the least recently used glyphs past the budget.
     void EndFrame();
     // Drops every glyph and page (after the renderer lost its textures, or a resize).
@@ -102,6 +109,7 @@ private:
     // neighbours): a key of one integer, and no copy of the font's path in each glyph.
     std::map<uint64_t, AtlasGlyph> glyphs_;
     size_t maskBytes_ = 0;
+    size_t maskBudget_ = kMaskBudget;
     uint64_t frame_ = 1;
     int newThisFrame_ = 0;
     int aheadThisFrame_ = 0;

@@ -121,6 +121,8 @@ void SdlRenderer::SetTargetSize(int width, int height) {
     scale_ = std::min(width_ / RectTransform::kCanvasWidth, height_ / RectTransform::kCanvasHeight);
     offsetX_ = (width_ - RectTransform::kCanvasWidth * scale_) / 2;
     offsetY_ = (height_ - RectTransform::kCanvasHeight * scale_) / 2;
+    atlas_.SetCanvasPixels(static_cast<double>(RectTransform::kCanvasWidth * scale_) *
+                           (RectTransform::kCanvasHeight * scale_));
 }
 
 void SdlRenderer::Use(SDL_Texture* texture) {

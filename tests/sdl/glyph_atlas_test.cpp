@@ -93,6 +93,36 @@ TEST_F(GlyphCache, MemoryStaysWithinTheBudgetAndTheLastFramesGlyphsStay) {
     EXPECT_EQ(atlas.fontCount(), 1u);
 }
 
+// A larger window's glyphs are larger: its budget grows with the canvas's pixels, so a set of
+// glyphs that a small window's budget cannot hold is kept whole in a window of four times the
+// area and not made again when it is shown again.
+TEST_F(GlyphCache, TheBudgetGrowsWithTheCanvasSoALargeWindowKeepsItsGlyphs) {
+    auto passes = [&](GlyphAtlas& atlas) {
+        uint64_t again = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            const uint64_t before = atlas.madeForDrawing();
+            for (int size = 100; size <= 400; size += 10) {
+                for (char32_t c = U'A'; c < U'A' + GlyphAtlas::kNewGlyphsPerFrame; ++c)
+                    atlas.Get(kInter, 0, size, c);
+                atlas.EndFrame();
+                EXPECT_LE(atlas.maskBytes(), atlas.maskBudget() + (1u << 20));
+            }
+            if (pass == 1) again = atlas.madeForDrawing() - before;
+        }
+        return again;
+    };
+    GlyphAtlas small(renderer, false);
+    EXPECT_GT(passes(small), 0u) << "the set is larger than the small window's budget";
+    GlyphAtlas large(renderer, false);
+    large.SetCanvasPixels(4 * GlyphAtlas::kBudgetPixels);
+    EXPECT_EQ(large.maskBudget(), 4 * GlyphAtlas::kMaskBudget);
+    EXPECT_EQ(passes(large), 0u) << "shown again, nothing is made again";
+    // A canvas smaller than the budget's keeps the budget as it is.
+    GlyphAtlas tiny(renderer, false);
+    tiny.SetCanvasPixels(GlyphAtlas::kBudgetPixels / 4);
+    EXPECT_EQ(tiny.maskBudget(), GlyphAtlas::kMaskBudget);
+}
+
 TEST_F(GlyphCache, GlyphsMadeAheadAreFewAFrameAndLeaveRoomForTheFramesOwn) {
     GlyphAtlas atlas(renderer, false);
     // Ahead of use: at most the ahead budget a frame, and the glyphs made are the ones drawn.
