@@ -73,9 +73,8 @@ void Walk(GameObject& o, WalkState state, Visit& visit) {
 
 template <class Visit>
 void WalkScene(Scene& scene, Visit& visit) {
-    const auto& objects = scene.objects();
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (!objects[i]->parent()) Walk(*objects[i], WalkState{}, visit);
+    const std::vector<GameObject*>& roots = scene.roots();
+    for (size_t i = 0; i < roots.size(); ++i) Walk(*roots[i], WalkState{}, visit);
 }
 
 struct DrawVisit {

@@ -60,6 +60,7 @@ Scene::~Scene() {
         if (c->created_) c->OnDestroy();
     loaded_ = false;  // targets destroyed below must not reach the (gone) tween runner
     tweens_.reset();
+    roots_.clear();
     objects_.clear();
     if (g_current == this) g_current = previousCurrent_;
 }
@@ -67,6 +68,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), parent)));
     GameObject& obj = *objects_.back();
+    if (!obj.parent()) roots_.push_back(&obj);
     obj.AddComponent<RectTransform>();
     return obj;
 }

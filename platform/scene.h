@@ -42,6 +42,9 @@ public:
     double IdleFor() const;
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // The objects without a parent, in the order they were made (a tree walk starts from
+    // them without looking at every object).
+    const std::vector<GameObject*>& roots() const { return roots_; }
     const std::vector<Component*>& components() const { return components_; }
     GameObject* Find(std::string_view name) const;
     // First component of type T in scene order, active or not.
@@ -102,6 +105,7 @@ private:
     bool destroying_ = false;
     uint64_t nextOrder_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // scene order
     // The components the per-frame passes visit, in scene order: every live one that has not
     // started or may have a step of its own (and, until the end of the frame, some that no

@@ -252,6 +252,27 @@ TEST_F(ControlsTest, DrawListFollowsTreeOrderWithGroupAlphaAndClips) {
     EXPECT_EQ(engine.lastDrawList().items.size(), 3u);  // nothing drawn inside a transparent group
 }
 
+// The tree is drawn from its roots in the order they were made, each with its children after
+// it, whenever a child or a root was made (also after the scene loaded).
+TEST_F(ControlsTest, DrawListWalksTheRootsInTheOrderTheyWereMade) {
+    Scene* scene = nullptr;
+    GameObject* first = nullptr;
+    auto image = [](GameObject& o) { o.AddComponent<Image>(); };
+    Build([&](Scene& s) {
+        scene = &s;
+        first = &s.CreateObject("a");
+        image(*first);
+        image(s.CreateObject("b"));
+        image(s.CreateObject("a1", first));
+    });
+    image(scene->CreateObject("c"));
+    image(scene->CreateObject("a2", first));
+    drive.Frames(1);
+    std::vector<std::string> order;
+    for (const DrawItem& item : engine.lastDrawList().items) order.push_back(item.object->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "a1", "a2", "b", "c"}));
+}
+
 TEST_F(ControlsTest, TweenOfADestroyedTargetIsDroppedWithTheScene) {
     Image* img = nullptr;
     bool completed = false;
