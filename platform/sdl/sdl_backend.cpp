@@ -111,6 +111,7 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
     SDL_SetWindowMinimumSize(window_, 270, 480);
     software_ = options.software;
     pace_ = options.pace;
+    if (software_) present_ = X11Present::Create(window_);
     fixedFrameTime_ = options.fixedFrameTime;
     if (!software_) {
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -130,6 +131,7 @@ SdlBackend::~SdlBackend() {
     renderer_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);  // (the window owns its surface)
+    present_.reset();  // its buffer, after the renderer that drew into it
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -157,7 +159,14 @@ void SdlBackend::CreateRenderer() {
         renderer_.reset();
         if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
         sdlRenderer_ = nullptr;
-        surface_ = SDL_GetWindowSurface(window_);
+        surface_ = nullptr;
+        if (present_) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);  // X11 windows have no separate pixel size
+            surface_ = present_->Resize(w, h);
+            if (!surface_) present_.reset();  // refused: SDL's upload from now on
+        }
+        if (!surface_) surface_ = SDL_GetWindowSurface(window_);
         if (!surface_) return;
         sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!sdlRenderer_) return;
@@ -419,6 +428,7 @@ void SdlBackend::Render(const DrawList& list) {
     }
     dirty_ = false;
     ++framesDrawn_;
+    if (present_) present_->BeginDrawing();
     if (!software_) SDL_SetRenderTarget(sdlRenderer_, frame_);
     if (partial) {
         ++framesPartial_;
@@ -432,7 +442,11 @@ void SdlBackend::Render(const DrawList& list) {
     if (renderer_->atlas().standInsThisFrame() > 0) dirty_ = true;
     renderer_->EndFrame();
     if (software_) {
-        if (partial)
+        const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+        if (present_)
+            present_->Present(partial ? damage_.data() : &whole,
+                              partial ? static_cast<int>(damage_.size()) : 1);
+        else if (partial)
             SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size()));
         else
             SDL_UpdateWindowSurface(window_);

@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_font_metrics.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/x11_present.h"
 
 namespace numerate::platform::sdl {
 
@@ -73,6 +74,8 @@ public:
     int framesSkipped() const { return framesSkipped_; }
     int framesPartial() const { return framesPartial_; }  // drawn only where something changed
     std::string rendererName() const;
+    // The X11 window's own shared-memory upload, where it is used (else SDL's).
+    const X11Present* x11Present() const { return present_.get(); }
 
 private:
     SdlBackend() = default;
@@ -100,6 +103,7 @@ private:
     bool software_ = true;
     FontFaces faces_;  // shared by the layout's metrics and the glyph atlas; outlives both
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<X11Present> present_;  // software path on X11: the frame's way out
     SdlFontMetrics fonts_{&faces_};
     std::unique_ptr<SdlAudio> audio_;  // opened once the window is up
     int pixelW_ = 0, pixelH_ = 0, pointW_ = 1, pointH_ = 1;

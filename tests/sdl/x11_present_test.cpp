@@ -1,0 +1,207 @@
+// The X11 window's own upload on a private Xvfb: what the server shows is what was drawn,
+// after full frames, frames drawn in part and a resize, and a frame waits for the server only
+// when the server is not known to have read the last one.
+#include "platform/sdl/x11_present.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/image.h"
+#include "platform/scene.h"
+#include "platform/sdl/sdl_backend.h"
+
+// Last: Xlib's macros (None, Bool) would otherwise meet the names of the test framework.
+// clang-format off
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
+
+extern char** environ;
+
+using namespace numerate::platform;
+
+namespace {
+
+// Xvfb on the first free display, which it reports on a pipe.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd",   fd,          "-screen",
+                                         "0",    "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
+        const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            pid_ = 0;
+            close(fds[0]);
+            return;
+        }
+        char buffer[16] = {};
+        size_t got = 0;
+        while (got < sizeof buffer - 1) {
+            const ssize_t n = read(fds[0], buffer + got, sizeof buffer - 1 - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+            if (buffer[got - 1] == '\n') break;
+        }
+        close(fds[0]);
+        if (got > 0 && buffer[0] >= '0' && buffer[0] <= '9')
+            display_ = ":" + std::to_string(std::atoi(buffer));
+    }
+    ~PrivateXServer() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+class X11PresentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (server_.display().empty()) GTEST_SKIP() << "no Xvfb to run an X server";
+        setenv("DISPLAY", server_.display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        backend =
+            sdl::SdlBackend::Create({540, 960, false, true, false}, &error);  // shown, unpaced
+        ASSERT_TRUE(backend) << error;
+        engine = std::make_unique<Engine>(*backend);
+        ASSERT_TRUE(backend->x11Present()) << "a local Xvfb takes shared memory";
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(backend->window(), &info));
+        display = info.info.x11.display;
+        window = info.info.x11.window;
+    }
+    // The first frames, until the window's own events (shown, exposed, focus) are in.
+    void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            XSync(display, False);
+            engine->Step();
+        }
+    }
+    void TearDown() override {
+        engine.reset();
+        backend.reset();
+    }
+    // Whether the window on the server shows the frame last drawn, pixel for pixel.
+    ::testing::AssertionResult ServerShowsTheFrame() {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        if (!backend->ReadFrame(rgba, w, h)) return ::testing::AssertionFailure() << "no frame";
+        XSync(display, False);
+        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(w),
+                                  static_cast<unsigned>(h), AllPlanes, ZPixmap);
+        if (!image) return ::testing::AssertionFailure() << "no image of the window";
+        int wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                const uint8_t* q = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                if (((p >> 16) & 0xFF) != q[0] || ((p >> 8) & 0xFF) != q[1] || (p & 0xFF) != q[2]) {
+                    if (wrong++ == 0) firstX = x, firstY = y;
+                }
+            }
+        XDestroyImage(image);
+        if (wrong == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << wrong << " pixels differ, the first at " << firstX << "," << firstY;
+    }
+
+    PrivateXServer server_;
+    std::unique_ptr<sdl::SdlBackend> backend;
+    std::unique_ptr<Engine> engine;
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+}  // namespace
+
+TEST_F(X11PresentTest, TheServerShowsEveryFrameAsDrawn) {
+    GameObject* square = nullptr;
+    Image* face = nullptr;
+    engine->AddScene("Main", [&](Scene& s) {
+        GameObject& back = s.CreateObject("back");
+        back.rect().Stretch();
+        back.AddComponent<Image>().color = Color::Rgb8(0x14, 0x1A, 0x2E);
+        square = &s.CreateObject("square");
+        square->rect().Place({0, 0}, {100, 100}, {200, 200});
+        face = &square->AddComponent<Image>();
+        face->color = Color::Rgb8(0x4F, 0x7C, 0xFF);
+        face->cornerRadius = 30;
+    });
+    engine->LoadScene(0);
+    engine->Step();
+    EXPECT_TRUE(ServerShowsTheFrame()) << "the first frame, drawn in full";
+    Settle();
+    const int partial = backend->framesPartial();
+    for (int i = 0; i < 5; ++i) {  // moved, and in another colour, frame after frame
+        square->rect().Place({0, 0}, {137.0f + 37 * i, 153.0f + 53 * i}, {200, 200});
+        face->color = Color::Rgb8(0x4F, static_cast<uint8_t>(0x90 + 20 * i), 0xFF);
+        engine->Step();
+        EXPECT_TRUE(ServerShowsTheFrame()) << "frame " << i;
+    }
+    EXPECT_EQ(backend->framesPartial(), partial + 5) << "drawn only where they changed";
+    // A new size: a new buffer of that size, drawn in full.
+    SDL_SetWindowSize(backend->window(), 600, 900);
+    for (int i = 0; i < 3; ++i) {
+        XSync(display, False);
+        engine->Step();
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(backend->window(), &w, &h);
+    EXPECT_EQ(w, 600);
+    EXPECT_TRUE(ServerShowsTheFrame()) << "after the resize";
+}
+
+TEST_F(X11PresentTest, AFrameWaitsOnlyForAServerNotKnownToHaveReadTheLastOne) {
+    GameObject* square = nullptr;
+    engine->AddScene("Main", [&](Scene& s) {
+        GameObject& back = s.CreateObject("back");
+        back.rect().Stretch();
+        back.AddComponent<Image>().color = Color::Rgb8(0x14, 0x1A, 0x2E);
+        square = &s.CreateObject("square");
+        square->rect().Place({0, 0}, {100, 100}, {100, 100});
+        square->AddComponent<Image>().color = Color::Rgb8(0xFF, 0xC0, 0x00);
+    });
+    engine->LoadScene(0);
+    Settle();
+    const uint64_t presents = backend->x11Present()->presents();
+    const uint64_t waits = backend->x11Present()->waits();
+    for (int i = 0; i < 10; ++i) {
+        // The server's answers are in by the next frame, as they are a frame period later:
+        // the completion of the last put among them.
+        XSync(display, False);
+        square->rect().Place({0, 0}, {110.0f + 10 * i, 100}, {100, 100});
+        engine->Step();
+    }
+    EXPECT_EQ(backend->x11Present()->presents(), presents + 10);
+    EXPECT_EQ(backend->x11Present()->waits(), waits);
+    EXPECT_TRUE(ServerShowsTheFrame());
+}
