@@ -473,10 +473,16 @@ void SdlBackend::EndFrame(int targetFrameRate) {
     idle_ = 0;
     if (background || idle) {
         const double left = due - RealNow();
-        if (left > 0.001 && SDL_WaitEventTimeout(&wakeEvent_, static_cast<int>(left * 1000)) == 1) {
-            woken_ = true;     // taken first at the next frame
-            pacer_.Restart();  // the frame after the event is paced from now
-            return;
+        if (left > 0.001) {
+            // Whole milliseconds, rounded up: a wait cut short by the rounding would end in a
+            // second sleep for the rest, one more wake-up a frame.
+            if (SDL_WaitEventTimeout(&wakeEvent_, static_cast<int>(std::ceil(left * 1000))) == 1) {
+                woken_ = true;     // taken first at the next frame
+                pacer_.Restart();  // the frame after the event is paced from now
+                return;
+            }
+            if (idle) pacer_.Restart();
+            return;  // the clock's own rounding may end it a little early: that is near enough
         }
     }
     for (double left = due - RealNow(); left > 0; left = due - RealNow())

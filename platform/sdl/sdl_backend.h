@@ -53,8 +53,9 @@ public:
     bool WindowFocused() const override { return focused_; }
     bool LastFrameUnchanged() const override { return lastUnchanged_; }
     void SetIdle(double seconds) override { idle_ = seconds; }
-    // The frame rate while the window has no focus or cannot be seen.
-    static constexpr int kBackgroundFrameRate = 10;
+    // The frame rate while the window has no focus or cannot be seen (a drill pauses then;
+    // what still moves is the menus' decoration, and any event wakes the loop at once).
+    static constexpr int kBackgroundFrameRate = 5;
     void PlayClip(const AudioClip& clip, float volume) override;
     void SetListenerVolume(float volume) override;
     bool CapturePng(const std::string& path, std::string* error) override;
