@@ -5,7 +5,8 @@
 # and with its window unfocused, peak memory. Prints a table and the ratios against the goals;
 # never fails a build. Beside them, in the same interleaved idle runs, the floor of an SDL
 # window's loop at 60 frames a second on the same server (bench/idle_floor.cpp): one that
-# draws nothing, and one that sends a 168 x 168 square to the display every frame.
+# draws nothing, and one that sends a 168 x 168 square to the display every frame, with SDL's
+# upload and through shared memory as the game sends its frames.
 #
 # Usage: bench/desktop.sh            (RUNS=7 IDLE_SECONDS=10 SETTLE_SECONDS=4 IDLE_RUNS=5)
 #   BEFORE=path/to/numerate          also runs that build in every idle run, interleaved, in a
@@ -123,6 +124,7 @@ start_app() {
         before) cmd=("$BEFORE") ;;
         floor-empty) cmd=("$floor" empty) ;;
         floor-upload) cmd=("$floor" upload) ;;
+        floor-shm) cmd=("$floor" shm) ;;
         *) read -r -a cmd <<<"$tuxmath $TUXMATH_ARGS" ;;
     esac
     HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
@@ -225,7 +227,7 @@ for prog in numerate tuxmath; do
     drawn_ms[$prog]="$(median <"$work/$prog.drawn")"
 done
 
-for p in numerate before tuxmath floor-empty floor-upload; do
+for p in numerate before tuxmath floor-empty floor-upload floor-shm; do
     for c in menu statistics unfocused; do : >"$work/$p-$c.cpu"; : >"$work/$p-$c.rss"; done
 done
 echo "desktop.sh: $IDLE_RUNS interleaved idle runs of each, $SETTLE_SECONDS s + $IDLE_SECONDS s" >&2
@@ -236,6 +238,7 @@ for _ in $(seq "$IDLE_RUNS"); do
     if [[ "$FLOOR" == 1 ]]; then
         idle_run floor-empty menu
         idle_run floor-upload menu
+        idle_run floor-shm menu
     fi
     idle_run numerate statistics
     if [[ -n "$BEFORE" ]]; then idle_run before statistics; fi
@@ -254,6 +257,7 @@ static_cpu="$(median <"$work/numerate-statistics.cpu")"
 unfocused_cpu="$(median <"$work/numerate-unfocused.cpu")"
 floor_empty="$(median <"$work/floor-empty-menu.cpu")"
 floor_upload="$(median <"$work/floor-upload-menu.cpu")"
+floor_shm="$(median <"$work/floor-shm-menu.cpu")"
 before_menu="$(median <"$work/before-menu.cpu")"
 before_static="$(median <"$work/before-statistics.cpu")"
 before_unfocused="$(median <"$work/before-unfocused.cpu")"
@@ -283,7 +287,8 @@ if [[ -n "$BEFORE" ]]; then
 fi
 if [[ "$FLOOR" == 1 ]]; then
     echo "The floor of an SDL window at 60 frames a second on this server, same runs (s per ${IDLE_SECONDS} s):"
-    echo "  drawing nothing ${floor_empty} ($(range <"$work/floor-empty-menu.cpu")); a 168 x 168 square sent every frame ${floor_upload} ($(range <"$work/floor-upload-menu.cpu"))."
+    echo "  drawing nothing ${floor_empty} ($(range <"$work/floor-empty-menu.cpu")); a 168 x 168 square sent every frame ${floor_upload} ($(range <"$work/floor-upload-menu.cpu")),"
+    echo "  the same square sent through shared memory as the game sends its frames ${floor_shm} ($(range <"$work/floor-shm-menu.cpu"))."
 fi
 echo
 cpu_ratio="$(ratio "${idle_cpu[numerate]}" "${idle_cpu[tuxmath]}")"

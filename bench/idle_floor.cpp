@@ -5,21 +5,30 @@
 //                                      the first frame
 //   numerate_bench_idle_floor upload   the same, and a 168 x 168 square (28 224 pixels, about
 //                                      what the main menu's changes cover) filled and sent to
-//                                      the display every frame
+//                                      the display every frame with SDL's upload (which waits
+//                                      for the server's answer)
+//   numerate_bench_idle_floor shm      the square sent as the game sends its frames on a local
+//                                      X server: through shared memory, without that wait
 //
 // Its loop is the game's without the scene: SDL_PumpEvents and the queue, one sleep until the
-// next frame is due on the high-resolution counter, SDL_UpdateWindowSurfaceRects.
+// next frame is due on the high-resolution counter, then the upload.
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 
+#include "platform/sdl/x11_present.h"
+
+using numerate::platform::sdl::X11Present;
+
 int main(int argc, char** argv) {
-    const bool upload = argc > 1 && std::strcmp(argv[1], "upload") == 0;
+    const bool shm = argc > 1 && std::strcmp(argv[1], "shm") == 0;
+    const bool upload = shm || (argc > 1 && std::strcmp(argv[1], "upload") == 0);
     if (argc > 1 && !upload && std::strcmp(argv[1], "empty") != 0) {
-        std::fprintf(stderr, "usage: %s [empty|upload]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [empty|upload|shm]\n", argv[0]);
         return 2;
     }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -30,13 +39,31 @@ int main(int argc, char** argv) {
     SDL_Window* window =
         SDL_CreateWindow("Numerate idle floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
                          960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    std::unique_ptr<X11Present> present = shm && window ? X11Present::Create(window) : nullptr;
+    if (shm && !present) {
+        std::fprintf(stderr, "%s: no shared-memory X11 window here\n", argv[0]);
+        return 1;
+    }
+    auto frameBuffer = [&]() -> SDL_Surface* {
+        if (!present) return SDL_GetWindowSurface(window);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return present->Resize(w, h);
+    };
+    SDL_Surface* surface = window ? frameBuffer() : nullptr;
     if (!surface) {
         std::fprintf(stderr, "%s\n", SDL_GetError());
         return 1;
     }
+    auto send = [&](const SDL_Rect* rects, int count) {
+        if (present)
+            present->Present(rects, count);
+        else
+            SDL_UpdateWindowSurfaceRects(window, rects, count);
+    };
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x1A, 0x21, 0x3D));
-    SDL_UpdateWindowSurface(window);
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    send(&whole, 1);
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
@@ -47,13 +74,14 @@ int main(int argc, char** argv) {
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             if (e.type == SDL_QUIT) return 0;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                surface = SDL_GetWindowSurface(window);
+                surface = frameBuffer();
         }
         if (upload && surface) {
             SDL_Rect square{186, 120, 168, 168};
             const Uint8 v = (frame & 1) ? 0x40 : 0x30;
+            if (present) present->BeginDrawing();
             SDL_FillRect(surface, &square, SDL_MapRGB(surface->format, v, v, v));
-            SDL_UpdateWindowSurfaceRects(window, &square, 1);
+            send(&square, 1);
         }
         due += 1.0 / 60;
         const double left = due - now();
