@@ -21,29 +21,10 @@ inline PixelClip Meet(PixelClip clip, const PixelBuffer& px) {
     return clip;
 }
 
-// dst = src * a + dst * (1 - a), a in 0 ... 255, each product truncated; the alpha channel
-// (if any) likewise. For pixel layouts whose channels are not whole bytes of the word.
-inline void Blend(const PixelBuffer& px, uint32_t& dst, uint32_t r, uint32_t g, uint32_t b,
-                  uint32_t a) {
-    if (a == 0) return;
-    const uint32_t d = dst, k = 255 - a;
-    const uint32_t dr = (d >> px.rShift) & 0xFF, dg = (d >> px.gShift) & 0xFF,
-                   db = (d >> px.bShift) & 0xFF;
-    uint32_t out = ((Div255(r * a) + Div255(dr * k)) << px.rShift) |
-                   ((Div255(g * a) + Div255(dg * k)) << px.gShift) |
-                   ((Div255(b * a) + Div255(db * k)) << px.bShift);
-    if (px.aMask) {
-        const int aShift = __builtin_ctz(px.aMask);
-        const uint32_t da = (d >> aShift) & 0xFF;
-        out |= (a + Div255(da * k)) << aShift;
-    }
-    dst = out;
-}
-
-// The same arithmetic on a whole pixel word at once, for layouts whose channels are bytes
-// (every layout SDL gives a 32-bit window): two channels a multiply, each in 16 bits of the
-// word (a product of two bytes fits). Exact: x / 255 == (x + 1 + (x >> 8)) >> 8 for every
-// product of two bytes.
+// Blending is dst = src * a + dst * (1 - a), a in 0 ... 255, each product truncated, the
+// alpha channel (if any) likewise, worked on a whole pixel word at once: two channels a
+// multiply, each in 16 bits of the word (a product of two bytes fits). Exact: x / 255 ==
+// (x + 1 + (x >> 8)) >> 8 for every product of two bytes.
 inline uint32_t Div255Pairs(uint32_t x) {
     return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
@@ -57,41 +38,28 @@ inline uint32_t Scale(uint32_t pixel, uint32_t f) {
 struct Blender {
     uint32_t solid = 0;  // the colour, opaque, in the buffer's layout
     uint32_t keep = 0;   // the bits of the channels a pixel has
-    bool bytes = false;  // channels are whole bytes: the word-at-once arithmetic applies
 
     Blender(const PixelBuffer& px, Rgba c)
         : solid((uint32_t(c.r) << px.rShift) | (uint32_t(c.g) << px.gShift) |
                 (uint32_t(c.b) << px.bShift) | px.aMask),
-          keep((0xFFu << px.rShift) | (0xFFu << px.gShift) | (0xFFu << px.bShift) | px.aMask),
-          bytes(px.rShift % 8 == 0 && px.gShift % 8 == 0 && px.bShift % 8 == 0 &&
-                (px.aMask == 0 || (__builtin_ctz(px.aMask) % 8 == 0 &&
-                                   px.aMask >> __builtin_ctz(px.aMask) == 0xFF))) {}
+          keep((0xFFu << px.rShift) | (0xFFu << px.gShift) | (0xFFu << px.bShift) | px.aMask) {}
 
-    // dst blended with the colour at alpha a (1 ... 254), as Blend does.
+    // dst blended with the colour at alpha a (1 ... 254).
     uint32_t Over(uint32_t dst, uint32_t a) const {
         return Scale(solid, a) + (Scale(dst, 255 - a) & keep);
     }
 };
 
 // n pixels from p blended with the colour at one alpha (1 ... 254).
-void BlendSpan(const PixelBuffer& px, const Blender& with, uint32_t* p, int n, Rgba c) {
-    if (!with.bytes) {
-        for (int i = 0; i < n; ++i) Blend(px, p[i], c.r, c.g, c.b, c.a);
-        return;
-    }
-    const uint32_t add = Scale(with.solid, c.a), k = 255u - c.a, keep = with.keep;
+void BlendSpan(const Blender& with, uint32_t* p, int n, uint32_t alpha) {
+    const uint32_t add = Scale(with.solid, alpha), k = 255u - alpha, keep = with.keep;
     for (int i = 0; i < n; ++i) p[i] = add + (Scale(p[i], k) & keep);
 }
 
 // One pixel blended with the colour at alpha a (0 ... 255).
-inline void Put(const PixelBuffer& px, const Blender& with, uint32_t& dst, Rgba c, uint32_t a) {
+inline void Put(const Blender& with, uint32_t& dst, uint32_t a) {
     if (a == 0) return;
-    if (a >= 255)
-        dst = with.solid;
-    else if (with.bytes)
-        dst = with.Over(dst, a);
-    else
-        Blend(px, dst, c.r, c.g, c.b, a);
+    dst = a >= 255 ? with.solid : with.Over(dst, a);
 }
 
 inline uint32_t* Row(PixelBuffer& px, int y) {
@@ -112,7 +80,7 @@ void FillRect(PixelBuffer& px, PixelClip clip, int x0, int y0, int x1, int y1, R
         if (c.a == 255)
             std::fill(Row(px, y) + x0, Row(px, y) + x1, with.solid);
         else
-            BlendSpan(px, with, Row(px, y) + x0, x1 - x0, c);
+            BlendSpan(with, Row(px, y) + x0, x1 - x0, c.a);
     }
 }
 
@@ -127,7 +95,7 @@ void BlendMask(PixelBuffer& px, PixelClip clip, int x, int y, const Mask& mask, 
         const uint8_t* m = mask.data + static_cast<std::ptrdiff_t>(yy - y) * mask.width - x;
         for (int xx = x0; xx < x1; ++xx) {
             const uint32_t cover = m[xx];
-            if (cover != 0) Put(px, with, row[xx], c, c.a == 255 ? cover : Div255(cover * c.a));
+            if (cover != 0) Put(with, row[xx], c.a == 255 ? cover : Div255(cover * c.a));
         }
     }
 }
@@ -208,7 +176,7 @@ void BlendMaskQuad(PixelBuffer& px, PixelClip clip, const float q[4][2], const M
             const uint32_t cover = (top * (256 - fy) + bottom * fy + 32768) >> 16;  // 0 ... 255
             if (cover == 0) continue;
             if (oneColour) {
-                Put(px, with, row[x], colours[0], Div255(cover * colours[0].a));
+                Put(with, row[x], Div255(cover * colours[0].a));
                 continue;
             }
             const float cu = (sx + 0.5f) / mw, cv = (sy + 0.5f) / mh;
@@ -220,7 +188,7 @@ void BlendMaskQuad(PixelBuffer& px, PixelClip clip, const float q[4][2], const M
                             mix(colours[0].g, colours[1].g, colours[2].g, colours[3].g),
                             mix(colours[0].b, colours[1].b, colours[2].b, colours[3].b),
                             mix(colours[0].a, colours[1].a, colours[2].a, colours[3].a)};
-            Blend(px, row[x], c.r, c.g, c.b, Div255(cover * c.a));
+            Put(Blender(px, c), row[x], Div255(cover * c.a));
         }
     }
 }
@@ -255,14 +223,14 @@ void FillRoundedRect(PixelBuffer& px, PixelClip clip, float x, float y, float w,
     const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(y + h)));
     const Blender with(px, c);
     auto put = [&](uint32_t& dst, float cover) {
-        Put(px, with, dst, c, static_cast<uint32_t>(cover * c.a + 0.5f));
+        Put(with, dst, static_cast<uint32_t>(cover * c.a + 0.5f));
     };
     auto solid = [&](uint32_t* row, int from, int to) {  // [from, to)
         if (to <= from) return;
         if (c.a == 255)
             std::fill(row + from, row + to, with.solid);
         else
-            BlendSpan(px, with, row + from, to - from, c);
+            BlendSpan(with, row + from, to - from, c.a);
     };
     for (int yy = y0; yy < y1; ++yy) {
         uint32_t* row = Row(px, yy);
@@ -340,7 +308,7 @@ void FillCapsule(PixelBuffer& px, PixelClip clip, float ax, float ay, float bx, 
                 length2 > 0 ? std::clamp((pxc * dx + py * dy) / length2, 0.0f, 1.0f) : 0.0f;
             const float ex = pxc - t * dx, ey = py - t * dy;
             const float cover = Cover(std::sqrt(ex * ex + ey * ey) - half);
-            if (cover > 0) Put(px, with, row[xx], c, static_cast<uint32_t>(cover * c.a + 0.5f));
+            if (cover > 0) Put(with, row[xx], static_cast<uint32_t>(cover * c.a + 0.5f));
         }
     }
 }

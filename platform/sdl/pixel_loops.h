@@ -23,6 +23,7 @@ struct PixelBuffer {
     uint32_t* pixels = nullptr;
     int pitch = 0;  // in pixels
     int width = 0, height = 0;
+    // Every channel is one byte of the 32-bit pixel: the shifts are 0, 8, 16 or 24.
     int rShift = 16, gShift = 8, bShift = 0;
     uint32_t aMask = 0xFF000000u;  // 0: no alpha channel
     PixelClip Whole() const { return {0, 0, width, height}; }

@@ -71,8 +71,9 @@ namespace {
 bool OwnLoopsFit(const SDL_Surface* s) {
     if (!s || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
     const SDL_PixelFormat* f = s->format;
-    return f->Rmask == (0xFFu << f->Rshift) && f->Gmask == (0xFFu << f->Gshift) &&
-           f->Bmask == (0xFFu << f->Bshift) && (f->Amask == 0 || f->Amask == (0xFFu << f->Ashift));
+    auto byte = [](Uint32 mask, Uint8 shift) { return shift % 8 == 0 && mask == (0xFFu << shift); };
+    return byte(f->Rmask, f->Rshift) && byte(f->Gmask, f->Gshift) && byte(f->Bmask, f->Bshift) &&
+           (f->Amask == 0 || byte(f->Amask, f->Ashift));
 }
 }  // namespace
 
