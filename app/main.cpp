@@ -9,13 +9,12 @@
 #include "platform/log.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/url_opener.h"
+#include "platform/version.h"
 #include "scene/main_scene.h"
 
 using namespace numerate;
 
 namespace {
-constexpr const char* kVersion = NUMERATE_VERSION;  // the project version of the build
-
 void PrintHelp() {
     std::printf(
         "Usage: numerate [--help] [--version] [--screenshot FILE]\n"
@@ -50,7 +49,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version" || arg == "-V") {
-            std::printf("numerate %s\n", kVersion);
+            std::printf("numerate %s\n", std::string(platform::ProjectVersion()).c_str());
             return 0;
         }
         if (arg == "--screenshot") {
