@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/app_paths.h"
+#include "platform/command_line.h"
 #include "platform/engine.h"
 #include "platform/instance_lock.h"
 #include "platform/log.h"
@@ -34,7 +36,7 @@ void PrintHelp() {
         "Options:\n"
         "  -h, --help     show this help and exit\n"
         "  -V, --version  show the version and exit\n"
-        "  --screenshot FILE\n"
+        "  --screenshot FILE, --screenshot=FILE\n"
         "                 draw the first frame, write it to FILE as a PNG and exit\n"
         "                 (checks an installation: fonts, string tables, the window)\n");
 }
@@ -42,8 +44,9 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
     std::string screenshot;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
+    const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             PrintHelp();
             return 0;
@@ -53,14 +56,14 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--screenshot") {
-            if (i + 1 == argc || argv[i + 1][0] == '\0') {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
                 std::fprintf(stderr, "numerate: --screenshot needs a file name (try --help)\n");
                 return 2;
             }
-            screenshot = argv[++i];
+            screenshot = args[++i];
             continue;
         }
-        std::fprintf(stderr, "numerate: unknown option '%s' (try --help)\n", argv[i]);
+        std::fprintf(stderr, "numerate: unknown option '%s' (try --help)\n", arg.c_str());
         return 2;
     }
 

@@ -16,7 +16,9 @@
 #include "history/progress.h"
 #include "history/reports.h"
 #include "platform/app_paths.h"
+#include "platform/command_line.h"
 #include "platform/files.h"
+#include "platform/version.h"
 #include "tools/numerate_history/chart.h"
 
 using namespace numerate;
@@ -52,6 +54,9 @@ constexpr const char* kHelp =
     "                              TAG (en, de, ru, fr, es, pt, jp, cn) or the desktop's; days\n"
     "                              are local days of the time zone (TZ)\n"
     "  --help                      this text\n"
+    "  --version                   the version of the program\n"
+    "\n"
+    "Each option takes its value as the next argument or after '=' (--since=DATE).\n"
     "\n"
     "environment:\n"
     "  NUMERATE_HISTORY_NOW=MS     the time taken as now, in UTC milliseconds since 1970\n"
@@ -392,7 +397,7 @@ int Erase(const std::string& path, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
     std::string path;
     size_t i = 0;
     if (i < args.size() && args[i] == "--db") {
@@ -404,6 +409,10 @@ int main(int argc, char** argv) {
     const std::string command = args[i++];
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (command == "--version" || command == "-V") {
+        std::printf("numerate-history %s\n", std::string(platform::ProjectVersion()).c_str());
         return 0;
     }
     if (path.empty()) path = platform::DefaultPersistentDataPath() + "/history.sqlite3";

@@ -2,6 +2,7 @@
 //   numerate-save dump FILE               every member as name=value, in member order
 //   numerate-save defaults FILE           writes the save of defaults that a reset writes
 //   numerate-save set FILE name=value...  changes members and writes the file back
+//   numerate-save --help | --version
 // Exit status: 0 done, 1 bad usage, a bad assignment or a failed write, 2 a file that cannot
 // be read (the reader's message goes to standard error) or a folder that does not exist.
 // Anything but a regular file, or a file over 1 MiB, is refused unread, as the game does.
@@ -13,19 +14,23 @@
 #include "persist/data_file_codec.h"
 #include "persist/data_file_text.h"
 #include "platform/app_paths.h"
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/prefs.h"
+#include "platform/version.h"
 
 using namespace numerate;
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: numerate-save dump FILE\n"
+    "       numerate-save defaults FILE\n"
+    "       numerate-save set FILE name=value...\n"
+    "       numerate-save --help | --version\n";
+
 int Usage() {
-    std::fputs(
-        "usage: numerate-save dump FILE\n"
-        "       numerate-save defaults FILE\n"
-        "       numerate-save set FILE name=value...\n",
-        stderr);
+    std::fputs(kUsage, stderr);
     return 1;
 }
 
@@ -59,7 +64,27 @@ int Store(const std::string& path, const persist::DataFile& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        std::fputs(
+            "\n"
+            "Inspects or repairs a save file of Numerate (gameData.dat in its data directory):\n"
+            "  dump      prints every member as name=value, in member order\n"
+            "  defaults  writes the save a reset writes (the best score from the preferences\n"
+            "            beside FILE)\n"
+            "  set       changes members (best_score=12, TotalSums.add=3) and writes the file\n"
+            "            back atomically\n"
+            "\n"
+            "exit status: 0 done, 1 bad usage, a bad assignment or a failed write, 2 a file\n"
+            "that cannot be read or a folder that does not exist\n",
+            stdout);
+        return 0;
+    }
+    if (args.size() == 1 && (args[0] == "--version" || args[0] == "-V")) {
+        std::printf("numerate-save %s\n", std::string(platform::ProjectVersion()).c_str());
+        return 0;
+    }
     if (args.size() < 2) return Usage();
     const std::string& command = args[0];
     const std::string& path = args[1];

@@ -21,6 +21,7 @@
 #include "i18n/languages.h"
 #include "platform/app_paths.h"
 #include "platform/backend.h"
+#include "platform/command_line.h"
 #include "platform/engine.h"
 #include "platform/forwarding_file_system.h"
 #include "platform/game_object.h"
@@ -33,6 +34,7 @@
 #include "platform/scroll_view.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/selectable.h"
+#include "platform/version.h"
 #include "scene/main_scene.h"
 #include "services/debug_controller.h"
 #include "services/rate_app_controller.h"
@@ -536,10 +538,12 @@ public:
 void PrintHelp() {
     std::printf(
         "Usage: numerate-screenshots OUTPUT_DIR [--lang en,ru,...] [--size 540x960,...]\n"
+        "       numerate-screenshots --help | --version\n"
         "\n"
         "Writes OUTPUT_DIR/<width>x<height>/<language>/<view>.png for every view of the game,\n"
         "by default in every language at 540x960 and 1080x1920. Runs on SDL's offscreen video\n"
-        "driver; no display is needed.\n");
+        "driver; no display is needed. Each option takes its value as the next argument or\n"
+        "after '=' (--lang=jp).\n");
 }
 
 std::vector<std::string> Split(const std::string& s) {
@@ -560,14 +564,25 @@ int main(int argc, char** argv) {
     std::string outDir;
     std::vector<std::string> languages;
     std::vector<Size> sizes;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
+    const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             PrintHelp();
             return 0;
         }
-        if ((arg == "--lang" || arg == "--size") && i + 1 < argc) {
-            for (const std::string& v : Split(argv[++i])) {
+        if (arg == "--version" || arg == "-V") {
+            std::printf("numerate-screenshots %s\n",
+                        std::string(platform::ProjectVersion()).c_str());
+            return 0;
+        }
+        if (arg == "--lang" || arg == "--size") {
+            if (i + 1 == args.size()) {
+                std::fprintf(stderr, "numerate-screenshots: %s needs a value (try --help)\n",
+                             arg.c_str());
+                return 2;
+            }
+            for (const std::string& v : Split(args[++i])) {
                 if (arg == "--lang") {
                     languages.push_back(v);
                 } else {
@@ -585,10 +600,10 @@ int main(int argc, char** argv) {
         }
         if (!arg.empty() && arg[0] == '-') {
             std::fprintf(stderr, "numerate-screenshots: unknown option '%s' (try --help)\n",
-                         argv[i]);
+                         arg.c_str());
             return 2;
         }
-        outDir = argv[i];
+        outDir = arg;
     }
     if (outDir.empty()) {
         PrintHelp();
