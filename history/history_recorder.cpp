@@ -6,6 +6,7 @@
 
 #include "history/fluency.h"
 #include "history/history_store.h"
+#include "history/history_writer.h"
 #include "history/reports.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -44,19 +45,38 @@ void HistoryRecorder::ResetRunLog() {
     loggedThisRun.clear();
 }
 
-bool HistoryRecorder::EnsureOpen() {
-    if (!opened_) {
-        opened_ = true;
-        OpenResult result = HistoryStore::Open(DatabasePath(), OpenMode::Game);
+void HistoryRecorder::StartWriter() const {
+    if (!writer_) writer_ = std::make_unique<HistoryWriter>(DatabasePath());
+}
+
+bool HistoryRecorder::WaitForPending(std::chrono::milliseconds limit) const {
+    StartWriter();
+    return writer_->WaitForPending(limit);
+}
+
+// The reader sees what the writer wrote: every answer handed over is written first (unless a
+// lock held elsewhere makes that take longer than a moment).
+bool HistoryRecorder::EnsureOpen() const {
+    StartWriter();
+    writer_->WaitForPending(kReadWait);
+    if (!store_ && !readerTried_ && writer_->WaitForOpen(kReadWait)) {
+        readerTried_ = true;
+        // Read-write but never creating or migrating (the writer did that): the views read
+        // through it, and tools and tests lay out histories through it.
+        OpenResult result = HistoryStore::Open(writer_->path(), OpenMode::Existing);
         if (!result.message.empty()) LogOnce(result.message, result.message);
         store_ = std::move(result.store);
     }
     return store_ != nullptr;
 }
 
-void HistoryRecorder::WriteFailed(const std::string& what, const std::string& error) {
-    LogOnce("write", "The practice history could not " + what + " (" + error +
-                         "); the game goes on, and further failures this run are not logged");
+HistoryStore* HistoryRecorder::store() const {
+    return EnsureOpen() ? store_.get() : nullptr;
+}
+
+void HistoryRecorder::EraseHistory() {
+    StartWriter();
+    writer_->Erase();
 }
 
 void HistoryRecorder::Cut() {
@@ -73,10 +93,8 @@ void HistoryRecorder::DrillStarted(const core::DrillStarted& started) {
     Cut();
     kind_ = started.kind;
     answered_ = right_ = 0;
-    if (!EnsureOpen()) return;
-    std::string error;
-    session_ = store_->BeginSession(started, NowMillis(), &error);
-    if (session_ == 0) WriteFailed("record a drill's start", error);
+    StartWriter();
+    session_ = writer_->BeginSession(started, NowMillis());
 }
 
 void HistoryRecorder::AnswerChecked(const core::AnswerChecked& answer) {
@@ -87,12 +105,8 @@ void HistoryRecorder::AnswerChecked(const core::AnswerChecked& answer) {
         if (answer.given) fact.seconds = answer.seconds;
         chooser_->Answered(practiceFact_, fact);
     }
-    if (session_ == 0 || !store_) return;
-    std::string error;
-    if (!store_->AddAnswer(session_, answer, asked, &error)) {
-        WriteFailed("record an answer", error);
-        return;
-    }
+    if (session_ == 0 || !writer_) return;
+    writer_->AddAnswer(session_, answer, asked);
     ++answered_;
     if (answer.correct) ++right_;
 }
@@ -133,21 +147,29 @@ HistoryRecorder::PracticeChanges() const {
 }
 
 void HistoryRecorder::DrillEnded(const core::DrillEnded& ended) {
-    if (session_ == 0 || !store_) return;
-    std::string error;
-    if (!store_->EndSession(session_, ended, NowMillis(), &error))
-        WriteFailed("record a drill's end", error);
+    if (session_ == 0 || !writer_) return;
+    writer_->EndSession(session_, ended, NowMillis());
     session_ = 0;
 }
 
 void HistoryRecorder::OnStart() {
-    EnsureOpen();
+    StartWriter();
+}
+
+void HistoryRecorder::OnUpdate() {
+    if (!writer_) return;
+    for (const std::string& line : writer_->TakeLines()) LogOnce(line, line);
 }
 
 void HistoryRecorder::OnDestroy() {
     // A drill cut by a reload or a closed window keeps its end time, marked as not completed.
     Cut();
-    store_.reset();
+    store_.reset();  // the reader goes first, so the writer's close is the last and tidies up
+    if (writer_) {
+        writer_->Close();  // writes what waits (a few seconds at most), then closes
+        for (const std::string& line : writer_->TakeLines()) LogOnce(line, line);
+        writer_.reset();
+    }
 }
 
 }  // namespace numerate::history

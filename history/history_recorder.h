@@ -1,8 +1,10 @@
 // The scene's link to the practice history: it hears the drill's start, answers and end and
-// writes them to the database. It never changes the drill: when the database cannot be
-// opened or a write fails, the reason is logged once per run and the drill goes on.
+// hands them to the history's writer thread. It never changes the drill and never makes a
+// frame wait for the database: when it cannot be opened or written, the reason is logged and
+// the drill goes on.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 namespace numerate::history {
 
 class HistoryStore;
+class HistoryWriter;
 class PracticeChooser;
 
 // The preference that holds the fluency time of the practice menu, in whole seconds.
@@ -36,26 +39,38 @@ public:
     PracticeChanges() const override;
     const PracticeChooser* chooser() const { return chooser_.get(); }
 
-    // The open database, or null (not opened yet, or no history this run).
-    HistoryStore* store() const { return store_.get(); }
+    // The database for reads on the main thread, or null (no history this run). It waits
+    // first (a moment at most) for every answer handed over so far to be written, so a read
+    // sees them all.
+    HistoryStore* store() const;
+    // Empties the history; a drill running goes on into a new session.
+    void EraseHistory();
+    // Waits (at most `limit`) until everything handed over is written; true when it is.
+    bool WaitForPending(std::chrono::milliseconds limit = kReadWait) const;
+    HistoryWriter* writer() const { return writer_.get(); }
+    // The longest a read waits for the writer.
+    static constexpr std::chrono::milliseconds kReadWait{1000};
 
     // Forgets which lines were logged this run (tests start each case afresh).
     static void ResetRunLog();
 
 protected:
-    // Opens the database at start-up, so its whole-file check never lands in a drill's frame.
+    // Starts the writer, which opens the database on its own thread.
     void OnStart() override;
+    // Logs what the writer has to say.
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:
-    bool EnsureOpen();
+    bool EnsureOpen() const;
+    void StartWriter() const;
     void Cut();  // ends the open session, if any, as not completed
-    void WriteFailed(const std::string& what, const std::string& error);
 
-    std::unique_ptr<HistoryStore> store_;
-    bool opened_ = false;  // the open was tried (once per scene)
+    mutable std::unique_ptr<HistoryWriter> writer_;
+    mutable std::unique_ptr<HistoryStore> store_;  // the main thread's reader
+    mutable bool readerTried_ = false;
     core::DrillKind kind_ = core::DrillKind::TimedGame;
-    int64_t session_ = 0;   // the open session's row, 0: none
+    int64_t session_ = 0;   // the open session (the writer's number), 0: none
     int32_t answered_ = 0;  // answers and right answers written for the open session
     int32_t right_ = 0;
     std::unique_ptr<PracticeChooser> chooser_;

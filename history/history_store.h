@@ -1,7 +1,8 @@
 // The practice history: every drill session and every judged answer in an SQLite database
 // beside the save file. Opening creates or migrates the schema; a damaged file is moved
-// aside, a file of a newer schema is left alone. Every call reports failure instead of
-// throwing, so a caller can carry on without history.
+// aside after every readable row is copied into a new one, a log that belongs to another
+// database is moved aside unread, a file of a newer schema is left alone. Every call reports
+// failure instead of throwing, so a caller can carry on without history.
 #pragma once
 
 #include <condition_variable>
@@ -38,7 +39,16 @@ std::string DatabasePath();
 
 enum class OpenMode {
     Game,      // create a missing file; move a damaged one aside and start a new one
-    Existing,  // open only a file that is there; never move or create one (the tool)
+    Existing,  // open only a file that is there; never move or create one (the tool's erase)
+    // Read only a file that is there: never migrate, checkpoint or leave a file behind. An
+    // older schema is migrated in a copy in memory; a folder the reader cannot write is read
+    // as an unchanging file.
+    Reader,
+};
+
+struct OpenOptions {
+    // Game: check every page before the first write (after an unclean exit, or weekly).
+    bool fullCheck = true;
 };
 
 class HistoryStore;
@@ -46,6 +56,11 @@ class HistoryStore;
 struct OpenResult {
     std::unique_ptr<HistoryStore> store;  // null: no history
     std::string message;                  // one line worth logging, or empty
+    bool busy = false;                    // it failed on a lock held by another program
+    // A damaged file was moved aside; these of its rows were read into the new one.
+    bool salvaged = false;
+    int64_t keptSessions = 0;
+    int64_t keptAnswers = 0;
 };
 
 class HistoryStore {
@@ -55,7 +70,7 @@ public:
     // Opens (and in Game mode creates) the database at path with WAL journaling,
     // synchronous=NORMAL, a busy timeout of 2 s and foreign keys on, then brings its schema
     // up to kSchemaVersion, one migration per transaction.
-    static OpenResult Open(const std::string& path, OpenMode mode);
+    static OpenResult Open(const std::string& path, OpenMode mode, OpenOptions options = {});
 
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
@@ -66,20 +81,35 @@ public:
     bool EndSession(int64_t session, const core::DrillEnded& ended, Millis at, std::string* error);
     bool AddAnswer(int64_t session, const core::AnswerChecked& answer, Millis asked,
                    std::string* error);
-    // Deletes every session and answer.
+    // Deletes every session and answer: the file is replaced, page by page, by an empty
+    // history, so the log grows by a few pages and no deleted row stays in the file.
     bool Erase(std::string* error);
+
+    // A transaction around several writes. Commit also rewrites the header's id, so every
+    // log this program writes carries the page that tells whose log it is.
+    bool Begin(std::string* error);
+    bool Commit(std::string* error);
+    void Rollback();
+    // The SQLite result code of the last failed call (extended).
+    int lastErrorCode() const { return lastError_; }
 
     sqlite3* db() const { return db_; }
     const std::string& path() const { return path_; }
+    // The random id in the header that ties the file and its log together.
+    uint32_t id() const { return id_; }
 
 private:
-    HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    HistoryStore(sqlite3* db, std::string path, uint32_t id)
+        : db_(db), path_(std::move(path)), id_(id) {}
+    bool Failed(std::string* error);
     bool Prepare(std::string* error);
     void StartCheckpointer();
     static int WalHook(void* self, sqlite3* db, const char* name, int pages);
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    uint32_t id_ = 0;
+    int lastError_ = 0;
     sqlite3_stmt* beginSession_ = nullptr;
     sqlite3_stmt* endSession_ = nullptr;
     sqlite3_stmt* addAnswer_ = nullptr;
@@ -93,5 +123,9 @@ private:
 
 // The schema version a database file holds, or -1 when it cannot be read (tests, the tool).
 int SchemaVersionOf(const std::string& path);
+
+// The id in the header of the file itself, leaving any log aside; 0 when it has none (a
+// history older than the id) or it cannot be read.
+uint32_t HeaderIdOf(const std::string& path);
 
 }  // namespace numerate::history

@@ -163,11 +163,8 @@ void FluencyMap::Practise() {
 }
 
 void FluencyMap::EraseHistory() {
-    if (history::HistoryStore* store = recorder ? recorder->store() : nullptr) {
-        std::string error;
-        if (!store->Erase(&error))
-            platform::Log::Warning("The practice history could not be erased: " + error);
-    }
+    // The writer empties the file on its own thread; the map's reads wait for it.
+    if (recorder) recorder->EraseHistory();
     Refresh();
 }
 

@@ -14,6 +14,7 @@
 #include "scene/theme.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_db.h"
+#include "tests/history/history_wait.h"
 
 namespace numerate::testing {
 namespace {
@@ -145,6 +146,7 @@ TEST_F(FluencyView, EraseAsksFirstAndThenEmptiesTheHistory) {
     Seconds(0.3f);
     ASSERT_TRUE(Object("Canvas/Overlays/EraseHistoryDialog").activeSelf());
     Click("Canvas/Overlays/EraseHistoryDialog/Card/Cancel");
+    WaitForHistory(scene());
     Db db(dataDir.File("history.sqlite3"));
     EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 3);
     Click(kView + "/Erase");

@@ -7,12 +7,14 @@
 
 #include "history/history_recorder.h"
 #include "history/history_store.h"
+#include "history/history_writer.h"
 #include "platform/selectable.h"
 #include "platform/time.h"
 #include "services/debug_controller.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/faulty_vfs.h"
 #include "tests/history/history_db.h"
+#include "tests/history/history_wait.h"
 
 namespace numerate::testing {
 namespace {
@@ -54,6 +56,17 @@ protected:
         for (const auto& line : log.texts())
             n += line.find("practice history") != std::string::npos;
         return n;
+    }
+    // Until the writer has tried and failed: it holds everything it was handed, and what it
+    // says reaches the log at the next frame.
+    void WaitUntilLogged(const std::string& line) {
+        auto* recorder = scene().FindComponent<history::HistoryRecorder>();
+        ASSERT_TRUE(recorder);
+        for (int i = 0; i < 500 && !log.Contains(line); ++i) {
+            EXPECT_FALSE(recorder->WaitForPending(std::chrono::milliseconds(10)));
+            Frames(1);
+        }
+        EXPECT_TRUE(log.Contains(line));
     }
     void ChooseInput(const std::string& mode) { Press("Canvas/Views/MenuLearn/InputMode/" + mode); }
     void OnlyOperations(std::initializer_list<const char*> on) {
@@ -116,6 +129,7 @@ TEST_F(HistoryScene, ATimedGameLeavesItsSessionAndEveryJudgedAnswer) {
     Seconds(30);  // the bar runs out
     ASSERT_EQ(ui::MenuController::Instance()->currentView, View::Statisctics);
 
+    WaitForHistory(scene());
     Db db(DbPath());
     const Rows sessions = db.Rows(
         "SELECT kind, completed, score, level, mark, problems, right_answers, "
@@ -164,6 +178,7 @@ TEST_F(HistoryScene, ALearnDrillKeepsTypedAnswersATimeOutAsNoAnswerAndBackAsNotC
     Seconds(0.5f);
     EXPECT_EQ(ui::MenuController::Instance()->currentView, View::Results);
 
+    WaitForHistory(scene());
     Db db(DbPath());
     EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms IS NOT NULL, problems, right_answers, "
                       "score, mark, operations, "
@@ -194,6 +209,7 @@ TEST_F(HistoryScene, ATableDrillRunToItsEndIsCompletedAndRestartOpensASecondSess
     // A reload cuts the second drill: it keeps its end time and stays not completed.
     engine->LoadScene(0);
     Frames(1);
+    WaitForHistory(scene());
     Db db(DbPath());
     EXPECT_EQ(db.Rows("SELECT kind, completed, ended_ms IS NOT NULL, problems, right_answers, mark "
                       "FROM sessions "
@@ -222,12 +238,13 @@ TEST_F(HistoryScene, ErasingTheStatisticsOrTheSaveLeavesTheHistoryAlone) {
     gc().EraseStatistics();
     ASSERT_TRUE(services::DebugController::Instance());
     services::DebugController::Instance()->D_ClearData(true);
+    WaitForHistory(scene());
     Db db(DbPath());
     EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 40);
     EXPECT_EQ(db.Int("SELECT count(*) FROM sessions"), 1);
 }
 
-TEST_F(HistoryScene, AFullDiskMidDrillIsLoggedOnceAndTheDrillAndSaveGoOn) {
+TEST_F(HistoryScene, AFullDiskMidDrillKeepsTheAnswersWaitingAndWritesThemOnceThereIsRoom) {
     StartTypedAdditions();
     const std::string save = SaveBytes();
     vfs->SetFull(true);
@@ -238,20 +255,22 @@ TEST_F(HistoryScene, AFullDiskMidDrillIsLoggedOnceAndTheDrillAndSaveGoOn) {
     }
     EXPECT_EQ(gc().currentPrimer, 5);
     EXPECT_EQ(gc().correctAnswers, 5);
+    WaitUntilLogged(
+        "The practice history cannot be written now (database or disk is full); the "
+        "answers wait and are written once it can be");
     EXPECT_EQ(HistoryLines(), 1u);
-    EXPECT_TRUE(log.Contains(
-        "The practice history could not record an answer (database or disk is full); the game "
-        "goes on, and further failures this run are not logged"));
     EXPECT_EQ(SaveBytes(), save);
     vfs->SetFull(false);
     Type(gc().result_value);
     Seconds(0.6f);
+    WaitForHistory(scene());
     Db db(DbPath());
     EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 1);  // written once there was room again
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 6);  // not one lost
+    EXPECT_EQ(db.Int("SELECT count(*) FROM sessions"), 1);
 }
 
-TEST_F(HistoryScene, ALockHeldTooLongByAnotherProgramIsLoggedOnceAndTheDrillGoesOn) {
+TEST_F(HistoryScene, ALockHeldByAnotherProgramMidDrillHoldsNoFrameAndLosesNoAnswer) {
     StartTypedAdditions();
     const std::string save = SaveBytes();
     vfs->SetLockedByOther(true);
@@ -262,17 +281,58 @@ TEST_F(HistoryScene, ALockHeldTooLongByAnotherProgramIsLoggedOnceAndTheDrillGoes
     }
     EXPECT_EQ(gc().currentPrimer, 3);
     EXPECT_EQ(gc().correctAnswers, 3);
-    EXPECT_GT(vfs->waits(), 3);  // each write waited for the lock before it gave up
-    EXPECT_EQ(HistoryLines(), 1u);
-    EXPECT_TRUE(log.Contains(
-        "The practice history could not record an answer (database is locked); the game goes "
-        "on, and further failures this run are not logged"));
+    WaitUntilLogged(
+        "The practice history cannot be written now (database is locked); the "
+        "answers wait and are written once it can be");
+    EXPECT_GT(vfs->waits(), 0);  // the writer's thread waited for the lock, not a frame
     EXPECT_EQ(SaveBytes(), save);
     vfs->SetLockedByOther(false);
     Type(gc().result_value);
     Seconds(0.6f);
+    WaitForHistory(scene());
     Db db(DbPath());
-    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 1);
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 4);
+    Frames(1);
+    EXPECT_TRUE(log.Contains("The practice history is written again"));
+}
+
+// A lock another program holds when the game starts: the history opens all the same (an up
+// to date file needs no write lock to open) and its answers wait for the lock to go.
+class HistorySceneLockedAtStart : public HistoryScene {
+protected:
+    void BeforeStart() override {
+        {
+            auto store = history::HistoryStore::Open(DbPath(), history::OpenMode::Game).store;
+            ASSERT_TRUE(store);
+            std::string error;
+            ASSERT_NE(store->BeginSession({core::DrillKind::LearnDrill, 1, 0}, kBase, &error), 0);
+        }
+        other = std::make_unique<Db>(DbPath());  // the other program, with the file open
+        other->Exec("SELECT count(*) FROM sessions");
+        vfs->SetLockedByOther(true);
+    }
+    std::unique_ptr<Db> other;
+};
+
+TEST_F(HistorySceneLockedAtStart, TheHistoryComesBackOnByItselfWhenTheLockGoes) {
+    StartTypedAdditions();
+    Seconds(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        Type(gc().result_value);
+        Seconds(0.6f);
+    }
+    auto* recorder = scene().FindComponent<history::HistoryRecorder>();
+    ASSERT_TRUE(recorder && recorder->writer());
+    EXPECT_FALSE(recorder->WaitForPending(std::chrono::milliseconds(50)));
+    vfs->SetLockedByOther(false);
+    WaitForHistory(scene());
+    EXPECT_TRUE(recorder->writer()->on());
+    Db db(DbPath());
+    EXPECT_EQ(db.Int("SELECT count(*) FROM sessions"), 2);
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 3);
+    Frames(1);
+    for (const std::string& line : log.texts())
+        EXPECT_EQ(line.find("off this run"), std::string::npos) << line;
 }
 
 class HistorySceneReadOnly : public HistoryScene {
@@ -322,6 +382,7 @@ TEST_F(HistorySceneDamaged,
     Open(View::MenuLearn);
     ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
     while (gc().isPlaying) AnswerAndWait(true);
+    WaitForHistory(scene());
     Db db(DbPath());
     EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 40);
     EXPECT_EQ(HistoryLines(), 1u);

@@ -15,6 +15,7 @@
 #include "platform/time.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_db.h"
+#include "tests/history/history_wait.h"
 
 namespace numerate::testing {
 namespace {
@@ -75,6 +76,7 @@ protected:
         for (char c : std::to_string(value)) PressKey(c - '0');
     }
     history::OperationFluency Fluency() {
+        WaitForHistory(scene());
         Db db(dataDir.File("history.sqlite3"));
         std::string error;
         auto f = history::ReadFluency(db.handle(), core::kMultiplication, 3.0, &error);
@@ -158,6 +160,7 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndLeavesTheRightBoxes) {
     EXPECT_TRUE(gc().LearnResultsTxts[23]->gameObject().activeSelf());
     EXPECT_FALSE(gc().MarkOutline->gameObject().activeSelf());
 
+    WaitForHistory(scene());
     Db db(dataDir.File("history.sqlite3"));
     EXPECT_EQ(
         db.Rows("SELECT kind, completed, problems, right_answers, mark, operations FROM sessions "
@@ -211,6 +214,7 @@ TEST_F(PracticeScene, APracticeDrillWaitsForItsAnswerAndALearnDrillAfterItIsALea
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
     EXPECT_FALSE(gc().practice);
     EXPECT_EQ(gc().primerCount, 40);
+    WaitForHistory(scene());
     Db db(dataDir.File("history.sqlite3"));
     EXPECT_EQ(db.Rows("SELECT kind, completed FROM sessions ORDER BY id"),
               (std::vector<std::vector<std::string>>{{"practice", "0"}, {"learn", "0"}}));

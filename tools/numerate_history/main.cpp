@@ -434,8 +434,11 @@ int main(int argc, char** argv) {
     if (!problem.empty()) return Usage(problem);
     if (command == "erase") return Erase(path, o);
 
-    history::OpenResult opened = history::HistoryStore::Open(path, history::OpenMode::Existing);
+    // Reports only read: never a migration, a checkpoint or a file left behind.
+    history::OpenResult opened = history::HistoryStore::Open(path, history::OpenMode::Reader);
     if (!opened.store) return Unreadable(opened.message);
+    if (!opened.message.empty())
+        std::fprintf(stderr, "numerate-history: %s\n", opened.message.c_str());
     sqlite3* db = opened.store->db();
     if (command == "summary") return Summary(db, o);
     if (command == "facts") return Facts(db, o);
