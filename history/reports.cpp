@@ -224,11 +224,10 @@ bool ForEachAnswer(sqlite3* db, std::optional<Millis> since,
         r.sessionStart = s.Int(2);
         r.asked = s.Int(3);
         r.operationId = static_cast<int32_t>(s.Int(4));
-        r.left = static_cast<int32_t>(s.Int(5));
-        r.right = static_cast<int32_t>(s.Int(6));
-        r.result = static_cast<int32_t>(s.Int(7));
-        r.given =
-            s.IsNull(8) ? std::nullopt : std::optional<int32_t>(static_cast<int32_t>(s.Int(8)));
+        r.left = s.Int(5);
+        r.right = s.Int(6);
+        r.result = s.Int(7);
+        r.given = s.IsNull(8) ? std::nullopt : std::optional<int64_t>(s.Int(8));
         r.correct = s.Int(9) != 0;
         r.seconds = s.Real(10);
         r.typed = s.IsNull(11) ? std::nullopt : std::optional<bool>(s.Int(11) != 0);

@@ -62,8 +62,8 @@ struct ExportRow {
     Millis sessionStart = 0;
     Millis asked = 0;
     int32_t operationId = 0;
-    int32_t left = 0, right = 0, result = 0;
-    std::optional<int32_t> given;
+    int64_t left = 0, right = 0, result = 0;  // as stored, even when hand-edited out of range
+    std::optional<int64_t> given;
     bool correct = false;
     double seconds = 0;
     std::optional<bool> typed;  // unknown for answers older than the input style

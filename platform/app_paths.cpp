@@ -3,6 +3,7 @@
 #include "platform/app_paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,9 +54,15 @@ std::string PersistentDataPath() {
         std::string error;
         // Said once per directory, not at every lookup of a path in it.
         static std::string warnedFor;
-        if (!CreateDirectories(path, &error) && warnedFor != path) {
-            warnedFor = path;
-            Log::Warning("PersistentDataPath: cannot create " + path + " (" + error + ")");
+        if (!CreateDirectories(path, &error)) {
+            if (warnedFor != path) {
+                warnedFor = path;
+                Log::Warning("PersistentDataPath: cannot create " + path + " (" + error + ")");
+            }
+        } else {
+            // The player's own: the history holds a child's answers and times. A mode the
+            // user gives the folder later is kept.
+            ::chmod(path.c_str(), 0700);
         }
     }
     return path;

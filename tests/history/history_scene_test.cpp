@@ -296,6 +296,45 @@ TEST_F(HistoryScene, ALockHeldByAnotherProgramMidDrillHoldsNoFrameAndLosesNoAnsw
     EXPECT_TRUE(log.Contains("The practice history is written again"));
 }
 
+// An erase while a drill runs, from the game or from the command in another process: the
+// drill goes on recording into a new session, and nothing is logged as a failure.
+TEST_F(HistoryScene, AnEraseMidDrillLosesNoLaterAnswerOfThatDrill) {
+    for (bool byTool : {false, true}) {
+        SCOPED_TRACE(byTool ? "the command" : "the game");
+        StartTypedAdditions();
+        Seconds(1.0f);
+        for (int i = 0; i < 2; ++i) {
+            Type(gc().result_value);
+            Seconds(0.6f);
+        }
+        auto* recorder = scene().FindComponent<history::HistoryRecorder>();
+        ASSERT_TRUE(recorder);
+        if (byTool) {
+            WaitForHistory(scene());
+            auto other = history::HistoryStore::Open(DbPath(), history::OpenMode::Existing).store;
+            ASSERT_TRUE(other);
+            std::string error;
+            ASSERT_TRUE(other->Erase(&error)) << error;
+        } else {
+            recorder->EraseHistory();
+        }
+        for (int i = 0; i < 3; ++i) {
+            Type(gc().result_value);
+            Seconds(0.6f);
+        }
+        WaitForHistory(scene());
+        Db db(DbPath());
+        EXPECT_EQ(db.Int("SELECT count(*) FROM sessions"), 1);
+        EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 3);
+        EXPECT_EQ(db.Int("SELECT count(*) FROM answers JOIN sessions ON sessions.id = session_id"),
+                  3);
+        Frames(1);
+        EXPECT_EQ(HistoryLines(), 0u);
+        gc().QuitGame();
+        Settle();
+    }
+}
+
 // A lock another program holds when the game starts: the history opens all the same (an up
 // to date file needs no write lock to open) and its answers wait for the lock to go.
 class HistorySceneLockedAtStart : public HistoryScene {

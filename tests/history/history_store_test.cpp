@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "history/statement.h"
 #include "tests/history/faulty_vfs.h"
 #include "tests/history/history_db.h"
 #include "tests/support/temp_dir.h"
@@ -80,6 +81,23 @@ protected:
     std::string path = dir.File("history.sqlite3");
 };
 
+// A closed history of `sessions` sessions of `answers` answers each, its log copied into
+// the file.
+void Fill(const std::string& p, int sessions, int answers, int left = 1) {
+    auto store = HistoryStore::Open(p, OpenMode::Game).store;
+    ASSERT_TRUE(store);
+    std::string e;
+    ASSERT_TRUE(store->Begin(&e)) << e;
+    for (int i = 0; i < sessions; ++i) {
+        const int64_t id = store->BeginSession({core::DrillKind::LearnDrill, 1, 0}, kNow, &e);
+        for (int k = 0; k < answers; ++k)
+            ASSERT_TRUE(store->AddAnswer(id, Answer(1, left, k % 10, left + k % 10, left + k % 10),
+                                         kNow + k, &e))
+                << e;
+    }
+    ASSERT_TRUE(store->Commit(&e)) << e;
+}
+
 TEST_F(HistoryStoreTest, ANewFileGetsTheWholeSchemaAndItsSettings) {
     std::string message;
     auto store = OpenGame(&message);
@@ -101,6 +119,13 @@ TEST_F(HistoryStoreTest, ANewFileGetsTheWholeSchemaAndItsSettings) {
     EXPECT_EQ(pragma("PRAGMA synchronous"), 1);  // NORMAL
     EXPECT_EQ(pragma("PRAGMA foreign_keys"), 1);
     EXPECT_EQ(pragma("PRAGMA busy_timeout"), 2000);
+    EXPECT_EQ(pragma("PRAGMA secure_delete"), 1);  // an erase leaves no row behind, on any build
+    // The owner's alone, the log and its index too: a child's answers are nobody else's.
+    for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
 
     std::string error;
     const int64_t id = store->BeginSession({core::DrillKind::TimedGame, 0b1011, 2}, kNow, &error);
@@ -235,6 +260,90 @@ TEST_F(HistoryStoreTest, ADamagedFileIsMovedAsideAndANewOneStarted) {
     }
 }
 
+TEST_F(HistoryStoreTest, ALogOfAnotherDatabaseIsNeverAppliedAndTheGameMovesItAside) {
+    Fill(path, 10, 5, 1);  // 50 answers
+    const std::string own = ReadBytes(path);
+    // Another history's log, full of frames, copied beside this one.
+    const std::string other = dir.File("other.sqlite3");
+    {
+        Fill(other, 0, 0);
+        auto store = HistoryStore::Open(other, OpenMode::Game).store;
+        std::string e;
+        ASSERT_TRUE(store->Begin(&e));
+        const int64_t id = store->BeginSession({core::DrillKind::TimedGame, 1, 0}, kNow, &e);
+        for (int k = 0; k < 30; ++k) store->AddAnswer(id, Answer(2, 9, 1, 8, 8), kNow, &e);
+        ASSERT_TRUE(store->Commit(&e)) << e;
+        fs::copy_file(other + "-wal", path + "-wal");
+    }
+    const std::string log = ReadBytes(path + "-wal");
+    ASSERT_GT(log.size(), 4096u);
+
+    // A reader reads the file alone and leaves everything as it is.
+    {
+        history::OpenResult r = HistoryStore::Open(path, OpenMode::Reader);
+        ASSERT_TRUE(r.store) << r.message;
+        EXPECT_EQ(r.message, "The log beside the practice history at " + path +
+                                 " belongs to another database; it was left unread");
+        history::Statement count(r.store->db(), "SELECT count(*), min(operation) FROM answers");
+        ASSERT_TRUE(count.Step());
+        EXPECT_EQ(count.Int(0), 50);
+        EXPECT_EQ(count.Int(1), 1);
+    }
+    EXPECT_TRUE(ReadBytes(path) == own);
+    EXPECT_TRUE(ReadBytes(path + "-wal") == log);
+    // The tool's erase opens read-write: it refuses rather than take the log in.
+    EXPECT_FALSE(HistoryStore::Open(path, OpenMode::Existing).store);
+    EXPECT_TRUE(ReadBytes(path) == own);
+
+    // The game moves it aside, unread, and keeps its own history.
+    std::string message;
+    auto store = OpenGame(&message);
+    ASSERT_TRUE(store) << message;
+    const std::string aside = path + "-wal.foreign-20251224T033005Z";
+    EXPECT_EQ(message, "The log beside the practice history at " + path +
+                           " belongs to another database; it was moved to " + aside +
+                           " unread and the history kept");
+    EXPECT_TRUE(ReadBytes(aside) == log);
+    store.reset();
+    Db db(path);
+    EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers WHERE operation = 1"), 50);
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 50);
+}
+
+TEST_F(HistoryStoreTest, DamageInAnIndexKeepsEveryRowInANewFileAndTheDamagedOneAside) {
+    Fill(path, 125, 40);  // 5,000 answers
+    int64_t root = 0;
+    {
+        Db db(path);
+        root = db.Int("SELECT rootpage FROM sqlite_master WHERE name = 'answers_fact'");
+    }
+    ASSERT_GT(root, 1);
+    std::string bytes = ReadBytes(path);
+    for (size_t i = 0; i < 64; ++i) bytes[static_cast<size_t>(root - 1) * 4096 + 12 + i] ^= 0x5A;
+    WriteBytes(path, bytes);
+
+    history::OpenResult r = HistoryStore::Open(path, OpenMode::Game);
+    ASSERT_TRUE(r.store) << r.message;
+    const std::string aside = path + ".damaged-20251224T033005Z";
+    EXPECT_NE(r.message.find("was damaged"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("moved to " + aside +
+                             " and a new one started with the 125 "
+                             "sessions and 5000 answers still readable"),
+              std::string::npos)
+        << r.message;
+    EXPECT_TRUE(r.salvaged);
+    EXPECT_EQ(r.keptSessions, 125);
+    EXPECT_EQ(r.keptAnswers, 5000);
+    EXPECT_TRUE(ReadBytes(aside) == bytes);  // kept as it was
+    r.store.reset();
+    Db db(path);
+    EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 5000);
+    EXPECT_EQ(db.Int("SELECT count(*) FROM sessions"), 125);
+    EXPECT_EQ(db.Int("SELECT answered FROM answer_totals WHERE operation = 1"), 5000);
+}
+
 TEST_F(HistoryStoreTest, AFileOfANewerSchemaIsLeftUntouched) {
     {
         Db db(path);
@@ -284,10 +393,15 @@ TEST_F(HistoryStoreTest, AnUnwritableDirectoryGivesNoStoreAndALine) {
 }
 
 TEST_F(HistoryStoreTest, EraseEmptiesEverythingAndTheTotals) {
+    Fill(path, 100, 50);
     auto store = OpenGame();
     ASSERT_TRUE(WriteOne(*store));
+    const auto before = fs::file_size(path);
+    ASSERT_GT(before, 200'000u);
     std::string error;
     ASSERT_TRUE(store->Erase(&error)) << error;
+    // The file is replaced by an empty one: the log took a few pages, not the whole file.
+    EXPECT_LT(fs::file_size(path) + fs::file_size(path + "-wal"), 100'000u);
     Db db(path);
     EXPECT_EQ(db.Int("SELECT (SELECT count(*) FROM sessions) + (SELECT count(*) FROM answers) + "
                      "(SELECT count(*) FROM answer_totals)"),

@@ -2,7 +2,9 @@
 // each command's output to the character, the CSV read back by Python's csv module, and the
 // errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -41,10 +43,10 @@ protected:
         Db fixture(db);
         fixture.Exec(Slurp(std::string(NUMERATE_HISTORY_FIXTURES) + "/history_report.sql"));
     }
-    Result Run(const std::string& args, bool withDb = true) {
+    Result Run(const std::string& args, bool withDb = true, const std::string& now = kNow) {
         const std::string err = dir.File("stderr");
         const std::string command =
-            "TZ=" + tz + " NUMERATE_HISTORY_NOW=" + kNow + " " + NUMERATE_HISTORY_TOOL +
+            "TZ=" + tz + " NUMERATE_HISTORY_NOW=" + now + " " + NUMERATE_HISTORY_TOOL +
             (withDb ? " --db " + db : std::string()) + " " + args + " 2>" + err;
         Result r;
         FILE* pipe = popen(command.c_str(), "r");
@@ -280,6 +282,12 @@ TEST_F(NumerateHistory, BadInputAndUnreadableFilesExitTwoWithAClearLine) {
         {"summary --since 2026-02-30",
          "numerate-history: not a date (YYYY-MM-DD): 2026-02-30" + hint},
         {"summary --since", "numerate-history: --since needs a date (YYYY-MM-DD)" + hint},
+        {"summary --since ' 202-01-01'",
+         "numerate-history: not a date (YYYY-MM-DD):  202-01-01" + hint},
+        {"summary --since 2026-+1-+1",
+         "numerate-history: not a date (YYYY-MM-DD): 2026-+1-+1" + hint},
+        {"summary --since -001-01-01",
+         "numerate-history: not a date (YYYY-MM-DD): -001-01-01" + hint},
         {"summary --verbose", "numerate-history: unknown option: --verbose" + hint},
         {"facts",
          "numerate-history: facts needs one operation: addition, subtraction, multiplication or "
@@ -318,6 +326,132 @@ TEST_F(NumerateHistory, BadInputAndUnreadableFilesExitTwoWithAClearLine) {
     Result unwritable = Run("export --format csv " + dir.File("no/such/dir/out.csv"));
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("numerate-history: "), std::string::npos);
+}
+
+// Export writes only to a new name or, with --force, over a regular file: never onto a
+// device, a FIFO, a folder or through a link to a device.
+TEST_F(NumerateHistory, ExportRefusesWhatIsNotARegularFileAndAsksBeforeReplacing) {
+    const std::string fifo = dir.File("fifo"), link = dir.File("link"), folder = dir.File("dir"),
+                      existing = dir.File("old.csv"), locked = dir.File("locked.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/null", link.c_str()), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::ofstream(existing) << "keep me";
+    std::ofstream(locked) << "keep me too";
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    struct Case {
+        std::string target;
+        std::string why;
+    };
+    const Case cases[] = {
+        {fifo, "it is not a regular file"},          {link, "it is not a regular file"},
+        {folder, "it is not a regular file"},        {existing, "it exists (--force replaces it)"},
+        {locked, "it exists (--force replaces it)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Result r = Run("export --format csv " + c.target);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "numerate-history: cannot write " + c.target + ": " + c.why + "\n");
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Slurp(existing), "keep me");
+    EXPECT_EQ(Slurp(locked), "keep me too");
+    // Asked for, a regular file is replaced whole; a new name is written.
+    Result forced = Run("export --format csv --force " + existing);
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(Slurp(existing).rfind("session,session_kind,", 0), 0u);
+    Result fresh = Run("export --format json " + dir.File("new.json"));
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_EQ(Slurp(dir.File("new.json")), Run("export --format json").out);
+}
+
+// A hand-edited history: values out of range, no number at all, bytes that are not UTF-8.
+// The exports stay valid JSON and CSV, with every value as stored; a time given as now that
+// is out of range is refused at once.
+TEST_F(NumerateHistory, HandEditedValuesExportAsValidJsonAndCsv) {
+    {
+        Db edit(db);
+        edit.Exec(
+            "INSERT INTO sessions (id, kind, started_ms, operations, range_level) VALUES "
+            "(90, CAST(x'ff6c6561726e' AS TEXT), 1798200000000, 1, 0);"
+            "INSERT INTO answers (session_id, asked_ms, operation, left_operand, right_operand, "
+            "result, given, correct, seconds, typed) VALUES "
+            "(90, 1798200000001, 1, 3000000000, 1, 3000000001, 3000000001, 1, 9e999, 1),"
+            "(90, 1798200000002, 1, 1, 1, 2, 2, 1, 1e300, 1)");
+    }
+    Result json = Run("export --format json --since 2026-12-25");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"left\":3000000000,\"right\":1,\"result\":3000000001,"
+                            "\"answer\":3000000001"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"seconds\":null"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"seconds\":1.0000000000000001e+300"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"session_kind\":\"\xEF\xBF\xBDlearn\""), std::string::npos)
+        << json.out;
+    const std::string out = dir.File("out.json"), check = dir.File("check.py");
+    std::ofstream(out, std::ios::binary) << json.out;
+    std::ofstream(check) << "import json, sys\n"
+                            "def no(c): raise ValueError(c)\n"
+                            "rows = json.loads(open(sys.argv[1], 'rb').read().decode('utf-8'), "
+                            "parse_constant=no)\n"
+                            "print(len(rows))\n";
+    FILE* p = popen(("python3 " + check + " " + out).c_str(), "r");
+    char buffer[64] = {};
+    const size_t n = fread(buffer, 1, sizeof buffer - 1, p);
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_EQ(std::string(buffer, n), "2\n");
+
+    Result csv = Run("export --format csv --since 2026-12-25");
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_NE(csv.out.find(",addition,3000000000,1,3000000001,3000000001,1,,typed\r\n"),
+              std::string::npos)
+        << csv.out;
+    EXPECT_NE(csv.out.find("\xEF\xBF\xBDlearn"), std::string::npos);
+
+    for (const char* now : {"9223372036854775807", "-5", "12abc"}) {
+        SCOPED_TRACE(now);
+        for (const char* command : {"summary", "chart --out x.png"}) {
+            Result r = Run(command, true, now);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find("NUMERATE_HISTORY_NOW is not a time in milliseconds from 1970 to "
+                                 "9999: " +
+                                 std::string(now)),
+                      std::string::npos)
+                << r.err;
+        }
+    }
+}
+
+// The report commands only read: a file they may not write, a folder they may not write in,
+// a version-1 file: each is reported on and left byte for byte as it was, with nothing beside.
+TEST_F(NumerateHistory, ReportsLeaveTheFileAndItsFolderAsTheyWere) {
+    const std::string old = dir.File("v1/history.sqlite3");
+    ASSERT_EQ(mkdir(dir.File("v1").c_str(), 0700), 0);
+    std::ofstream(old, std::ios::binary)
+        << Slurp(std::string(NUMERATE_HISTORY_FIXTURES) + "/history_v1.sqlite3");
+    const std::string before = Slurp(old);
+    Result r = Run("--db " + old + " summary", false);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("multiplication          4"), std::string::npos) << r.out;
+    EXPECT_TRUE(Slurp(old) == before);
+    EXPECT_EQ(history::SchemaVersionOf(old), 1);
+    ASSERT_EQ(chmod(old.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.File("v1").c_str(), 0500), 0);
+    for (const char* command : {"summary", "facts addition", "export --format csv"}) {
+        SCOPED_TRACE(command);
+        Result ro = Run("--db " + old + " " + command, false);
+        EXPECT_EQ(ro.status, 0) << ro.err;
+    }
+    ASSERT_EQ(chmod(dir.File("v1").c_str(), 0700), 0);
+    EXPECT_TRUE(Slurp(old) == before);
+    EXPECT_FALSE(std::ifstream(old + "-wal").good());
+    EXPECT_FALSE(std::ifstream(old + "-shm").good());
 }
 
 }  // namespace

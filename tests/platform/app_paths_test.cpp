@@ -3,6 +3,7 @@
 #include "platform/app_paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,14 @@ TEST_F(AppPathsOverride, OverrideIsUsedAndCreatedWhenMissing) {
     EXPECT_EQ(PersistentDataPath(), data);
     EXPECT_TRUE(DirectoryExists(data));
     EXPECT_EQ(PersistentDataPath() + "/gameData.dat", data + "/gameData.dat");
+    // Created for the player alone; a looser mode the user sets afterwards stays.
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::chmod(data.c_str(), 0750), 0);
+    PersistentDataPath();
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0750u);
 }
 
 TEST_F(AppPathsOverride, ADirectoryThatCannotBeCreatedIsReportedOnceAndStillReturned) {

@@ -2,10 +2,15 @@
 // Run with --help for the commands. Exit status: 0 done, 1 an output that could not be
 // written, 2 bad usage or a database that cannot be read.
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -40,9 +45,10 @@ constexpr const char* kHelp =
     "  facts OPERATION             the 100 basic facts of addition, subtraction,\n"
     "                              multiplication or division as 10 x 10 tables of accuracy\n"
     "                              and median answer time\n"
-    "  export --format csv|json [--since DATE] [FILE]\n"
+    "  export --format csv|json [--since DATE] [--force] [FILE]\n"
     "                              every answer with its session's kind and start, to FILE or\n"
-    "                              standard output; times in ISO 8601 UTC\n"
+    "                              standard output; times in ISO 8601 UTC; FILE is a new name\n"
+    "                              or, with --force, a regular file to replace\n"
     "  erase [--yes]               empties the history; without --yes only says what it would\n"
     "                              erase\n"
     "  chart --out FILE.png [--days N] [--lang TAG] [--size WxH]\n"
@@ -75,13 +81,14 @@ int Unreadable(const std::string& message) {
     return 2;
 }
 
-// YYYY-MM-DD as the local midnight that starts it.
+// YYYY-MM-DD as the local midnight that starts it: exactly four digits, a dash, two digits,
+// a dash, two digits, a day that exists.
 std::optional<Millis> ParseDate(const std::string& text) {
-    int y = 0, m = 0, d = 0;
-    char tail = 0;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
-        return std::nullopt;
-    if (text[4] != '-' || text[7] != '-') return std::nullopt;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    const int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(5, 2)),
+              d = std::stoi(text.substr(8, 2));
     std::tm tm{};
     tm.tm_year = y - 1900;
     tm.tm_mon = m - 1;
@@ -93,11 +100,23 @@ std::optional<Millis> ParseDate(const std::string& text) {
     return history::LocalDayStart(static_cast<int64_t>(t) / 86'400);
 }
 
-Millis Now() {
+// The latest time taken as now: the year 9999.
+constexpr Millis kLatestNow = 253'402'300'799'000;
+
+// NUMERATE_HISTORY_NOW, when it is a time from 1970 to 9999; nullopt with a reason else.
+std::optional<Millis> Now(std::string* problem) {
     if (const char* fixed = std::getenv("NUMERATE_HISTORY_NOW")) {
         char* end = nullptr;
+        errno = 0;
         const long long v = std::strtoll(fixed, &end, 10);
-        if (end && *end == '\0' && end != fixed) return v;
+        if (errno != 0 || !end || *end != '\0' || end == fixed || v < 0 || v > kLatestNow) {
+            *problem = std::string(
+                           "NUMERATE_HISTORY_NOW is not a time in milliseconds from 1970 "
+                           "to 9999: ") +
+                       fixed;
+            return std::nullopt;
+        }
+        return v;
     }
     return history::NowMillis();
 }
@@ -133,6 +152,7 @@ struct Options {
     std::string sinceText;
     std::string format;
     bool yes = false;
+    bool force = false;
     std::vector<std::string> positional;
     tools::ChartOptions chart;
     size_t days = history::kSeriesLength;
@@ -155,6 +175,8 @@ std::string ParseOptions(const std::vector<std::string>& args, size_t from, bool
                 return "unknown format: " + o.format + " (csv or json)";
         } else if (allowYes && a == "--yes") {
             o.yes = true;
+        } else if (allowFormat && a == "--force") {
+            o.force = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return "unknown option: " + a;
         } else {
@@ -164,7 +186,41 @@ std::string ParseOptions(const std::vector<std::string>& args, size_t from, bool
     return "";
 }
 
-std::string CsvField(const std::string& s) {
+// Text as valid UTF-8: a byte that starts no well-formed sequence becomes U+FFFD.
+std::string ValidUtf8(const std::string& s) {
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80           ? 1
+                   : (c >> 5) == 0x6  ? 2
+                   : (c >> 4) == 0xE  ? 3
+                   : (c >> 3) == 0x1E ? 4
+                                      : 0;
+        bool ok = n > 0 && i + n <= s.size();
+        uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+        for (size_t k = 1; ok && k < n; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            ok = (cc & 0xC0) == 0x80;
+            cp = cp << 6 | (cc & 0x3F);
+        }
+        // No overlong forms, no surrogates, nothing past U+10FFFF.
+        if (ok && ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) ||
+                   (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+            ok = false;
+        if (ok) {
+            out.append(s, i, n);
+            i += n;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string CsvField(const std::string& raw) {
+    const std::string s = ValidUtf8(raw);
     if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
     std::string out = "\"";
     for (char c : s) {
@@ -174,7 +230,8 @@ std::string CsvField(const std::string& s) {
     return out + "\"";
 }
 
-std::string JsonString(const std::string& s) {
+std::string JsonString(const std::string& raw) {
+    const std::string s = ValidUtf8(raw);
     std::string out = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') {
@@ -191,63 +248,121 @@ std::string JsonString(const std::string& s) {
     return out + "\"";
 }
 
+// Seconds with three decimals; a value too large for that in full precision; "" for one
+// that is no number at all (JSON has no infinity).
+std::string SecondsText(double s) {
+    if (!std::isfinite(s)) return "";
+    char out[64];
+    if (std::fabs(s) < 1e15)
+        std::snprintf(out, sizeof out, "%.3f", s);
+    else
+        std::snprintf(out, sizeof out, "%.17g", s);
+    return out;
+}
+
 const char* InputName(const std::optional<bool>& typed) {
     if (!typed) return "";
     return *typed ? "typed" : "buttons";
+}
+
+// Where export may write: a new name, or a regular file it may replace (with --force). A
+// device, a FIFO, a folder or a link to one is refused.
+std::string ExportTargetProblem(const std::string& target, bool force) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT) return "";
+        return "cannot write " + target + ": " + std::strerror(errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (::stat(target.c_str(), &st) != 0)
+            return errno == ENOENT ? "" : "cannot write " + target + ": " + std::strerror(errno);
+    }
+    if (!S_ISREG(st.st_mode)) return "cannot write " + target + ": it is not a regular file";
+    if (!force) return "cannot write " + target + ": it exists (--force replaces it)";
+    return "";
 }
 
 int Export(sqlite3* db, const Options& o) {
     if (o.format.empty()) return Usage("export needs --format csv or --format json");
     if (o.positional.size() > 1) return Usage("export takes one FILE at most");
     const bool csv = o.format == "csv";
-    std::string out;
-    if (csv)
-        out =
-            "session,session_kind,session_start,asked,operation,left,right,result,answer,correct,"
-            "seconds,input\r\n";
-    else
-        out = "[";
+    // Rows go out as they are read, through a temporary file beside the target that takes
+    // its name at the end, so memory stays the same at any size and a failed export leaves
+    // the old file as it was.
+    FILE* out = stdout;
+    std::string target, temporary;
+    if (!o.positional.empty()) {
+        target = o.positional[0];
+        const std::string problem = ExportTargetProblem(target, o.force);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "numerate-history: %s\n", problem.c_str());
+            return 1;
+        }
+        temporary = target + ".tmp-XXXXXX";
+        const int fd = ::mkstemp(temporary.data());
+        if (fd < 0 || !(out = ::fdopen(fd, "w"))) {
+            std::fprintf(stderr, "numerate-history: cannot write %s: %s\n", target.c_str(),
+                         std::strerror(errno));
+            if (fd >= 0) ::close(fd);
+            return 1;
+        }
+    }
+    std::string line;
+    auto put = [&] { std::fwrite(line.data(), 1, line.size(), out); };
+    line = csv ? "session,session_kind,session_start,asked,operation,left,right,result,answer,"
+                 "correct,seconds,input\r\n"
+               : "[";
+    put();
     bool first = true;
-    char seconds[32];
     std::string error;
     const bool ok = history::ForEachAnswer(
         db, o.since,
         [&](const history::ExportRow& r) {
-            std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
+            const std::string seconds = SecondsText(r.seconds);
             const std::string given = r.given ? std::to_string(*r.given) : "";
             if (csv) {
-                out += std::to_string(r.session) + "," + CsvField(r.kind) + "," +
+                line = std::to_string(r.session) + "," + CsvField(r.kind) + "," +
                        history::IsoUtc(r.sessionStart) + "," + history::IsoUtc(r.asked) + "," +
                        history::OperationName(r.operationId) + "," + std::to_string(r.left) + "," +
                        std::to_string(r.right) + "," + std::to_string(r.result) + "," + given +
                        "," + (r.correct ? "1" : "0") + "," + seconds + "," + InputName(r.typed) +
                        "\r\n";
             } else {
-                out += first ? "\n" : ",\n";
+                line = first ? "\n" : ",\n";
                 first = false;
-                out += "{\"session\":" + std::to_string(r.session) +
-                       ",\"session_kind\":" + JsonString(r.kind) + ",\"session_start\":\"" +
-                       history::IsoUtc(r.sessionStart) + "\",\"asked\":\"" +
-                       history::IsoUtc(r.asked) + "\",\"operation\":\"" +
-                       history::OperationName(r.operationId) +
-                       "\",\"left\":" + std::to_string(r.left) +
-                       ",\"right\":" + std::to_string(r.right) +
-                       ",\"result\":" + std::to_string(r.result) +
-                       ",\"answer\":" + (r.given ? given : "null") +
-                       ",\"correct\":" + (r.correct ? "true" : "false") +
-                       ",\"seconds\":" + seconds + ",\"input\":" +
-                       (r.typed ? std::string("\"") + InputName(r.typed) + "\"" : "null") + "}";
+                line += "{\"session\":" + std::to_string(r.session) +
+                        ",\"session_kind\":" + JsonString(r.kind) + ",\"session_start\":\"" +
+                        history::IsoUtc(r.sessionStart) + "\",\"asked\":\"" +
+                        history::IsoUtc(r.asked) + "\",\"operation\":\"" +
+                        history::OperationName(r.operationId) +
+                        "\",\"left\":" + std::to_string(r.left) +
+                        ",\"right\":" + std::to_string(r.right) +
+                        ",\"result\":" + std::to_string(r.result) +
+                        ",\"answer\":" + (r.given ? given : "null") +
+                        ",\"correct\":" + (r.correct ? "true" : "false") +
+                        ",\"seconds\":" + (seconds.empty() ? "null" : seconds) + ",\"input\":" +
+                        (r.typed ? std::string("\"") + InputName(r.typed) + "\"" : "null") + "}";
             }
+            put();
         },
         &error);
-    if (!ok) return Unreadable("cannot read the history: " + error);
-    if (!csv) out += first ? "]\n" : "\n]\n";
-    if (o.positional.empty()) {
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    if (ok && !csv) {
+        line = first ? "]\n" : "\n]\n";
+        put();
     }
-    if (!platform::WriteFileAtomic(o.positional[0], out, &error)) {
-        std::fprintf(stderr, "numerate-history: %s\n", error.c_str());
+    if (target.empty()) {
+        if (!ok) return Unreadable("cannot read the history: " + error);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    const bool written = std::fflush(out) == 0 && !std::ferror(out) && ::fsync(fileno(out)) == 0;
+    const int writeErrno = errno;
+    std::fclose(out);
+    if (!ok || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int why = written ? errno : writeErrno;
+        std::remove(temporary.c_str());
+        if (!ok) return Unreadable("cannot read the history: " + error);
+        std::fprintf(stderr, "numerate-history: cannot write %s: %s\n", target.c_str(),
+                     std::strerror(why));
         return 1;
     }
     return 0;
@@ -256,7 +371,9 @@ int Export(sqlite3* db, const Options& o) {
 int Summary(sqlite3* db, const Options& o) {
     if (!o.positional.empty()) return Usage("summary takes no argument: " + o.positional[0]);
     std::string error;
-    std::optional<history::Summary> s = history::Summarize(db, o.since, Now(), &error);
+    const std::optional<Millis> now = Now(&error);
+    if (!now) return Usage(error);
+    std::optional<history::Summary> s = history::Summarize(db, o.since, *now, &error);
     if (!s) return Unreadable("cannot read the history: " + error);
     PrintFigures(o.since ? ("Since " + o.sinceText).c_str() : "All time", s->overall);
     std::printf("\n");
@@ -349,8 +466,10 @@ std::string ParseChartOptions(const std::vector<std::string>& args, size_t from,
 }
 
 int Chart(sqlite3* db, const Options& o) {
-    const Millis now = Now();
     std::string error;
+    const std::optional<Millis> nowOrNot = Now(&error);
+    if (!nowOrNot) return Usage(error);
+    const Millis now = *nowOrNot;
     const auto progress = history::ReadProgress(db, now, &error, o.days);
     if (!progress) return Unreadable("cannot read the history: " + error);
     return tools::DrawChart(*progress, now, o.chart);
