@@ -14,7 +14,9 @@
 
 #include "drill/game_controller.h"
 #include "history/fluency.h"
+#include "history/history_recorder.h"
 #include "history/history_store.h"
+#include "history/history_writer.h"
 #include "history/progress.h"
 #include "history/reports.h"
 #include "platform/app_paths.h"
@@ -383,6 +385,106 @@ void BM_PracticeStartOfAMillion(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PracticeStartOfAMillion)->Unit(benchmark::kMillisecond);
+
+// The first frame of the game's scene: its load and first step, over an empty data folder
+// (arg 0) or one holding the history of a million answers (arg 1). The history opens on its
+// writer's thread, so the frame does not wait for it.
+void BM_FirstFrame(benchmark::State& state) {
+    platform::Log::SetEcho(false);
+    TempFolder folder;
+    if (state.range(0))
+        std::filesystem::copy_file(MillionAnswers(), folder.path + "/history.sqlite3");
+    platform::SetPersistentDataPath(folder.path);
+    for (auto _ : state) {
+        platform::HeadlessBackend backend;
+        platform::Engine engine{backend};
+        engine.SetSceneSeed(4242);
+        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
+        const auto t0 = Clock::now();
+        engine.LoadScene(0);
+        engine.Step();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    platform::SetPersistentDataPath("");
+}
+BENCHMARK(BM_FirstFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// Erasing a history of a million answers on the writer's thread: the time until it is done
+// and how far the log grew.
+void BM_EraseOfAMillion(benchmark::State& state) {
+    TempFolder folder;
+    const std::string path = folder.path + "/history.sqlite3";
+    double logBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        std::filesystem::copy_file(MillionAnswers(), path);
+        state.ResumeTiming();
+        {
+            history::HistoryWriter writer(path);
+            writer.Erase();
+            writer.WaitForPending(std::chrono::minutes(1));
+            state.PauseTiming();
+            std::error_code ec;
+            logBytes = static_cast<double>(std::filesystem::file_size(path + "-wal", ec));
+            state.ResumeTiming();
+        }
+    }
+    state.counters["log_bytes"] = logBytes;
+}
+BENCHMARK(BM_EraseOfAMillion)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Frames of a typed learn drill while another program holds the write lock (BEGIN EXCLUSIVE
+// on its own connection) over a history of a million answers: the slowest frame, and every
+// answer written once the lock goes.
+void BM_FramesWithTheLockHeld(benchmark::State& state) {
+    platform::Log::SetEcho(false);
+    TempFolder folder;
+    std::filesystem::copy_file(MillionAnswers(), folder.path + "/history.sqlite3");
+    platform::SetPersistentDataPath(folder.path);
+    {
+        RunningScene running;
+        platform::Engine& engine = running.engine;
+        drill::GameController& gc = *drill::GameController::instance;
+        gc.inputMode = drill::GameController::InputMode::Manual;
+        sqlite3* other = nullptr;
+        sqlite3_open((folder.path + "/history.sqlite3").c_str(), &other);
+        sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        std::vector<double> frameMs;
+        int answered = 0;
+        for (auto _ : state) {
+            if (!gc.isPlaying) gc.StartLearn(false);
+            const int32_t before = gc.currentPrimer;
+            for (char c : std::to_string(gc.result_value)) gc.InputAnswerDigit(c - '0');
+            for (int guard = 0; guard < 120 && gc.isPlaying && gc.currentPrimer == before;
+                 ++guard) {
+                const auto t0 = Clock::now();
+                engine.Step();
+                frameMs.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            }
+            ++answered;
+        }
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        auto* recorder = engine.scene()->FindComponent<history::HistoryRecorder>();
+        const auto t0 = Clock::now();
+        recorder->WaitForPending(std::chrono::seconds(30));
+        state.counters["catch_up_ms"] =
+            std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        sqlite3_close(other);
+        state.counters["frame_p50_ms"] = Quantile(frameMs, 0.5);
+        state.counters["frame_max_ms"] =
+            frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
+        state.counters["answers"] = answered;
+    }
+    platform::SetPersistentDataPath("");
+}
+BENCHMARK(BM_FramesWithTheLockHeld)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
