@@ -11,6 +11,9 @@ inline constexpr const char* kGlyphCross = "\uF00D";     // cross, also the mult
 inline constexpr const char* kGlyphDivision = "\uF529";  // division sign
 inline constexpr const char* kGlyphArrowUp = "\uF062";
 inline constexpr const char* kGlyphArrowDown = "\uF063";
+inline constexpr const char* kGlyphRight = "\uF058";  // check in a disc: a right answer
+inline constexpr const char* kGlyphWrong = "\uF057";  // cross in a disc: a wrong answer
+inline constexpr const char* kGlyphHalf = "\uF042";   // half-filled disc
 inline constexpr const char* kGlyphSoundOn = "\uF028";
 inline constexpr const char* kGlyphSoundOff = "\uF6A9";
 

@@ -35,6 +35,7 @@ int32_t LevelThreshold(int32_t level) {
 
 constexpr Color kMarkRight = core::palette::kGood.color();
 constexpr Color kMarkWrong = core::palette::kRed.color();
+constexpr float kMarkWrongRing = 8;  // a wrong answer's mark is a ring, a right one a disc
 
 void SetBar(platform::Slider* slider, float value) {
     if (slider) slider->SetValue(value);
@@ -196,8 +197,10 @@ void GameController::GotRight() {
         if (slider) SetBar(slider, slider->value() + refill);
     } else {
         if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(Marks.size()) &&
-            Marks[currentPrimer])
+            Marks[currentPrimer]) {
             Marks[currentPrimer]->color = kMarkRight;
+            Marks[currentPrimer]->ringThickness = 0;
+        }
         ++correctAnswers;
     }
     score += 10 * currentLevel;
@@ -224,8 +227,10 @@ void GameController::GotWrong() {
     } else {
         if (currentPrimer < 0) currentPrimer = 0;
         if (currentPrimer > 39) currentPrimer = 39;
-        if (currentPrimer < static_cast<int32_t>(Marks.size()) && Marks[currentPrimer])
+        if (currentPrimer < static_cast<int32_t>(Marks.size()) && Marks[currentPrimer]) {
             Marks[currentPrimer]->color = kMarkWrong;
+            Marks[currentPrimer]->ringThickness = kMarkWrongRing;
+        }
     }
     PlayWrong();
 }

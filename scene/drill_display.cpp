@@ -48,8 +48,9 @@ void ProgressMarks::OnLateUpdate() {
 
 void TimeLimitBar::OnLateUpdate() {
     const float limit = drill ? drill->answerTimeLimit() : 0;
-    const bool shown =
-        drill && drill->isPlaying && !drill->gameMode && std::isfinite(limit) && limit > 0;
+    // A practice drill has no time limit whatever the learn menu's setting: no bar.
+    const bool shown = drill && drill->isPlaying && !drill->gameMode && !drill->practice &&
+                       std::isfinite(limit) && limit > 0;
     if (track && track->activeSelf() != shown) track->SetActive(shown);
     if (!shown || !fill || !fillImage) return;
     // While a check shows its answer the limit stands still; a time out has already set the
@@ -86,8 +87,19 @@ void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
             slotChanged_ = true;
             drill->inputTxt->SetColor(shown.right ? good : bad);
         }
-        if (correction && !shown.right) {
-            correction->SetText(platform::FormatInt(shown.result));
+        if (correction) {
+            // The marks at about half the digits' size; the wrong answer's mark and a wide gap
+            // keep "2" and "1" from reading as "21".
+            const std::string rightMark = std::string("<size=55%>") + core::kGlyphRight + "</size>";
+            std::string text;
+            if (shown.right) {
+                text = rightMark;
+            } else {
+                text = std::string("<color=") + core::kColorBad + "><size=55%>" +
+                       core::kGlyphWrong + "</size></color>    " +
+                       platform::FormatInt(shown.result) + " " + rightMark;
+            }
+            correction->SetText(text);
             correction->SetColor(good);
             correction->gameObject().SetActive(true);
         }
@@ -101,7 +113,12 @@ void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
             const int32_t value = drill->tempAnswers[i];
             if (value != shown.result && value != shown.answer) continue;
             platform::Tweens::Kill(face);  // a colour still easing in from the last problem
-            face->color = value == shown.result ? good : bad;
+            face->color = value == shown.result ? goodFace : badFace;
+            if (i < answerMarks.size() && answerMarks[i]) {
+                answerMarks[i]->SetText(value == shown.result ? core::kGlyphRight
+                                                              : core::kGlyphWrong);
+                answerMarks[i]->gameObject().SetActive(true);
+            }
         }
     }
 }
@@ -111,6 +128,8 @@ void AnswerFeedback::EndLearnFeedback() {
     if (drill->inputTxt && slotChanged_) drill->inputTxt->SetColor(slotColor_);
     slotChanged_ = false;
     if (correction) correction->gameObject().SetActive(false);
+    for (platform::TextLabel* mark : answerMarks)
+        if (mark) mark->gameObject().SetActive(false);
 }
 
 void AnswerFeedback::OnLateUpdate() {
@@ -174,6 +193,15 @@ void BuildDrillDisplay(SceneRefs& refs, platform::GameObject& panel) {
     feedback.drill = &gc;
     feedback.good = theme::kGood;
     feedback.bad = theme::kBad;
+    feedback.goodFace = theme::kGoodFace;
+    feedback.badFace = theme::kBadFace;
+    for (platform::TextLabel* answer : gc.answers) {
+        platform::GameObject* face = answer ? answer->gameObject().parent() : nullptr;
+        platform::GameObject* mark = face ? face->FindChild("Mark") : nullptr;
+        platform::TextLabel* label = mark ? mark->GetComponent<platform::TextLabel>() : nullptr;
+        if (mark) mark->SetActive(false);
+        feedback.answerMarks.push_back(label);
+    }
     // The right answer after the slot, on the question's line and in its size.
     platform::TextLabel& correction =
         MakeLabel(s, &panel, "Correction", "", kTop, {0, -640}, {300, 300}, theme::kQuestionSize,

@@ -57,10 +57,12 @@ private:
     float fraction_ = 1;
 };
 
-// Feedback on an answer. In a learn drill, during the check's pause: a typed answer in the
-// good or bad colour with, when wrong, the right one after it; a pressed button in the good
-// or bad colour and the right one good. In a game, whose next problem comes at once: the
-// missed fact small under the question, fading out.
+// Feedback on an answer, never by colour alone. In a learn drill, during the check's pause:
+// a typed answer in the good or bad colour followed by its right or wrong mark and, when
+// wrong, a gap and the right one with the right mark; a pressed button in the good or bad
+// colour with its mark in the corner, and the right one good with the right mark. In a
+// game, whose next problem comes at once: the missed fact small under the question, fading
+// out.
 class AnswerFeedback : public platform::Component {
 public:
     static constexpr float kMissedShown = 1.5f;  // seconds the missed fact stays
@@ -70,8 +72,11 @@ public:
     platform::LabelBase* correction = nullptr;  // after the answer slot: the right answer
     platform::TextLabel* missed = nullptr;      // under the question: "7×8 = 56"
     platform::CanvasGroup* missedGroup = nullptr;
-    platform::Color good;
+    std::vector<platform::TextLabel*> answerMarks;  // by answer button: the corner mark
+    platform::Color good;                           // text on the background
     platform::Color bad;
+    platform::Color goodFace;  // answer buttons' faces, under white text
+    platform::Color badFace;
 
 protected:
     void OnStart() override;

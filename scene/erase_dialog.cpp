@@ -55,7 +55,7 @@ GameObject& MakeEraseQuestion(SceneRefs& refs, GameObject& panel, const EraseQue
                             {.name = "Confirm",
                              .caption = "Erase",
                              .key = "erase_confirm",
-                             .face = theme::kBad,
+                             .face = theme::kBadFace,
                              .fitMin = 30,
                              .onClick =
                                  [self, erase] {

@@ -20,6 +20,7 @@ namespace numerate::scene {
 namespace {
 
 constexpr int kFluencyChoices[] = {2, 3, 5, 10};
+constexpr float kNewRing = 4;  // the outline of a new fact's cell
 
 const char* Glyph(int32_t op) {
     switch (op) {
@@ -46,6 +47,34 @@ int32_t Result(int32_t op, int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+const char* FluencyMap::StateMark(history::FactState state) {
+    switch (state) {
+        case history::FactState::New:
+            return "";
+        case history::FactState::Learning:
+            return core::kGlyphHalf;
+        case history::FactState::Slipping:
+            return core::kGlyphArrowDown;
+        case history::FactState::Fluent:
+            return core::kGlyphCheck;
+    }
+    return "";
+}
+
+std::string FluencyMap::StateName(history::FactState state) const {
+    switch (state) {
+        case history::FactState::New:
+            return Text("fluency_new", "New");
+        case history::FactState::Learning:
+            return Text("fluency_learning", "Learning");
+        case history::FactState::Slipping:
+            return Text("fluency_slipping", "Slipping");
+        case history::FactState::Fluent:
+            return Text("fluency_fluent", "Fluent");
+    }
+    return {};
+}
 
 std::string FluencyMap::Text(const char* key, const char* english) const {
     if (!i18n::Language::instance) return english;
@@ -88,11 +117,17 @@ void FluencyMap::Paint() {
         if (tabFaces[i]) tabFaces[i]->color = op == operationId_ ? tabOn : tabOff;
     }
     const auto& f = fluency_[static_cast<size_t>(operationId_ - 1)];
+    // Addition and multiplication read as tables: row x, column y, the result in the cell.
+    // Subtraction and division would show the same result along a row, so their cells show
+    // the number taken from, the column what is taken or divided by and the row the result:
+    // "10 - 7" is the 10 in the column headed "- 7", in the row headed "= 3".
+    const bool table = operationId_ == core::kAddition || operationId_ == core::kMultiplication;
     for (int fact = 0; fact < history::kFacts; ++fact) {
         const int32_t x = fact / 10 + 1, y = fact % 10 + 1;
         const history::FactState state =
             f ? f->facts[static_cast<size_t>(fact)].state : history::FactState::New;
         if (platform::Image* cell = cells[static_cast<size_t>(fact)]) {
+            cell->ringThickness = state == history::FactState::New ? kNewRing : 0;
             switch (state) {
                 case history::FactState::New:
                     cell->color = newColor;
@@ -108,15 +143,28 @@ void FluencyMap::Paint() {
                     break;
             }
         }
-        if (platform::TextLabel* text = cellTexts[static_cast<size_t>(fact)])
-            text->SetText(platform::FormatInt(Result(operationId_, x, y)));
+        const platform::Color textColor =
+            state == history::FactState::New ? onNewColor : onStateColor;
+        if (platform::TextLabel* text = cellTexts[static_cast<size_t>(fact)]) {
+            text->SetText(
+                platform::FormatInt(table ? Result(operationId_, x, y)
+                                          : history::FactOperands(operationId_, x, y).first));
+            text->SetColor(textColor);
+        }
+        if (platform::TextLabel* mark = cellMarks[static_cast<size_t>(fact)]) {
+            mark->SetText(StateMark(state));
+            mark->SetColor(textColor);
+        }
     }
-    // Rows are x, columns y; subtraction and division show the fact's operand shown first.
+    const std::string sign = Glyph(operationId_);
+    if (corner) corner->SetText(table ? sign : "");
     for (int32_t k = 1; k <= 10; ++k) {
         if (rowHeads[static_cast<size_t>(k - 1)])
-            rowHeads[static_cast<size_t>(k - 1)]->SetText(platform::FormatInt(k));
+            rowHeads[static_cast<size_t>(k - 1)]->SetText(table ? platform::FormatInt(k)
+                                                                : "=" + platform::FormatInt(k));
         if (columnHeads[static_cast<size_t>(k - 1)])
-            columnHeads[static_cast<size_t>(k - 1)]->SetText(platform::FormatInt(k));
+            columnHeads[static_cast<size_t>(k - 1)]->SetText(table ? platform::FormatInt(k)
+                                                                   : sign + platform::FormatInt(k));
     }
 }
 
@@ -126,6 +174,9 @@ void FluencyMap::ShowDetail(int fact) {
     const auto [left, right] = history::FactOperands(operationId_, x, y);
     std::string text = drill::GameController::QuestionText(left, operationId_, right) +
                        platform::FormatInt(Result(operationId_, x, y));
+    const auto& f = fluency_[static_cast<size_t>(operationId_ - 1)];
+    text +=
+        "    " + StateName(f ? f->facts[static_cast<size_t>(fact)].state : history::FactState::New);
     std::optional<history::FactDetail> d;
     if (history::HistoryStore* store = recorder ? recorder->store() : nullptr) {
         std::string error;

@@ -32,11 +32,19 @@ public:
     std::array<platform::TextLabel*, 4> tabCaptions{};
     std::array<platform::Image*, history::kFacts> cells{};  // by fact number
     std::array<platform::TextLabel*, history::kFacts> cellTexts{};
+    std::array<platform::TextLabel*, history::kFacts> cellMarks{};  // the state's mark
+    platform::TextLabel* corner = nullptr;  // the operation's sign where the headings meet
     std::array<platform::TextLabel*, 10> rowHeads{};
     std::array<platform::TextLabel*, 10> columnHeads{};
     platform::TextLabel* detail = nullptr;
     std::array<platform::Toggle*, 4> fluencyToggles{};  // 2, 3, 5, 10 s
     platform::Color newColor, learningColor, slippingColor, fluentColor, tabOn, tabOff;
+    platform::Color onNewColor, onStateColor;  // a cell's text: on a new one, on a filled one
+
+    // The mark (an icon-font glyph, or "" for the new facts' outline) and the localized name
+    // of a state, as the cells, the legend and the detail show them.
+    static const char* StateMark(history::FactState state);
+    std::string StateName(history::FactState state) const;
 
     int32_t operationId() const { return operationId_; }
     const std::optional<history::OperationFluency>& fluency(int32_t operationId) const {

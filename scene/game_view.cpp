@@ -120,8 +120,14 @@ void BuildAnswerButtons(SceneRefs& refs, platform::GameObject& panel, GameContro
                        .text = std::to_string(i + 1),
                        .box = {.anchor = {0, 1}, .position = {44, -44}, .size = {60, 60}},
                        .fontSize = theme::kCaptionSize,
-                       .color = Color(1, 1, 1, 0.6f)});
+                       .color = theme::kText});
         hint.raycastTarget = false;
+        // A right or wrong answer's mark in the other corner, while the check shows it.
+        MakeLabel(s, &face.gameObject(),
+                  {.name = "Mark",
+                   .text = "",
+                   .box = {.anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}},
+                   .fontSize = 72});
         gc.answers.push_back(&label);
     }
     gc.Answers = &group;

@@ -23,9 +23,10 @@ using platform::Color;
 using platform::Image;
 using platform::TextLabel;
 
-// The operations' colours and glyphs, as the answer buttons and the switches show them.
-constexpr Color kOperationColors[4] = {theme::kAnswerColors[0], theme::kAnswerColors[1],
-                                       theme::kAnswerColors[2], theme::kAnswerColors[3]};
+// The operations' colours and glyphs, in the lines and the legend.
+constexpr Color kOperationColors[4] = {
+    core::palette::kOperationLines[0].color(), core::palette::kOperationLines[1].color(),
+    core::palette::kOperationLines[2].color(), core::palette::kOperationLines[3].color()};
 constexpr const char* kOperationGlyphs[4] = {"\uF067", "\uF068", core::kGlyphCross,
                                              core::kGlyphDivision};
 constexpr Color kGridColor = theme::kSwitchOff;  // #3A4260

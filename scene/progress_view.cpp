@@ -21,6 +21,7 @@ constexpr float kTabsY = -theme::kTopBarHeight - 80;  // centre of the tab row
 constexpr float kTabHeight = 120;
 constexpr float kCell = 76;
 constexpr float kCellGap = 8;
+constexpr float kMarkSize = 26;                         // a cell's state mark
 constexpr float kHead = 56;                             // heading column and row
 constexpr float kGridTop = theme::kTopBarHeight + 170;  // top of the heading row
 constexpr float kGridWidth = kHead + 10 * (kCell + kCellGap);
@@ -32,8 +33,6 @@ constexpr float kLegendY = -(kGridBottom + 50);
 constexpr float kDetailY = -(kGridBottom + 190);
 constexpr float kFluencyY = -(kGridBottom + 340);
 constexpr float kButtonsY = 100;  // from the bottom edge, as on the statistics view
-
-constexpr platform::Color kAmber = platform::Color::Rgb8(0xFF, 0xB3, 0x00);
 
 struct Tab {
     const char* object;
@@ -54,10 +53,12 @@ void BuildProgressView(SceneRefs& refs) {
     FluencyMap& map = panel.AddComponent<FluencyMap>();
     map.game = refs.gameController;
     map.recorder = refs.history;
-    map.newColor = theme::kSurface;
-    map.learningColor = kAmber;
-    map.slippingColor = theme::kBad;
-    map.fluentColor = theme::kGood;
+    map.newColor = theme::kNewOutline;
+    map.learningColor = theme::kLearning;
+    map.slippingColor = theme::kSlipping;
+    map.fluentColor = theme::kFluent;
+    map.onNewColor = theme::kText;
+    map.onStateColor = theme::kOnState;
     map.tabOn = theme::kAccent;
     map.tabOff = theme::kSurface;
     FluencyMap* self = &map;
@@ -100,15 +101,24 @@ void BuildProgressView(SceneRefs& refs) {
              .text = std::to_string(k + 1),
              .box = {.position = {cellX(k), gridTop - kHead / 2}, .size = {kCell, kHead}},
              .fontSize = 34,
-             .color = theme::kTextSecondary});
+             .color = theme::kTextSecondary,
+             .fitMin = 20});
         map.rowHeads[static_cast<size_t>(k)] = &MakeLabel(
             s, &grid,
             {.name = "Row" + std::to_string(k + 1),
              .text = std::to_string(k + 1),
              .box = {.position = {kGridLeft + kHead / 2, cellY(k)}, .size = {kHead, kCell}},
              .fontSize = 34,
-             .color = theme::kTextSecondary});
+             .color = theme::kTextSecondary,
+             .fitMin = 20});
     }
+    map.corner = &MakeLabel(
+        s, &grid,
+        {.name = "Corner",
+         .text = "",
+         .box = {.position = {kGridLeft + kHead / 2, gridTop - kHead / 2}, .size = {kHead, kHead}},
+         .fontSize = 30,
+         .color = theme::kTextSecondary});
     for (int fact = 0; fact < history::kFacts; ++fact) {
         const int x = fact / 10, y = fact % 10;
         platform::Button& cell =
@@ -116,14 +126,24 @@ void BuildProgressView(SceneRefs& refs) {
                        {.name = "Cell" + std::to_string(x + 1) + "_" + std::to_string(y + 1),
                         .caption = "",
                         .box = {.position = {cellX(y), cellY(x)}, .size = {kCell, kCell}},
-                        .face = theme::kSurface,
+                        .face = theme::kNewOutline,
                         .fontSize = 30,
-                        .captionPadding = {4, 4, 4, 4},
+                        .captionPadding = {4, 0, 14, 18},
                         .fitMin = 18,
                         .onClick = [self, fact] { self->ShowDetail(fact); }});
         if (cell.targetGraphic) cell.targetGraphic->cornerRadius = 16;
         map.cells[static_cast<size_t>(fact)] = cell.targetGraphic;
         map.cellTexts[static_cast<size_t>(fact)] = CaptionOf(cell);
+        // The state's mark in the top right corner, over the caption's free line.
+        platform::TextLabel& mark =
+            MakeLabel(s, &cell.gameObject(),
+                      {.name = "Mark",
+                       .text = "",
+                       .box = {.anchor = {1, 1},
+                               .position = {-kMarkSize / 2 - 5, -kMarkSize / 2 - 5},
+                               .size = {kMarkSize, kMarkSize}},
+                       .fontSize = kMarkSize - 4});
+        map.cellMarks[static_cast<size_t>(fact)] = &mark;
     }
 
     // Legend: a swatch and a name per state.
@@ -131,19 +151,32 @@ void BuildProgressView(SceneRefs& refs) {
         const char* object;
         const char* english;
         const char* key;
+        history::FactState state;
         Color color;
     };
-    const LegendEntry legend[] = {{"New", "New", "fluency_new", theme::kSurface},
-                                  {"Learning", "Learning", "fluency_learning", kAmber},
-                                  {"Slipping", "Slipping", "fluency_slipping", theme::kBad},
-                                  {"Fluent", "Fluent", "fluency_fluent", theme::kGood}};
+    const LegendEntry legend[] = {
+        {"New", "New", "fluency_new", history::FactState::New, theme::kNewOutline},
+        {"Learning", "Learning", "fluency_learning", history::FactState::Learning,
+         theme::kLearning},
+        {"Slipping", "Slipping", "fluency_slipping", history::FactState::Slipping,
+         theme::kSlipping},
+        {"Fluent", "Fluent", "fluency_fluent", history::FactState::Fluent, theme::kFluent}};
     const float legendWidth = 1080 - 2 * theme::kMargin;
     GameObject& legendRow = MakeObject(s, &panel, "Legend", kTop, {0, kLegendY}, {legendWidth, 60});
     const float entryWidth = legendWidth / 4;
     for (int i = 0; i < 4; ++i) {
         const float left = -legendWidth / 2 + i * entryWidth;
-        MakeImage(s, &legendRow, std::string(legend[i].object) + "Swatch", kCentre, {left + 25, 0},
-                  {40, 40}, legend[i].color, 10);
+        // Drawn as the cells are: an outline, or a fill with the state's mark.
+        platform::Image& swatch = MakeImage(s, &legendRow, std::string(legend[i].object) + "Swatch",
+                                            kCentre, {left + 25, 0}, {44, 44}, legend[i].color, 10);
+        const bool isNew = legend[i].state == history::FactState::New;
+        if (isNew) swatch.ringThickness = 4;
+        MakeLabel(s, &swatch.gameObject(),
+                  {.name = "Mark",
+                   .text = FluencyMap::StateMark(legend[i].state),
+                   .box = {.size = {44, 44}},
+                   .fontSize = 28,
+                   .color = isNew ? theme::kText : theme::kOnState});
         MakeLabel(s, &legendRow,
                   {.name = legend[i].object,
                    .text = legend[i].english,

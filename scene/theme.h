@@ -22,6 +22,13 @@ inline constexpr Color kGood = palette::kGood.color();
 inline constexpr Color kMiddling = palette::kMiddling.color();
 inline constexpr Color kBad = palette::kBad.color();
 inline constexpr Color kRed = palette::kRed.color();
+inline constexpr Color kGoodFace = palette::kGoodFace.color();
+inline constexpr Color kBadFace = palette::kBadFace.color();
+inline constexpr Color kNewOutline = palette::kNewOutline.color();
+inline constexpr Color kLearning = palette::kLearning.color();
+inline constexpr Color kSlipping = palette::kSlipping.color();
+inline constexpr Color kFluent = palette::kFluent.color();
+inline constexpr Color kOnState = palette::kOnState.color();
 inline constexpr Color kDim = Color(0, 0, 0, 0.6f);  // overlay under dialogs
 
 // Backgrounds of the answer buttons, one drawn per button for every problem.

@@ -25,8 +25,11 @@ void GameController::ClearResults() {
         label->SetText("");
         label->gameObject().SetActive(false);
     }
-    for (platform::Image* mark : Marks)
-        if (mark) mark->color = platform::Color{1, 1, 1, 1};
+    for (platform::Image* mark : Marks) {
+        if (!mark) continue;
+        mark->color = platform::Color{1, 1, 1, 1};
+        mark->ringThickness = 0;
+    }
 }
 
 void GameController::ShowLearnSummary() {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/glyphs.h"
 #include "platform/canvas_group.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -112,7 +113,7 @@ TEST_F(DrillDisplay, TheTimeLimitBarDrainsOverTheLimitAndTurnsBadInItsLastSecond
     EXPECT_GT(TimeLimitFill(), 0.9f);
 }
 
-TEST_F(DrillDisplay, NoTimeLimitBarWithoutALimitOrInATimedGame) {
+TEST_F(DrillDisplay, NoTimeLimitBarWithoutALimitOrInATimedGameOrAPracticeDrill) {
     Open(View::MenuLearn);
     StartLearn();
     EXPECT_FALSE(TimeLimit().activeInHierarchy());
@@ -121,6 +122,13 @@ TEST_F(DrillDisplay, NoTimeLimitBarWithoutALimitOrInATimedGame) {
     Open(View::MenuGame);
     Click("Canvas/Views/MenuGame/Start");
     Settle();
+    EXPECT_FALSE(TimeLimit().activeInHierarchy());
+    // A practice drill has no limit, whatever the learn menu says: a bar would stand still.
+    Open(View::MenuLearn);
+    SetTimeLimit(3);
+    gc().StartPractice(3);
+    Settle();
+    ASSERT_TRUE(gc().isPlaying);
     EXPECT_FALSE(TimeLimit().activeInHierarchy());
 }
 
@@ -138,7 +146,12 @@ TEST_F(DrillDisplay, AWrongTypedAnswerShowsBadWithTheRightOneGoodBesideItForTheC
     EXPECT_NE(given, std::to_string(right));
     EXPECT_EQ(gc().inputTxt->color(), theme::kBad);
     ASSERT_TRUE(Correction().gameObject().activeInHierarchy());
-    EXPECT_EQ(Correction().text(), std::to_string(right));
+    // Not by colour alone: the wrong answer's mark right after it, a gap, then the right
+    // answer with the right mark, so that "2" and "1" never read as "21".
+    EXPECT_EQ(Correction().text(), std::string("<color=") + numerate::core::kColorBad +
+                                       "><size=55%>" + numerate::core::kGlyphWrong +
+                                       "</size></color>    " + std::to_string(right) +
+                                       " <size=55%>" + numerate::core::kGlyphRight + "</size>");
     EXPECT_EQ(Correction().color(), theme::kGood);
     // The three stay on one line, inside the canvas.
     const auto slot = R("Canvas/Views/Game/Input");
@@ -155,10 +168,12 @@ TEST_F(DrillDisplay, AWrongTypedAnswerShowsBadWithTheRightOneGoodBesideItForTheC
     EXPECT_FALSE(Correction().gameObject().activeInHierarchy());
     EXPECT_EQ(gc().inputTxt->color(), theme::kAccent);
 
-    // A right one is good, with nothing beside it.
+    // A right one is good, with only the right mark beside it.
     Answer(true);
     EXPECT_EQ(gc().inputTxt->color(), theme::kGood);
-    EXPECT_FALSE(Correction().gameObject().activeInHierarchy());
+    ASSERT_TRUE(Correction().gameObject().activeInHierarchy());
+    EXPECT_EQ(Correction().text(),
+              std::string("<size=55%>") + numerate::core::kGlyphRight + "</size>");
 }
 
 TEST_F(DrillDisplay, AWrongButtonTurnsBadAndTheRightOneGood) {
@@ -175,11 +190,28 @@ TEST_F(DrillDisplay, AWrongButtonTurnsBadAndTheRightOneGood) {
     PressAnswer(wrong);
     Frames(1);
     for (int i = 0; i < 4; ++i) {
-        const Color expected = i == right ? theme::kGood : i == wrong ? theme::kBad : before[i];
+        const Color expected = i == right   ? theme::kGoodFace
+                               : i == wrong ? theme::kBadFace
+                                            : before[i];
         EXPECT_EQ(Face(i).color, expected) << i;
+        // Each judged button has its mark in the corner; the others none.
+        const auto& mark = Get<numerate::platform::TextLabel>("Canvas/Views/Game/Answers/Answer" +
+                                                              std::to_string(i) + "/Mark");
+        EXPECT_EQ(mark.gameObject().activeInHierarchy(), i == right || i == wrong) << i;
+        if (i == right) {
+            EXPECT_EQ(mark.text(), numerate::core::kGlyphRight);
+        } else if (i == wrong) {
+            EXPECT_EQ(mark.text(), numerate::core::kGlyphWrong);
+        }
     }
     Seconds(0.55f);
     EXPECT_EQ(gc().currentPrimer, 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(Get<numerate::platform::TextLabel>("Canvas/Views/Game/Answers/Answer" +
+                                                        std::to_string(i) + "/Mark")
+                         .gameObject()
+                         .activeInHierarchy())
+            << i;
     // The slot keeps its own colour through a button problem's feedback.
     EXPECT_EQ(gc().inputTxt->color(), theme::kAccent);
 }

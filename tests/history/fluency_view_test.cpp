@@ -2,6 +2,7 @@
 // cell shows that fact's detail, the tabs, the fluency time and the erase behind its question.
 #include <gtest/gtest.h>
 
+#include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "history/fluency.h"
 #include "history/history_recorder.h"
@@ -64,6 +65,16 @@ protected:
                                         std::to_string(y) + "/Label")
             .text();
     }
+    std::string CellMark(int x, int y) {
+        return Get<platform::TextLabel>(kView + "/Map/Cell" + std::to_string(x) + "_" +
+                                        std::to_string(y) + "/Mark")
+            .text();
+    }
+    bool CellIsOutline(int x, int y) {
+        return Get<platform::Image>(kView + "/Map/Cell" + std::to_string(x) + "_" +
+                                    std::to_string(y))
+                   .ringThickness > 0;
+    }
     platform::Color CellColor(int x, int y) {
         return Get<platform::Image>(kView + "/Map/Cell" + std::to_string(x) + "_" +
                                     std::to_string(y))
@@ -110,32 +121,60 @@ TEST_F(FluencyView, TheMapShowsEachFactsStateAndAPressShowsItsDetail) {
     // Multiplication first: its score on its tab, the result in every cell.
     EXPECT_EQ(CellText(7, 8), "56");
     EXPECT_EQ(CellText(10, 10), "100");
-    EXPECT_EQ(CellColor(7, 8), theme::kGood);
-    EXPECT_EQ(CellColor(6, 6), platform::Color::Rgb8(0xFF, 0xB3, 0x00));  // learning: amber
-    EXPECT_EQ(CellColor(1, 1), theme::kSurface);                          // new: the card colour
+    EXPECT_EQ(CellColor(7, 8), theme::kFluent);
+    EXPECT_EQ(CellColor(6, 6), theme::kLearning);
+    EXPECT_EQ(CellColor(1, 1), theme::kNewOutline);
+    // Each state has a mark that is not a colour: new facts are outlines, the others are
+    // filled and carry a glyph of their own (the same as in the legend).
+    EXPECT_TRUE(CellIsOutline(1, 1));
+    EXPECT_FALSE(CellIsOutline(7, 8));
+    EXPECT_FALSE(CellIsOutline(6, 6));
+    EXPECT_EQ(CellMark(1, 1), "");
+    EXPECT_EQ(CellMark(7, 8), core::kGlyphCheck);
+    EXPECT_EQ(CellMark(6, 6), core::kGlyphHalf);
+    EXPECT_EQ(CellMark(7, 8), Get<platform::TextLabel>(kView + "/Legend/FluentSwatch/Mark").text());
+    EXPECT_EQ(CellMark(6, 6),
+              Get<platform::TextLabel>(kView + "/Legend/LearningSwatch/Mark").text());
+    // Filled cells carry dark text, outlined ones white.
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Cell7_8/Label").color(), theme::kOnState);
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Cell1_1/Label").color(), theme::kText);
     EXPECT_NE(Get<platform::TextLabel>(kView + "/Tabs/Multiplication/Label").text().find("1"),
               std::string::npos);
 
     Click(kView + "/Map/Cell7_8");
-    EXPECT_NE(Detail().find("= 56\nRight: 100% (3/3)    Median time: 1.0 s\nLast answered: "),
-              std::string::npos)
+    EXPECT_NE(
+        Detail().find("= 56    Fluent\nRight: 100% (3/3)    Median time: 1.0 s\nLast answered: "),
+        std::string::npos)
         << Detail();
+    Click(kView + "/Map/Cell6_6");
+    EXPECT_NE(Detail().find("= 36    Learning\n"), std::string::npos) << Detail();
     Click(kView + "/Map/Cell1_1");
-    EXPECT_NE(Detail().find("\nNot answered yet"), std::string::npos) << Detail();
+    EXPECT_NE(Detail().find("= 1    New\nNot answered yet"), std::string::npos) << Detail();
 
-    // Subtraction's cells show (x + y) - y; addition's tab has its own fluent fact.
+    // Subtraction's cells show what (x + y) - y takes from, under a column headed "- y" and
+    // in a row headed "= x", so that every cell of a row differs; addition's tab has its own
+    // fluent fact and reads as a table.
     Click(kView + "/Tabs/Substraction");
-    EXPECT_EQ(CellText(7, 8), "7");
-    EXPECT_EQ(CellColor(7, 8), theme::kSurface);
+    EXPECT_EQ(CellText(7, 8), "15");
+    EXPECT_EQ(CellText(7, 1), "8");
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Column8").text(), "\uF0688");
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Row7").text(), "=7");
+    EXPECT_EQ(CellColor(7, 8), theme::kNewOutline);
+    Click(kView + "/Tabs/Division");
+    EXPECT_EQ(CellText(7, 8), "56");
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Column8").text(),
+              std::string(core::kGlyphDivision) + "8");
     Click(kView + "/Tabs/Addition");
     EXPECT_EQ(CellText(2, 3), "5");
-    EXPECT_EQ(CellColor(2, 3), theme::kGood);
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Column3").text(), "3");
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Corner").text(), "\uF067");
+    EXPECT_EQ(CellColor(2, 3), theme::kFluent);
 
     // A 2 s fluency time is kept as the preference and judges the map again.
     Click(kView + "/Tabs/Multiplication");
     Click(kView + "/FluencyTime/Seconds2");
     EXPECT_EQ(platform::Prefs::GetInt(history::kFluencySecondsPref, 0), 2);
-    EXPECT_EQ(CellColor(7, 8), theme::kGood);  // 1 s answers are fluent within 2 s too
+    EXPECT_EQ(CellColor(7, 8), theme::kFluent);  // 1 s answers are fluent within 2 s too
     Click(kView + "/FluencyTime/Seconds3");
 }
 
@@ -154,7 +193,8 @@ TEST_F(FluencyView, EraseAsksFirstAndThenEmptiesTheHistory) {
     Click("Canvas/Overlays/EraseHistoryDialog/Card/Confirm");
     EXPECT_FALSE(Object("Canvas/Overlays/EraseHistoryDialog").activeSelf());
     EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 0);
-    EXPECT_EQ(CellColor(7, 8), theme::kSurface);
+    EXPECT_EQ(CellColor(7, 8), theme::kNewOutline);
+    EXPECT_TRUE(CellIsOutline(7, 8));
 }
 
 TEST_F(FluencyView, PractiseStartsAPracticeDrillOfTheChosenOperation) {
