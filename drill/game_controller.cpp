@@ -2,6 +2,7 @@
 // limit, what right and wrong answers do to score, level, bar and marks, and the end.
 #include "drill/game_controller.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/glyphs.h"
@@ -256,10 +257,15 @@ void GameController::GameOver() {
         OpenView(core::View::Statisctics);
         return;
     }
+    // Back ends a learn drill into its results too; only a drill of every problem ran to its
+    // end. A stopped one lists the problems answered, not the one waiting for its answer.
+    const bool stopped = currentPrimer < primerCount;
+    const size_t answered = static_cast<size_t>(std::max(currentPrimer, 0));
+    if (stopped && LearnResults.size() > answered) LearnResults.resize(answered);
     UpdateLearnStats();
+    if (stopped) ShowStoppedSummary();
     if (practice) ShowPracticeSummary();
-    // Back ends a learn drill into its results too; only a drill of every problem ran to its end.
-    RaiseEnded(currentPrimer >= primerCount);
+    RaiseEnded(!stopped);
     for (size_t i = 0; i < LearnResults.size() && i < LearnResultsTxts.size(); ++i) {
         platform::TextLabel* label = LearnResultsTxts[i];
         if (!label) continue;

@@ -301,6 +301,7 @@ private:
     void FillStatistics(bool update, bool markRecords);
     void ShowGamesPlayed();
     void ShowLearnSummary();
+    void ShowStoppedSummary();  // a drill left early: how many were answered, how many right
 
     // Problem generation helpers (problem_generator.cpp).
     struct Pair {
@@ -357,6 +358,7 @@ private:
     std::optional<TimedGameChoice> lastTimedGame_;  // set by the first timed game of the run
     void BeginTimedGame();
     std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;
+    bool learnStopped_ = false;  // the results shown are of a learn drill left before its end
     uint64_t languageListener_ = 0;  // token of the language-changed listener, 0 when none
     // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;

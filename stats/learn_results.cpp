@@ -1,5 +1,8 @@
 // Learn results: the pending result line of a problem, the reset at a learn drill's start,
 // the summary and mark of the results view, and the mark in the scale of the language in use.
+#include <algorithm>
+#include <string>
+
 #include "core/glyphs.h"
 #include "core/operations.h"
 #include "drill/game_controller.h"
@@ -18,6 +21,7 @@ std::string GameController::ResultText(const std::string& left, const std::strin
 
 void GameController::ClearResults() {
     correctAnswers = 0;
+    learnStopped_ = false;
     UpdateLearnStats();
     LearnResults = {};
     for (platform::TextLabel* label : LearnResultsTxts) {
@@ -33,11 +37,31 @@ void GameController::ClearResults() {
 }
 
 void GameController::ShowLearnSummary() {
+    if (learnStopped_) {
+        ShowStoppedSummary();
+        return;
+    }
     if (LearnStats)
         LearnStats->SetText(
             (i18n::Language::instance ? i18n::Language::instance->GetString("results").value_or("")
                                       : "") +
             ": " + platform::FormatInt(correctAnswers) + "/" + platform::FormatInt(primerCount));
+}
+
+void GameController::ShowStoppedSummary() {
+    learnStopped_ = true;
+    if (!LearnStats) return;
+    std::string text = "Stopped after {asked} of {count}: {right} right";
+    if (i18n::Language::instance)
+        text = i18n::Language::instance->GetString("results_stopped").value_or(text);
+    auto put = [&text](const std::string& field, int32_t value) {
+        const size_t at = text.find(field);
+        if (at != std::string::npos) text.replace(at, field.size(), platform::FormatInt(value));
+    };
+    put("{asked}", std::max(currentPrimer, 0));
+    put("{count}", primerCount);
+    put("{right}", correctAnswers);
+    LearnStats->SetText(text);
 }
 
 void GameController::UpdateLearnStats() {

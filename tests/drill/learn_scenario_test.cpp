@@ -454,3 +454,38 @@ TEST_F(DrillDisplays, EachDrillShowsItsOwnClockAndTheEndShowsTheResultsFromTheTo
 }
 
 }  // namespace
+
+namespace {
+
+// A drill left before its end says what was played and lists only the problems answered:
+// never the problem waiting on screen as "? ", never the ones not asked.
+TEST_F(LearnScenario, ADrillLeftEarlyShowsWhatWasPlayedAndOnlyTheAnsweredProblems) {
+    Open(numerate::core::View::MenuLearn);
+    ChooseInput("Manual");
+    Click("Canvas/Views/MenuLearn/Start");
+    Settle();
+    AnswerAndWait(true);
+    AnswerAndWait(false);
+    AnswerAndWait(true);
+    Answer(true);  // left during its check: not counted, as the drill never judged it
+    gc().GameOver();
+    Seconds(0.5f);
+    EXPECT_EQ(gc().LearnStats->text(), "Stopped after 3 of 40: 2 right");
+    int shown = 0;
+    for (numerate::platform::TextLabel* line : gc().LearnResultsTxts) {
+        if (!line || !line->gameObject().activeSelf()) continue;
+        ++shown;
+        EXPECT_EQ(line->text().find('?'), std::string::npos) << line->text();
+    }
+    EXPECT_EQ(shown, 3);
+
+    // A whole drill keeps its own summary.
+    Open(numerate::core::View::MenuLearn);
+    Click("Canvas/Views/MenuLearn/Start");
+    Settle();
+    for (int i = 0; i < 40; ++i) AnswerAndWait(i % 4 != 0);
+    Seconds(0.5f);
+    EXPECT_EQ(gc().LearnStats->text(), "Correct answers: 30/40");
+}
+
+}  // namespace

@@ -487,13 +487,14 @@ TEST_F(StatisticsScreen, ALanguageSwitchRewritesTheTableTextsAndKeepsTheFigures)
     Settle();
     gc().GameOver();
     Seconds(0.5f);
-    ASSERT_EQ(gc().LearnStats->text(), "Correct answers: 0/40");
+    // Left before its first answer: the summary says so.
+    ASSERT_EQ(gc().LearnStats->text(), "Stopped after 0 of 40: 0 right");
 
     numerate::i18n::Language& language = *numerate::i18n::Language::instance;
     language.SetLanguage(numerate::core::LanguageCode::German);
     ASSERT_EQ(language.currentLanguageUnit.name, "de");
     EXPECT_EQ(gc().t_games_played->text(), "Gespielte Spiele:1");
-    EXPECT_EQ(gc().LearnStats->text(), "Richtige Antworten: 0/40");
+    EXPECT_EQ(gc().LearnStats->text(), "Abgebrochen nach 0 von 40: 0 richtig");
     EXPECT_EQ(gc().t_score->text(), score);
     EXPECT_EQ(gc().t_sums->text(), sums);
 }
