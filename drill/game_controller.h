@@ -358,7 +358,7 @@ private:
     std::optional<TimedGameChoice> lastTimedGame_;  // set by the first timed game of the run
     void BeginTimedGame();
     std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;
-    bool learnStopped_ = false;  // the results shown are of a learn drill left before its end
+    bool learnStopped_ = false;      // the results shown are of a learn drill left before its end
     uint64_t languageListener_ = 0;  // token of the language-changed listener, 0 when none
     // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;
