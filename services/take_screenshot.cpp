@@ -10,11 +10,11 @@
 
 namespace numerate::services {
 
-void TakeScreenshot::OnCreate() {
+void TakeScreenshot::MakeFolder() const {
     if (customPath.empty() || platform::DirectoryExists(customPath)) return;
     std::string error;
-    // A folder that cannot be made must not stop the app from starting; captures into it
-    // then fail and say so.
+    // A folder that cannot be made is an error line; the capture into it then fails and
+    // says so too.
     if (!platform::CreateDirectories(customPath, &error))
         platform::Log::Error("Screenshot folder " + customPath + " could not be created: " + error);
 }
@@ -29,6 +29,9 @@ void TakeScreenshot::OnLateUpdate() {
 void TakeScreenshot::ScreenshotCapture() {
     const std::string path = ScreenShotName();
     platform::Log::Info("Screenshot saved: " + path);
+    // Made with the first picture, not at every start: a data directory of a player who never
+    // takes one has no empty folder in it.
+    MakeFolder();
     platform::Engine* engine = platform::Engine::Current();
     if (!engine) return;
     // Taken once this frame is drawn: the picture shows the frame of the key press.

@@ -23,17 +23,17 @@ public:
     // scene gives it one in the data directory.
     explicit TakeScreenshot(std::string path = "Screenshots") : customPath(std::move(path)) {}
 
-    // Writes the log line at once; the platform writes the file, and a failure to write it
-    // is logged as an error line after it.
+    // Writes the log line at once and makes the folder when it is missing; the platform
+    // writes the file, and a failure to write it is logged as an error line after it.
     void ScreenshotCapture();
     // "{customPath}/{size}_{prefix or scene name}_{lang}.png"
     std::string ScreenShotName() const;
 
 protected:
-    void OnCreate() override;
     void OnLateUpdate() override;
 
 private:
+    void MakeFolder() const;
     std::string customPath;
 };
 

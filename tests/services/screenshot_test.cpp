@@ -47,31 +47,34 @@ protected:
     HeadlessDriver drive;
 };
 
-TEST_F(ScreenshotTest, TheCreationStepMakesAMissingFolder) {
+TEST_F(ScreenshotTest, AStartMakesNoFolderTheFirstCaptureMakesIt) {
     const std::string folder = dir.File("shots/deeper");
-    ASSERT_FALSE(DirectoryExists(folder));
     Start(folder);
+    EXPECT_FALSE(DirectoryExists(folder));
+    EXPECT_FALSE(DirectoryExists(dir.File("shots")));
+    drive.Key(Key::L);
     EXPECT_TRUE(DirectoryExists(folder));
+    EXPECT_TRUE(FileExists(folder + "/iPhone65_Main_EN.png"));
     for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsALoggedErrorNotAFailedStart) {
     { std::ofstream(dir.File("file")) << "x"; }
     const std::string folder = dir.File("file/shots");
+    Start(folder);
+    for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     log.Clear();
-    SetPersistentDataPath(dir.File("data"));
-    engine.AddScene("Main", [folder](Scene& s) {
-        s.CreateObject("Tools").AddComponent<TakeScreenshot>(folder);
-    });
-    engine.LoadScene(0);
-    drive.Frames(1);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    drive.Key(Key::L);
+    const std::string path = folder + "/iPhone65_Main_EN.png";
+    ASSERT_GE(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], (LogLine{LogLevel::Info, "Screenshot saved: " + path}));
+    EXPECT_EQ(log.lines()[1].level, LogLevel::Error);
     EXPECT_EQ(
-        log.lines()[0].text.rfind("Screenshot folder " + folder + " could not be created: ", 0),
+        log.lines()[1].text.rfind("Screenshot folder " + folder + " could not be created: ", 0),
         0u);
     drive.Frames(3);  // the scene runs on
     EXPECT_EQ(engine.scene()->name(), "Main");
+    EXPECT_FALSE(FileExists(path));
 }
 
 struct NameCase {
@@ -164,6 +167,7 @@ TEST_F(SceneScreenshot, TheSceneNamesFilesAfterItselfInTheDataDirectorysScreensh
     char* before = getcwd(nullptr, 0);
     ASSERT_EQ(chdir(workingDirectory.path().c_str()), 0);
     StartScene();
+    EXPECT_FALSE(DirectoryExists(dataDir.File("Screenshots")));  // no empty folder at start
     numerate::persist::DataController::Instance()->tester = true;
     drive.Key(Key::L);
     const std::string path = dataDir.File("Screenshots/iPhone65_Main_EN.png");
