@@ -59,7 +59,14 @@ public:
         (void)path;
         return false;
     }
-    virtual void OpenUrl(const std::string& url) { (void)url; }
+    // Hands a link to the system; false when it could not be handed on.
+    virtual bool OpenUrl(const std::string& url) {
+        (void)url;
+        return false;
+    }
+    // Whether the program runs where an app store can rate it (a phone's store); the desktop,
+    // the browser and Windows have none.
+    virtual bool HasAppStore() const { return false; }
     // Glyph metrics of real fonts; null where the backend has none.
     virtual FontMetrics* fontMetrics() { return nullptr; }
 };

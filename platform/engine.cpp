@@ -36,7 +36,7 @@ Engine::Engine(Backend& backend)
     AudioListener::SetVolume(1.0f);
     previousFonts_ = FontMetrics::SetCurrent(backend_.fontMetrics());
     // Links go to the backend's opener (the desktop's, or the headless recorder).
-    SetUrlOpener([b = &backend_](const std::string& url) { b->OpenUrl(url); });
+    SetUrlOpener([b = &backend_](const std::string& url) { return b->OpenUrl(url); });
 }
 
 Engine::~Engine() {

@@ -15,14 +15,14 @@ void SetUrlOpener(UrlOpener opener) {
     Handler() = std::move(opener);
 }
 
-void OpenUrl(const std::string& url) {
+bool OpenUrl(const std::string& url) {
     // A copy: the handler may replace itself while it runs.
     const UrlOpener handler = Handler();
     if (!handler) {
         Log::Info("OpenUrl: no URL opener installed for " + url);
-        return;
+        return false;
     }
-    handler(url);
+    return handler(url);
 }
 
 }  // namespace numerate::platform

@@ -1,5 +1,5 @@
 // Opening a URL: the call is handed to whatever the running backend installed (the desktop's
-// URL opener, or a recorder in tests). The outcome is not reported.
+// URL opener, or a recorder in tests), which says whether it handed the link on.
 #pragma once
 
 #include <functional>
@@ -7,13 +7,14 @@
 
 namespace numerate::platform {
 
-using UrlOpener = std::function<void(const std::string& url)>;
+using UrlOpener = std::function<bool(const std::string& url)>;
 
 // Installs the handler; an empty function removes it.
 void SetUrlOpener(UrlOpener opener);
 
-// Hands the URL to the installed handler. With none installed it writes the information
-// line "OpenUrl: no URL opener installed for " followed by the URL.
-void OpenUrl(const std::string& url);
+// Hands the URL to the installed handler and returns its answer. With none installed it
+// writes the information line "OpenUrl: no URL opener installed for " followed by the URL
+// and returns false.
+bool OpenUrl(const std::string& url);
 
 }  // namespace numerate::platform

@@ -3,6 +3,7 @@
 
 #include "persist/data_controller.h"
 #include "platform/app_paths.h"
+#include "platform/log.h"
 #include "platform/url_opener.h"
 #include "services/service.h"
 
@@ -27,8 +28,13 @@ void RateAppController::RateDialogButton(const std::string& answerCode) {
 }
 
 void RateAppController::GoRateApp() {
-    platform::OpenUrl(std::string(kStoreLinkPrefix) +
-                      std::string(platform::ApplicationIdentifier()));
+    const std::string link =
+        std::string(kStoreLinkPrefix) + std::string(platform::ApplicationIdentifier());
+    // A store page that did not open is no rating: the player is asked again later.
+    if (!platform::OpenUrl(link)) {
+        platform::Log::Info("The store page did not open; the app is not marked as rated");
+        return;
+    }
     SetAppAsRated();
 }
 

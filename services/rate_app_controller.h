@@ -21,7 +21,8 @@ public:
     // The dialog's controls pass their answer code: "yes", "no", "later" (exact, case-sensitive);
     // any other code is answered like "later".
     void RateDialogButton(const std::string& answerCode);
-    // Opens the store page and marks the app as rated; the opener's outcome is not awaited.
+    // Opens the store page and marks the app as rated once the link was handed on; a link
+    // that could not be opened leaves it unrated.
     void GoRateApp();
     void SetAppAsRated();
 

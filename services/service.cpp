@@ -4,6 +4,7 @@
 #include <string>
 
 #include "persist/data_controller.h"
+#include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
@@ -53,6 +54,9 @@ void Service::OnUpdate() {
 }
 
 void Service::RequestReview() {
+    // Where no store can rate the program (the desktop, the browser) nothing prompts.
+    const platform::Engine* engine = platform::Engine::Current();
+    if (!engine || !engine->backend().HasAppStore()) return;
     if (!ready_rate_) {
         platform::Log::Info("Rate is not ready, rate_timer is " +
                             platform::FormatGeneral(rate_timer) + " but should be greater than " +

@@ -51,7 +51,14 @@ public:
     void PlayClip(const AudioClip& clip, float volume) override;
     void SetListenerVolume(float volume) override { listenerVolume_ = volume; }
     bool CapturePng(const std::string& path, std::string* error) override;
-    void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
+    bool OpenUrl(const std::string& url) override {
+        openedUrls.push_back(url);
+        return !failOpenUrl;
+    }
+    // The headless backend stands in for a phone with its store unless a test says otherwise.
+    bool HasAppStore() const override { return hasAppStore; }
+    bool hasAppStore = true;
+    bool failOpenUrl = false;  // every link is recorded, and reported as not opened
     // Fixed glyph metrics unless a test sets others.
     FontMetrics* fontMetrics() override { return fonts_ ? fonts_ : &fixedMetrics; }
     void SetFontMetrics(FontMetrics* fonts) { fonts_ = fonts; }

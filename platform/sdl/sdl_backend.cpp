@@ -536,9 +536,10 @@ void SdlBackend::SetListenerVolume(float volume) {
     if (audio_) audio_->SetVolume(volume);
 }
 
-void SdlBackend::OpenUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0)
-        Log::Info("The desktop did not open " + url + ": " + SDL_GetError());
+bool SdlBackend::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::Info("The desktop did not open " + url + ": " + SDL_GetError());
+    return false;
 }
 
 }  // namespace numerate::platform::sdl

@@ -59,7 +59,7 @@ public:
     void PlayClip(const AudioClip& clip, float volume) override;
     void SetListenerVolume(float volume) override;
     bool CapturePng(const std::string& path, std::string* error) override;
-    void OpenUrl(const std::string& url) override;
+    bool OpenUrl(const std::string& url) override;
     FontMetrics* fontMetrics() override { return &fonts_; }
 
     // The last drawn frame as RGBA rows, top row first.

@@ -142,6 +142,47 @@ INSTANTIATE_TEST_SUITE_P(
         return n.empty() ? std::string("empty") : n == "Yes" ? std::string("YesCapital") : n;
     });
 
+// Where the store page cannot be opened, "Rate now" is no rating: nothing is written and the
+// player is asked again after another period.
+TEST_F(ReviewTest, RateNowWhoseStorePageDoesNotOpenLeavesTheAppUnrated) {
+    StartWithPeriod(0);
+    failOpenUrls = true;
+    service().RequestReview();
+    ASSERT_TRUE(DialogShown());
+    const size_t writes = Writes();
+    RateAppController::Instance()->RateDialogButton("yes");
+    EXPECT_EQ(openedUrls.size(), 1u);
+    EXPECT_FALSE(DialogShown());
+    EXPECT_FALSE(data().rated);
+    EXPECT_FALSE(SavedFile().rated);
+    EXPECT_EQ(Writes(), writes);
+    EXPECT_FALSE(service().ready_rate());
+    Frames(1);
+    service().RequestReview();
+    EXPECT_TRUE(DialogShown());
+}
+
+// A program without a store (the desktop, the browser) never prompts, by dialog or review flow.
+class WithoutAStore : public ReviewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WithoutAStore, NothingPrompts) {
+    backend.hasAppStore = false;
+    StartWithPeriod(0, GetParam());
+    backend.NextFrameDelta(60);
+    Frames(1);
+    ASSERT_TRUE(service().ready_rate());
+    service().RequestReview();
+    OpenGameMenu();
+    Click(kBack);
+    Frames(3);
+    EXPECT_FALSE(DialogShown());
+    EXPECT_EQ(ReviewService::script().requests, 0);
+    EXPECT_TRUE(openedUrls.empty());
+    EXPECT_FALSE(data().rated);
+}
+
+INSTANTIATE_TEST_SUITE_P(RateDialogAndInAppReview, WithoutAStore, ::testing::Bool());
+
 TEST_F(ReviewTest, TheDialogsButtonsPassTheirCodes) {
     StartWithPeriod(0);
     service().RequestReview();

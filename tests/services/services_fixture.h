@@ -27,7 +27,10 @@ protected:
     ServicesFixture() : files(platform::FileSystem::Real()), scopedFiles(files) {
         platform::ReviewService::script() = {};
         platform::AppServices::script() = {};
-        platform::SetUrlOpener([this](const std::string& url) { openedUrls.push_back(url); });
+        platform::SetUrlOpener([this](const std::string& url) {
+            openedUrls.push_back(url);
+            return !failOpenUrls;
+        });
     }
     ~ServicesFixture() override { platform::SetUrlOpener({}); }
 
@@ -64,6 +67,7 @@ protected:
     platform::FaultInjectingFileSystem files;
     platform::ScopedFileSystem scopedFiles;
     std::vector<std::string> openedUrls;
+    bool failOpenUrls = false;  // each link is recorded and reported as not opened
 };
 
 }  // namespace numerate::testing

@@ -244,7 +244,10 @@ TEST_F(MenuNavigation, RestartForgetsTheEndViewAndTheDrill) {
 
 TEST_F(MenuNavigation, GoToUrlOpensTheLink) {
     std::vector<std::string> opened;
-    numerate::platform::SetUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
+    numerate::platform::SetUrlOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
     menus->GoToUrl("https://example.org/help");
     numerate::platform::SetUrlOpener({});
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/help"});
