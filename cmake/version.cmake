@@ -14,6 +14,7 @@
 #   NUMERATE_VERSION      the version string
 #   NUMERATE_COMMIT_TIME  the commit's time in seconds since 1970 (empty when not known)
 #   NUMERATE_COMMIT_DATE  that day as YYYY-MM-DD (UTC), or today's when not known
+#   NUMERATE_COMMIT_RFC2822  that time as a Debian change log writes it
 # and reconfigures when HEAD moves. Run as a script it prints the version:
 #   cmake -P cmake/version.cmake            (SOURCE_DIR=... for another tree)
 
@@ -114,10 +115,14 @@ function(numerate_describe_version source base)
             set(version "${counted}~git${day}.${hash}")
         endif()
         _numerate_day("${time}" "%Y-%m-%d" date)
+        _numerate_day("${time}" "%a, %d %b %Y %H:%M:%S +0000" stamp)
     else()
-        message(WARNING "No git history and no archive stamp: this build is version ${base} "
-            "(set NUMERATE_VERSION_OVERRIDE to name it)")
+        if(NOT NUMERATE_VERSION_OVERRIDE)
+            message(WARNING "No git history and no archive stamp: this build is version ${base} "
+                "(set NUMERATE_VERSION_OVERRIDE to name it)")
+        endif()
         string(TIMESTAMP date "%Y-%m-%d" UTC)
+        string(TIMESTAMP stamp "%a, %d %b %Y %H:%M:%S +0000" UTC)
     endif()
     if(NUMERATE_VERSION_OVERRIDE)
         set(version "${NUMERATE_VERSION_OVERRIDE}")
@@ -125,6 +130,7 @@ function(numerate_describe_version source base)
     set(NUMERATE_VERSION "${version}" PARENT_SCOPE)
     set(NUMERATE_COMMIT_TIME "${time}" PARENT_SCOPE)
     set(NUMERATE_COMMIT_DATE "${date}" PARENT_SCOPE)
+    set(NUMERATE_COMMIT_RFC2822 "${stamp}" PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE)
