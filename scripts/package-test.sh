@@ -6,22 +6,37 @@
 #     in English, Japanese and Chinese with every font found;
 #   - everything the programs open or link lies in the packages or in a package that their
 #     dependencies pull in (strace of those runs, ldd of every program);
-#   - desktop-file-validate, appstreamcli validate (the metadata file, and the unpacked tree)
-#     and lintian find no error (lintian's warnings and notes are printed).
-# Usage: scripts/package-test.sh [GAME_DEB TOOLS_DEB]   (check these files instead of building)
+#   - desktop-file-validate, appstreamcli validate --pedantic (the metadata file, and the
+#     unpacked tree) and lintian -I -E --pedantic find nothing (a justified tag carries an
+#     override in packaging/lintian/), and the metadata names no web address but the homepage;
+#   - every manual page renders without a warning of man, lexgrog reads its name line, and the
+#     tag lines of the commands render whole;
+#   - every program's --version prints the package's version, which is the tree's;
+#   - the packages are reproducible: built again from a copy of the tree at another path (under
+#     another umask) they are byte for byte the same.
+# Usage: scripts/package-test.sh [GAME_DEB TOOLS_DEB]   (check these files instead of building;
+#                                                       the rebuild check is then left out)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root_dir="$(dirname "$here")"
 
-for tool in strace lintian desktop-file-validate appstreamcli dpkg-deb file; do
+for tool in strace lintian desktop-file-validate appstreamcli dpkg-deb file man lexgrog; do
     command -v "$tool" >/dev/null || { echo "package-test: $tool is missing; run scripts/setup.sh" >&2; exit 1; }
 done
 
 started=$SECONDS
+# The commit's time for every build of this run, as package.sh takes it.
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
+    SOURCE_DATE_EPOCH="$(cmake -DPRINT=time -DSOURCE_DIR="$root_dir" -P "$root_dir/cmake/version.cmake" 2>/dev/null)"
+fi
+export SOURCE_DATE_EPOCH
+rebuild=0
 if [[ $# -ge 1 ]]; then
     debs=("$@")
 else
-    mapfile -t debs < <("$here/package.sh" --reuse)
+    # A group-writable umask, as many desktops set: the packages' folders must not follow it.
+    mapfile -t debs < <(umask 0002 && "$here/package.sh" --reuse)
+    rebuild=1
 fi
 deb="${debs[0]}"  # the game's package
 built=$((SECONDS - started))
@@ -52,8 +67,15 @@ fi
 out="$("$game" --version 2>&1)" || fail "numerate --version exited $?"
 [[ "$out" == "numerate $version" ]] || fail "numerate --version printed '$out', not 'numerate $version'"
 for tool in numerate-save numerate-history numerate-screenshots; do
-    [[ -x "$root/usr/bin/$tool" ]] || fail "the package has no usr/bin/$tool"
+    [[ -x "$root/usr/bin/$tool" ]] || { fail "the package has no usr/bin/$tool"; continue; }
+    out="$("$root/usr/bin/$tool" --version 2>&1)" || fail "$tool --version exited $?"
+    [[ "$out" == "$tool $version" ]] || fail "$tool --version printed '$out', not '$tool $version'"
 done
+if ((rebuild)); then
+    tree_version="$(cmake -DSOURCE_DIR="$root_dir" -P "$root_dir/cmake/version.cmake" 2>/dev/null)"
+    [[ "$version" == "$tree_version" ]] || fail "the package is version $version, the tree $tree_version"
+fi
+dpkg --compare-versions "$version" gt 0.1.0 || fail "version $version does not upgrade 0.1.0"
 "$root/usr/bin/numerate-screenshots" --help >/dev/null 2>&1 || fail "numerate-screenshots --help failed"
 "$root/usr/bin/numerate-save" dump "$work/none.dat" >/dev/null 2>&1 && fail "numerate-save read a missing file"
 run_tool() { env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" "$@"; }
@@ -187,25 +209,78 @@ desktop="$root/usr/share/applications/numerate.desktop"
 if ! desktop-file-validate "$desktop" >"$work/desktop.txt" 2>&1; then
     fail "desktop-file-validate: $(cat "$work/desktop.txt")"
 fi
+homepage="$(dpkg-deb -f "$deb" Homepage)"
 for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
-    appstreamcli validate --no-net --no-color "$metainfo" >"$work/appstream.txt" 2>&1 ||
+    appstreamcli validate --pedantic --no-net --no-color "$metainfo" >"$work/appstream.txt" 2>&1 ||
         fail "appstreamcli validate: $(cat "$work/appstream.txt")"
+    # With the network on, every address named is fetched: none may be one nobody serves.
+    while read -r url; do
+        [[ -n "$homepage" && "$url" == "$homepage" ]] || fail "the metadata names $url"
+    done < <(grep -oE 'https?://[^<" ]+' "$metainfo" | sort -u)
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+        fail "the metadata names no project licence GPL-3.0-or-later"
 done
 # The tree as a software centre reads it: metadata, desktop entry and icon together.
-appstreamcli validate-tree --no-net --no-color "$root" >"$work/appstream-tree.txt" 2>&1 ||
+appstreamcli validate-tree --pedantic --no-net --no-color "$root" >"$work/appstream-tree.txt" 2>&1 ||
     fail "appstreamcli validate-tree: $(cat "$work/appstream-tree.txt")"
+
+# Manual pages: no warning of man, a name line lexgrog reads, and the commands of
+# numerate-history each on one tag line (a tag broken over two source lines renders half).
+for page in "$root"/usr/share/man/man*/*.gz; do
+    name="$(basename "$page")"
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
+    [[ -z "$warnings" ]] || fail "man --warnings $name: $warnings"
+    lexgrog "$page" >/dev/null 2>&1 || fail "lexgrog finds no name line in $name"
+done
+history_page="$root/usr/share/man/man1/numerate-history.1.gz"
+if [[ -f "$history_page" ]]; then
+    LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$history_page" 2>/dev/null | col -b >"$work/history.man"
+    for tag in "summary [--since DATE]" "facts OPERATION" \
+               "export --format csv|json [--since DATE] [OUTPUT]" "erase [--yes]" \
+               "chart --out PICTURE.png [--days N] [--lang TAG] [--size WxH]"; do
+        grep -qxF "       $tag" "$work/history.man" || fail "numerate-history(1) renders no tag line '$tag'"
+    done
+fi
 for size in 48 64 128 256; do
     file "$root/usr/share/icons/hicolor/${size}x${size}/apps/numerate.png" | grep -q "$size x $size" ||
         fail "no ${size} px icon"
 done
 lintian_started=$SECONDS
-lintian --fail-on error --display-info "${debs[@]}" >"$work/lintian.txt" 2>&1 ||
-    fail "lintian: $(grep '^E:' "$work/lintian.txt")"
+lintian --fail-on error,warning,info,pedantic -I -E --pedantic "${debs[@]}" >"$work/lintian.txt" 2>&1 ||
+    fail "lintian: $(grep -E '^[EWIPX]:' "$work/lintian.txt")"
 lintian_seconds=$((SECONDS - lintian_started))
 
-echo "package-test: $(for d in "${debs[@]}"; do basename "$d"; done | tr '\n' ' ')built in ${built} s, lintian ${lintian_seconds} s, $(wc -l <"$work/used") files and libraries traced"
+# --- reproducible: the same packages from a copy of the tree at another path ---------------
+rebuild_seconds=0
+if ((rebuild)); then
+    rebuild_started=$SECONDS
+    copy="$work/elsewhere/numerate"
+    mkdir -p "$copy/build"
+    # The tree's files as they are now (a change not yet committed included), and the npm
+    # assets the build stages; the version is the first build's, which the copy has no
+    # history to tell.
+    (cd "$root_dir" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+        tar --null -T - -cf -) | tar -xf - -C "$copy"
+    cp -r "$root_dir/build/npm-assets" "$copy/build/"
+    if (umask 0022 && NUMERATE_VERSION_OVERRIDE="$version" "$copy/scripts/package.sh" >"$work/rebuild.txt" 2>&1); then
+        for d in "${debs[@]}"; do
+            again="$copy/build/package/$(basename "$d")"
+            if [[ ! -f "$again" ]]; then
+                fail "the rebuild made no $(basename "$d")"
+            elif ! cmp -s "$d" "$again"; then
+                fail "$(basename "$d") differs when built at another path: $(cmp "$d" "$again" | head -n 1)"
+            fi
+        done
+    else
+        fail "the rebuild at another path failed: $(tail -n 5 "$work/rebuild.txt")"
+    fi
+    rebuild_seconds=$((SECONDS - rebuild_started))
+fi
+
+echo "package-test: $(for d in "${debs[@]}"; do basename "$d"; done | tr '\n' ' ')built in ${built} s, lintian ${lintian_seconds} s, rebuilt elsewhere in ${rebuild_seconds} s, $(wc -l <"$work/used") files and libraries traced"
 grep -h "hint:" "$work/desktop.txt" | sed 's/^/  desktop-file-validate: /' || true
-grep -E '^[WI]:' "$work/lintian.txt" | sed 's/^/  lintian: /' || true
+grep -E '^[EWIPX]:' "$work/lintian.txt" | sed 's/^/  lintian: /' || true
 if ((failures)); then
     echo "package-test: $failures check(s) failed" >&2
     exit 1
