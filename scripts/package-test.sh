@@ -133,8 +133,10 @@ fi
 } | sort -u >"$work/used"
 [[ -s "$work/unresolved" ]] && fail "libraries not found: $(cat "$work/unresolved")"
 
-# Paths owned by no package that are the system's own: the loader's cache, the kernel's files.
-grep -vE "^($root/|$home/|$work/|/proc/|/sys/|/dev/|/etc/ld\.so\.cache$)" "$work/used" >"$work/outside" || true
+# Paths owned by no package that are the system's own: the loader's cache, the kernel's files,
+# and the system's time zone (a link that the C library follows when it exists; without it the
+# days are UTC's).
+grep -vE "^($root/|$home/|$work/|/proc/|/sys/|/dev/|/etc/ld\.so\.cache$|/etc/localtime$)" "$work/used" >"$work/outside" || true
 
 # The packages the dependencies pull in (installed here), and who owns each path.
 dpkg-query -W -f='${Package}\t${db:Status-Abbrev}\t${Provides}\t${Pre-Depends}, ${Depends}\n' >"$work/db"
