@@ -59,13 +59,26 @@ bool HistoryRecorder::WaitForPending(std::chrono::milliseconds limit) const {
 bool HistoryRecorder::EnsureOpen() const {
     StartWriter();
     writer_->WaitForPending(kReadWait);
-    if (!store_ && !readerTried_ && writer_->WaitForOpen(kReadWait)) {
-        readerTried_ = true;
+    // A file already at this schema needs nothing of the writer's open (its check, a
+    // migration) to be read: the reader opens at once, so a view shown at start-up does not
+    // wait for the check.
+    if (writer_->TakeReplaced()) {
+        store_.reset();
+        readerTried_ = false;
+    }
+    const bool ready =
+        writer_->on() || SchemaVersionOf(writer_->path()) == HistoryStore::kSchemaVersion;
+    if (!store_ && !readerTried_ && (ready || writer_->WaitForOpen(kReadWait))) {
         // Read-write but never creating or migrating (the writer did that): the views read
         // through it, and tools and tests lay out histories through it.
         OpenResult result = HistoryStore::Open(writer_->path(), OpenMode::Existing);
-        if (!result.message.empty()) LogOnce(result.message, result.message);
         store_ = std::move(result.store);
+        // Tried early, before the writer's open has moved a foreign log aside or rebuilt a
+        // damaged file, it is tried again later; once the writer is on, once only.
+        if (store_ || writer_->on()) {
+            readerTried_ = true;
+            if (!result.message.empty()) LogOnce(result.message, result.message);
+        }
     }
     return store_ != nullptr;
 }

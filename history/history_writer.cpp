@@ -177,6 +177,11 @@ std::vector<std::string> HistoryWriter::TakeLines() {
     return std::exchange(lines_, {});
 }
 
+bool HistoryWriter::TakeReplaced() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(replaced_, false);
+}
+
 std::optional<SalvageNotice> HistoryWriter::TakeSalvageNotice() {
     std::lock_guard<std::mutex> lock(mutex_);
     return std::exchange(notice_, std::nullopt);

@@ -60,6 +60,9 @@ public:
     bool on() const;
     // Lines to log, taken by the main thread (the log is not shared between threads).
     std::vector<std::string> TakeLines();
+    // True once after the open moved the file or its log aside: a reader opened before
+    // then has the old one.
+    bool TakeReplaced();
     // The notice of a rebuilt history, once.
     std::optional<SalvageNotice> TakeSalvageNotice();
 
@@ -108,7 +111,8 @@ private:
     uint64_t written_ = 0;  // every op up to this one is written or dropped
     State state_ = State::Opening;
     bool stopping_ = false;
-    bool retryNow_ = false;  // a reader waits: try again without waiting out the pause
+    bool retryNow_ = false;
+    bool replaced_ = false;  // a reader waits: try again without waiting out the pause
     std::chrono::steady_clock::time_point stopBy_{};
     std::vector<std::string> lines_;
     std::vector<std::string> loggedKeys_;
