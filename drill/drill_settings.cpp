@@ -1,5 +1,5 @@
 // The choices of the game and learn menus: operation switches, number range, input mode and
-// the learn time limit. They live as long as the controller and are not saved.
+// the learn time limit. The scene keeps them in the preferences (scene/menu_settings.cpp).
 #include <limits>
 
 #include "drill/game_controller.h"

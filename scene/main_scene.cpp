@@ -35,6 +35,7 @@ void BuildMainScene(platform::Scene& scene) {
     BuildDialogs(refs);
     WireScene(refs);
     WireProgress(refs);
+    BuildMenuSettings(refs);
 }
 
 }  // namespace numerate::scene

@@ -31,6 +31,8 @@ void WireScene(SceneRefs& refs);  // wiring.cpp
 void WireMenus(SceneRefs& refs);  // menu_wiring.cpp: panels, back button, footer, quit dialog
 // progress_view.cpp: the erase question over the fluency map.
 void WireProgress(SceneRefs& refs);
+// menu_settings.cpp: the menus' choices kept in the preferences, after every view is built.
+void BuildMenuSettings(SceneRefs& refs);
 // erase_dialog.cpp: the erase question over the statistics.
 void WireStatistics(SceneRefs& refs);
 

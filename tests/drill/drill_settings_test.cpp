@@ -4,7 +4,11 @@
 
 #include <cmath>
 
+#include "platform/prefs.h"
+#include "platform/scene.h"
 #include "platform/selectable.h"
+#include "scene/fluency_map.h"
+#include "scene/menu_settings.h"
 #include "tests/drill/drill_fixture.h"
 
 using numerate::core::View;
@@ -110,6 +114,57 @@ TEST_F(DrillSettings, RangeChoiceSetsTheLevel) {
     Click("Canvas/Views/MenuLearn/Range/Level3");
     EXPECT_EQ(gc().currentRangeLevel, 3);
     EXPECT_EQ(gc().RangeLevels[3], (GameController::RangeSet{100, 1000}));
+}
+
+}  // namespace
+
+namespace {
+
+// The menus' choices come back at the next start, from the preferences; values the game
+// would not write itself (no operation at all, a level or mode out of range) are ignored.
+TEST_F(DrillSettings, TheChoicesComeBackAfterARestartAndOddKeptValuesAreIgnored) {
+    using numerate::platform::Prefs;
+    using numerate::platform::Toggle;
+    using numerate::scene::MenuSettings;
+    Open(View::MenuLearn);
+    Click("Canvas/Views/MenuLearn/Operations/Addition");
+    Click("Canvas/Views/MenuLearn/Range/Level1");
+    Click("Canvas/Views/MenuLearn/InputMode/Manual");
+    Get<Slider>("Canvas/Views/MenuLearn/TimeLimit").SetValue(5);
+    Open(View::Progress);
+    Click("Canvas/Views/Progress/Tabs/Division");
+    Frames(1);
+    EXPECT_EQ(Prefs::GetInt(MenuSettings::kOperationsPref), 0b1110);
+    EXPECT_EQ(Prefs::GetInt(MenuSettings::kProgressOperationPref), 4);
+
+    numerate::platform::SceneManager::LoadScene(0);
+    Frames(1);
+    EXPECT_FALSE(gc().Operations[0].enabled);
+    EXPECT_TRUE(gc().Operations[1].enabled);
+    EXPECT_FALSE(gc().Operations[0].checkmark2->activeSelf());
+    EXPECT_EQ(gc().currentRangeLevel, 1);
+    EXPECT_TRUE(Get<Toggle>("Canvas/Views/MenuLearn/Range/Level1").isOn());
+    EXPECT_EQ(gc().inputMode, GameController::InputMode::Manual);
+    EXPECT_TRUE(Get<Toggle>("Canvas/Views/MenuLearn/InputMode/Manual").isOn());
+    EXPECT_FLOAT_EQ(gc().answerTimeLimit(), 5);
+    EXPECT_TRUE(gc().answerTimeText->gameObject().activeSelf());
+    EXPECT_EQ(
+        Object("Canvas/Views/Progress").GetComponent<numerate::scene::FluencyMap>()->operationId(),
+        4);
+
+    Prefs::SetInt(MenuSettings::kOperationsPref, 0);
+    Prefs::SetInt(MenuSettings::kRangePref, 9);
+    Prefs::SetInt(MenuSettings::kInputPref, -1);
+    Prefs::SetInt(MenuSettings::kProgressOperationPref, 7);
+    numerate::platform::SceneManager::LoadScene(0);
+    Frames(1);
+    for (const auto& op : gc().Operations) EXPECT_TRUE(op.enabled) << op.name;
+    EXPECT_TRUE(StartButtonsOn());
+    EXPECT_EQ(gc().currentRangeLevel, 2);
+    EXPECT_EQ(gc().inputMode, GameController::InputMode::Random);
+    EXPECT_EQ(
+        Object("Canvas/Views/Progress").GetComponent<numerate::scene::FluencyMap>()->operationId(),
+        3);
 }
 
 }  // namespace

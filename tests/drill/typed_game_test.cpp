@@ -91,7 +91,7 @@ TEST_F(TypedGame, AGameTypedOnTheKeyboardEndsInStatisticsThatCountEveryProblemTy
     EXPECT_GT(wrong, 0);
 }
 
-TEST_F(TypedGame, TheChoiceLastsForTheRunButNotBeyondIt) {
+TEST_F(TypedGame, TheChoiceLastsForTheRunAndAfterARestart) {
     Open(View::MenuGame);
     Press("Canvas/Views/MenuGame/AnswerStyle/Keypad");
     StartGameFromMenu();
@@ -105,6 +105,17 @@ TEST_F(TypedGame, TheChoiceLastsForTheRunButNotBeyondIt) {
     Settle();
     EXPECT_TRUE(gc().isInput);
 
+    // A new start reads the choice back from the preferences.
+    numerate::platform::SceneManager::LoadScene(0);
+    Frames(1);
+    Open(View::MenuGame);
+    EXPECT_TRUE(KeypadChosen());
+    StartGameFromMenu();
+    EXPECT_TRUE(gc().isInput);
+    Click("Canvas/Chrome/TopBar/BackSlot/Back");
+    Click("Canvas/Overlays/QuitDialog/Card/Leave");
+    Seconds(0.5f);
+    Press("Canvas/Views/MenuGame/AnswerStyle/Buttons");
     numerate::platform::SceneManager::LoadScene(0);
     Frames(1);
     Open(View::MenuGame);
