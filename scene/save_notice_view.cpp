@@ -22,6 +22,7 @@ void BuildSaveNotice(SceneRefs& refs) {
     line.SetWordWrap(true);
     Localize(line, "");  // the text comes from the notice; the font follows the language
     notice.panel = &strip.gameObject();
+    notice.history = refs.history;
     notice.text = &line;
 }
 

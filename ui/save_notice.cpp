@@ -1,6 +1,8 @@
 // The save notice: failed writes of the save file, and the first good one after them.
 #include "ui/save_notice.h"
 
+#include "history/history_recorder.h"
+#include "history/history_writer.h"
 #include "i18n/language.h"
 #include "persist/data_controller.h"
 #include "platform/game_object.h"
@@ -40,6 +42,20 @@ void SaveNotice::OnUpdate() {
                 failing_ = false;
                 Show(Text("save_again", "Saved again"));
             }
+        }
+    }
+    if (history && history->writer()) {
+        if (auto rebuilt = history->writer()->TakeSalvageNotice()) {
+            std::string line = Text("history_salvaged",
+                                    "The practice history was damaged. A new one keeps its {0} "
+                                    "answers of {1} sessions that could still be read.");
+            const auto put = [&line](const char* mark, int64_t n) {
+                const size_t at = line.find(mark);
+                if (at != std::string::npos) line.replace(at, 3, std::to_string(n));
+            };
+            put("{0}", rebuilt->answers);
+            put("{1}", rebuilt->sessions);
+            Show(std::move(line));
         }
     }
     if (left_ > 0) {

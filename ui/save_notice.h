@@ -3,7 +3,8 @@
 // save file, and
 // "Saved again" after the next one that succeeds. It watches the store's write report every
 // frame, so a write that fails before it starts (the file of defaults at start-up) is shown
-// too. It takes no pointer presses and writes nothing to the log.
+// too. A practice history that was damaged and rebuilt at start-up is told the same way,
+// with what was kept. It takes no pointer presses and writes nothing to the log.
 #pragma once
 
 #include <string>
@@ -14,6 +15,9 @@
 namespace numerate::platform {
 class GameObject;
 }
+namespace numerate::history {
+class HistoryRecorder;
+}
 
 namespace numerate::ui {
 
@@ -22,6 +26,9 @@ public:
     platform::GameObject* panel = nullptr;  // shown while the notice is up
     platform::TextLabel* text = nullptr;    // the notice's line
     float seconds = 5;                      // how long a notice stays
+    // The practice history rebuilt from a damaged file is told here too, with how much of
+    // it was kept.
+    const history::HistoryRecorder* history = nullptr;
 
     // True while a notice is shown.
     bool Showing() const;

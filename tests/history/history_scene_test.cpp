@@ -429,3 +429,70 @@ TEST_F(HistorySceneDamaged,
 
 }  // namespace
 }  // namespace numerate::testing
+
+namespace numerate::testing {
+namespace {
+
+// Damage in one index of a history of 600 answers: the game rebuilds it from every row
+// still readable and tells the player on screen how much it kept.
+class HistorySceneDamagedIndex : public HistoryScene {
+protected:
+    void BeforeStart() override {
+        {
+            auto store = history::HistoryStore::Open(DbPath(), history::OpenMode::Game).store;
+            ASSERT_TRUE(store);
+            std::string e;
+            ASSERT_TRUE(store->Begin(&e));
+            for (int s = 0; s < 15; ++s) {
+                const int64_t id =
+                    store->BeginSession({core::DrillKind::LearnDrill, 1, 0}, kBase, &e);
+                for (int k = 0; k < 40; ++k) {
+                    core::AnswerChecked a;
+                    a.operationId = 3;
+                    a.left = k % 10 + 1;
+                    a.right = s % 10 + 1;
+                    a.result = a.left * a.right;
+                    a.given = a.result;
+                    a.correct = true;
+                    a.seconds = 2;
+                    store->AddAnswer(id, a, kBase - 1000 * k, &e);
+                }
+            }
+            ASSERT_TRUE(store->Commit(&e));
+        }
+        int64_t root = 0;
+        {
+            Db db(DbPath());
+            root = db.Int("SELECT rootpage FROM sqlite_master WHERE name = 'answers_fact'");
+        }
+        std::fstream f(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((root - 1) * 4096 + 12);
+        f << std::string(64, '\x5A');
+    }
+};
+
+TEST_F(HistorySceneDamagedIndex, TheRebuiltHistoryKeepsEveryRowAndThePlayerIsTold) {
+    auto* recorder = scene().FindComponent<history::HistoryRecorder>();
+    ASSERT_TRUE(recorder && recorder->writer());
+    ASSERT_TRUE(recorder->writer()->WaitForOpen(std::chrono::seconds(20)));
+    Frames(1);
+    EXPECT_TRUE(Object("Canvas/Overlays/SaveNotice/Strip").activeSelf());
+    EXPECT_EQ(Get<platform::TextLabel>("Canvas/Overlays/SaveNotice/Strip/Text").text(),
+              "The practice history was damaged. A new one keeps its 600 answers of 15 sessions "
+              "that could still be read.");
+    size_t rebuilt = 0;
+    for (const std::string& line : log.texts())
+        rebuilt += line.find("; it was moved to " + DbPath() +
+                             ".damaged-20251224T033000Z and a new one started with the 15 "
+                             "sessions and 600 answers still readable") != std::string::npos;
+    EXPECT_EQ(rebuilt, 1u);
+    WaitForHistory(scene());
+    Db db(DbPath());
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 600);
+    EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+    Seconds(6);
+    EXPECT_FALSE(Object("Canvas/Overlays/SaveNotice/Strip").activeSelf());
+}
+
+}  // namespace
+}  // namespace numerate::testing
