@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/window_icon.h"
 #include "platform/app_paths.h"
 #include "platform/command_line.h"
 #include "platform/engine.h"
@@ -80,7 +81,9 @@ int main(int argc, char** argv) {
         platform::Log::Warning("Running without the single-instance lock: " + error);
     }
     error.clear();
-    auto backend = platform::sdl::SdlBackend::Create({}, &error);
+    platform::sdl::SdlOptions options;
+    options.iconSvg = app::kWindowIconSvg;
+    auto backend = platform::sdl::SdlBackend::Create(options, &error);
     if (!backend) {
         std::fprintf(stderr,
                      "numerate: cannot open a window (%s); it needs a graphical desktop session.\n",

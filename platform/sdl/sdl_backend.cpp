@@ -109,6 +109,7 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 270, 480);
+    if (!options.iconSvg.empty()) SetIcon(options.iconSvg);
     software_ = options.software;
     pace_ = options.pace;
     if (software_) present_ = X11Present::Create(window_);
@@ -534,6 +535,25 @@ void SdlBackend::PlayClip(const AudioClip& clip, float volume) {
 
 void SdlBackend::SetListenerVolume(float volume) {
     if (audio_) audio_->SetVolume(volume);
+}
+
+void SdlBackend::SetIcon(std::string_view svg) {
+#if NUMERATE_HAVE_SDL_IMAGE && SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+    // One size: the window system scales it for the task switcher and the title bar.
+    constexpr int kIconSize = 128;
+    SDL_RWops* in = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, kIconSize, kIconSize) : nullptr;
+    if (in) SDL_RWclose(in);
+    if (!icon) {
+        Log::Warning(std::string("The window has no icon: ") + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    iconSize_ = icon->w;
+    SDL_FreeSurface(icon);
+#else
+    (void)svg;
+#endif
 }
 
 bool SdlBackend::OpenUrl(const std::string& url) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -32,6 +33,8 @@ struct SdlOptions {
     // real one, so a run repeats exactly (tests compare it with a headless run of the scene).
     double fixedFrameTime = 0;
     std::string title = "Numerate";
+    // The window's icon as SVG text (the task switcher shows it); empty: the desktop's default.
+    std::string_view iconSvg = {};
 };
 
 class SdlBackend : public Backend {
@@ -67,6 +70,8 @@ public:
     // Canvas point -> window point (for injected pointer events in tests).
     SDL_FPoint CanvasToWindow(Vec2 canvas) const;
     SDL_Window* window() const { return window_; }
+    // The side in pixels of the icon given to the window; 0 when it has none.
+    int iconSize() const { return iconSize_; }
     int framesDrawn() const { return framesDrawn_; }
     uint64_t glyphsMadeForDrawing() const {
         return renderer_ ? renderer_->atlas().madeForDrawing() : 0;
@@ -98,6 +103,8 @@ private:
     bool Damage(const DrawList& list, std::vector<SDL_Rect>& out);
 
     SDL_Window* window_ = nullptr;
+    int iconSize_ = 0;
+    void SetIcon(std::string_view svg);
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;  // accelerated: the last frame, drawn at the window's pixel size
     SDL_Surface* surface_ = nullptr;  // software: the window's own surface holds the last frame

@@ -10,6 +10,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/image.h"
 #include "platform/label.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/selectable.h"
@@ -316,5 +317,37 @@ TEST(SdlAudio, TriesTheSoundServersFirstAndAlsaOnlyWithACard) {
         EXPECT_EQ(order.find("alsa") != std::string::npos, c.alsa)
             << (c.cards ? c.cards : "no file");
         std::remove(path.c_str());
+    }
+}
+
+// The window's icon: an SVG is drawn at one size and handed to the window; a broken one leaves
+// the desktop's default and says so, and the window opens all the same.
+TEST(SdlWindowIcon, TheSvgBecomesTheWindowsIconAndABrokenOneIsAWarning) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+        "<rect width=\"16\" height=\"16\" fill=\"#3060c0\"/></svg>";
+    struct Case {
+        std::string icon;
+        int size;
+        bool warns;
+    };
+    for (const Case& c :
+         {Case{svg, 128, false}, Case{"not a picture", 0, true}, Case{"", 0, false}}) {
+        SCOPED_TRACE(c.icon);
+        LogCapture log;
+        std::string error;
+        sdl::SdlOptions options;
+        options.hidden = true;
+        options.iconSvg = c.icon;
+        auto backend = sdl::SdlBackend::Create(options, &error);
+        ASSERT_TRUE(backend) << error;
+        EXPECT_EQ(backend->iconSize(), c.size);
+        bool warned = false;
+        for (const LogLine& line : log.lines())
+            warned |= line.level == LogLevel::Warning &&
+                      line.text.starts_with("The window has no icon: ");
+        EXPECT_EQ(warned, c.warns);
     }
 }
