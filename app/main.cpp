@@ -73,6 +73,14 @@ int main(int argc, char** argv) {
     const std::string dataDirectory = platform::PersistentDataPath();
     platform::InstanceLock lock = platform::InstanceLock::Acquire(dataDirectory, &error);
     if (lock.outcome() == platform::InstanceLock::Outcome::HeldElsewhere) {
+        // A start from the menu while the game runs: its window comes to the front instead.
+        if (platform::InstanceLock::AskHolderToRaise(dataDirectory)) {
+            std::fprintf(stderr,
+                         "numerate: Numerate is already running (data directory %s); its window "
+                         "was raised\n",
+                         dataDirectory.c_str());
+            return 0;
+        }
         std::fprintf(stderr, "numerate: Numerate is already running (data directory %s)\n",
                      dataDirectory.c_str());
         return 1;
@@ -90,6 +98,11 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
+    if (lock.outcome() == platform::InstanceLock::Outcome::Held && screenshot.empty()) {
+        std::string listenError;
+        if (!lock.ListenForRaise([] { platform::sdl::SdlBackend::RequestRaise(); }, &listenError))
+            platform::Log::Info("A second start cannot raise this window: " + listenError);
+    }
     platform::Engine engine(*backend);
     engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
     engine.LoadScene(0);
@@ -103,5 +116,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine.Run();
+    lock.StopListening();
     return 0;
 }

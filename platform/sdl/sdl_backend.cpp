@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -63,6 +64,19 @@ Key MapKey(SDL_Keycode k) {
 
 }  // namespace
 
+namespace {
+// The event a raise request posts; registered with the first window.
+std::atomic<Uint32> g_raiseEvent{0};
+}  // namespace
+
+void SdlBackend::RequestRaise() {
+    const Uint32 type = g_raiseEvent.load();
+    if (type == 0 || type == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);  // fails harmlessly once the event queue is gone
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::string* error) {
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     if (!b->Init(options, error)) return nullptr;
@@ -110,6 +124,7 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
     }
     SDL_SetWindowMinimumSize(window_, 270, 480);
     if (!options.iconSvg.empty()) SetIcon(options.iconSvg);
+    if (g_raiseEvent.load() == 0) g_raiseEvent = SDL_RegisterEvents(1);
     software_ = options.software;
     pace_ = options.pace;
     if (software_) present_ = X11Present::Create(window_);
@@ -294,6 +309,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
             break;
         }
         default:
+            if (e.type == g_raiseEvent.load() && window_) {
+                // A second start of the game: this window comes to the front instead.
+                if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+                SDL_RaiseWindow(window_);
+                ++raises_;
+            }
             break;
     }
 }

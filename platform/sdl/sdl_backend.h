@@ -72,6 +72,11 @@ public:
     SDL_Window* window() const { return window_; }
     // The side in pixels of the icon given to the window; 0 when it has none.
     int iconSize() const { return iconSize_; }
+    // Asks the window to come to the front (restored if minimised) at the next frame; safe
+    // from any thread, and after the backend is gone.
+    static void RequestRaise();
+    // The raise requests the frames have carried out.
+    int raises() const { return raises_; }
     int framesDrawn() const { return framesDrawn_; }
     uint64_t glyphsMadeForDrawing() const {
         return renderer_ ? renderer_->atlas().madeForDrawing() : 0;
@@ -104,6 +109,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     int iconSize_ = 0;
+    int raises_ = 0;
     void SetIcon(std::string_view svg);
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;  // accelerated: the last frame, drawn at the window's pixel size

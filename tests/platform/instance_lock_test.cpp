@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
+
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,6 +75,47 @@ TEST(InstanceLock, WithoutADirectoryToLockInItIsUnavailableWithAReason) {
     InstanceLock none = InstanceLock::Acquire(dir.File("missing"), &error);
     EXPECT_EQ(none.outcome(), Outcome::Unavailable);
     EXPECT_EQ(error, "open " + dir.File("missing/numerate.lock") + ": No such file or directory");
+}
+
+// A second start asks the holder of the lock to raise its window: only the holder of the same
+// directory (or a link to it) is asked, and nobody once the holder stops listening or lets go.
+TEST(InstanceLock, ASecondStartAsksTheHolderOfTheSameDirectoryToRaiseItsWindow) {
+    numerate::testing::TempDir dir, other;
+    std::filesystem::create_directory_symlink(dir.path(), other.File("link"));
+    std::atomic<int> raised{0};
+    InstanceLock lock = InstanceLock::Acquire(dir.path());
+    ASSERT_EQ(lock.outcome(), Outcome::Held);
+    EXPECT_FALSE(InstanceLock::AskHolderToRaise(dir.path())) << "not listening yet";
+    std::string error;
+    ASSERT_TRUE(lock.ListenForRaise([&] { ++raised; }, &error)) << error;
+
+    struct Case {
+        std::string directory;
+        bool raises;
+    };
+    for (const Case& c : {Case{dir.path(), true}, Case{other.File("link"), true},
+                          Case{other.path(), false}, Case{dir.File("missing"), false}}) {
+        const int before = raised;
+        EXPECT_EQ(InstanceLock::AskHolderToRaise(c.directory), c.raises) << c.directory;
+        EXPECT_EQ(raised - before, c.raises ? 1 : 0) << c.directory;
+    }
+
+    // Another process asks as a second start does.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(InstanceLock::AskHolderToRaise(dir.path()) ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    InstanceLock moved = std::move(lock);
+    EXPECT_TRUE(InstanceLock::AskHolderToRaise(dir.path())) << "a move keeps listening";
+    moved.StopListening();
+    const int stopped = raised;
+    EXPECT_FALSE(InstanceLock::AskHolderToRaise(dir.path()));
+    EXPECT_EQ(raised, stopped);
+    // Only a holder listens.
+    EXPECT_FALSE(InstanceLock::Acquire(dir.path()).ListenForRaise([] {}, &error));
 }
 
 }  // namespace

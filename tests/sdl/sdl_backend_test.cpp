@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -350,4 +351,14 @@ TEST(SdlWindowIcon, TheSvgBecomesTheWindowsIconAndABrokenOneIsAWarning) {
                       line.text.starts_with("The window has no icon: ");
         EXPECT_EQ(warned, c.warns);
     }
+}
+
+// A raise request from another thread (the lock's listener) is carried out by the next frame.
+TEST_F(SdlBackendTest, ARaiseRequestFromAnotherThreadRaisesTheWindowAtTheNextFrame) {
+    std::thread([] { sdl::SdlBackend::RequestRaise(); }).join();
+    EXPECT_EQ(backend->raises(), 0);
+    engine->Step();
+    EXPECT_EQ(backend->raises(), 1);
+    engine->Step();
+    EXPECT_EQ(backend->raises(), 1);
 }
