@@ -16,20 +16,6 @@ namespace numerate::history {
 
 namespace {
 
-// Days from 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
 // The local day of t, remembering the bounds of the last day asked: answers come in time
 // order, so most fall in the day before them.
 class DayOf {
@@ -55,41 +41,6 @@ bool Fail(const Statement& s, std::string* error) {
 }
 
 }  // namespace
-
-int64_t LocalDay(Millis t) {
-    const std::time_t seconds = static_cast<std::time_t>(FloorDiv(t, 1000));
-    std::tm local{};
-    if (!localtime_r(&seconds, &local)) return FloorDiv(t, kDayMillis);
-    return DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
-CivilDate DateOfDay(int64_t day) {
-    const int64_t z = day + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    return {static_cast<int32_t>(yoe + era * 400 + (m <= 2)), static_cast<int32_t>(m),
-            static_cast<int32_t>(d)};
-}
-
-Millis LocalDayStart(int64_t day) {
-    const CivilDate date = DateOfDay(day);
-    std::tm local{};
-    local.tm_year = date.year - 1900;
-    local.tm_mon = date.month - 1;
-    local.tm_mday = date.day;
-    local.tm_isdst = -1;
-    const std::time_t t = std::mktime(&local);
-    if (t == static_cast<std::time_t>(-1)) return day * kDayMillis;
-    Millis start = static_cast<Millis>(t) * 1000;
-    // mktime may place a midnight that does not exist on the previous day's side.
-    while (LocalDay(start) < day) start += 3'600'000;
-    return start;
-}
 
 std::vector<SeriesPoint> BuildSeries(std::span<const TimedAnswer> answers, Grouping grouping,
                                      size_t length) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "history/history_store.h"
+#include "history/local_day.h"
 
 struct sqlite3;
 
@@ -20,17 +21,7 @@ namespace numerate::history {
 constexpr size_t kSeriesLength = 30;  // points of a series: days, sessions or games
 constexpr int32_t kMinAnswers = 5;    // an operation's answers a point needs, or it is a gap
 
-// Local days, counted from 1970-01-01 in the local time zone.
-int64_t LocalDay(Millis t);
-// The first millisecond of a local day (its local midnight, or the first time after a
-// midnight that a clock change skipped).
-Millis LocalDayStart(int64_t day);
-struct CivilDate {
-    int32_t year = 1970;
-    int32_t month = 1;  // 1 .. 12
-    int32_t day = 1;    // 1 .. 31
-};
-CivilDate DateOfDay(int64_t day);
+// Local days: history/local_day.h.
 
 // One answer as the series need it.
 struct TimedAnswer {

@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "history/history_store.h"
+#include "history/local_day.h"
 
 struct sqlite3;
 
 namespace numerate::history {
-
-constexpr Millis kDayMillis = 86'400'000;
 
 // The basic fact at row x, column y (1 .. 10) of an operation: x + y, (x + y) - y, x * y,
 // (x * y) / y, as (left, right) operands shown.

@@ -9,6 +9,7 @@
 #include "drill/game_controller.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
+#include "history/local_day.h"
 #include "history/reports.h"
 #include "i18n/language.h"
 #include "platform/log.h"
@@ -194,11 +195,8 @@ void FluencyMap::ShowDetail(int fact) {
             std::snprintf(line, sizeof line, "%.1f s", *d->medianSeconds);
             text += "    " + Text("fluency_median", "Median time") + ": " + line;
         }
-        const std::time_t t = static_cast<std::time_t>(d->lastAsked / 1000);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        std::snprintf(line, sizeof line, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                      tm.tm_mday);
+        const history::CivilDate date = history::DateOfDay(history::LocalDay(d->lastAsked));
+        std::snprintf(line, sizeof line, "%04d-%02d-%02d", date.year, date.month, date.day);
         text += "\n" + Text("fluency_last", "Last answered") + ": " + line;
     }
     detail->SetText(text);

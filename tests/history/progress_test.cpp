@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "history/history_store.h"
+#include "history/local_day.h"
 #include "history/reports.h"
 #include "tests/history/history_db.h"
 #include "tests/support/temp_dir.h"
@@ -93,6 +95,77 @@ TEST(LocalDayTest, ClockChangesMakeDaysOf23And25Hours) {
     const auto series = history::BuildSeries(answers, Grouping::Days);
     ASSERT_EQ(series.size(), 1u);
     EXPECT_EQ(series[0].answered[0], 10);
+}
+
+// Zones whose clocks skip or repeat midnight, move by half an hour or sit 14 hours from UTC,
+// as POSIX rules (no zone files needed) for 2026.
+struct OddZone {
+    const char* name;
+    const char* rule;
+} const kOddZones[] = {
+    {"Havana: midnight twice in November", "CST5CDT,M3.2.0/0,M11.1.0/1"},
+    {"Azores: midnight skipped in March, twice in October", "<-01>1<+00>,M3.5.0/0,M10.5.0/1"},
+    {"Adak", "HST10HDT,M3.2.0,M11.1.0"},
+    {"Kiritimati", "<+14>-14"},
+    {"Santiago: changes at midnight", "<-04>4<-03>,M9.1.6/24,M4.1.6/24"},
+    {"Lord Howe: half an hour", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0"},
+};
+
+TEST(LocalDayTest, EveryDayStartsAtItsFirstMidnightInZonesWithOddClocks) {
+    const int64_t first = history::DayOfDate(2026, 1, 1), last = history::DayOfDate(2026, 12, 31);
+    for (const OddZone& z : kOddZones) {
+        SCOPED_TRACE(z.name);
+        ZoneGuard zone(z.rule);
+        for (int64_t day = first; day <= last; ++day) {
+            const Millis start = history::LocalDayStart(day);
+            ASSERT_EQ(history::LocalDay(start), day) << day;
+            ASSERT_EQ(history::LocalDay(start - 1), day - 1) << day;
+            // The clock shows midnight then, or the first time after a midnight it skipped.
+            const std::time_t t = static_cast<std::time_t>(start / 1000);
+            std::tm local{};
+            localtime_r(&t, &local);
+            ASSERT_LE(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 3600) << day;
+            const Millis next = history::LocalDayStart(day + 1);
+            ASSERT_GE(next - start, 23 * kHour) << day;
+            ASSERT_LE(next - start, 25 * kHour) << day;
+        }
+    }
+}
+
+TEST(LocalDayTest, AMidnightThatHappensTwiceBeginsTheDayAtTheFirstWhateverCameBefore) {
+    ZoneGuard zone(kOddZones[0].rule);
+    const int64_t day = history::DayOfDate(2026, 11, 1);
+    const Millis firstMidnight = day * kDay + 4 * kHour;  // 00:00 summer time, UTC-4
+    // The answer to the same question must not follow the question asked just before it.
+    for (int64_t before : {day - 1, day + 1, day, day + 30, day - 200}) {
+        history::LocalDayStart(before);
+        EXPECT_EQ(history::LocalDayStart(day), firstMidnight) << before;
+    }
+    // Practice on 30 and 31 October, on 1 November at 00:30 before the clocks go back, and on
+    // 2 November: four days in a row.
+    TempDir dir;
+    auto store = history::HistoryStore::Open(dir.File("h.sqlite3"), history::OpenMode::Game).store;
+    ASSERT_TRUE(store);
+    const Millis times[] = {history::DayOfDate(2026, 10, 30) * kDay + 16 * kHour,
+                            history::DayOfDate(2026, 10, 31) * kDay + 16 * kHour,
+                            firstMidnight + 30 * 60'000,
+                            history::DayOfDate(2026, 11, 2) * kDay + 17 * kHour};
+    std::string error;
+    for (Millis at : times) {
+        const int64_t id = store->BeginSession({core::DrillKind::LearnDrill, 1, 0}, at, &error);
+        core::AnswerChecked a;
+        a.operationId = 1;
+        a.left = 2;
+        a.right = 3;
+        a.result = 5;
+        a.given = 5;
+        a.correct = true;
+        a.seconds = 2;
+        ASSERT_TRUE(store->AddAnswer(id, a, at, &error)) << error;
+    }
+    const auto summary = history::Summarize(store->db(), std::nullopt, times[3] + kHour, &error);
+    ASSERT_TRUE(summary) << error;
+    EXPECT_EQ(summary->daysInARow, 4);
 }
 
 TEST(SeriesTest, EmptyHistoryHasNoPoints) {

@@ -89,15 +89,10 @@ std::optional<Millis> ParseDate(const std::string& text) {
         if (text[i] < '0' || text[i] > '9') return std::nullopt;
     const int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(5, 2)),
               d = std::stoi(text.substr(8, 2));
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = m - 1;
-    tm.tm_mday = d;
-    const std::time_t t = timegm(&tm);
-    std::tm back{};
-    gmtime_r(&t, &back);
-    if (back.tm_year != y - 1900 || back.tm_mon != m - 1 || back.tm_mday != d) return std::nullopt;
-    return history::LocalDayStart(static_cast<int64_t>(t) / 86'400);
+    const int64_t day = history::DayOfDate(y, m, d);
+    const history::CivilDate back = history::DateOfDay(day);
+    if (back.year != y || back.month != m || back.day != d) return std::nullopt;
+    return history::LocalDayStart(day);
 }
 
 // The latest time taken as now: the year 9999.
