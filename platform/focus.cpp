@@ -37,9 +37,71 @@ ScrollView* KeyScrollTarget(Canvas& canvas, Scene& scene) {
     return nullptr;
 }
 
+// The grid a control is a cell of: the nearest enclosing FocusGrid.
+FocusGrid* GridOf(const Selectable* control) {
+    for (GameObject* o = control ? control->gameObject().parent() : nullptr; o; o = o->parent())
+        if (auto* grid = o->GetComponent<FocusGrid>(); grid && grid->enabled()) return grid;
+    return nullptr;
+}
+
+constexpr size_t kLeftFromKept = 8;
+
 }  // namespace
 
 std::vector<Selectable*> FocusNavigator::Order(Canvas& canvas, Scene& scene) const {
+    // A grid stands in the order where its first cell reads, as the cell it last had.
+    const std::vector<Selectable*> full = FullOrder(canvas, scene);
+    std::vector<Selectable*> order;
+    std::vector<FocusGrid*> seen;
+    for (Selectable* control : full) {
+        FocusGrid* grid = GridOf(control);
+        if (!grid) {
+            order.push_back(control);
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), grid) != seen.end()) continue;
+        seen.push_back(grid);
+        const bool keep = grid->current && GridOf(grid->current) == grid &&
+                          std::find(full.begin(), full.end(), grid->current) != full.end();
+        order.push_back(keep ? grid->current : control);
+    }
+    return order;
+}
+
+bool FocusNavigator::Live(Scene& scene, Selectable* control) const {
+    const auto& all = scene.components();
+    return control && std::find(all.begin(), all.end(), control) != all.end();
+}
+
+void FocusNavigator::Focus(Selectable* control) {
+    if (focused_ && focused_ != control) {
+        leftFrom_.erase(std::remove(leftFrom_.begin(), leftFrom_.end(), focused_), leftFrom_.end());
+        leftFrom_.push_back(focused_);
+        if (leftFrom_.size() > kLeftFromKept) leftFrom_.erase(leftFrom_.begin());
+    }
+    focused_ = control;
+    if (FocusGrid* grid = GridOf(control)) grid->current = control;
+}
+
+bool FocusNavigator::MoveInGrid(Canvas& canvas, Scene& scene, int dx, int dy) {
+    FocusGrid* grid = GridOf(focused_);
+    if (!grid || !canvas.TakesPress(scene, *focused_)) return false;
+    std::vector<Selectable*> cells;
+    for (Selectable* control : FullOrder(canvas, scene))
+        if (GridOf(control) == grid) cells.push_back(control);
+    const auto it = std::find(cells.begin(), cells.end(), focused_);
+    if (it == cells.end()) return false;
+    const int columns = std::max(1, grid->columns);
+    const int index = static_cast<int>(it - cells.begin());
+    const int row = index / columns + dy, column = index % columns + dx;
+    const int next = row * columns + column;
+    if (column < 0 || column >= columns || row < 0 || next >= static_cast<int>(cells.size()))
+        return false;  // past the edge: on to the stops around the grid
+    Focus(cells[static_cast<size_t>(next)]);
+    return true;
+}
+
+std::vector<Selectable*> FocusNavigator::FullOrder(Canvas& canvas, Scene& scene) const {
     struct Entry {
         Selectable* control;
         Rect rect;
@@ -108,16 +170,28 @@ void FocusNavigator::Settle(Canvas& canvas, Scene& scene) {
         focused_ = safe;
     }
     safeInReach_ = std::move(now);
-    if (cameFrom_.empty() || canvas.TakesPress(scene, *focused_)) return;
+    if (canvas.TakesPress(scene, *focused_)) return;
+    if (cameFrom_.empty()) {
+        // Its view went away: back to the latest control left that is in reach again.
+        for (auto it = leftFrom_.rbegin(); it != leftFrom_.rend(); ++it) {
+            Selectable* back = *it;
+            if (!Live(scene, back)) continue;
+            if (back->navigable && back->IsActiveAndEnabled() && canvas.TakesPress(scene, *back)) {
+                Focus(back);
+                return;
+            }
+        }
+        return;
+    }
     // The ring's control went away with its dialog: back to where the ring came from. A
     // control is looked up among the scene's before it is read, as it may be gone.
     while (!cameFrom_.empty()) {
         Selectable* back = cameFrom_.back();
         cameFrom_.pop_back();
-        const auto& all = scene.components();
-        if (std::find(all.begin(), all.end(), back) == all.end()) continue;
+        if (!Live(scene, back)) continue;
         if (back->navigable && back->IsActiveAndEnabled() && canvas.TakesPress(scene, *back)) {
             focused_ = back;
+            if (FocusGrid* grid = GridOf(back)) grid->current = back;
             return;
         }
     }
@@ -130,16 +204,28 @@ void FocusNavigator::Move(Canvas& canvas, Scene& scene, int step) {
         return;
     }
     const int n = static_cast<int>(order.size());
-    auto it = std::find(order.begin(), order.end(), focused_);
+    auto indexOf = [&order](const Selectable* control) {
+        const auto it = std::find(order.begin(), order.end(), control);
+        return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+    };
+    int at = indexOf(focused_);
     int index;
-    if (it == order.end() || !shown_) {
-        // The first key shows the ring where the reading starts (or ends, going back).
-        index = it != order.end() ? static_cast<int>(it - order.begin()) : (step > 0 ? 0 : n - 1);
+    if (at < 0 || !shown_) {
+        // The first key shows the ring: on an open dialog's safe answer, else where it was,
+        // else on the latest control it left that is in reach, else where the reading starts
+        // (or ends, going back).
+        int start = -1;
+        for (Selectable* safe : SafeInReach(canvas, scene))
+            if ((start = indexOf(safe)) >= 0) break;
+        if (start < 0) start = at;
+        for (auto it = leftFrom_.rbegin(); start < 0 && it != leftFrom_.rend(); ++it)
+            if (Live(scene, *it)) start = indexOf(*it);
+        index = start >= 0 ? start : (step > 0 ? 0 : n - 1);
     } else {
-        index = ((static_cast<int>(it - order.begin()) + step) % n + n) % n;
+        index = ((at + step) % n + n) % n;
     }
     if (!shown_) safeInReach_ = SafeInReach(canvas, scene);  // dialogs open now are no news
-    focused_ = order[static_cast<size_t>(index)];
+    Focus(order[static_cast<size_t>(index)]);
     shown_ = true;
 }
 
@@ -171,18 +257,23 @@ void FocusNavigator::Process(Canvas& canvas, Scene& scene, const InputState& inp
                     const float step =
                         slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10;
                     slider->SetValue(slider->value() + (key == Key::Right ? step : -step));
-                } else {
+                } else if (!(ringShown() &&
+                             MoveInGrid(canvas, scene, key == Key::Right ? 1 : -1, 0))) {
                     Move(canvas, scene, key == Key::Right ? 1 : -1);
                 }
                 consumed.push_back(key);
                 break;
-            case Key::Tab:
             case Key::Down:
+            case Key::Up:
+                if (!(ringShown() && MoveInGrid(canvas, scene, 0, key == Key::Down ? 1 : -1)))
+                    Move(canvas, scene, key == Key::Down ? 1 : -1);
+                consumed.push_back(key);
+                break;
+            case Key::Tab:
                 Move(canvas, scene, 1);
                 consumed.push_back(key);
                 break;
             case Key::BackTab:
-            case Key::Up:
                 Move(canvas, scene, -1);
                 consumed.push_back(key);
                 break;

@@ -14,11 +14,19 @@
 //
 // While the ring is shown, a dialog that opens takes it onto its safe answer (a control with
 // `focusOnOpen`), and when that dialog closes the ring goes back to the control it came from,
-// if that can still be reached.
+// if that can still be reached. The first key on a dialog opened without the ring starts on
+// its safe answer too. When the ring's control goes out of reach with its view, the ring
+// goes back to the last control it left that can be reached again (the button that opened
+// the view, once the view closes).
+//
+// The controls under an object with a FocusGrid are one stop of the order: the ring enters
+// the grid on the cell it last had there (the first cell at first), the arrow keys move it
+// by row and column inside, and past the grid's edge they go on to the stops around it.
 #pragma once
 
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/input.h"
 #include "platform/math.h"
 
@@ -28,6 +36,14 @@ class Canvas;
 class Scene;
 class Selectable;
 struct DrawList;
+
+// Marks its object's controls (its descendants), laid out in rows of `columns` in reading
+// order, as one stop of the keyboard order moved through by the arrow keys.
+class FocusGrid : public Component {
+public:
+    int columns = 1;
+    Selectable* current = nullptr;  // the cell the ring had last, where it enters again
+};
 
 class FocusNavigator {
 public:
@@ -52,10 +68,17 @@ public:
         cameFrom_.clear();
         safeControls_.clear();
         safeScanned_ = 0;
+        leftFrom_.clear();
     }
 
 private:
+    // Every reachable control in reading order, the cells of grids included.
+    std::vector<Selectable*> FullOrder(Canvas& canvas, Scene& scene) const;
     void Move(Canvas& canvas, Scene& scene, int step);
+    // An arrow key on a grid's cell: true when the ring moved inside the grid.
+    bool MoveInGrid(Canvas& canvas, Scene& scene, int dx, int dy);
+    void Focus(Selectable* control);  // remembers the control left and a grid's cell
+    bool Live(Scene& scene, Selectable* control) const;  // still one of the scene's
     // Follows dialogs opening and closing while the ring is shown.
     void Settle(Canvas& canvas, Scene& scene);
     std::vector<Selectable*> SafeInReach(Canvas& canvas, Scene& scene);
@@ -67,6 +90,7 @@ private:
     std::vector<Selectable*> cameFrom_;      // where the ring was before each dialog took it
     std::vector<Selectable*> safeControls_;  // every control of the scene with `focusOnOpen`
     size_t safeScanned_ = 0;                 // the scene's component count when they were found
+    std::vector<Selectable*> leftFrom_;      // controls the ring left, the latest last
 };
 
 }  // namespace numerate::platform

@@ -8,6 +8,7 @@
 #include "core/operation_id.h"
 #include "history/history_recorder.h"
 #include "platform/component.h"
+#include "platform/focus.h"
 #include "scene/fluency_map.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
@@ -86,6 +87,8 @@ void BuildProgressView(SceneRefs& refs) {
     // The map: column headings (y) along the top, row headings (x) down the left.
     GameObject& grid = MakeObject(s, &panel, "Map", kTop, {0, -(kGridTop + kGridBottom) / 2},
                                   {kGridWidth, kGridBottom - kGridTop});
+    // One stop of the keyboard order: the arrows move by row and column, Enter shows a fact.
+    grid.AddComponent<platform::FocusGrid>().columns = 10;
     const float gridTop =
         (kGridBottom - kGridTop) / 2;  // the grid object's top edge, from its centre
     auto cellX = [](int column) {
@@ -239,6 +242,8 @@ void BuildProgressView(SceneRefs& refs) {
                         .position = {-(buttonWidth + theme::kGap), kButtonsY},
                         .size = {buttonWidth, theme::kTouchHeight}},
                 .fitMin = 30,
+                // With no ring, Enter starts the practice, as on the drill menus.
+                .shortcut = platform::Key::Enter,
                 .onClick = [self] { self->Practise(); }});
     ui::MenuController* menus = refs.menuController;
     MakeButton(s, &panel,

@@ -15,6 +15,7 @@
 #include "platform/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/label.h"
 #include "platform/rect_transform.h"
 #include "platform/selectable.h"
 #include "services/rate_app_controller.h"
@@ -338,8 +339,9 @@ TEST_F(KeyboardNavigation, NestedDialogsGiveTheRingBackStepByStep) {
     Frames(1);
     ASSERT_TRUE(Object("Canvas/Overlays/QuitDialog").activeSelf());
     EXPECT_EQ(Focused(), nullptr);
+    // Opened without the ring, the dialog's first Tab lands on its safe answer all the same.
     Press(Key::Tab);
-    EXPECT_EQ(Path(Focused()), "Canvas/Overlays/QuitDialog/Card/Leave");
+    EXPECT_EQ(Path(Focused()), "Canvas/Overlays/QuitDialog/Card/Stay");
 }
 
 TEST_F(KeyboardNavigation, EscapeOnTheMainMenuAsksBeforeQuitting) {
@@ -394,6 +396,71 @@ TEST_F(KeyboardNavigation, LeftAndRightStepAFocusedSlider) {
     EXPECT_EQ(slider.value(), before);
     Press(Key::Down);
     EXPECT_NE(Name(Focused()), "TimeLimit");
+}
+
+}  // namespace
+
+namespace {
+
+// The fluency map is one stop of the order, moved through by row and column; Practise is
+// within three keys of the view's opening.
+TEST_F(KeyboardNavigation, TheMapIsOneStopWithArrowsByRowAndColumnAndPractiseIsNearAtHand) {
+    Open(View::Progress);
+    canvas().focus().Forget();
+    const std::vector<std::string> names = Names();
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.rfind("Cell", 0) == 0; }),
+              1);
+    EXPECT_LE(names.size(), 16u);
+
+    TabTo("Cell1_1");
+    Press(Key::Right);
+    EXPECT_EQ(Name(Focused()), "Cell1_2");
+    Press(Key::Down);
+    Press(Key::Down);
+    EXPECT_EQ(Name(Focused()), "Cell3_2");
+    Press(Key::Left);
+    Press(Key::Left);  // past the left edge: the stop before the map
+    EXPECT_EQ(Name(Focused()).rfind("Cell", 0), std::string::npos) << Name(Focused());
+    Press(Key::Tab);  // back in: on the cell it had
+    EXPECT_EQ(Name(Focused()), "Cell3_1");
+    Press(Key::Enter);  // the detail of 3 x 1
+    const std::string detail =
+        Get<numerate::platform::TextLabel>("Canvas/Views/Progress/Detail").text();
+    EXPECT_EQ(detail.rfind("3 ", 0), 0u) << detail;
+    EXPECT_NE(detail.find(" 1 = 3"), std::string::npos) << detail;
+    Press(Key::Tab);  // out of the map at once, whichever cell it is on
+    EXPECT_EQ(Name(Focused()).rfind("Cell", 0), std::string::npos) << Name(Focused());
+
+    // Three keys from a view opened without the ring: back from the end of the order.
+    canvas().focus().Forget();
+    for (int i = 0; i < 3 && Name(Focused()) != "Practise"; ++i) Press(Key::BackTab);
+    EXPECT_EQ(Name(Focused()), "Practise");
+    // And one: Enter with no ring starts the practice, as on the drill menus.
+    canvas().focus().Forget();
+    Press(Key::Enter);
+    Seconds(0.35f);
+    EXPECT_TRUE(numerate::drill::GameController::instance->isPlaying);
+    EXPECT_TRUE(numerate::drill::GameController::instance->practice);
+}
+
+// Back from a view, the ring returns to the control that opened it.
+TEST_F(KeyboardNavigation, BackFromAViewTheRingReturnsToTheControlItLeftFrom) {
+    for (const char* button : {"Progress", "Statistics"}) {
+        SCOPED_TRACE(button);
+        Open(View::MenuMain);
+        canvas().focus().Forget();
+        TabTo(button);
+        Press(Key::Enter);
+        Seconds(0.35f);
+        ASSERT_NE(menus().currentView, View::MenuMain);
+        Press(Key::Tab);
+        Press(Key::Tab);
+        Press(Key::Escape);
+        Seconds(0.35f);
+        ASSERT_EQ(menus().currentView, View::MenuMain);
+        EXPECT_EQ(Name(Focused()), button);
+    }
 }
 
 }  // namespace
