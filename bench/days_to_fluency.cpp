@@ -1,496 +1,367 @@
-// How many days a model learner needs until all 100 multiplication facts are fluent, taught by
-// the practice drill's schedule or by learn drills, over several seeds.
+// Does the practice drill teach? Simulated learners practise the 100 multiplication facts
+// for weeks, taught by the game's own schedule (the memory model, the map's states and the
+// PracticeChooser, exactly as a practice drill runs them), by uniform random practice, and by
+// a reference that knows the learner's true memory; the table compares what they know.
 //
-//   numerate_bench_days_to_fluency [SEEDS [FIRST_SEED [MAX_DAYS]]]     (default 9 seeds from 1, 180
-//   days)
+//   numerate_bench_days_to_fluency [SEEDS [FIRST_SEED]]      (default 9 seeds from 1)
 //
-// Deterministic: the same seeds give the same days on the same build.
+// Deterministic: the same seeds give the same table on the same build. Days are UTC.
 //
-// ---- The learner ---------------------------------------------------------------------------
+// ---- The learners -----------------------------------------------------------------------
 //
-// Each fact f (per operation: 7 x 8 and 56 : 8 are two facts) carries k_f, the right answers
-// given to it so far, and t_f, when it was last seen (asked, whatever the answer). Asked at
-// time t, the learner recalls it with probability
+// Each fact has a memory trace with a half-life h (hours) and a last-seen time; recall at
+// time t succeeds with probability p = 2^(-(t - seen) / h) (0 before the fact was ever
+// learned). Two models, from the two families the literature on fact retrieval uses:
 //
-//     p = 0                              when k_f = 0 (never got right: nothing to recall)
-//     p = 2 ^ -((t - t_f) / h_f)         h_f = H0 * G ^ (k_f - 1),  H0 = 12 hours,  G = 2
+//   decay       forgetting with a spacing effect (an exponential forgetting curve whose
+//               half-life grows most after a retrieval that was hard, as in the desirable-
+//               difficulty and ACT-R accounts): a successful recall multiplies h by
+//               1 + G (1 - p)  (cramming, when p is near 1, adds almost nothing); a failed
+//               one, with the right answer shown, sets h back to H0 (re-encoding).
+//   interference  the same, plus interference between neighbouring facts (the same first
+//               factor, the second one apart, and the reverse: 6x7 beside 6x8, 7x7 and
+//               7x6): each recall of a fact shortens the half-lives of its neighbours by a
+//               factor 1 - I, and a failed answer is often a neighbour's product.
 //
-// an exponential forgetting curve whose half-life doubles with each right answer (the simplest
-// form of the usual finding that memory decays with time and each successful retrieval makes
-// it last longer). H0: a fact worked out once is about half there again the same evening and
-// mostly gone a few days later; G = 2: six right answers keep it half there after 16 days.
-// Nothing else is modelled: no spacing effect beyond this, no interference between facts, no
-// learning from a wrong answer, no fatigue; a division answer trains only its division fact.
+// Three learners: normal (H0 = 8 h, G = 3, recall in 0.8 s + lognormal(median 0.8 s)),
+// slow (H0 = 4 h, G = 1.5, recall in 1.4 s + lognormal(1.2 s): a fifth of recalls take over
+// 3 s) and fast (H0 = 16 h, G = 4, recall in 0.6 s + lognormal(0.6 s)). A fact not recalled
+// is worked out: right with probability 0.85 in 2.5 s + lognormal(3 s), always slow. The
+// true recall of a fact is the chance of a right answer within the 3 s fluency time: p times
+// the chance that the recall is quick.
 //
-//   recalled:     right, in 0.8 s + a lognormal time of median 0.8 s (sigma 0.4): a median
-//                 of 1.6 s, over the 3 s fluency time about once in 150 answers;
-//   not recalled: worked out, right with probability 0.85 (else the result plus or minus 1), in
-//                 2.5 s + a lognormal time of median 3 s (sigma 0.5): a median of 5.5 s,
-//                 always slower than the fluency time.
+// ---- The day ----------------------------------------------------------------------------
 //
-// Both are the times a child who types the answer shows on facts it knows and facts it has
-// to count out; the 3 s fluency time is the default of the practice menu.
+// Each day at 17:00 the learner practises 5 or 10 minutes (answer times plus 1.5 s a
+// problem), or one 20-problem drill. Practice: 20-problem drills chosen by PracticeChooser
+// from every answer so far; when it has nothing more, the mixed review the drill offers.
+// Uniform: 40-problem drills of facts drawn uniformly, none twice in a drill. Reference: the
+// fact of the lowest true recall, never the one just asked. 30 days of practice, then a
+// 30-day break.
 //
-// ---- The day --------------------------------------------------------------------------------
+// ---- The figures ------------------------------------------------------------------------
 //
-// Every day at 17:00 the learner answers 100 problems, one after the other; each takes its
-// answer time plus 1.5 s for the check's pause and the next problem's appearance. Drills run
-// back to back; a drill that would pass the day's 100th problem is left there (its answers
-// count, as they do in the game). Every answer is written to a real history database (a
-// temporary file) through the game's store, and after each day the facts are read back and
-// judged by the fluency view's own rule (ReadFluency, Evaluate); the run ends on the first day
-// all 100 multiplication facts are fluent, or at MAX_DAYS ("never" in the table).
-//
-// ---- The methods ----------------------------------------------------------------------------
-//
-//   practice        five 20-problem practice drills of multiplication: each begins by reading
-//                   the facts from the history (ReadFluency) into the game's PracticeChooser,
-//                   which chooses every problem and follows every answer, as the game's
-//                   history recorder does.
-//   table drill     the learn menu's times-table drill, its problems drawn by the real
-//                   GameController on the headless scene: 40 problems, multiplication and
-//                   division mixed, operands 1 to 10.
-//   learn x, first  a learn drill of multiplication alone at the first range, drawn by the
-//                   real GameController: 20 problems, both factors from 2 and a product up to
-//                   20, so it asks only 24 of the 100 facts and can never make all fluent.
-//   uniform x 40    40-problem drills of multiplication facts, both factors uniform from 1
-//                   to 10 with no fact twice in a drill: the times-table drill's
-//                   multiplication draw without its division problems. This is not the game's
-//                   code (no learn drill draws it); it is the fair opponent, 100
-//                   multiplication problems a day.
-#include <sqlite3.h>
-
+// recall 7/14/30: mean true recall of the 100 facts the next morning after day 7, 14, 30;
+// after break: the same 30 days after day 30; days to .95: the first day whose next-morning
+// recall reaches 0.95 (">30": not in 30 days); false fluent: the most facts over the 30 days
+// that the map (the game's own rule over the answers) shows fluent while their true recall is
+// under 0.5; max asks: the most asks of one fact in a day, less one for each miss of it that
+// day (a miss's comeback); not-due time: the share of practice time on facts the map showed
+// fluent and not due; unasked d7: facts never asked by the end of day 7. Medians over seeds.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/drill_record.h"
-#include "core/operation_id.h"
-#include "drill/game_controller.h"
 #include "history/fluency.h"
-#include "history/history_store.h"
-#include "history/reports.h"
-#include "platform/app_paths.h"
-#include "platform/engine.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "scene/main_scene.h"
+#include "history/practice_chooser.h"
 
 using namespace numerate;
+using history::FactAnswer;
 using history::Millis;
 
 namespace {
 
 constexpr Millis kHour = 3'600'000;
-constexpr Millis kDay = history::kDayMillis;
+constexpr Millis kDay = 24 * kHour;
 constexpr Millis kStart = 1798131600000;  // 2026-12-24T17:00:00Z
-constexpr int kProblemsADay = 100;
-constexpr double kFluencySeconds = history::kDefaultFluencySeconds;
-constexpr double kPauseSeconds = 1.5;
+constexpr double kFluency = 3.0;
+constexpr double kPause = 1.5;
+constexpr int kDays = 30;
+constexpr int kBreak = 30;
+constexpr int kFacts = history::kFacts;
 
-constexpr double kFirstHalfLifeHours = 12;
-constexpr double kHalfLifeGrowth = 2;
-constexpr double kRightWhenWorkedOut = 0.85;
-
-// Draws from a 64-bit Mersenne twister by formulas of our own, so the figures do not depend
-// on a standard library's distributions.
 class Draw {
 public:
     explicit Draw(uint64_t seed) : engine_(seed) {}
-    double Uniform() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }  // [0, 1)
+    double Uniform() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
     double Normal() {
         const double u = 1.0 - Uniform(), v = Uniform();
         return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
     }
     double LogNormal(double median, double sigma) { return median * std::exp(sigma * Normal()); }
-    int Range(int lo, int hiIncluded) {
-        return lo + static_cast<int>(Uniform() * static_cast<double>(hiIncluded - lo + 1));
-    }
+    int Below(int n) { return static_cast<int>(Uniform() * n); }
 
 private:
     std::mt19937_64 engine_;
 };
 
-struct Answer {
-    bool correct = false;
-    int32_t given = 0;
-    double seconds = 0;
+struct Profile {
+    const char* name;
+    double h0;  // hours
+    double growth;
+    double recallBase, recallMedian;  // seconds
 };
+constexpr Profile kNormal{"normal", 8, 3.0, 0.8, 0.8};
+constexpr Profile kSlow{"slow", 4, 1.5, 1.4, 1.2};
+constexpr Profile kFast{"fast", 16, 4.0, 0.6, 0.6};
+
+// The chance that a lognormal recall time base + LN(median, sigma) is within the fluency time.
+double QuickShare(const Profile& p) {
+    const double sigma = 0.4, room = kFluency - p.recallBase;
+    if (room <= 0) return 0;
+    const double z = std::log(room / p.recallMedian) / sigma;
+    return 0.5 * std::erfc(-z / std::sqrt(2.0));
+}
 
 class Learner {
 public:
-    explicit Learner(uint64_t seed) : draw_(seed * 7919 + 17) {}
+    Learner(const Profile& p, bool interference, uint64_t seed)
+        : p_(p), interference_(interference), draw_(seed), quick_(QuickShare(p)) {}
 
-    Answer Ask(int32_t operationId, int32_t left, int32_t right, int32_t result, Millis now) {
-        Memory& m = memory_[Key(operationId, left, right)];
-        double p = 0;
-        if (m.right > 0) {
-            const double halfLife = kFirstHalfLifeHours * std::pow(kHalfLifeGrowth, m.right - 1);
-            p = std::exp2(-static_cast<double>(now - m.seen) / static_cast<double>(kHour) /
-                          halfLife);
-        }
-        Answer a;
+    double Recall(int f, Millis t) const {
+        const Trace& m = traces_[static_cast<size_t>(f)];
+        if (m.half <= 0) return 0;
+        return std::exp2(-static_cast<double>(t - m.seen) / static_cast<double>(kHour) / m.half);
+    }
+    double TrueRecall(int f, Millis t) const { return Recall(f, t) * quick_; }
+    double MeanTrueRecall(Millis t) const {
+        double sum = 0;
+        for (int f = 0; f < kFacts; ++f) sum += TrueRecall(f, t);
+        return sum / kFacts;
+    }
+
+    FactAnswer Ask(int f, Millis now) {
+        Trace& m = traces_[static_cast<size_t>(f)];
+        const double p = Recall(f, now);
+        FactAnswer a{now, false, std::nullopt, true};
         if (draw_.Uniform() < p) {
             a.correct = true;
-            a.seconds = 0.8 + draw_.LogNormal(0.8, 0.4);
+            a.seconds = p_.recallBase + draw_.LogNormal(p_.recallMedian, 0.4);
+            m.half *= 1 + p_.growth * (1 - p);
+            if (interference_)
+                for (int n : Neighbours(f))
+                    traces_[static_cast<size_t>(n)].half *= 1 - kInterference;
         } else {
-            a.correct = draw_.Uniform() < kRightWhenWorkedOut;
+            a.correct = draw_.Uniform() < 0.85;
             a.seconds = 2.5 + draw_.LogNormal(3.0, 0.5);
+            m.half = p_.h0;  // the answer seen (or worked out) encodes it afresh
         }
-        a.given = a.correct ? result : result + (draw_.Uniform() < 0.5 ? 1 : -1);
         m.seen = now;
-        if (a.correct) ++m.right;
         return a;
     }
 
 private:
-    struct Memory {
-        int right = 0;
+    static constexpr double kInterference = 0.03;
+    struct Trace {
+        double half = 0;  // hours; 0: never learned
         Millis seen = 0;
     };
-    static size_t Key(int32_t operationId, int32_t left, int32_t right) {
-        const auto fact = history::FactOf(operationId, left, right);
-        const int index = fact ? history::FactIndex(fact->first, fact->second) : 0;
-        return static_cast<size_t>(operationId == core::kDivision ? history::kFacts + index
-                                                                  : index);
+    static std::vector<int> Neighbours(int f) {
+        const int x = f / 10, y = f % 10;
+        std::vector<int> out;
+        for (int d : {-1, 1})
+            if (y + d >= 0 && y + d < 10) out.push_back(x * 10 + y + d);
+        if (x != y) out.push_back(y * 10 + x);
+        return out;
     }
+    Profile p_;
+    bool interference_;
     Draw draw_;
-    std::array<Memory, 2 * history::kFacts> memory_{};
+    double quick_;
+    std::array<Trace, kFacts> traces_{};
 };
 
-int32_t Apply(int32_t op, int32_t left, int32_t right) {
-    return op == core::kMultiplication ? left * right : op == core::kDivision ? left / right : 0;
+// The game's view of the answers: the map's states, judged as the game judges them.
+history::OperationFluency Judge(const std::array<std::vector<FactAnswer>, kFacts>& answers,
+                                Millis now) {
+    history::OperationFluency f;
+    f.operationId = 3;
+    f.judgedAt = now;
+    for (int i = 0; i < kFacts; ++i) {
+        const auto& all = answers[static_cast<size_t>(i)];
+        const size_t from =
+            all.size() > history::kModelAnswers ? all.size() - history::kModelAnswers : 0;
+        f.answers[static_cast<size_t>(i)].assign(all.begin() + static_cast<std::ptrdiff_t>(from),
+                                                 all.end());
+        f.facts[static_cast<size_t>(i)] =
+            history::Evaluate(f.answers[static_cast<size_t>(i)], kFluency, now);
+    }
+    return f;
 }
 
-struct Problem {
-    int32_t operationId = core::kMultiplication;
-    int32_t left = 0, right = 0;
-};
-
-// One kind of drill: how long it is and where its problems come from.
-class Method {
-public:
-    virtual ~Method() = default;
-    virtual const char* Name() const = 0;
-    virtual core::DrillStarted Started() const = 0;
-    // Begins a drill at `now`; returns its length.
-    virtual int Begin(history::HistoryStore& store, Millis now) = 0;
-    virtual Problem Next(Millis now) = 0;
-    virtual void Answered(const Problem&, const history::FactAnswer&) {}
-};
-
-// The practice drill, as the history recorder runs it.
-class Practice : public Method {
-public:
-    explicit Practice(uint64_t seed) : draw_(seed * 104729 + 3) {}
-    const char* Name() const override { return "practice"; }
-    core::DrillStarted Started() const override { return {core::DrillKind::Practice, 1u << 2, 0}; }
-    int Begin(history::HistoryStore& store, Millis) override {
-        std::string error;
-        auto read =
-            history::ReadFluency(store.db(), core::kMultiplication, kFluencySeconds, &error);
-        if (!read) {
-            std::fprintf(stderr, "the history could not be read: %s\n", error.c_str());
-            std::exit(1);
-        }
-        chooser_ = std::make_unique<history::PracticeChooser>(std::move(*read), kFluencySeconds,
-                                                              [this] { return draw_.Range(3, 5); });
-        return 20;
-    }
-    Problem Next(Millis now) override {
-        fact_ = chooser_->Next(now);
-        const auto [left, right] =
-            history::FactOperands(core::kMultiplication, fact_ / 10 + 1, fact_ % 10 + 1);
-        return {core::kMultiplication, left, right};
-    }
-    void Answered(const Problem&, const history::FactAnswer& answer) override {
-        chooser_->Answered(fact_, answer);
-    }
-
-private:
-    Draw draw_;
-    std::unique_ptr<history::PracticeChooser> chooser_;
-    int fact_ = -1;
-};
-
-// The main scene on the headless backend, for the game controller's real draw.
-struct Rig {
-    platform::HeadlessBackend backend;
-    platform::Engine engine{backend};
-    std::string dir;
-
-    Rig(const std::string& folder, uint64_t seed) : dir(folder + "/game") {
-        std::filesystem::create_directories(dir);
-        platform::SetPersistentDataPath(dir);
-        engine.SetSceneSeed(static_cast<int>(seed));
-        engine.AddScene(scene::kMainSceneName, scene::BuildMainScene);
-        engine.LoadScene(0);
-        for (int i = 0; i < 30; ++i) engine.Step();  // start-up and the main menu's opening
-    }
-    ~Rig() { platform::SetPersistentDataPath(""); }
-    drill::GameController& gc() { return *drill::GameController::instance; }
-};
-
-// A learn drill drawn by the game controller: the times-table drill, or a learn drill of
-// multiplication alone at the first range.
-class LearnDrill : public Method {
-public:
-    LearnDrill(bool table, const std::string& folder, uint64_t seed)
-        : table_(table), rig_(folder, seed) {
-        drill::GameController& gc = rig_.gc();
-        for (auto& op : gc.Operations) op.enabled = op.name == "multiplication";
-        gc.currentRangeLevel = 0;
-        gc.inputMode = drill::GameController::InputMode::Manual;
-    }
-    const char* Name() const override { return table_ ? "table drill" : "learn x, first"; }
-    core::DrillStarted Started() const override {
-        return {table_ ? core::DrillKind::TableDrill : core::DrillKind::LearnDrill,
-                table_ ? 0b1100u : 0b100u, 0};
-    }
-    int Begin(history::HistoryStore&, Millis) override {
-        drill::GameController& gc = rig_.gc();
-        gc.StartLearn(table_);  // draws its first problem
-        first_ = true;
-        return gc.primerCount;
-    }
-    Problem Next(Millis) override {
-        drill::GameController& gc = rig_.gc();
-        if (!first_) gc.Generate();
-        first_ = false;
-        rig_.engine.scene()->tweens().Advance(0.5f);  // the problem's tweens, run to their end
-        const std::string& key = gc.previousExpressions.back();  // "left_op_right"
-        const size_t a = key.find('_'), b = key.rfind('_');
-        Problem p{gc.currentOperationID, std::stoi(key.substr(0, a)), std::stoi(key.substr(b + 1))};
-        if (Apply(p.operationId, p.left, p.right) != gc.result_value) {
-            std::fprintf(stderr, "unexpected problem %s (result %d)\n", key.c_str(),
-                         gc.result_value);
-            std::exit(1);
-        }
-        return p;
-    }
-
-private:
-    bool table_;
-    Rig rig_;
-    bool first_ = false;
-};
-
-// Uniform multiplication facts, none twice in a drill.
-class UniformDrill : public Method {
-public:
-    explicit UniformDrill(uint64_t seed) : draw_(seed * 15485863 + 11) {}
-    const char* Name() const override { return "uniform x 40"; }
-    core::DrillStarted Started() const override { return {core::DrillKind::LearnDrill, 0b100u, 0}; }
-    int Begin(history::HistoryStore&, Millis) override {
-        asked_.fill(false);
-        return 40;
-    }
-    Problem Next(Millis) override {
-        int f;
-        do f = draw_.Range(0, history::kFacts - 1);
-        while (asked_[static_cast<size_t>(f)]);
-        asked_[static_cast<size_t>(f)] = true;
-        return {core::kMultiplication, f / 10 + 1, f % 10 + 1};
-    }
-
-private:
-    Draw draw_;
-    std::array<bool, history::kFacts> asked_{};
-};
-
-struct Outcome {
-    std::optional<int> days;  // none: not within the days allowed
-    int fluentAtEnd = 0;
-    int problems = 0;  // multiplication problems asked
-    int toFluent = 0;  // of them, asked of a fact fluent at the time
-};
-
-void Check(bool ok, const std::string& what, const std::string& error) {
-    if (ok) return;
-    std::fprintf(stderr, "%s failed: %s\n", what.c_str(), error.c_str());
-    std::exit(1);
+enum class Method { Practice, Uniform, Reference };
+const char* Name(Method m) {
+    return m == Method::Practice ? "practice" : m == Method::Uniform ? "uniform" : "reference";
 }
 
-Outcome Run(Method& method, uint64_t seed, const std::string& folder, int maxDays, bool trace) {
-    const std::string path = folder + "/history-" + method.Name() + ".sqlite3";
-    std::filesystem::remove(path);
-    auto opened = history::HistoryStore::Open(path, history::OpenMode::Game);
-    Check(opened.store != nullptr, "opening the history", opened.message);
-    history::HistoryStore& store = *opened.store;
-    Learner learner(seed);
-    std::string error;
-    Outcome out;
-    // Each multiplication fact's recent answers, to count the problems given to fluent facts.
-    std::array<std::vector<history::FactAnswer>, history::kFacts> recent;
-    for (int day = 0; day < maxDays; ++day) {
+struct Budget {
+    const char* name;
+    double seconds;  // 0: one drill
+};
+
+struct Result {
+    double recall7 = 0, recall14 = 0, recall30 = 0, afterBreak = 0;
+    int daysTo95 = kDays + 1;
+    int falseFluent = 0, maxAsks = 0, unasked7 = 0;
+    double notDueShare = 0;
+};
+
+Result Run(Method method, const Profile& profile, bool interference, Budget budget, uint64_t seed) {
+    Learner learner(profile, interference, seed * 7919 + 17);
+    Draw draw(seed * 104729 + 3);
+    std::array<std::vector<FactAnswer>, kFacts> answers;
+    Result r;
+    double spent = 0, notDue = 0;
+    std::vector<bool> everAsked(kFacts, false);
+    for (int day = 0; day < kDays; ++day) {
         Millis now = kStart + day * kDay;
-        sqlite3_exec(store.db(), "BEGIN", nullptr, nullptr, nullptr);
-        for (int done = 0; done < kProblemsADay;) {
-            const int length = method.Begin(store, now);
-            const int64_t session = store.BeginSession(method.Started(), now, &error);
-            Check(session != 0, "a session's start", error);
-            int answered = 0, right = 0;
-            for (; answered < length && done < kProblemsADay; ++answered, ++done) {
-                const Problem p = method.Next(now);
-                const int32_t result = Apply(p.operationId, p.left, p.right);
-                const Answer a = learner.Ask(p.operationId, p.left, p.right, result, now);
-                const history::FactAnswer fact{now, a.correct,
-                                               static_cast<double>(static_cast<float>(a.seconds))};
-                if (p.operationId == core::kMultiplication) {
-                    auto& r = recent[static_cast<size_t>(history::FactIndex(p.left, p.right))];
-                    ++out.problems;
-                    out.toFluent +=
-                        history::Evaluate(r, kFluencySeconds).state == history::FactState::Fluent;
-                    r.push_back(fact);
-                    if (r.size() > history::kRecentAnswers) r.erase(r.begin());
+        std::array<int, kFacts> asks{}, misses{};
+        double used = 0;
+        int problems = 0;
+        const int maxProblems = budget.seconds > 0 ? 100000 : 20;
+        auto ask = [&](int f, const history::OperationFluency& seen) {
+            const auto& status = seen.facts[static_cast<size_t>(f)];
+            const FactAnswer a = learner.Ask(f, now);
+            answers[static_cast<size_t>(f)].push_back(a);
+            everAsked[static_cast<size_t>(f)] = true;
+            ++asks[static_cast<size_t>(f)];
+            if (!a.correct) ++misses[static_cast<size_t>(f)];
+            const double t = *a.seconds + kPause;
+            if (status.state == history::FactState::Fluent &&
+                history::Retrievability(status.memory, now) >= history::kTargetRecall)
+                notDue += t;
+            spent += t;
+            used += t;
+            ++problems;
+            now += static_cast<Millis>(t * 1000);
+            return a;
+        };
+        auto more = [&] {
+            return problems < maxProblems && (budget.seconds <= 0 || used < budget.seconds);
+        };
+        while (more()) {
+            history::OperationFluency seen = Judge(answers, now);
+            if (method == Method::Practice) {
+                bool review = false;
+                for (int pass = 0; pass < 2 && more(); ++pass) {
+                    history::PracticeChooser chooser(
+                        seen, kFluency, [&] { return 3 + draw.Below(3); }, history::AllFacts(),
+                        review ? history::PracticeChooser::Mode::Review
+                               : history::PracticeChooser::Mode::Practice);
+                    int inDrill = 0;
+                    while (inDrill < (review ? 10 : 20) && more()) {
+                        const auto f = chooser.Next(now);
+                        if (!f) break;
+                        chooser.Answered(*f, ask(*f, seen));
+                        ++inDrill;
+                    }
+                    if (inDrill == (review ? 10 : 20)) break;
+                    if (review && inDrill == 0) {
+                        problems = maxProblems;  // nothing left at all today
+                        break;
+                    }
+                    review = true;  // nothing more: the offered review
+                    seen = Judge(answers, now);
                 }
-                core::AnswerChecked checked;
-                checked.operationId = p.operationId;
-                checked.left = p.left;
-                checked.right = p.right;
-                checked.result = result;
-                checked.given = a.given;
-                checked.correct = a.correct;
-                checked.seconds = static_cast<float>(a.seconds);
-                checked.typed = true;
-                Check(store.AddAnswer(session, checked, now, &error), "an answer's write", error);
-                method.Answered(p, fact);
-                right += a.correct;
-                now += static_cast<Millis>((a.seconds + kPauseSeconds) * 1000.0);
+            } else if (method == Method::Uniform) {
+                std::vector<int> order(kFacts);
+                for (int i = 0; i < kFacts; ++i) order[static_cast<size_t>(i)] = i;
+                for (int i = 0; i < 40 && more(); ++i) {
+                    const int j = i + draw.Below(kFacts - i);
+                    std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
+                    ask(order[static_cast<size_t>(i)], seen);
+                }
+            } else {
+                int last = -1;
+                for (int i = 0; i < 20 && more(); ++i) {
+                    int best = -1;
+                    for (int f = 0; f < kFacts; ++f)
+                        if (f != last && (best < 0 || learner.TrueRecall(f, now) <
+                                                          learner.TrueRecall(best, now)))
+                            best = f;
+                    ask(best, seen);
+                    last = best;
+                }
             }
-            core::DrillEnded ended;
-            ended.kind = method.Started().kind;
-            ended.completed = answered == length;
-            ended.scored = false;
-            ended.problems = answered;
-            ended.rightAnswers = right;
-            Check(store.EndSession(session, ended, now, &error), "a session's end", error);
         }
-        sqlite3_exec(store.db(), "COMMIT", nullptr, nullptr, nullptr);
-        auto fluency =
-            history::ReadFluency(store.db(), core::kMultiplication, kFluencySeconds, &error);
-        Check(fluency.has_value(), "reading the fluency", error);
-        out.fluentAtEnd = fluency->Score();
-        if (trace) {
-            std::array<int, 4> states{};
-            std::array<int, 7> boxes{};
-            for (const auto& f : fluency->facts) {
-                ++states[static_cast<size_t>(f.state)];
-                ++boxes[static_cast<size_t>(f.box + 1)];
-            }
-            std::printf(
-                "%s seed %llu day %d (%.1f min): fluent %d, new %d, learning %d, slipping %d; "
-                "boxes",
-                method.Name(), static_cast<unsigned long long>(seed), day + 1,
-                static_cast<double>(now - (kStart + day * kDay)) / 60'000.0, states[3], states[0],
-                states[1], states[2]);
-            for (int b : boxes) std::printf(" %d", b);
-            std::printf("\n");
+        for (int f = 0; f < kFacts; ++f)
+            r.maxAsks =
+                std::max(r.maxAsks, asks[static_cast<size_t>(f)] - misses[static_cast<size_t>(f)]);
+        const Millis morning = kStart + (day + 1) * kDay - 8 * kHour;
+        const double recall = learner.MeanTrueRecall(morning);
+        if (day == 6) {
+            r.recall7 = recall;
+            r.unasked7 = static_cast<int>(std::count(everAsked.begin(), everAsked.end(), false));
         }
-        if (out.fluentAtEnd == history::kFacts) {
-            out.days = day + 1;
-            break;
-        }
+        if (day == 13) r.recall14 = recall;
+        if (day == kDays - 1) r.recall30 = recall;
+        if (recall >= 0.95 && r.daysTo95 > kDays) r.daysTo95 = day + 1;
+        const history::OperationFluency map = Judge(answers, morning);
+        int wrong = 0;
+        for (int f = 0; f < kFacts; ++f)
+            if (map.facts[static_cast<size_t>(f)].state == history::FactState::Fluent &&
+                learner.TrueRecall(f, morning) < 0.5)
+                ++wrong;
+        r.falseFluent = std::max(r.falseFluent, wrong);
     }
-    return out;
+    r.afterBreak = learner.MeanTrueRecall(kStart + (kDays + kBreak) * kDay - 8 * kHour);
+    r.notDueShare = spent > 0 ? notDue / spent : 0;
+    return r;
 }
 
-std::string Days(const Outcome& o) {
-    return o.days ? std::to_string(*o.days) : "never";
+template <class T>
+T Median(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("TZ", "UTC", 1);
+    tzset();
     const int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    const uint64_t firstSeed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-    const int maxDays = argc > 3 ? std::max(1, std::atoi(argv[3])) : 180;
-    const bool trace =
-        std::getenv("NUMERATE_LEARNING_TRACE") != nullptr;  // each day's states and boxes
-    platform::Log::SetEcho(false);
-    const auto started = std::chrono::steady_clock::now();
-
-    char pattern[] = "/tmp/numerate-learning-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::string folder = made;
-
-    const std::vector<std::string> names = {"practice", "table drill", "learn x, first",
-                                            "uniform x 40"};
-    std::vector<std::vector<Outcome>> results(names.size());
-    for (int s = 0; s < seeds; ++s) {
-        const uint64_t seed = firstSeed + static_cast<uint64_t>(s);
-        for (size_t m = 0; m < names.size(); ++m) {
-            std::unique_ptr<Method> method;
-            switch (m) {
-                case 0:
-                    method = std::make_unique<Practice>(seed);
-                    break;
-                case 1:
-                    method = std::make_unique<LearnDrill>(true, folder, seed);
-                    break;
-                case 2:
-                    method = std::make_unique<LearnDrill>(false, folder, seed);
-                    break;
-                default:
-                    method = std::make_unique<UniformDrill>(seed);
-                    break;
-            }
-            results[m].push_back(Run(*method, seed, folder, maxDays, trace));
-        }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-
+    const uint64_t first = argc > 2 ? static_cast<uint64_t>(std::atoll(argv[2])) : 1;
+    const Budget budgets[] = {{"5 min", 300}, {"10 min", 600}, {"20 problems", 0}};
+    const Profile* profiles[] = {&kNormal, &kSlow, &kFast};
     std::printf(
-        "Days until all 100 multiplication facts are fluent (%d problems a day, fluency time %.0f "
-        "s,\n"
-        "at most %d days; in brackets the facts fluent at the end when never)\n\n",
-        kProblemsADay, kFluencySeconds, maxDays);
-    std::printf("%-18s", "seed");
-    for (int s = 0; s < seeds; ++s)
-        std::printf("%8llu", static_cast<unsigned long long>(firstSeed + s));
-    std::printf("   median  range\n");
-    for (size_t m = 0; m < names.size(); ++m) {
-        std::printf("%-18s", names[m].c_str());
-        std::vector<int> days;  // never counts as more than any day
-        for (const Outcome& o : results[m]) {
-            const std::string cell = o.days ? Days(o) : "(" + std::to_string(o.fluentAtEnd) + ")";
-            std::printf("%8s", cell.c_str());
-            days.push_back(o.days ? *o.days : maxDays + 1);
-        }
-        std::sort(days.begin(), days.end());
-        auto show = [&](int d) { return d > maxDays ? std::string("never") : std::to_string(d); };
-        std::printf("   %6s  %s..%s\n", show(days[days.size() / 2]).c_str(),
-                    show(days.front()).c_str(), show(days.back()).c_str());
-    }
-    std::printf(
-        "\nMultiplication problems asked until then (all seeds), and the share asked of facts\n"
-        "already fluent:\n");
-    for (size_t m = 0; m < names.size(); ++m) {
-        long problems = 0, toFluent = 0;
-        for (const Outcome& o : results[m]) problems += o.problems, toFluent += o.toFluent;
-        std::printf(
-            "%-18s %8ld  %4.1f %%\n", names[m].c_str(), problems,
-            problems ? 100.0 * static_cast<double>(toFluent) / static_cast<double>(problems) : 0.0);
-    }
-    std::printf("\n%.1f s\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        "| memory | learner | a day | method | recall d7 | d14 | d30 | after break | days to .95 "
+        "| false fluent | max asks | not-due time | unasked d7 |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (bool interference : {false, true})
+        for (const Profile* profile : profiles)
+            for (const Budget& budget : budgets)
+                for (Method method : {Method::Practice, Method::Uniform, Method::Reference}) {
+                    std::vector<double> r7, r14, r30, rb, share;
+                    std::vector<int> d95, ff, asks, unasked;
+                    for (int s = 0; s < seeds; ++s) {
+                        const Result r = Run(method, *profile, interference, budget,
+                                             first + static_cast<uint64_t>(s));
+                        r7.push_back(r.recall7);
+                        r14.push_back(r.recall14);
+                        r30.push_back(r.recall30);
+                        rb.push_back(r.afterBreak);
+                        share.push_back(r.notDueShare);
+                        d95.push_back(r.daysTo95);
+                        ff.push_back(r.falseFluent);
+                        asks.push_back(r.maxAsks);
+                        unasked.push_back(r.unasked7);
+                    }
+                    const int days = Median(d95);
+                    char d95s[16];
+                    if (days > kDays)
+                        std::snprintf(d95s, sizeof d95s, ">%d", kDays);
+                    else
+                        std::snprintf(d95s, sizeof d95s, "%d", days);
+                    std::printf(
+                        "| %s | %s | %s | %s | %.3f | %.3f | %.3f | %.3f | %s | %d | %d | %.0f %% "
+                        "| %d |\n",
+                        interference ? "interference" : "decay", profile->name, budget.name,
+                        Name(method), Median(r7), Median(r14), Median(r30), Median(rb), d95s,
+                        *std::max_element(ff.begin(), ff.end()),
+                        *std::max_element(asks.begin(), asks.end()), 100 * Median(share),
+                        Median(unasked));
+                    std::fflush(stdout);
+                }
     return 0;
 }

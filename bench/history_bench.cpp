@@ -17,6 +17,7 @@
 #include "history/history_recorder.h"
 #include "history/history_store.h"
 #include "history/history_writer.h"
+#include "history/practice_chooser.h"
 #include "history/progress.h"
 #include "history/reports.h"
 #include "platform/app_paths.h"
@@ -250,7 +251,7 @@ void BM_FluencyViewReadOfAMillion(benchmark::State& state) {
     std::string error;
     for (auto _ : state)
         for (int32_t op = 1; op <= 4; ++op)
-            benchmark::DoNotOptimize(history::ReadFluency(store->db(), op, 3.0, &error));
+            benchmark::DoNotOptimize(history::ReadFluency(store->db(), op, 3.0, kNow, &error));
 }
 BENCHMARK(BM_FluencyViewReadOfAMillion)->Unit(benchmark::kMillisecond);
 
@@ -317,13 +318,16 @@ BENCHMARK(BM_OverTimeViewOpenOfAMillion)->Unit(benchmark::kMillisecond);
 void BM_NextPracticeProblem(benchmark::State& state) {
     auto store = history::HistoryStore::Open(MillionAnswers(), history::OpenMode::Existing).store;
     std::string error;
-    auto fluency = history::ReadFluency(store->db(), 3, 3.0, &error);
-    history::PracticeChooser chooser(std::move(*fluency), 3.0, [] { return 4; });
+    auto fluency = history::ReadFluency(store->db(), 3, 3.0, kNow, &error);
+    history::PracticeChooser chooser(
+        std::move(*fluency), 3.0, [] { return 4; }, history::AllFacts(),
+        history::PracticeChooser::Mode::Review);
     history::Millis now = kNow;
     int k = 0;
     for (auto _ : state) {
-        const int fact = chooser.Next(now);
-        chooser.Answered(fact, {now, ++k % 5 != 0, 1.5});
+        // A review never runs dry within a benchmark's iterations as a practice drill can.
+        const int fact = chooser.Next(now).value_or(k % 100);
+        chooser.Answered(fact, {now, ++k % 5 != 0, 1.5, true});
         now += 5000;
     }
 }
@@ -367,7 +371,7 @@ void BM_FluencyViewOpenThroughTheMenus(benchmark::State& state) {
                         map && map->fluency(3))
                         state.counters["answered_facts"] = static_cast<double>(std::count_if(
                             map->fluency(3)->facts.begin(), map->fluency(3)->facts.end(),
-                            [](const history::FactStatus& f) { return f.box >= 0; }));
+                            [](const history::FactStatus& f) { return f.answers > 0; }));
     }
     platform::SetPersistentDataPath("");
 }
@@ -379,7 +383,7 @@ void BM_PracticeStartOfAMillion(benchmark::State& state) {
     auto store = history::HistoryStore::Open(MillionAnswers(), history::OpenMode::Existing).store;
     std::string error;
     for (auto _ : state) {
-        auto fluency = history::ReadFluency(store->db(), 3, 3.0, &error);
+        auto fluency = history::ReadFluency(store->db(), 3, 3.0, kNow, &error);
         history::PracticeChooser chooser(std::move(*fluency), 3.0, [] { return 4; });
         benchmark::DoNotOptimize(chooser.Next(kNow));
     }

@@ -79,6 +79,10 @@ void GameController::InputAnswerDigit(int32_t dig) {
         auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
         (void)end;
         if (error != std::errc{}) return;  // not a number (an odd empty symbol): nothing to judge
+        if (correcting_) {
+            TypedCorrection(value);
+            return;
+        }
         StartCheck(value);
     }
 }
@@ -148,7 +152,16 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value) {
                                   ? line.substr(kPendingLead.size(), line.size() - cut)
                                   : std::string();
         const std::string correct = platform::FormatInt(result_value);
-        if (right) {
+        const bool slow = practice && right && practiceSource &&
+                          seconds > practiceSource->PracticeFluencySeconds();
+        if (practice) practiceSlow_.push_back(slow);
+        if (slow) {
+            // Right, but after the fluency time: it comes back until it is quick.
+            line = std::string("<color=") + core::kColorGood + ">" + core::kGlyphCheck +
+                   "</color><space=0.6em>" + e + " = <color=" + core::kColorGood + "><u>" +
+                   platform::FormatInt(answer_value) +
+                   "</u></color>   <color=" + normal_color_code + ">" + SlowWord() + "</color>";
+        } else if (right) {
             line = std::string("<color=") + core::kColorGood + ">" + core::kGlyphCheck +
                    "</color><space=0.6em>" + e + " = <color=" + core::kColorGood + "><u>" +
                    platform::FormatInt(answer_value) + "</u></color>";
@@ -165,12 +178,36 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value) {
     } else {
         GotWrong();
     }
+    if (practice && !right) {
+        BeginCorrection();
+        co_return;
+    }
+    NextProblem();
+}
+
+void GameController::NextProblem() {
     ++currentPrimer;
     if (currentPrimer == primerCount) {
         GameOver();
     } else {
         Generate();
     }
+}
+
+void GameController::BeginCorrection() {
+    // The right answer stays in sight (the feedback's correction) until it is typed once.
+    correcting_ = true;
+    PrepareTypedAnswer();
+}
+
+void GameController::TypedCorrection(int32_t value) {
+    if (value != result_value) {
+        PlayWrong();
+        PrepareTypedAnswer();
+        return;
+    }
+    correcting_ = false;
+    NextProblem();
 }
 
 void GameController::JudgeGameAnswer(int32_t answer_value) {

@@ -118,7 +118,8 @@ void GameController::Restart() {
     if (gameMode) {
         StartTimedGameAgain();
     } else if (practice) {
-        StartPractice(practiceOperation);
+        // After "nothing more to practise", again is a short mixed review.
+        StartPractice(practiceOperation, practiceFacts_, practiceReview_ || practiceExhausted_);
     } else {
         StartLearn(multTrain);
     }
@@ -247,6 +248,9 @@ void GameController::GameOver() {
             gameCounted_ = true;
             if (core::IsOperation(currentOperationID))
                 TotalAnswerTime[currentOperationID] += answer_time;
+            // The problem on screen when the bar ran out was seen and not answered: it is
+            // a time-out for the listeners, as it is one of the problems in the statistics.
+            RaiseAnswer(core::kMissingAnswer, false, answer_time, isInput, shownLeft_, shownRight_);
             const int32_t bestBefore = StoredBestScore();
             CountGamePlayed();
             if (score >= bestBefore) PlayBestScore();

@@ -197,9 +197,17 @@ public:
     // run takes the menus' choices.
     void StartTimedGameAgain();
     void StartLearn(bool isMultTrain);
-    // A practice drill of an operation's basic facts: typed, no time limit, 20 problems, the
-    // facts chosen by the practice source (drill/practice.cpp).
+    // A practice drill of an operation's basic facts: typed, no time limit, up to 20
+    // problems, the facts chosen by the practice source (drill/practice.cpp) from `facts`
+    // (none: all 100). It ends early when nothing useful is left today; a review then asks
+    // up to 10 facts already met. A miss shows the right answer until it is typed once.
     void StartPractice(int32_t operationId);
+    void StartPractice(int32_t operationId, const core::PracticeFacts& facts, bool review = false);
+    // The practice drill ended because nothing useful was left to practise today.
+    bool practiceExhausted() const { return practiceExhausted_; }
+    bool practiceReview() const { return practiceReview_; }
+    // A practice miss waits for the right answer to be typed (not counted as an answer).
+    bool correcting() const { return correcting_; }
     void Restart();
     void QuitGame() override;
     void StartPlay();
@@ -322,7 +330,11 @@ private:
     // Practice drills (drill/practice.cpp).
     void GeneratePractice();
     void ShowPracticeSummary();
-    void RestoreResultFonts();  // result lines a practice summary gave the language's font
+    void BeginCorrection();
+    void TypedCorrection(int32_t value);
+    void NextProblem();            // after an answer: the next problem, or the drill's end
+    std::string SlowWord() const;  // "slow", in the language in use
+    void RestoreResultFonts();     // result lines a practice summary gave the language's font
     // The listeners' view of the drill (drill/drill_events.cpp).
     void NoteProblemShown(int32_t left, int32_t right);
     core::DrillKind Kind() const;
@@ -359,7 +371,13 @@ private:
     void BeginTimedGame();
     std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;
     bool learnStopped_ = false;      // the results shown are of a learn drill left before its end
-    uint64_t languageListener_ = 0;  // token of the language-changed listener, 0 when none
+    core::PracticeFacts practiceFacts_;  // the set of the practice drill (none: all)
+    bool practiceReview_ = false;
+    bool practiceExhausted_ = false;
+    bool correcting_ = false;
+    std::optional<std::pair<int32_t, int32_t>> firstPractice_;  // drawn before the drill opens
+    std::vector<bool> practiceSlow_;  // by practice problem: right but slower than the time
+    uint64_t languageListener_ = 0;   // token of the language-changed listener, 0 when none
     // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;
 };

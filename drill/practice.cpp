@@ -1,6 +1,8 @@
 // Practice drills: a learn drill whose problems are basic facts chosen by the practice source
 // (the history's schedule), typed, without a time limit, and whose results end with the
 // facts that became fluent and those that slipped instead of a mark.
+#include <algorithm>
+
 #include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "core/operations.h"
@@ -15,6 +17,7 @@ namespace numerate::drill {
 namespace {
 
 constexpr int32_t kPracticeProblems = 20;
+constexpr int32_t kReviewProblems = 10;
 
 int32_t Apply(int32_t op, int32_t left, int32_t right) {
     switch (op) {
@@ -32,16 +35,39 @@ int32_t Apply(int32_t op, int32_t left, int32_t right) {
 }  // namespace
 
 void GameController::StartPractice(int32_t operationId) {
+    StartPractice(operationId, core::PracticeFacts{}, false);
+}
+
+void GameController::StartPractice(int32_t operationId, const core::PracticeFacts& facts,
+                                   bool review) {
     RaiseEnded(false);
     gameMode = false;
     multTrain = false;
     practice = true;
     practiceOperation = core::IsOperation(operationId) ? operationId : core::kMultiplication;
-    if (practiceSource) practiceSource->BeginPractice(practiceOperation);
+    practiceFacts_ = facts;
+    practiceReview_ = review;
+    practiceExhausted_ = false;
+    correcting_ = false;
+    practiceSlow_.clear();
+    if (practiceSource) practiceSource->BeginPractice(practiceOperation, facts, review);
     SetInputActive(true);
     ClearResults();
     currentPrimer = 0;
-    primerCount = kPracticeProblems;
+    primerCount = review ? kReviewProblems : kPracticeProblems;
+    firstPractice_.reset();
+    if (practiceSource) {
+        firstPractice_ = practiceSource->NextPracticeProblem();
+        if (!firstPractice_) {
+            // Nothing to ask at all: the results say so at once, and no session is kept.
+            practiceExhausted_ = true;
+            primerCount = 0;
+            RestoreResultFonts();
+            isPlaying = false;
+            GameOver();
+            return;
+        }
+    }
     StartPlay();
     if (slider) slider->gameObject().SetActive(false);
     if (Counter) Counter->SetActive(true);
@@ -57,7 +83,16 @@ void GameController::GeneratePractice() {
     currentOperationID = practiceOperation;
     int32_t a = 0, b = 0;
     if (practiceSource) {
-        std::tie(a, b) = practiceSource->NextPracticeProblem();
+        auto next = firstPractice_ ? firstPractice_ : practiceSource->NextPracticeProblem();
+        firstPractice_.reset();
+        if (!next) {
+            // Nothing useful is left today: the drill ends with what it asked.
+            practiceExhausted_ = true;
+            primerCount = currentPrimer;
+            if (drillOpen_) GameOver();
+            return;
+        }
+        std::tie(a, b) = *next;
     } else {
         // Without a schedule: a random fact of the operation.
         platform::Random& random = scene().random();
@@ -124,6 +159,24 @@ void GameController::ShowPracticeSummary() {
     };
     add("practice_fluent", good_color_code, fluent);
     add("practice_slipped", bad_color_code, slipped);
+    auto note = [&](const char* key, const std::string& color) {
+        if (LearnResults.size() >= lines) return;
+        if (platform::TextLabel* label = LearnResultsTxts[LearnResults.size()];
+            label && i18n::Language::instance) {
+            practiceFonts_.emplace_back(label, label->font());
+            label->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
+        }
+        LearnResults.push_back("<color=" + color + ">" + text(key) + "</color>");
+    };
+    if (std::find(practiceSlow_.begin(), practiceSlow_.end(), true) != practiceSlow_.end())
+        note("practice_slow_note", normal_color_code);
+    if (practiceExhausted_) note("practice_nothing_more", good_color_code);
+}
+
+std::string GameController::SlowWord() const {
+    return i18n::Language::instance
+               ? i18n::Language::instance->GetString("practice_slow").value_or("slow")
+               : std::string("slow");
 }
 
 }  // namespace numerate::drill

@@ -1,29 +1,25 @@
-// Fact fluency and the practice schedule, as pure functions over a fact's answers.
-//
-// A basic fact (see reports.h) is judged by its most recent answers, oldest first. An answer
-// is *good* when it is right and given within the fluency time (exactly the time counts as
-// within); a wrong answer, a time-out or a slower one is *bad*.
+// Fact fluency: what the fluency map shows of each basic fact, as pure functions of the
+// fact's answers and the time of asking (see memory_model.h for the model behind it).
 //
 //   new       never answered
-//   fluent    its last three answers are good
-//   slipping  the three answers before its last made it fluent, and the last one is bad
+//   fluent    likely to be answered right within the fluency time at the next session
+//             (a predicted chance of at least 90 % a day from now), its last answer was a
+//             success, and right typed answers within the time stand on two different days
+//             (so three good answers crammed into one sitting never make a fact fluent)
+//   slipping  was fluent just before or just after its last answer, and is not now: the
+//             last answer was a lapse, or the chance has fallen with time since, unasked
 //   learning  anything else
-//
-// Leitner boxes: a bad answer puts the fact in box 0, due at once; a good one moves it up a
-// box (a new fact starts from box 0), due again after the box's interval. So a fact's box is
-// the number of good answers at the end of its history, at most 5, and it is due its box's
-// interval after its last answer.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "history/history_store.h"
+#include "history/memory_model.h"
 
 struct sqlite3;
 
@@ -32,31 +28,32 @@ namespace numerate::history {
 enum class FactState { New, Learning, Slipping, Fluent };
 
 constexpr double kDefaultFluencySeconds = 3.0;
-constexpr int kTopBox = 5;
-// Due again after a good answer, by the box it lands in.
-constexpr std::array<Millis, kTopBox + 1> kBoxIntervals = {
-    0, 10 * 60'000, 86'400'000, 3 * 86'400'000, 7 * 86'400'000, 21 * 86'400'000};
-// The answers that decide a fact's state and box.
-constexpr size_t kRecentAnswers = kTopBox;
-
-struct FactAnswer {
-    Millis asked = 0;
-    bool correct = false;
-    std::optional<double> seconds;  // none: the time ran out
-};
+// The chance a fluent fact keeps at the next session (a day on).
+constexpr double kFluentRecall = 0.9;
+constexpr Millis kNextSessionMillis = 86'400'000;
+// The answers of a fact the model is read from, latest first. By the time a fact has this
+// many, the few dozen latest decide its stability; the bound keeps a drill's start the same
+// for a history of a thousand answers or of ten million.
+constexpr size_t kModelAnswers = 64;
 
 struct FactStatus {
     FactState state = FactState::New;
-    int32_t box = -1;  // -1: never answered
-    Millis due = 0;    // when it is next due (never-answered facts: not scheduled)
-    Millis lastAsked = 0;
-    double recentSeconds = 0;  // the mean time of its last three answers (a time-out: infinite)
+    Memory memory;
+    double recall = 0;     // the chance of a right answer within the fluency time now
+    Millis due = 0;        // when the chance falls below the schedule's target
+    Millis lastAsked = 0;  // 0: never
+    Millis firstAsked = 0;
+    int32_t answers = 0;     // answers read (at most kModelAnswers)
+    int32_t asksToday = 0;   // answers on the local day of the evaluation
+    bool lastLapse = false;  // its last answer was wrong, timed out or slow
+    bool recalled = false;   // a typed right answer within the time stands among its answers
+    // Its latest wrong answer (or time-out), while no success on a later local day has
+    // followed it (a right comeback the same day is short-term memory); 0: none.
+    Millis pendingMiss = 0;
 };
 
-bool IsGood(const FactAnswer& answer, double fluencySeconds);
-// recent: the fact's most recent answers (at least kRecentAnswers of them when it has that
-// many), oldest first.
-FactStatus Evaluate(std::span<const FactAnswer> recent, double fluencySeconds);
+// answers: the fact's answers, oldest first; now: the time the state is judged at.
+FactStatus Evaluate(std::span<const FactAnswer> answers, double fluencySeconds, Millis now);
 
 // ---- One operation's 100 facts ------------------------------------------------------------
 
@@ -75,56 +72,18 @@ struct FactDetail {
 
 struct OperationFluency {
     int32_t operationId = 0;
+    Millis judgedAt = 0;  // the `now` of the facts' states
     std::array<FactStatus, kFacts> facts{};
-    std::array<std::vector<FactAnswer>, kFacts> recent;  // up to kRecentAnswers, oldest first
+    std::array<std::vector<FactAnswer>, kFacts> answers;  // up to kModelAnswers, oldest first
     int32_t Score() const;  // facts fluent, 0 .. 100 (the share of the 100)
 };
 
-// Reads the recent answers of each of an operation's facts (from any drill) and judges them.
+// Reads the latest answers of each of an operation's facts (from any drill) and judges them
+// as of `now`.
 std::optional<OperationFluency> ReadFluency(sqlite3* db, int32_t operationId, double fluencySeconds,
-                                            std::string* error);
+                                            Millis now, std::string* error);
 // Every answer to one fact: accuracy, median time, last answered.
 std::optional<FactDetail> ReadFactDetail(sqlite3* db, int32_t operationId, int32_t x, int32_t y,
                                          std::string* error);
-
-// ---- The practice drill's choice ----------------------------------------------------------
-
-// Chooses the practice drill's problems for one operation and follows its answers:
-//   1. a fact missed in this drill comes back once, three to five problems later;
-//   2. then due facts, lowest box first, then longest overdue;
-//   3. then new facts, the easier first (an operand of 1, 2, 5 or 10; then small operands);
-//   4. then the slowest fluent facts, then the rest by when they are due;
-// never the fact just asked.
-class PracticeChooser {
-public:
-    // comebackGap draws how many problems later a missed fact comes back (3 .. 5).
-    PracticeChooser(OperationFluency fluency, double fluencySeconds,
-                    std::function<int()> comebackGap);
-
-    // The next fact to ask at time `now`.
-    int Next(Millis now);
-    // The answer to the fact just asked.
-    void Answered(int fact, const FactAnswer& answer);
-
-    const OperationFluency& fluency() const { return fluency_; }
-    // Facts fluent now that were not when the drill began, and facts fluent then that are
-    // not now; by fact number.
-    std::vector<int> BecameFluent() const;
-    std::vector<int> Slipped() const;
-
-private:
-    OperationFluency fluency_;
-    double fluencySeconds_;
-    std::function<int()> comebackGap_;
-    int asked_ = 0;                         // problems chosen so far
-    int last_ = -1;                         // the fact chosen last
-    std::array<int, kFacts> comebackAt_{};  // problem number it comes back at; 0: none
-    std::array<bool, kFacts> cameBack_{};   // its one comeback in this drill is used
-    std::array<FactState, kFacts> startState_{};
-};
-
-// The order new facts are taught in: facts with an operand of 1, 2, 5 or 10 first, then by
-// their larger operand, then their sum.
-const std::array<int, kFacts>& NewFactOrder();
 
 }  // namespace numerate::history

@@ -7,6 +7,7 @@
 #include "history/fluency.h"
 #include "history/history_store.h"
 #include "history/history_writer.h"
+#include "history/practice_chooser.h"
 #include "history/reports.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -114,7 +115,7 @@ void HistoryRecorder::AnswerChecked(const core::AnswerChecked& answer) {
     const Millis asked = NowMillis() - static_cast<Millis>(answer.age * 1000.0f + 0.5f);
     if (kind_ == core::DrillKind::Practice && chooser_ && practiceFact_ >= 0 &&
         answer.operationId == practiceOperation_) {
-        FactAnswer fact{asked, answer.correct, std::nullopt};
+        FactAnswer fact{asked, answer.correct, std::nullopt, answer.typed};
         if (answer.given) fact.seconds = answer.seconds;
         chooser_->Answered(practiceFact_, fact);
     }
@@ -124,29 +125,41 @@ void HistoryRecorder::AnswerChecked(const core::AnswerChecked& answer) {
     if (answer.correct) ++right_;
 }
 
-void HistoryRecorder::BeginPractice(int32_t operationId) {
+void HistoryRecorder::BeginPractice(int32_t operationId, const core::PracticeFacts& facts,
+                                    bool review) {
     practiceOperation_ = operationId;
     practiceFact_ = -1;
     const double fluency = FluencySeconds();
-    OperationFluency facts;
-    facts.operationId = operationId;
+    const Millis now = NowMillis();
+    OperationFluency read;
+    read.operationId = operationId;
+    read.judgedAt = now;
     if (EnsureOpen()) {
         std::string error;
-        if (auto read = ReadFluency(store_->db(), operationId, fluency, &error)) {
-            facts = std::move(*read);
+        if (auto got = ReadFluency(store_->db(), operationId, fluency, now, &error)) {
+            read = std::move(*got);
         } else {
             LogOnce("read", "The practice history could not be read (" + error +
                                 "); practice starts from nothing");
         }
     }
-    chooser_ = std::make_unique<PracticeChooser>(std::move(facts), fluency,
-                                                 [this] { return scene().random().Range(3, 6); });
+    FactSet set;
+    for (size_t i = 0; i < set.size(); ++i) set[i] = facts[i];
+    chooser_ = std::make_unique<PracticeChooser>(
+        std::move(read), fluency, [this] { return scene().random().Range(3, 6); }, set,
+        review ? PracticeChooser::Mode::Review : PracticeChooser::Mode::Practice);
 }
 
-std::pair<int32_t, int32_t> HistoryRecorder::NextPracticeProblem() {
-    if (!chooser_) BeginPractice(practiceOperation_ ? practiceOperation_ : 3);
-    practiceFact_ = chooser_->Next(NowMillis());
+std::optional<std::pair<int32_t, int32_t>> HistoryRecorder::NextPracticeProblem() {
+    if (!chooser_) BeginPractice(practiceOperation_ ? practiceOperation_ : 3, {}, false);
+    const std::optional<int> fact = chooser_->Next(NowMillis());
+    if (!fact) return std::nullopt;
+    practiceFact_ = *fact;
     return FactOperands(practiceOperation_, practiceFact_ / 10 + 1, practiceFact_ % 10 + 1);
+}
+
+double HistoryRecorder::PracticeFluencySeconds() const {
+    return FluencySeconds();
 }
 
 std::pair<std::vector<std::pair<int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>>

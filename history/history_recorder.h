@@ -33,10 +33,11 @@ public:
     void DrillEnded(const core::DrillEnded& ended);
 
     // The practice drill's problems, by the schedule read from the history when it begins.
-    void BeginPractice(int32_t operationId) override;
-    std::pair<int32_t, int32_t> NextPracticeProblem() override;
+    void BeginPractice(int32_t operationId, const core::PracticeFacts& facts, bool review) override;
+    std::optional<std::pair<int32_t, int32_t>> NextPracticeProblem() override;
     std::pair<std::vector<std::pair<int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>>
     PracticeChanges() const override;
+    double PracticeFluencySeconds() const override;
     const PracticeChooser* chooser() const { return chooser_.get(); }
 
     // The database for reads on the main thread, or null (no history this run). It waits

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/glyphs.h"
+#include "i18n/multi_text.h"
 #include "platform/canvas_group.h"
 #include "platform/image.h"
 #include "platform/label.h"
@@ -136,7 +137,13 @@ void AnswerFeedback::OnLateUpdate() {
     if (!drill) return;
     // The next problem (or the drill's end) takes the feedback away; the answer buttons get
     // their new colours from the problem itself.
-    if (learnShown_ && !drill->checkPending()) EndLearnFeedback();
+    // A practice miss keeps the right answer in sight until it is typed; the slot takes
+    // its own colour back for the typing.
+    if (learnShown_ && drill->correcting() && slotChanged_ && drill->inputTxt) {
+        drill->inputTxt->SetColor(slotColor_);
+        slotChanged_ = false;
+    }
+    if (learnShown_ && !drill->checkPending() && !drill->correcting()) EndLearnFeedback();
     if (missedAge_ >= 0 && missed) {
         // It waits behind the pause card with the drill, to be read after the resume.
         if (!drill->paused) missedAge_ += platform::Time::deltaTime();
@@ -160,6 +167,19 @@ void ResultLinesBounds::OnLateUpdate() {
         if (lines[i] && lines[i]->gameObject().activeSelf()) shown = static_cast<int>(i) + 1;
     const float height = static_cast<float>(shown) * lineHeight + padding;
     if (content->sizeDelta.y != height) content->sizeDelta.y = height;
+}
+
+// ---- Restart caption --------------------------------------------------------------------------
+
+void RestartCaption::OnEnable() {
+    if (!drill || !caption) return;
+    const std::string key =
+        drill->practice && (drill->practiceExhausted() || drill->practiceReview())
+            ? "practice_review"
+            : "restart_learn";
+    if (caption->text_key == key) return;
+    caption->text_key = key;
+    caption->RefreshText();
 }
 
 // ---- The game view's parts --------------------------------------------------------------------

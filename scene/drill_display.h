@@ -18,6 +18,10 @@ class RectTransform;
 class TextLabel;
 }  // namespace numerate::platform
 
+namespace numerate::i18n {
+class MultiText;
+}
+
 namespace numerate::scene {
 
 struct SceneRefs;
@@ -107,5 +111,16 @@ protected:
 
 // The marks' layout, the time-limit bar and the feedback labels on the game view.
 void BuildDrillDisplay(SceneRefs& refs, platform::GameObject& panel);
+
+// The results view's restart caption: "Try again", or the review a practice drill offers
+// when it had nothing more to teach today.
+class RestartCaption : public platform::Component {
+public:
+    drill::GameController* drill = nullptr;
+    i18n::MultiText* caption = nullptr;
+
+protected:
+    void OnEnable() override;
+};
 
 }  // namespace numerate::scene

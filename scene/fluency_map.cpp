@@ -90,7 +90,7 @@ void FluencyMap::Refresh() {
         slot.reset();
         if (!store) continue;
         std::string error;
-        slot = history::ReadFluency(store->db(), op, seconds, &error);
+        slot = history::ReadFluency(store->db(), op, seconds, history::NowMillis(), &error);
         if (!slot) platform::Log::Warning("The practice history could not be read: " + error);
     }
     for (size_t i = 0; i < fluencyToggles.size(); ++i)
@@ -198,6 +198,12 @@ void FluencyMap::ShowDetail(int fact) {
         const history::CivilDate date = history::DateOfDay(history::LocalDay(d->lastAsked));
         std::snprintf(line, sizeof line, "%04d-%02d-%02d", date.year, date.month, date.day);
         text += "\n" + Text("fluency_last", "Last answered") + ": " + line;
+        // What the memory model makes of it now, in words a parent reads at a glance.
+        if (const auto& f = fluency_[static_cast<size_t>(operationId_ - 1)]) {
+            const double recall = f->facts[static_cast<size_t>(fact)].recall;
+            text += "\n" + Text("fluency_likely", "Likely to know it") + ": " +
+                    platform::FormatInt(static_cast<int32_t>(recall * 100 + 0.5)) + "%";
+        }
     }
     detail->SetText(text);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drill/game_controller.h"
+#include "i18n/multi_text.h"
 #include "platform/scroll_view.h"
 #include "scene/drill_display.h"
 #include "scene/views.h"
@@ -96,15 +97,23 @@ void BuildResultsView(SceneRefs& refs) {
     // The menu repairs the view history first: restarting opens Game again, and its two
     // entries (Results and the Game before it) must be gone by then.
     ui::MenuController* menus = refs.menuController;
-    MakeButton(s, &panel,
-               {.name = "Restart",
-                .caption = "Try again",
-                .key = "restart_learn",
-                .box = {.anchor = kBottom, .position = {0, 330}, .size = {960, 160}},
-                .onClick = [menus, &gc] {
-                    if (menus) menus->RestartButton();
-                    gc.Restart();
-                }});
+    platform::Button& restart =
+        MakeButton(s, &panel,
+                   {.name = "Restart",
+                    .caption = "Try again",
+                    .key = "restart_learn",
+                    .box = {.anchor = kBottom, .position = {0, 330}, .size = {960, 160}},
+                    .onClick = [menus, &gc] {
+                        if (menus) menus->RestartButton();
+                        gc.Restart();
+                    }});
+    // After a practice drill that had nothing more to teach, the button starts a review.
+    if (platform::TextLabel* caption = CaptionOf(restart))
+        if (auto* text = caption->gameObject().GetComponent<i18n::MultiText>()) {
+            RestartCaption& follow = panel.AddComponent<RestartCaption>();
+            follow.drill = &gc;
+            follow.caption = text;
+        }
 }
 
 }  // namespace numerate::scene

@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override { history::SetClock({}); }
 
-    // Three right answers in 1 s (fluent) to a fact, or one wrong one.
+    // Three typed right answers in 1 s on three days (fluent) to a fact, or one wrong one.
     void Seed(int op, int x, int y, bool fluent) {
         auto store =
             history::HistoryStore::Open(dataDir.File("history.sqlite3"), history::OpenMode::Game)
@@ -57,7 +57,8 @@ protected:
             a.correct = fluent;
             a.given = fluent ? a.result : a.result + 1;
             a.seconds = fluent ? 1.0f : 2.5f;
-            ASSERT_TRUE(store->AddAnswer(id, a, kBase - 86'400'000 + i * 60'000, &e)) << e;
+            a.typed = true;
+            ASSERT_TRUE(store->AddAnswer(id, a, kBase - (3 - i) * 86'400'000, &e)) << e;
         }
     }
     std::string CellText(int x, int y) {

@@ -126,6 +126,7 @@ TEST_F(HistoryScene, ATimedGameLeavesItsSessionAndEveryJudgedAnswer) {
             {gc().result_value, gc().tempAnswers[static_cast<size_t>(button)], right});
         PressAnswer(button);
     }
+    const int unanswered = gc().result_value;
     Seconds(30);  // the bar runs out
     ASSERT_EQ(ui::MenuController::Instance()->currentView, View::Statisctics);
 
@@ -142,8 +143,13 @@ TEST_F(HistoryScene, ATimedGameLeavesItsSessionAndEveryJudgedAnswer) {
     const Rows answers = db.Rows(
         "SELECT operation, left_operand, right_operand, result, given, correct, typed, "
         "seconds, asked_ms FROM answers ORDER BY id");
-    ASSERT_EQ(answers.size(), expected.size());
-    for (size_t i = 0; i < answers.size(); ++i) {
+    // The problem on screen when the bar ran out is kept as a time-out: as many answers as
+    // the statistics count problems.
+    ASSERT_EQ(answers.size(), expected.size() + 1);
+    EXPECT_EQ(std::stoi(answers.back()[3]), unanswered);
+    EXPECT_EQ(answers.back()[4], "NULL");
+    EXPECT_EQ(answers.back()[5], "0");
+    for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         const auto& a = answers[i];
         EXPECT_EQ(Apply(std::stoi(a[0]), std::stoi(a[1]), std::stoi(a[2])), std::stoi(a[3]));

@@ -3,7 +3,9 @@
 // history follow its answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "core/glyphs.h"
 #include "core/operation_id.h"
@@ -79,85 +81,82 @@ protected:
         WaitForHistory(scene());
         Db db(dataDir.File("history.sqlite3"));
         std::string error;
-        auto f = history::ReadFluency(db.handle(), core::kMultiplication, 3.0, &error);
+        auto f = history::ReadFluency(db.handle(), core::kMultiplication, 3.0, history::NowMillis(),
+                                      &error);
         EXPECT_TRUE(f) << error;
         return f ? *f : history::OperationFluency{};
     }
 };
 
-TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndLeavesTheRightBoxes) {
-    Seed(7, 8, "W", kBase - 2 * kDay);     // box 0: due
-    Seed(2, 3, "GG", kBase - 2 * kDay);    // box 2: due a day after
-    Seed(9, 9, "GGG", kBase - 30 * kDay);  // fluent, box 3: due three days after
-    Settle();                              // the main menu's opening
+TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndClosesTheLoopAfterAMiss) {
+    Seed(7, 8, "W", kBase - 2 * kDay);  // missed at an earlier session: due
+    Seed(2, 3, "G", kBase - 3 * kDay);  // right on two days: fluent, not due
+    Seed(2, 3, "G", kBase - 2 * kDay);
+    Seed(9, 9, "G", kBase - 30 * kDay);  // fluent a month ago: its chance has fallen
+    Seed(9, 9, "G", kBase - 29 * kDay);
+    Settle();  // the main menu's opening
     gc().StartPractice(core::kMultiplication);
     Settle();
     EXPECT_TRUE(gc().isInput);
     EXPECT_FALSE(gc().Answers->activeSelf());
 
     std::vector<std::pair<int, int>> asked;
-    for (int k = 0; k < 20; ++k) {
-        ASSERT_TRUE(gc().isPlaying) << k;
+    while (gc().isPlaying && asked.size() < 30) {
         const auto [x, y] = Shown();
         ASSERT_EQ(gc().result_value, x * y);
+        const size_t k = asked.size();
         asked.push_back({x, y});
-        Seconds(1.0f);
-        // 9 x 9 is missed when first asked, and 1 x 1 (the first new fact) too.
-        const bool miss = (x == 9 && y == 9 && k == 2) || (x == 1 && y == 1 && k == 3);
+        // 9 x 9 is missed when first asked; the fifth problem is answered slowly.
+        const bool miss = x == 9 && y == 9 && k == 2;
+        Seconds(k == 4 ? 4.0f : 1.0f);
         Type(miss ? x * y + 1 : x * y);
         Seconds(0.6f);
+        if (miss) {
+            // The right answer stays in sight until it is typed once; a wrong try clears.
+            ASSERT_TRUE(gc().correcting());
+            EXPECT_EQ(Shown(), std::make_pair(9, 9));
+            Seconds(5.0f);
+            EXPECT_TRUE(gc().correcting());
+            Type(80);
+            EXPECT_TRUE(gc().correcting());
+            Type(81);
+            EXPECT_FALSE(gc().correcting());
+        }
     }
     Seconds(0.5f);
     EXPECT_FALSE(gc().isPlaying);
     EXPECT_EQ(ui::MenuController::Instance()->currentView, View::Results);
+    ASSERT_EQ(asked.size(), 20u);
 
-    // Due facts first, lowest box first; then the new facts from the easy tables.
-    ASSERT_GE(asked.size(), 5u);
+    // The pending miss first, then new facts (one among known ones) and the fact whose
+    // chance fell.
     EXPECT_EQ(asked[0], std::make_pair(7, 8));
-    EXPECT_EQ(asked[1], std::make_pair(2, 3));
+    EXPECT_EQ(asked[1], std::make_pair(1, 1));
     EXPECT_EQ(asked[2], std::make_pair(9, 9));
-    EXPECT_EQ(asked[3], std::make_pair(1, 1));
-    // Each missed fact came back once, three to five problems later.
-    for (auto missed : {std::make_pair(9, 9), std::make_pair(1, 1)}) {
-        std::vector<int> at;
-        for (size_t k = 0; k < asked.size(); ++k)
-            if (asked[k] == missed) at.push_back(static_cast<int>(k));
-        ASSERT_EQ(at.size(), 2u) << missed.first << " x " << missed.second;
-        EXPECT_GE(at[1] - at[0], 3);
-        EXPECT_LE(at[1] - at[0], 5);
-    }
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), std::make_pair(2, 3)), 0);
+    // The missed fact came back once, three to five problems later.
+    std::vector<int> at;
+    for (size_t k = 0; k < asked.size(); ++k)
+        if (asked[k] == std::make_pair(9, 9)) at.push_back(static_cast<int>(k));
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_GE(at[1] - at[0], 3);
+    EXPECT_LE(at[1] - at[0], 5);
     for (size_t k = 1; k < asked.size(); ++k) EXPECT_NE(asked[k], asked[k - 1]) << k;
 
+    // The history holds the 20 answers, not the correction; the miss stays pending.
     const history::OperationFluency f = Fluency();
-    auto box = [&](int x, int y) {
-        return f.facts[static_cast<size_t>(history::FactIndex(x, y))].box;
-    };
-    auto state = [&](int x, int y) {
-        return f.facts[static_cast<size_t>(history::FactIndex(x, y))].state;
-    };
-    EXPECT_EQ(box(7, 8), 1);
-    EXPECT_EQ(box(2, 3), 3);
-    EXPECT_EQ(state(2, 3), FactState::Fluent);
-    EXPECT_EQ(box(9, 9), 1);  // missed, then right when it came back
-    EXPECT_EQ(state(9, 9), FactState::Learning);
-    EXPECT_EQ(box(1, 1), 1);
-    for (size_t k = 4; k < asked.size(); ++k)
-        if (asked[k] != std::make_pair(9, 9) && asked[k] != std::make_pair(1, 1)) {
-            EXPECT_EQ(box(asked[k].first, asked[k].second), 1)
-                << asked[k].first << " x " << asked[k].second;
-        }
+    const auto& nine = f.facts[static_cast<size_t>(history::FactIndex(9, 9))];
+    EXPECT_NE(nine.pendingMiss, 0);
+    EXPECT_NE(nine.state, FactState::Fluent);
+    EXPECT_EQ(f.facts[static_cast<size_t>(history::FactIndex(2, 3))].state, FactState::Fluent);
 
-    // The results: the right answers, then what became fluent and what slipped; no mark.
-    EXPECT_EQ(gc().LearnStats->text(), "Correct answers: 18/20");
-    ASSERT_EQ(gc().LearnResults.size(), 24u);
-    const std::string cross =
-        std::string(" <size=50%><voffset=0.3em>") + core::kGlyphCross + "</voffset></size> ";
-    EXPECT_EQ(gc().LearnResults[20], "<color=#00C336>Now fluent:</color>");
-    EXPECT_EQ(gc().LearnResults[21], "<space=1.6em>2" + cross + "3");
-    EXPECT_EQ(gc().LearnResults[22], "<color=#FF5252>Slipped:</color>");
-    EXPECT_EQ(gc().LearnResults[23], "<space=1.6em>9" + cross + "9");
-    EXPECT_EQ(gc().LearnResultsTxts[23]->text(), gc().LearnResults[23]);
-    EXPECT_TRUE(gc().LearnResultsTxts[23]->gameObject().activeSelf());
+    // The results: the right answers, the slow one marked, and why it comes back.
+    EXPECT_EQ(gc().LearnStats->text(), "Correct answers: 19/20");
+    EXPECT_NE(gc().LearnResults[4].find("slow"), std::string::npos);
+    EXPECT_EQ(gc().LearnResults[3].find("slow"), std::string::npos);
+    ASSERT_EQ(gc().LearnResults.size(), 21u);
+    EXPECT_NE(gc().LearnResults[20].find("Slow answers come back until they are quick"),
+              std::string::npos);
     EXPECT_FALSE(gc().MarkOutline->gameObject().activeSelf());
 
     WaitForHistory(scene());
@@ -165,7 +164,7 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndLeavesTheRightBoxes) {
     EXPECT_EQ(
         db.Rows("SELECT kind, completed, problems, right_answers, mark, operations FROM sessions "
                 "WHERE kind = 'practice'"),
-        (std::vector<std::vector<std::string>>{{"practice", "1", "20", "18", "NULL", "4"}}));
+        (std::vector<std::vector<std::string>>{{"practice", "1", "20", "19", "NULL", "4"}}));
     EXPECT_EQ(
         db.Int(
             "SELECT count(*) FROM answers a JOIN sessions s ON s.id = a.session_id WHERE s.kind = "
@@ -179,8 +178,45 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndLeavesTheRightBoxes) {
     EXPECT_EQ(gc().primerCount, 20);
 }
 
+TEST_F(PracticeScene, NothingLeftToPractiseSaysSoAndOffersAShortMixedReview) {
+    for (int x = 1; x <= 10; ++x)
+        for (int y = 1; y <= 10; ++y) {
+            Seed(x, y, "G", kBase - 2 * kDay);
+            Seed(x, y, "G", kBase - kDay);
+        }
+    Settle();
+    gc().StartPractice(core::kMultiplication);
+    Settle();
+    EXPECT_FALSE(gc().isPlaying);
+    EXPECT_TRUE(gc().practiceExhausted());
+    EXPECT_EQ(ui::MenuController::Instance()->currentView, View::Results);
+    ASSERT_FALSE(gc().LearnResults.empty());
+    EXPECT_NE(gc().LearnResults.back().find("Nothing more to practise today"), std::string::npos);
+    EXPECT_EQ(Get<platform::TextLabel>("Canvas/Views/Results/Restart/Label").text(),
+              "Mixed review");
+    {
+        Db db(dataDir.File("history.sqlite3"));
+        EXPECT_EQ(db.Int("SELECT count(*) FROM sessions WHERE kind = 'practice'"), 0);
+    }
+
+    ClickAndSettle("Canvas/Views/Results/Restart");
+    ASSERT_TRUE(gc().isPlaying);
+    EXPECT_TRUE(gc().practiceReview());
+    std::set<std::pair<int, int>> asked;
+    int problems = 0;
+    while (gc().isPlaying && problems < 20) {
+        asked.insert(Shown());
+        ++problems;
+        Seconds(1.0f);
+        Type(gc().result_value);
+        Seconds(0.6f);
+    }
+    EXPECT_EQ(problems, 10);
+    EXPECT_EQ(asked.size(), 10u);  // no fact twice
+}
+
 TEST_F(PracticeScene, TheSummarysHeadingsAreInTheLanguagesFontForThatDrillOnly) {
-    Seed(2, 3, "GG", kBase - 2 * kDay);
+    Seed(2, 3, "G", kBase - 30 * kDay);  // right once, long ago: fluent after today's answer
     Settle();
     i18n::Language::instance->SetLanguage(core::LanguageCode::Japanese);
     gc().StartPractice(core::kMultiplication);
