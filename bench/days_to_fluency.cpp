@@ -101,9 +101,9 @@ struct Profile {
     double growth;
     double recallBase, recallMedian;  // seconds
 };
-constexpr Profile kNormal{"normal", 8, 3.0, 0.8, 0.8};
-constexpr Profile kSlow{"slow", 4, 1.5, 1.4, 1.2};
-constexpr Profile kFast{"fast", 16, 4.0, 0.6, 0.6};
+constexpr Profile kNormal{"normal", 24, 4.0, 0.8, 0.8};
+constexpr Profile kSlow{"slow", 12, 3.0, 1.4, 1.2};
+constexpr Profile kFast{"fast", 48, 5.0, 0.6, 0.6};
 
 // The chance that a lognormal recall time base + LN(median, sigma) is within the fluency time.
 double QuickShare(const Profile& p) {
@@ -144,7 +144,8 @@ public:
         } else {
             a.correct = draw_.Uniform() < 0.85;
             a.seconds = 2.5 + draw_.LogNormal(3.0, 0.5);
-            m.half = p_.h0;  // the answer seen (or worked out) encodes it afresh
+            // The answer worked out (or seen) encodes it again; what was there helps.
+            m.half = std::max(p_.h0, m.half / 2);
         }
         m.seen = now;
         return a;
@@ -183,9 +184,8 @@ history::OperationFluency Judge(const std::array<std::vector<FactAnswer>, kFacts
             all.size() > history::kModelAnswers ? all.size() - history::kModelAnswers : 0;
         f.answers[static_cast<size_t>(i)].assign(all.begin() + static_cast<std::ptrdiff_t>(from),
                                                  all.end());
-        f.facts[static_cast<size_t>(i)] =
-            history::Evaluate(f.answers[static_cast<size_t>(i)], kFluency, now);
     }
+    history::JudgeAll(f, kFluency);
     return f;
 }
 
@@ -300,8 +300,9 @@ Result Run(Method method, const Profile& profile, bool interference, Budget budg
         int wrong = 0;
         for (int f = 0; f < kFacts; ++f)
             if (map.facts[static_cast<size_t>(f)].state == history::FactState::Fluent &&
-                learner.TrueRecall(f, morning) < 0.5)
+                learner.TrueRecall(f, morning) < 0.5) {
                 ++wrong;
+            }
         r.falseFluent = std::max(r.falseFluent, wrong);
     }
     r.afterBreak = learner.MeanTrueRecall(kStart + (kDays + kBreak) * kDay - 8 * kHour);

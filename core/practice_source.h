@@ -17,7 +17,8 @@ class PracticeSource {
 public:
     virtual ~PracticeSource() = default;
     // A practice drill of an operation's basic facts begins (of `facts` only; none: all);
-    // its first problem follows. A review asks facts already met, when nothing is due.
+    // its first problem follows. A review asks facts already met, when nothing is due. The
+    // first practice of an operation begins with a check of what is known already.
     virtual void BeginPractice(int32_t operationId, const PracticeFacts& facts, bool review) = 0;
     // The next problem, as its operands shown (left, right); nullopt when nothing useful is
     // left to practise today.
@@ -28,6 +29,10 @@ public:
     PracticeChanges() const = 0;
     // The fluency time in seconds: a right answer after it is slow.
     virtual double PracticeFluencySeconds() const = 0;
+    // The drill begun is the first-time check of what the player knows already (the first
+    // practice of an operation), and the tables (1 .. 10) it has found known so far.
+    virtual bool PracticeIsCheck() const = 0;
+    virtual std::vector<int32_t> PracticeKnownTables() const = 0;
 };
 
 }  // namespace numerate::core

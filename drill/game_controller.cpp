@@ -119,7 +119,8 @@ void GameController::Restart() {
         StartTimedGameAgain();
     } else if (practice) {
         // After "nothing more to practise", again is a short mixed review.
-        StartPractice(practiceOperation, practiceFacts_, practiceReview_ || practiceExhausted_);
+        StartPractice(practiceOperation, practiceFacts_,
+                      !practiceCheck_ && (practiceReview_ || practiceExhausted_));
     } else {
         StartLearn(multTrain);
     }

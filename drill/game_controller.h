@@ -208,6 +208,10 @@ public:
     bool practiceReview() const { return practiceReview_; }
     // A practice miss waits for the right answer to be typed (not counted as an answer).
     bool correcting() const { return correcting_; }
+    // The practice drill running (or last run) is the first-time check of what is known.
+    bool practiceCheck() const { return practiceCheck_; }
+    // Leaves the check for an ordinary practice drill of the same facts.
+    void SkipPracticeCheck();
     void Restart();
     void QuitGame() override;
     void StartPlay();
@@ -375,6 +379,7 @@ private:
     bool practiceReview_ = false;
     bool practiceExhausted_ = false;
     bool correcting_ = false;
+    bool practiceCheck_ = false;
     std::optional<std::pair<int32_t, int32_t>> firstPractice_;  // drawn before the drill opens
     std::vector<bool> practiceSlow_;  // by practice problem: right but slower than the time
     uint64_t languageListener_ = 0;   // token of the language-changed listener, 0 when none

@@ -50,7 +50,11 @@ void GameController::StartPractice(int32_t operationId, const core::PracticeFact
     practiceExhausted_ = false;
     correcting_ = false;
     practiceSlow_.clear();
-    if (practiceSource) practiceSource->BeginPractice(practiceOperation, facts, review);
+    practiceCheck_ = false;
+    if (practiceSource) {
+        practiceSource->BeginPractice(practiceOperation, facts, review);
+        practiceCheck_ = practiceSource->PracticeIsCheck();
+    }
     SetInputActive(true);
     ClearResults();
     currentPrimer = 0;
@@ -72,6 +76,12 @@ void GameController::StartPractice(int32_t operationId, const core::PracticeFact
     if (slider) slider->gameObject().SetActive(false);
     if (Counter) Counter->SetActive(true);
     RaiseStarted();
+}
+
+void GameController::SkipPracticeCheck() {
+    if (!practice || !practiceCheck_ || !isPlaying) return;
+    // The check's session ends as not completed: the next practice is an ordinary one.
+    StartPractice(practiceOperation, practiceFacts_, false);
 }
 
 void GameController::RestoreResultFonts() {
@@ -168,6 +178,19 @@ void GameController::ShowPracticeSummary() {
         }
         LearnResults.push_back("<color=" + color + ">" + text(key) + "</color>");
     };
+    if (practiceCheck_) {
+        // What the check found: the tables known already, which practice only confirms.
+        std::string tables;
+        for (int32_t x : practiceSource->PracticeKnownTables())
+            tables += (tables.empty() ? "" : ", ") + platform::FormatInt(x);
+        if (!tables.empty() && LearnResults.size() < lines) {
+            note("practice_check_known", good_color_code);
+            LearnResults.back() = "<color=" + good_color_code + ">" + text("practice_check_known") +
+                                  ": " + tables + "</color>";
+        }
+        note("practice_check_done", normal_color_code);
+        return;
+    }
     if (std::find(practiceSlow_.begin(), practiceSlow_.end(), true) != practiceSlow_.end())
         note("practice_slow_note", normal_color_code);
     if (practiceExhausted_) note("practice_nothing_more", good_color_code);

@@ -25,11 +25,13 @@ bool FluentAt(const Memory& m, bool twoDays, bool missPending, Millis at) {
 
 }  // namespace
 
-FactStatus Evaluate(std::span<const FactAnswer> answers, double fluencySeconds, Millis now) {
+FactStatus Evaluate(std::span<const FactAnswer> answers, double fluencySeconds, Millis now,
+                    double scale) {
     FactStatus status;
     const size_t n = answers.size();
     if (n == 0) return status;
     Memory before, after;
+    after.scale = scale;
     Millis firstGood = 0, lastGood = 0;              // right typed answers within the time
     Millis firstGoodBefore = 0, lastGoodBefore = 0;  // the same, without the last answer
     Millis lastMiss = 0, lastSuccess = 0;
@@ -128,11 +130,36 @@ std::optional<OperationFluency> ReadFluency(sqlite3* db, int32_t operationId, do
                 if (error) *error = sqlite3_errmsg(db);
             }
             std::reverse(answers.begin(), answers.end());
-            out.facts[static_cast<size_t>(FactIndex(x, y))] =
-                Evaluate(answers, fluencySeconds, now);
         }
     sqlite3_finalize(s);
     if (!ok) return std::nullopt;
+    JudgeAll(out, fluencySeconds);
+    return out;
+}
+
+void JudgeAll(OperationFluency& f, double fluencySeconds) {
+    f.scale = FitScale(f.answers, fluencySeconds);
+    for (size_t i = 0; i < f.facts.size(); ++i)
+        f.facts[i] = Evaluate(f.answers[i], fluencySeconds, f.judgedAt, f.scale);
+}
+
+std::optional<bool> PractisedBefore(sqlite3* db, int32_t operationId, std::string* error) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT EXISTS (SELECT 1 FROM sessions WHERE kind = 'practice' AND "
+                           "(operations & ?) != 0)",
+                           -1, &s, nullptr) != SQLITE_OK) {
+        if (error) *error = sqlite3_errmsg(db);
+        return std::nullopt;
+    }
+    sqlite3_bind_int(s, 1, 1 << (operationId - 1));
+    std::optional<bool> out;
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        out = sqlite3_column_int(s, 0) != 0;
+    } else if (error) {
+        *error = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(s);
     return out;
 }
 

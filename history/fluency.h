@@ -52,8 +52,10 @@ struct FactStatus {
     Millis pendingMiss = 0;
 };
 
-// answers: the fact's answers, oldest first; now: the time the state is judged at.
-FactStatus Evaluate(std::span<const FactAnswer> answers, double fluencySeconds, Millis now);
+// answers: the fact's answers, oldest first; now: the time the state is judged at; scale:
+// the player's factor on the stabilities (FitScale).
+FactStatus Evaluate(std::span<const FactAnswer> answers, double fluencySeconds, Millis now,
+                    double scale = 1);
 
 // ---- One operation's 100 facts ------------------------------------------------------------
 
@@ -73,15 +75,20 @@ struct FactDetail {
 struct OperationFluency {
     int32_t operationId = 0;
     Millis judgedAt = 0;  // the `now` of the facts' states
+    double scale = 1;     // the player's factor on the stabilities, fitted to these answers
     std::array<FactStatus, kFacts> facts{};
     std::array<std::vector<FactAnswer>, kFacts> answers;  // up to kModelAnswers, oldest first
     int32_t Score() const;  // facts fluent, 0 .. 100 (the share of the 100)
 };
 
+// Judges every fact of `f` from its answers as of f.judgedAt, with the factor fitted to them.
+void JudgeAll(OperationFluency& f, double fluencySeconds);
 // Reads the latest answers of each of an operation's facts (from any drill) and judges them
 // as of `now`.
 std::optional<OperationFluency> ReadFluency(sqlite3* db, int32_t operationId, double fluencySeconds,
                                             Millis now, std::string* error);
+// Whether a practice drill of the operation has ever begun (nullopt: the read failed).
+std::optional<bool> PractisedBefore(sqlite3* db, int32_t operationId, std::string* error);
 // Every answer to one fact: accuracy, median time, last answered.
 std::optional<FactDetail> ReadFactDetail(sqlite3* db, int32_t operationId, int32_t x, int32_t y,
                                          std::string* error);

@@ -145,9 +145,24 @@ void HistoryRecorder::BeginPractice(int32_t operationId, const core::PracticeFac
     }
     FactSet set;
     for (size_t i = 0; i < set.size(); ++i) set[i] = facts[i];
+    PracticeChooser::Mode mode =
+        review ? PracticeChooser::Mode::Review : PracticeChooser::Mode::Practice;
+    if (!review && store_) {
+        std::string error;
+        if (const auto before = PractisedBefore(store_->db(), operationId, &error);
+            before && !*before)
+            mode = PracticeChooser::Mode::Check;
+    }
     chooser_ = std::make_unique<PracticeChooser>(
-        std::move(read), fluency, [this] { return scene().random().Range(3, 6); }, set,
-        review ? PracticeChooser::Mode::Review : PracticeChooser::Mode::Practice);
+        std::move(read), fluency, [this] { return scene().random().Range(3, 6); }, set, mode);
+}
+
+bool HistoryRecorder::PracticeIsCheck() const {
+    return chooser_ && chooser_->mode() == PracticeChooser::Mode::Check;
+}
+
+std::vector<int32_t> HistoryRecorder::PracticeKnownTables() const {
+    return chooser_ ? chooser_->KnownTables() : std::vector<int32_t>{};
 }
 
 std::optional<std::pair<int32_t, int32_t>> HistoryRecorder::NextPracticeProblem() {

@@ -38,6 +38,8 @@ public:
     std::pair<std::vector<std::pair<int32_t, int32_t>>, std::vector<std::pair<int32_t, int32_t>>>
     PracticeChanges() const override;
     double PracticeFluencySeconds() const override;
+    bool PracticeIsCheck() const override;
+    std::vector<int32_t> PracticeKnownTables() const override;
     const PracticeChooser* chooser() const { return chooser_.get(); }
 
     // The database for reads on the main thread, or null (no history this run). It waits

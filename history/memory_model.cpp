@@ -22,6 +22,9 @@ constexpr std::array<double, 17> w = {0.4872, 1.4003, 3.7145, 13.8206, 5.1618, 1
 constexpr double kFactor = 19.0 / 81.0;
 constexpr double kDecay = -0.5;
 constexpr double kDayMs = 86'400'000.0;
+// Answers this soon after the one before are recalled from short-term memory: they say
+// nothing about forgetting, so the fit leaves them out.
+constexpr Millis kMinGap = 4 * 3'600'000;
 // A lapse never leaves less than about a quarter of an hour.
 constexpr double kMinStability = 0.01;
 
@@ -75,12 +78,12 @@ Grade GradeOf(const FactAnswer& a, double fluencySeconds) {
     if (!a.correct || !a.seconds) return Grade::Again;
     if (*a.seconds > fluencySeconds) return Grade::Slow;
     if (!a.typed) return Grade::Picked;
-    return *a.seconds <= fluencySeconds / 2 ? Grade::Easy : Grade::Good;
+    return *a.seconds <= fluencySeconds / 3 ? Grade::Easy : Grade::Good;
 }
 
 double Retrievability(const Memory& m, Millis at) {
     if (m.answers == 0) return 0;
-    return RetrievabilityAfter(static_cast<double>(at - m.last) / kDayMs, m.stability);
+    return RetrievabilityAfter(static_cast<double>(at - m.last) / kDayMs, m.stability * m.scale);
 }
 
 Memory Update(const Memory& before, const FactAnswer& answer, double fluencySeconds) {
@@ -99,7 +102,8 @@ Memory Update(const Memory& before, const FactAnswer& answer, double fluencySeco
         return m;
     }
     const double s = before.stability, d = before.difficulty;
-    const double r = RetrievabilityAfter(static_cast<double>(at - before.last) / kDayMs, s);
+    const double r =
+        RetrievabilityAfter(static_cast<double>(at - before.last) / kDayMs, s * before.scale);
     m.difficulty =
         ClampDifficulty(w[7] * FirstDifficulty(3) + (1 - w[7]) * (d - w[6] * (rating - 3)));
     if (IsSuccess(g)) {
@@ -118,10 +122,43 @@ Memory Update(const Memory& before, const FactAnswer& answer, double fluencySeco
     return m;
 }
 
-Memory Fold(std::span<const FactAnswer> answers, double fluencySeconds) {
+Memory Fold(std::span<const FactAnswer> answers, double fluencySeconds, double scale) {
     Memory m;
+    m.scale = scale;
     for (const FactAnswer& a : answers) m = Update(m, a, fluencySeconds);
     return m;
+}
+
+double FitScale(std::span<const std::vector<FactAnswer>> facts, double fluencySeconds) {
+    // Factors half a power of two apart, from a sixteenth to four; each fact's latest
+    // answers only, so the fit costs the same for any history.
+    constexpr double kLowest = -4, kHighest = 2, kStep = 0.5;
+    constexpr size_t kLatest = 24;
+    // The prior: a normal on log2 of the factor around 0, worth about a dozen answers.
+    constexpr double kPrior = 2.0;
+    double best = 1, bestScore = -1e300;
+    for (double e = kLowest; e <= kHighest + 1e-9; e += kStep) {
+        const double scale = std::exp2(e);
+        double score = -kPrior * e * e;
+        for (const std::vector<FactAnswer>& answers : facts) {
+            Memory m;
+            m.scale = scale;
+            const size_t from = answers.size() > kLatest ? answers.size() - kLatest : 0;
+            for (size_t i = from; i < answers.size(); ++i) {
+                const FactAnswer& a = answers[i];
+                if (m.answers > 0 && a.asked - m.last >= kMinGap) {
+                    const double r = std::clamp(Retrievability(m, a.asked), 1e-4, 1 - 1e-4);
+                    score += IsSuccess(GradeOf(a, fluencySeconds)) ? std::log(r) : std::log(1 - r);
+                }
+                m = Update(m, a, fluencySeconds);
+            }
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = scale;
+        }
+    }
+    return best;
 }
 
 Millis DueAt(const Memory& m) {

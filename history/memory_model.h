@@ -18,7 +18,7 @@
 //   slow     right, but slower than the fluency time                      lapse, milder
 //   picked   right within the fluency time on an answer button           weak success
 //   good     typed right within the fluency time                          success
-//   easy     typed right within half the fluency time                     strong success
+//   easy     typed right within a third of the fluency time               strong success
 //
 // What the map calls fluent is a right answer within the fluency time, so a right but slow
 // answer is a lapse for this model: a child who counts 7 x 8 out on their fingers has not
@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace numerate::history {
 
@@ -50,13 +51,15 @@ inline bool IsSuccess(Grade g) {
     return g == Grade::Picked || g == Grade::Good || g == Grade::Easy;
 }
 
-// The memory of one fact after its answers.
+// The memory of one fact after its answers. `scale` stretches every stability: the one
+// weight fitted to the player (see FitScale); 1 is the published model.
 struct Memory {
     int32_t answers = 0;
     double stability = 0;   // days; 0 while never answered
     double difficulty = 0;  // 1 .. 10
     Millis last = 0;        // the last answer's time
     Grade lastGrade = Grade::Again;
+    double scale = 1;
 };
 
 // The chance of a right answer within the fluency time at `at` (0 .. 1; 0 when never
@@ -65,7 +68,15 @@ double Retrievability(const Memory& memory, Millis at);
 // The memory after one more answer.
 Memory Update(const Memory& before, const FactAnswer& answer, double fluencySeconds);
 // The memory after all of `answers`, oldest first.
-Memory Fold(std::span<const FactAnswer> answers, double fluencySeconds);
+Memory Fold(std::span<const FactAnswer> answers, double fluencySeconds, double scale = 1);
+
+// The published weights come from many learners; a child may forget faster or slower. The
+// one weight fitted per player (and operation) is a factor on every stability, chosen from
+// a few candidates by the likelihood of the player's own answers: each answer after a
+// fact's first is a success or not with the chance the model gave it just before. A prior
+// keeps the factor at 1 until the answers say otherwise. `facts` holds the answers of each
+// fact, oldest first.
+double FitScale(std::span<const std::vector<FactAnswer>> facts, double fluencySeconds);
 
 // The retention the schedule aims at: a fact is due once its chance falls below it.
 constexpr double kTargetRecall = 0.9;

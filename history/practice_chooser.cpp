@@ -10,13 +10,14 @@ namespace numerate::history {
 
 namespace {
 
-// New facts a day while the player keeps up, and while they do not (many facts in
-// learning, or under three in four of the latest answers right). Incremental rehearsal
-// teaches one new item among several known ones; a child absorbs a handful of new facts a
-// day, not dozens.
-constexpr int32_t kNewPace = 10;
+// New facts come while the player absorbs them: as long as few facts are shaky (missed,
+// slow, or not yet stable for a day) and most recent answers are right. Past that, a few a
+// day: incremental rehearsal teaches one new item among several known ones, and a child
+// who is struggling absorbs a handful of new facts a day, not dozens.
+constexpr int32_t kNewPace = kFacts;
 constexpr int32_t kNewPaceStrained = 3;
-constexpr int32_t kLearningLoad = 15;  // facts in learning that make the pace strained
+constexpr int32_t kLearningLoad = 8;  // shaky facts that make the pace strained
+constexpr double kStableDays = 1.0;
 constexpr double kSteadyAccuracy = 0.75;
 constexpr size_t kRecentWindow = 20;  // latest answers the accuracy is taken over
 constexpr int32_t kFirstWeek = 7;     // days in which every fact of the set is asked once
@@ -71,6 +72,33 @@ PracticeChooser::PracticeChooser(OperationFluency fluency, double fluencySeconds
             latest.push_back({answers[j].asked, IsSuccess(GradeOf(answers[j], fluencySeconds_))});
     }
     firstDay_ = first ? LocalDay(first) : today_;
+    // Tables whose first answers were all recalled: their other facts are asked first of
+    // the new ones, as quick confirmations (what a check found, or learn drills showed).
+    for (int32_t x = 1; x <= 10; ++x) {
+        int met = 0;
+        bool allRecalled = true;
+        for (int32_t y = 1; y <= 10; ++y) {
+            const auto& answers = fluency_.answers[static_cast<size_t>(FactIndex(x, y))];
+            if (answers.empty()) continue;
+            ++met;
+            const Grade g = GradeOf(answers.front(), fluencySeconds_);
+            allRecalled = allRecalled && (g == Grade::Good || g == Grade::Easy);
+        }
+        presumed_[static_cast<size_t>(x - 1)] = met >= 2 && allRecalled;
+    }
+    if (mode_ == Mode::Check) {
+        for (int32_t x : kCheckOrder) {
+            bool untouched = true, inSet = false;
+            for (int32_t y = 1; y <= 10; ++y) {
+                const size_t k = static_cast<size_t>(FactIndex(x, y));
+                untouched = untouched && fluency_.facts[k].answers == 0;
+                inSet = inSet || facts_[k];
+            }
+            if (untouched && inSet) checkTables_.push_back(x);
+        }
+        // Nothing left to check: an ordinary practice drill.
+        if (checkTables_.empty()) mode_ = Mode::Practice;
+    }
     std::sort(latest.begin(), latest.end(),
               [](const Latest& a, const Latest& b) { return a.at < b.at; });
     const size_t from = latest.size() > kRecentWindow ? latest.size() - kRecentWindow : 0;
@@ -85,6 +113,9 @@ bool PracticeChooser::Askable(int i) const {
 bool PracticeChooser::Due(int i, Millis now) const {
     const FactStatus& f = fluency_.facts[static_cast<size_t>(i)];
     if (f.answers == 0 || inDrill_[static_cast<size_t>(i)]) return false;
+    // Asked today already: another ask the same day is answered from fresh memory and
+    // teaches next to nothing (a miss comes back through its comeback instead).
+    if (asks_[static_cast<size_t>(i)] > 0) return false;
     if (f.pendingMiss != 0 && LocalDay(f.pendingMiss) < today_) return true;
     // Met only on answer buttons (or only slowly): never yet recalled, so asked typed.
     if (!f.recalled) return true;
@@ -92,16 +123,16 @@ bool PracticeChooser::Due(int i, Millis now) const {
 }
 
 int32_t PracticeChooser::NewPace() const {
-    int32_t learning = 0;
-    for (int i = 0; i < kFacts; ++i) {
-        const FactState s = fluency_.facts[static_cast<size_t>(i)].state;
-        if (s == FactState::Learning || s == FactState::Slipping) ++learning;
-    }
+    int32_t shaky = 0;
+    for (const FactStatus& f : fluency_.facts)
+        if (f.answers > 0 &&
+            (f.lastLapse || f.pendingMiss != 0 || f.memory.stability < kStableDays))
+            ++shaky;
     const auto right = std::count(recent_.begin(), recent_.end(), true);
     const bool steady =
         recent_.size() < 5 ||
         static_cast<double>(right) >= kSteadyAccuracy * static_cast<double>(recent_.size());
-    return steady && learning < kLearningLoad ? kNewPace : kNewPaceStrained;
+    return steady && shaky < kLearningLoad ? kNewPace : kNewPaceStrained;
 }
 
 int32_t PracticeChooser::NewFloor() const {
@@ -111,15 +142,52 @@ int32_t PracticeChooser::NewFloor() const {
     return static_cast<int32_t>((total * (day + 1) + kFirstWeek - 1) / kFirstWeek - newBefore_);
 }
 
+bool PracticeChooser::PresumedKnown(int fact) const {
+    return presumed_[static_cast<size_t>(fact / 10)];
+}
+
 std::optional<int> PracticeChooser::NewFact() const {
+    auto fresh = [this](int i) {
+        return fluency_.facts[static_cast<size_t>(i)].answers == 0 &&
+               !inDrill_[static_cast<size_t>(i)] && Askable(i);
+    };
     for (int i : NewFactOrder())
-        if (fluency_.facts[static_cast<size_t>(i)].answers == 0 &&
-            !inDrill_[static_cast<size_t>(i)] && Askable(i))
-            return i;
+        if (PresumedKnown(i) && fresh(i)) return i;
+    for (int i : NewFactOrder())
+        if (fresh(i)) return i;
     return std::nullopt;
 }
 
+std::optional<int> PracticeChooser::NextProbe() {
+    while (checkAt_ < checkTables_.size()) {
+        const int32_t x = checkTables_[checkAt_];
+        const int fact = FactIndex(x, kProbes[static_cast<size_t>(probe_)]);
+        if (facts_[static_cast<size_t>(fact)] && fact != last_) return fact;
+        // A probe outside the set (or just asked): the table's other probe, or the next.
+        if (probe_ == 0) {
+            probe_ = 1;
+        } else {
+            probe_ = 0;
+            ++checkAt_;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<int32_t> PracticeChooser::KnownTables() const {
+    return known_;
+}
+
 std::optional<int> PracticeChooser::Next(Millis now) {
+    if (mode_ == Mode::Check) {
+        const auto probe = NextProbe();
+        if (!probe) return std::nullopt;
+        ++asked_;
+        last_ = *probe;
+        ++asks_[static_cast<size_t>(*probe)];
+        inDrill_[static_cast<size_t>(*probe)] = true;
+        return probe;
+    }
     auto pick = [this](int fact, bool comeback) {
         const size_t k = static_cast<size_t>(fact);
         ++asked_;
@@ -152,7 +220,10 @@ std::optional<int> PracticeChooser::Next(Millis now) {
     auto key = [&](int i) {
         const FactStatus& f = fluency_.facts[static_cast<size_t>(i)];
         const bool miss = f.pendingMiss != 0 && LocalDay(f.pendingMiss) < today_;
-        return std::make_tuple(f.state == FactState::Fluent, !miss, Retrievability(f.memory, now),
+        // Among due facts the one whose chance is highest goes first: when more are due than
+        // a day's practice takes, a fact just past the target is saved by one review, while
+        // one long forgotten must be learned again whenever it comes.
+        return std::make_tuple(f.state == FactState::Fluent, !miss, -Retrievability(f.memory, now),
                                i);
     };
     for (int i = 0; i < kFacts; ++i)
@@ -165,11 +236,13 @@ std::optional<int> PracticeChooser::Next(Millis now) {
         if (const auto fresh = NewFact()) return pick(*fresh, false);
     if (due >= 0) return pick(due, false);
     if (mode_ == Mode::Practice) return std::nullopt;
-    // 4. The review: the lowest chance among the facts not asked in it yet.
+    // 4. The review: the lowest chance among the facts not asked today yet.
     int review = -1;
     for (int i = 0; i < kFacts; ++i) {
         const FactStatus& f = fluency_.facts[static_cast<size_t>(i)];
-        if (f.answers == 0 || inDrill_[static_cast<size_t>(i)] || !Askable(i)) continue;
+        if (f.answers == 0 || inDrill_[static_cast<size_t>(i)] ||
+            asks_[static_cast<size_t>(i)] > 0 || !Askable(i))
+            continue;
         if (review < 0 ||
             Retrievability(f.memory, now) <
                 Retrievability(fluency_.facts[static_cast<size_t>(review)].memory, now))
@@ -186,12 +259,27 @@ void PracticeChooser::Answered(int fact, const FactAnswer& answer) {
     answers.push_back(answer);
     if (answers.size() > kModelAnswers) answers.erase(answers.begin());
     const FactStatus before = fluency_.facts[i];
-    fluency_.facts[i] = Evaluate(answers, fluencySeconds_, answer.asked);
+    fluency_.facts[i] = Evaluate(answers, fluencySeconds_, answer.asked, fluency_.scale);
     // What the drill began with: a fact first asked now counts as new until today ends.
     fluency_.facts[i].firstAsked = before.answers ? before.firstAsked : answer.asked;
     const Grade grade = GradeOf(answer, fluencySeconds_);
     recent_.push_back(IsSuccess(grade));
     if (recent_.size() > kRecentWindow) recent_.erase(recent_.begin());
+    if (mode_ == Mode::Check) {
+        // A recalled probe earns the table its second; a second one marks it known. A probe
+        // missed or slow ends the table: it is learned in practice, fact by fact.
+        const bool recalled = grade == Grade::Good || grade == Grade::Easy;
+        if (checkAt_ < checkTables_.size() && fact / 10 + 1 == checkTables_[checkAt_]) {
+            if (recalled && probe_ == 0) {
+                probe_ = 1;
+            } else {
+                if (recalled) known_.push_back(checkTables_[checkAt_]);
+                probe_ = 0;
+                ++checkAt_;
+            }
+        }
+        return;
+    }
     if (grade == Grade::Again && comebacks_[i] < kComebacksPerDrill) {
         ++comebacks_[i];
         // Three to five problems later, in a slot no other missed fact holds.

@@ -4,15 +4,16 @@
 //   1. a fact missed in this drill comes back three to five problems later (at most twice a
 //      drill); a right comeback is answered from short-term memory and undoes nothing: the
 //      model counts the miss, and the fact is due again at the next session;
-//   2. due facts: missed at an earlier session and not answered well on a later day, or
-//      whose chance of a right answer has fallen below the target; learning facts before
-//      fluent ones, the lowest chance first;
-//   3. new facts, the easier first, at a pace the player absorbs: a few a day while many
-//      facts are being learned or recent answers are often wrong, more otherwise, one
-//      among at least two known ones; but never so few that a fact of the drill's set waits
-//      past the first week of practice;
+//   2. due facts, not asked yet today: missed at an earlier session and not answered well
+//      on a later day, never yet recalled (met only on buttons or slowly), or whose chance
+//      of a right answer has fallen below the target; a pending miss first, learning facts
+//      before fluent ones, then the highest chance first (see Next);
+//   3. new facts, the easier first, at a pace the player absorbs: while few facts are shaky
+//      and most recent answers are right, as many as come; otherwise a few a day; one among
+//      at least two known ones while known ones are due; but never so few that a fact of
+//      the drill's set waits past the first week of practice;
 //   4. nothing else: the drill has nothing more to teach today. A mixed review (asked for)
-//      then takes the facts with the lowest chance among those not asked in it yet.
+//      then takes the facts with the lowest chance among those not asked today yet.
 //
 // Never the fact just asked, and no fact more than kDailyAsks times a day outside the
 // comebacks of a miss.
@@ -41,6 +42,10 @@ public:
     enum class Mode {
         Practice,  // due and new facts, then nothing more
         Review,    // a short mixed review of facts not yet asked in it
+        // The first-time check: one probe of each table not met yet (x times 7, say); a
+        // table whose probe is answered right within the time gets a second, and two right
+        // ones mark it known, so it is not asked fact by fact. Then nothing more.
+        Check,
     };
 
     // comebackGap draws how many problems later a missed fact comes back (3 .. 5).
@@ -61,8 +66,17 @@ public:
     std::vector<int> Slipped() const;
     // New facts this many a day at most (the pace, before the first week's floor).
     int32_t NewPace() const;
+    // The tables (rows x, 1 .. 10) a check found known, and those it found not known.
+    std::vector<int32_t> KnownTables() const;
+
+    // The order tables are checked in: the easy ones first.
+    static constexpr std::array<int32_t, 10> kCheckOrder = {2, 5, 10, 1, 3, 4, 9, 6, 7, 8};
+    // The two probes of a table: the second operand of its first and second question.
+    static constexpr std::array<int32_t, 2> kProbes = {7, 4};
 
 private:
+    std::optional<int> NextProbe();
+    bool PresumedKnown(int fact) const;
     bool Askable(int fact) const;
     bool Due(int fact, Millis now) const;
     std::optional<int> NewFact() const;
@@ -87,6 +101,14 @@ private:
     std::array<bool, kFacts> comebackAsk_{};    // the current ask is a comeback
     std::array<FactState, kFacts> startState_{};
     std::vector<bool> recent_;  // right or wrong, the operation's latest answers, oldest first
+    // The check: tables to probe (in order), where it stands, and what it found.
+    std::vector<int32_t> checkTables_;
+    size_t checkAt_ = 0;
+    int32_t probe_ = 0;  // the probe of the table asked next: 0 or 1
+    std::vector<int32_t> known_;
+    // Tables the answers so far show known: every fact of it answered first right within
+    // the time, and at least two of them (by row x - 1).
+    std::array<bool, 10> presumed_{};
 };
 
 // The order new facts are taught in: facts with an operand of 1, 2, 5 or 10 first, then by

@@ -169,14 +169,23 @@ void ResultLinesBounds::OnLateUpdate() {
     if (content->sizeDelta.y != height) content->sizeDelta.y = height;
 }
 
+// ---- First-time check -------------------------------------------------------------------------
+
+void PracticeCheckBanner::OnLateUpdate() {
+    const bool shown = drill && drill->isPlaying && drill->practice && drill->practiceCheck();
+    if (banner && banner->activeSelf() != shown) banner->SetActive(shown);
+    if (skip && skip->activeSelf() != shown) skip->SetActive(shown);
+}
+
 // ---- Restart caption --------------------------------------------------------------------------
 
 void RestartCaption::OnEnable() {
     if (!drill || !caption) return;
-    const std::string key =
-        drill->practice && (drill->practiceExhausted() || drill->practiceReview())
-            ? "practice_review"
-            : "restart_learn";
+    std::string key = "restart_learn";
+    if (drill->practice && drill->practiceCheck())
+        key = "practise";  // after the check, ordinary practice
+    else if (drill->practice && (drill->practiceExhausted() || drill->practiceReview()))
+        key = "practice_review";
     if (caption->text_key == key) return;
     caption->text_key = key;
     caption->RefreshText();

@@ -112,6 +112,18 @@ protected:
 // The marks' layout, the time-limit bar and the feedback labels on the game view.
 void BuildDrillDisplay(SceneRefs& refs, platform::GameObject& panel);
 
+// Shows the first-time check for what it is: a banner over the question and a skip button
+// in the keypad's free cell, while a check runs.
+class PracticeCheckBanner : public platform::Component {
+public:
+    drill::GameController* drill = nullptr;
+    platform::GameObject* banner = nullptr;
+    platform::GameObject* skip = nullptr;
+
+protected:
+    void OnLateUpdate() override;
+};
+
 // The results view's restart caption: "Try again", or the review a practice drill offers
 // when it had nothing more to teach today.
 class RestartCaption : public platform::Component {

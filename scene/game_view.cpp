@@ -157,6 +157,17 @@ void BuildKeypad(SceneRefs& refs, platform::GameObject& panel, GameController& g
     key("Backspace", "\uF55A" /* delete-left icon */, 9, 90, platform::Key::Backspace,
         [&gc] { gc.InputBackspace(); });
     key("Key0", "0", 10, 110, platform::Key::Digit0, [&gc] { gc.InputAnswerDigit(0); });
+    // The first-time check can be left for ordinary practice (shown only then).
+    platform::Button& skip = MakeButton(s, &pad,
+                                        {.name = "Skip",
+                                         .caption = "Skip",
+                                         .key = "practice_check_skip",
+                                         .box = In(keys[11]),
+                                         .face = theme::kSurface,
+                                         .fontSize = theme::kCaptionSize,
+                                         .fitMin = 24,
+                                         .onClick = [&gc] { gc.SkipPracticeCheck(); }});
+    skip.gameObject().SetActive(false);
     pad.SetActive(false);
     gc.DigInput = &pad;
 }
@@ -194,6 +205,21 @@ void BuildGameView(SceneRefs& refs) {
     line.baseSize = theme::kQuestionSize;
     BuildAnswerButtons(refs, panel, gc);
     BuildKeypad(refs, panel, gc);
+    // The banner of the first-time check, between the marks and the question.
+    platform::TextLabel& banner =
+        MakeLabel(s, &panel,
+                  {.name = "CheckBanner",
+                   .text = "Quick check: what do you know already?",
+                   .key = "practice_check",
+                   .box = {.anchor = kTop, .position = {0, -430}, .size = {960, 80}},
+                   .fontSize = theme::kCaptionSize,
+                   .color = theme::kTextSecondary,
+                   .fitMin = 24});
+    banner.gameObject().SetActive(false);
+    PracticeCheckBanner& check = panel.AddComponent<PracticeCheckBanner>();
+    check.drill = &gc;
+    check.banner = &banner.gameObject();
+    if (platform::GameObject* skip = gc.DigInput->FindChild("Skip")) check.skip = skip;
     BuildDrillDisplay(refs, panel);
     BuildDrillPause(refs, panel);
 }

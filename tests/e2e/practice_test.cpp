@@ -46,6 +46,12 @@ TEST(PracticeWindow, FromTheFluencyViewThroughATypedPracticeDrillToItsResults) {
         WaitForView(p, View::Game);
         GameController& gc = *GameController::instance;
         ASSERT_TRUE(gc.practice);
+        // The first practice of an operation is a check of what is known: skipped here.
+        ASSERT_TRUE(gc.practiceCheck());
+        p.Frames(30);
+        p.Click("Canvas/Views/Game/DigInput/Skip");
+        p.Frames(30);
+        ASSERT_FALSE(gc.practiceCheck());
         for (int k = 0; k < 20 && gc.isPlaying; ++k) {
             p.Frames(6);
             // The fourth is typed wrong.
@@ -53,6 +59,12 @@ TEST(PracticeWindow, FromTheFluencyViewThroughATypedPracticeDrillToItsResults) {
             for (char c : std::to_string(answer))
                 p.Key(static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0')));
             p.Frames(34);  // the check's pause
+            if (gc.correcting()) {
+                // The miss waits for its right answer, typed once.
+                for (char c : std::to_string(gc.result_value))
+                    p.Key(static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0')));
+                p.Frames(2);
+            }
         }
         WaitForView(p, View::Results);
         EXPECT_EQ(Menus().currentView, View::Results);

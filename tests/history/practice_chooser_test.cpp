@@ -35,9 +35,8 @@ history::OperationFluency Fluency(const std::map<int, std::vector<FactAnswer>>& 
     for (int i = 0; i < history::kFacts; ++i) {
         auto it = facts.find(i);
         if (it != facts.end()) f.answers[static_cast<size_t>(i)] = it->second;
-        f.facts[static_cast<size_t>(i)] =
-            history::Evaluate(f.answers[static_cast<size_t>(i)], 3.0, now);
     }
+    history::JudgeAll(f, 3.0);
     return f;
 }
 

@@ -40,14 +40,15 @@ protected:
     }
     void TearDown() override { history::SetClock({}); }
 
-    // Earlier answers to a multiplication fact: G right in 1 s, W wrong.
+    // Earlier answers to a multiplication fact in a practice drill: G right in 1 s, W wrong.
+    // (A practice drill before: the next one is no first-time check.)
     void Seed(int x, int y, const std::string& letters, Millis at) {
         auto store =
             history::HistoryStore::Open(dataDir.File("history.sqlite3"), history::OpenMode::Game)
                 .store;
         ASSERT_TRUE(store);
         std::string e;
-        const int64_t id = store->BeginSession({core::DrillKind::LearnDrill, 4, 0}, at, &e);
+        const int64_t id = store->BeginSession({core::DrillKind::Practice, 4, 0}, at, &e);
         for (char c : letters) {
             core::AnswerChecked a;
             a.operationId = core::kMultiplication;
@@ -163,12 +164,14 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndClosesTheLoopAfterAMiss) {
     Db db(dataDir.File("history.sqlite3"));
     EXPECT_EQ(
         db.Rows("SELECT kind, completed, problems, right_answers, mark, operations FROM sessions "
-                "WHERE kind = 'practice'"),
+                "WHERE kind = 'practice' AND started_ms >= " +
+                std::to_string(kBase)),
         (std::vector<std::vector<std::string>>{{"practice", "1", "20", "19", "NULL", "4"}}));
     EXPECT_EQ(
         db.Int(
             "SELECT count(*) FROM answers a JOIN sessions s ON s.id = a.session_id WHERE s.kind = "
-            "'practice' AND a.typed = 1 AND a.given IS NOT NULL"),
+            "'practice' AND a.typed = 1 AND a.given IS NOT NULL AND s.started_ms >= " +
+            std::to_string(kBase)),
         20);
 
     // Try again starts another practice drill, not a learn drill.
@@ -196,7 +199,10 @@ TEST_F(PracticeScene, NothingLeftToPractiseSaysSoAndOffersAShortMixedReview) {
               "Mixed review");
     {
         Db db(dataDir.File("history.sqlite3"));
-        EXPECT_EQ(db.Int("SELECT count(*) FROM sessions WHERE kind = 'practice'"), 0);
+        EXPECT_EQ(
+            db.Int("SELECT count(*) FROM sessions WHERE kind = 'practice' AND started_ms >= " +
+                   std::to_string(kBase)),
+            0);
     }
 
     ClickAndSettle("Canvas/Views/Results/Restart");
@@ -213,6 +219,68 @@ TEST_F(PracticeScene, NothingLeftToPractiseSaysSoAndOffersAShortMixedReview) {
     }
     EXPECT_EQ(problems, 10);
     EXPECT_EQ(asked.size(), 10u);  // no fact twice
+}
+
+TEST_F(PracticeScene, TheFirstPracticeIsACheckThatFindsTheKnownTables) {
+    Settle();
+    gc().StartPractice(core::kMultiplication);
+    Settle();
+    ASSERT_TRUE(gc().practiceCheck());
+    EXPECT_TRUE(
+        Get<platform::TextLabel>("Canvas/Views/Game/CheckBanner").gameObject().activeInHierarchy());
+    EXPECT_TRUE(
+        Get<platform::Button>("Canvas/Views/Game/DigInput/Skip").gameObject().activeInHierarchy());
+    // A child who knows the 2s, 5s and 10s: right at once there, wrong on the rest.
+    std::vector<std::pair<int, int>> asked;
+    while (gc().isPlaying && asked.size() < 30) {
+        const auto [x, y] = Shown();
+        asked.push_back({x, y});
+        const bool knows = x == 2 || x == 5 || x == 10;
+        Seconds(0.8f);
+        Type(knows ? x * y : x * y + 1);
+        Seconds(0.6f);
+        if (gc().correcting()) Type(x * y);
+    }
+    // Two probes of each known table, one of each other: never fact by fact.
+    EXPECT_EQ(asked.size(), 13u);
+    EXPECT_EQ(asked[0], std::make_pair(2, 7));
+    EXPECT_EQ(asked[1], std::make_pair(2, 4));
+    EXPECT_EQ(asked[2], std::make_pair(5, 7));
+    Seconds(0.5f);
+    EXPECT_EQ(ui::MenuController::Instance()->currentView, View::Results);
+    EXPECT_NE(std::find_if(gc().LearnResults.begin(), gc().LearnResults.end(),
+                           [](const std::string& l) {
+                               return l.find("Known already: 2, 5, 10") != std::string::npos;
+                           }),
+              gc().LearnResults.end());
+    EXPECT_EQ(Get<platform::TextLabel>("Canvas/Views/Results/Restart/Label").text(), "Practise");
+
+    // Then ordinary practice: the known tables' other facts come first, to be confirmed.
+    ClickAndSettle("Canvas/Views/Results/Restart");
+    ASSERT_TRUE(gc().isPlaying);
+    EXPECT_FALSE(gc().practiceCheck());
+    Frames(1);
+    EXPECT_FALSE(
+        Get<platform::TextLabel>("Canvas/Views/Game/CheckBanner").gameObject().activeInHierarchy());
+    const int first = Shown().first;
+    EXPECT_TRUE(first == 2 || first == 5 || first == 10) << first;
+}
+
+TEST_F(PracticeScene, TheCheckCanBeSkippedForOrdinaryPractice) {
+    Settle();
+    gc().StartPractice(core::kAddition);
+    Settle();
+    ASSERT_TRUE(gc().practiceCheck());
+    Click("Canvas/Views/Game/DigInput/Skip");
+    Settle();
+    EXPECT_TRUE(gc().isPlaying);
+    EXPECT_FALSE(gc().practiceCheck());
+    EXPECT_EQ(gc().primerCount, 20);
+    EXPECT_FALSE(
+        Get<platform::Button>("Canvas/Views/Game/DigInput/Skip").gameObject().activeInHierarchy());
+    Db db(dataDir.File("history.sqlite3"));
+    EXPECT_EQ(db.Rows("SELECT kind, completed FROM sessions ORDER BY id"),
+              (std::vector<std::vector<std::string>>{{"practice", "0"}, {"practice", "0"}}));
 }
 
 TEST_F(PracticeScene, TheSummarysHeadingsAreInTheLanguagesFontForThatDrillOnly) {
