@@ -199,7 +199,7 @@ void FluencyMap::ShowDetail(int fact) {
         std::snprintf(line, sizeof line, "%04d-%02d-%02d", date.year, date.month, date.day);
         text += "\n" + Text("fluency_last", "Last answered") + ": " + line;
         // What the memory model makes of it now, in words a parent reads at a glance.
-        if (const auto& f = fluency_[static_cast<size_t>(operationId_ - 1)]) {
+        if (f) {
             const double recall = f->facts[static_cast<size_t>(fact)].recall;
             text += "\n" + Text("fluency_likely", "Likely to know it") + ": " +
                     platform::FormatInt(static_cast<int32_t>(recall * 100 + 0.5)) + "%";
