@@ -374,7 +374,7 @@ private:
     std::optional<TimedGameChoice> lastTimedGame_;  // set by the first timed game of the run
     void BeginTimedGame();
     std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;
-    bool learnStopped_ = false;      // the results shown are of a learn drill left before its end
+    bool learnStopped_ = false;  // the results shown are of a learn drill left before its end
     core::PracticeFacts practiceFacts_;  // the set of the practice drill (none: all)
     bool practiceReview_ = false;
     bool practiceExhausted_ = false;
