@@ -24,25 +24,47 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
+namespace {
+FontSearch& SearchOverride() {
+    static FontSearch search;
+    return search;
+}
+}  // namespace
+
 FontSearch DefaultFontSearch() {
+    const FontSearch& set = SearchOverride();
+    if (!set.systemFonts.empty()) return set;
     return {"/usr/share/fonts", platform::AssetDirectory()};
+}
+
+void SetDefaultFontSearch(const FontSearch& search) {
+    SearchOverride() = search;
+}
+
+bool CjkFontInstalled(const FontSearch& search) {
+    for (const FontFile& candidate : FontCandidates(FontRole::Japanese, search))
+        if (IsFile(candidate.path)) return !candidate.lacksGlyphs && !candidate.namesOnly;
+    return false;
 }
 
 std::vector<FontFile> FontCandidates(FontRole role, const FontSearch& search) {
     const std::string& sys = search.systemFonts;
     const FontFile dejavu{sys + "/truetype/dejavu/DejaVuSans.ttf", 0, true};
     const FontFile dejavuWithoutCjk{dejavu.path, 0, true, true};
+    const FontFile languageNames{search.assets + "/fonts/language-names.otf", 0, true, false, true};
     switch (role) {
         case FontRole::Interface:
             return {{sys + "/opentype/inter/Inter-Regular.otf", 0, false}, dejavu};
         case FontRole::Japanese:
             return {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc", kNotoCjkJapaneseFace, false},
                     {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true},
+                    languageNames,
                     dejavuWithoutCjk};
         case FontRole::Chinese:
             return {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc", kNotoCjkSimplifiedChineseFace,
                      false},
                     {sys + "/truetype/droid/DroidSansFallbackFull.ttf", 0, true},
+                    languageNames,
                     dejavuWithoutCjk};
         case FontRole::Icon:
             return {{search.assets + "/fonts/icons-solid.ttf", 0, false}, dejavu};
@@ -54,7 +76,12 @@ FontFile ResolveFont(FontRole role, const FontSearch& search) {
     const std::vector<FontFile> candidates = FontCandidates(role, search);
     for (const FontFile& candidate : candidates) {
         if (!IsFile(candidate.path)) continue;
-        if (candidate.lacksGlyphs) {
+        if (candidate.namesOnly) {
+            platform::Log::Warning(std::string("Font missing: ") + candidates.front().path + " (" +
+                                   FontRoleName(role) + " font); using " + candidate.path +
+                                   ", which has only the languages' names: install " +
+                                   kCjkFontPackage + " for the labels");
+        } else if (candidate.lacksGlyphs) {
             platform::Log::Error(
                 std::string("Font missing: ") + candidates.front().path + " (" +
                 FontRoleName(role) +

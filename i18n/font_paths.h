@@ -22,15 +22,25 @@ struct FontFile {
     bool fallback = false;  // the role's own font was missing and this is a stand-in
     bool lacksGlyphs = false;  // a stand-in without the role's script: it keeps labels drawable,
                                // but their glyphs show as boxes
+    bool namesOnly = false;    // a stand-in with the languages' own names and nothing more
 };
 
 // The roots below which fonts are looked for; tests point them at a scratch folder.
 struct FontSearch {
     std::string systemFonts;  // Debian's font folder, /usr/share/fonts
-    std::string assets;       // the asset folder: fonts/icons-solid.ttf, the npm icon font
+    std::string assets;       // the asset folder: fonts/icons-solid.ttf, the npm icon font, and
+                              // fonts/language-names.otf, the CJK names of the languages
 };
 
+// The real folders, unless a test set others (an empty search puts the real ones back).
 FontSearch DefaultFontSearch();
+void SetDefaultFontSearch(const FontSearch& search);
+
+// The Debian package whose fonts the Japanese and Chinese labels need.
+inline constexpr const char* kCjkFontPackage = "fonts-noto-cjk";
+// Whether a font with the CJK glyphs of the Japanese and Chinese labels is installed (the
+// game's own subset of their names does not count).
+bool CjkFontInstalled(const FontSearch& search = DefaultFontSearch());
 
 // The font of a role: its own file when it exists, otherwise the first fallback that exists,
 // with a warning naming both; an error line and an empty path when none exists.

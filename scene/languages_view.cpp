@@ -2,6 +2,7 @@
 // language's own name in that language's font. Language wires the clicks when it starts.
 #include <algorithm>
 
+#include "i18n/font_paths.h"
 #include "i18n/language.h"
 #include "platform/scroll_view.h"
 #include "scene/language_setup.h"
@@ -41,8 +42,13 @@ void BuildLanguagesView(SceneRefs& refs) {
     const float listHeight =
         platform::RectTransform::kCanvasHeight - theme::kFooterHeight - theme::kTopBarHeight;
     const int count = static_cast<int>(refs.language->LanguageUnits.size());
-    const float height =
-        theme::kGap + static_cast<float>(count) * (theme::kTouchHeight + theme::kGap);
+    // Without the CJK font package the list says what to install, above the buttons, where it
+    // shows without scrolling (their own names still show, from the game's subset of them).
+    const bool cjkMissing = !i18n::CjkFontInstalled();
+    constexpr float kNoteHeight = 3 * theme::kCaptionSize * 1.3f;
+    const float height = theme::kGap +
+                         static_cast<float>(count) * (theme::kTouchHeight + theme::kGap) +
+                         (cjkMissing ? kNoteHeight + theme::kGap : 0);
     // More buttons than the space holds: they scroll in a clipped column of their own.
     GameObject* column = &list;
     if (height > listHeight) {
@@ -56,16 +62,32 @@ void BuildLanguagesView(SceneRefs& refs) {
         scroll.content = &column->rect();
     }
     const float columnHeight = std::max(height, listHeight);
+    std::vector<LayoutItem> rows;
+    if (cjkMissing) rows.push_back({.extent = kNoteHeight, .cross = 1080 - 2 * theme::kMargin});
+    const size_t first = rows.size();  // the slot of the first language button
+    for (const LayoutItem& row :
+         Repeat(count, {.extent = theme::kTouchHeight, .cross = 1080 - 2 * theme::kMargin}))
+        rows.push_back(row);
     const auto slots = LayoutColumn(
-        {.size = {1080, columnHeight}, .gap = theme::kGap, .padding = {.top = theme::kGap}},
-        Repeat(count, {.extent = theme::kTouchHeight, .cross = 1080 - 2 * theme::kMargin}));
+        {.size = {1080, columnHeight}, .gap = theme::kGap, .padding = {.top = theme::kGap}}, rows);
+    if (cjkMissing) {
+        MakeLabel(s, column,
+                  {.name = "CjkFontNote",
+                   .text = std::string("Japanese and Chinese need the fonts of the package ") +
+                           i18n::kCjkFontPackage + ".",
+                   .key = "languages_cjk_fonts",
+                   .box = In(slots.front(), kTop),
+                   .fontSize = theme::kCaptionSize,
+                   .color = theme::kTextSecondary});
+    }
     for (int i = 0; i < count; ++i) {
         i18n::LanguageUnit& unit = refs.language->LanguageUnits[static_cast<size_t>(i)];
-        platform::Button& button = MakeButton(s, column,
-                                              {.name = "Language_" + unit.name,
-                                               .caption = LanguageOwnName(unit.name),
-                                               .box = In(slots[static_cast<size_t>(i)], kTop),
-                                               .face = theme::kSurface});
+        platform::Button& button =
+            MakeButton(s, column,
+                       {.name = "Language_" + unit.name,
+                        .caption = LanguageOwnName(unit.name),
+                        .box = In(slots[first + static_cast<size_t>(i)], kTop),
+                        .face = theme::kSurface});
         // The caption is the same in every language: its own font, never the one in use.
         CaptionOf(button)->SetFont(unit.font_asset);
         button.disabledTint = {1, 1, 1, 1};

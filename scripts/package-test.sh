@@ -76,6 +76,10 @@ if ((rebuild)); then
     [[ "$version" == "$tree_version" ]] || fail "the package is version $version, the tree $tree_version"
 fi
 dpkg --compare-versions "$version" gt 0.1.0 || fail "version $version does not upgrade 0.1.0"
+# The CJK fonts are recommended, not required; the game ships its subset of the names instead.
+[[ "$(dpkg-deb -f "$deb" Depends)" != *fonts-noto-cjk* ]] || fail "the game depends on fonts-noto-cjk"
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *fonts-noto-cjk* ]] || fail "the game does not recommend fonts-noto-cjk"
+[[ -s "$root/usr/share/numerate/fonts/language-names.otf" ]] || fail "the package has no language-names.otf"
 "$root/usr/bin/numerate-screenshots" --help >/dev/null 2>&1 || fail "numerate-screenshots --help failed"
 "$root/usr/bin/numerate-save" dump "$work/none.dat" >/dev/null 2>&1 && fail "numerate-save read a missing file"
 run_tool() { env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" "$@"; }
@@ -201,7 +205,7 @@ perl -e '
         $bad++;
     }
     exit($bad ? 1 : 0);
-' "$work/db" "$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Depends; echo ,; done | tr '\n' ' ')" \
+' "$work/db" "$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Depends; echo ,; dpkg-deb -f "$d" Recommends; echo ,; done | tr '\n' ' ')" \
     "$work/outside" 2>/dev/null >"$work/strays" ||
     fail "needed but not from the packages or their dependencies:
 $(cat "$work/strays")"

@@ -109,6 +109,51 @@ TEST_F(ScratchFonts, NoCjkFontAtAllSaysTheGlyphsAreMissing) {
     }
 }
 
+// Without a CJK font but with the game's subset of the language names, the names are drawn
+// from it and the log says what to install.
+TEST_F(ScratchFonts, WithoutACjkFontTheLanguageNamesComeFromTheGamesSubset) {
+    Touch(search_.systemFonts + "/truetype/dejavu/DejaVuSans.ttf");
+    Touch(search_.assets + "/fonts/language-names.otf");
+    for (FontRole role : {FontRole::Japanese, FontRole::Chinese}) {
+        platform::LogCapture capture;
+        const FontFile font = ResolveFont(role, search_);
+        EXPECT_EQ(font.path, search_.assets + "/fonts/language-names.otf");
+        EXPECT_TRUE(font.namesOnly);
+        EXPECT_FALSE(font.lacksGlyphs);
+        EXPECT_EQ(
+            capture.lines(),
+            (std::vector<LogLine>{
+                {LogLevel::Warning, "Font missing: " + search_.systemFonts +
+                                        "/opentype/noto/NotoSansCJK-Regular.ttc (" +
+                                        FontRoleName(role) + " font); using " + search_.assets +
+                                        "/fonts/language-names.otf, which has only the "
+                                        "languages' names: install fonts-noto-cjk for the "
+                                        "labels"}}));
+    }
+}
+
+TEST_F(ScratchFonts, OnlyAFontWithTheCjkGlyphsCountsAsInstalled) {
+    struct Case {
+        std::vector<std::string> files;
+        bool installed;
+    };
+    const std::string sys = search_.systemFonts, assets = search_.assets;
+    const std::vector<Case> cases = {
+        {{sys + "/opentype/noto/NotoSansCJK-Regular.ttc"}, true},
+        {{sys + "/truetype/droid/DroidSansFallbackFull.ttf"}, true},
+        {{assets + "/fonts/language-names.otf", sys + "/truetype/dejavu/DejaVuSans.ttf"}, false},
+        {{sys + "/truetype/dejavu/DejaVuSans.ttf"}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(root_);
+        for (const std::string& f : c.files) Touch(f);
+        platform::LogCapture capture;
+        EXPECT_EQ(CjkFontInstalled(search_), c.installed) << (c.files.empty() ? "" : c.files[0]);
+        EXPECT_TRUE(capture.lines().empty()) << "it only looks";
+    }
+}
+
 TEST_F(ScratchFonts, NothingAtAllIsAnErrorAndAnEmptyPathNotACrash) {
     platform::LogCapture capture;
     const FontFile font = ResolveFont(FontRole::Japanese, search_);

@@ -3,6 +3,7 @@
 // localized labels look up against every table of the scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -263,4 +264,45 @@ TEST_F(SceneLanguage, EveryLanguageRefreshesEveryLabelWithoutAMiss) {
         EXPECT_EQ(Misses(), 0u) << unit.name;
         EXPECT_EQ(Misses(" is null! Using default text"), 0u) << unit.name;
     }
+}
+
+// Without a CJK font the language list says in every language which package to install, and
+// the Japanese and Chinese names come from the game's subset of them; with one it says nothing.
+TEST_F(SceneLanguage, WithoutTheCjkFontsTheLanguageListSaysWhatToInstall) {
+    const std::string scratch = dataDir.File("fonts");
+    std::filesystem::create_directories(scratch + "/opentype/inter");
+    std::filesystem::create_symlink("/usr/share/fonts/opentype/inter/Inter-Regular.otf",
+                                    scratch + "/opentype/inter/Inter-Regular.otf");
+    const i18n::FontSearch real = i18n::DefaultFontSearch();
+    for (bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "fonts-noto-cjk installed" : "no CJK font");
+        i18n::SetDefaultFontSearch(installed ? i18n::FontSearch{}
+                                             : i18n::FontSearch{scratch, real.assets});
+        log.Clear();
+        StartScene();
+        auto named = [this](const std::string& name) -> platform::TextLabel* {
+            for (platform::Component* c : scene().components())
+                if (auto* label = dynamic_cast<platform::TextLabel*>(c))
+                    if (c->gameObject().name() == name ||
+                        (c->gameObject().parent() && c->gameObject().parent()->name() == name))
+                        return label;
+            return nullptr;
+        };
+        platform::TextLabel* note = named("CjkFontNote");
+        EXPECT_EQ(note != nullptr, !installed);
+        if (!installed && note) {
+            for (const i18n::LanguageUnit& unit : language().LanguageUnits) {
+                language().SetLanguage(unit.language);
+                EXPECT_NE(note->text().find("fonts-noto-cjk"), std::string::npos) << unit.name;
+            }
+            ASSERT_NE(named("Language_jp"), nullptr);
+            EXPECT_EQ(named("Language_jp")->text(), "日本語");
+            EXPECT_TRUE(log.Contains(
+                "Font missing: " + scratch +
+                "/opentype/noto/NotoSansCJK-Regular.ttc (Japanese font); using " + real.assets +
+                "/fonts/language-names.otf, which has only the "
+                "languages' names: install fonts-noto-cjk for the labels"));
+        }
+    }
+    i18n::SetDefaultFontSearch({});
 }
