@@ -187,6 +187,11 @@ std::optional<SalvageNotice> HistoryWriter::TakeSalvageNotice() {
     return std::exchange(notice_, std::nullopt);
 }
 
+std::string HistoryWriter::Trouble() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return trouble_;
+}
+
 void HistoryWriter::Line(std::string text) {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.push_back(std::move(text));
@@ -232,6 +237,8 @@ void HistoryWriter::OpenStore() {
         }
         if (!r.busy) {
             if (!r.message.empty()) Line(r.message);
+            std::lock_guard<std::mutex> lock(mutex_);
+            trouble_ = r.message.empty() ? std::string("cannot be opened") : r.message;
             break;
         }
         LineOnce("open-busy",
@@ -386,12 +393,17 @@ void HistoryWriter::Run() {
             failing = false;
             retry = kFirstRetry;
             lock.lock();
+            trouble_ = ok ? std::string() : error;
             for (size_t i = 0; i < batch.size(); ++i) queue_.pop_front();
             written_ = batch.back().seq;
             done_.notify_all();
             continue;
         }
         failing = true;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            trouble_ = error;
+        }
         LineOnce("wait:" + error, "The practice history cannot be written now (" + error +
                                       "); the answers wait and are written once it can be");
 #ifdef __EMSCRIPTEN__

@@ -65,6 +65,9 @@ public:
     bool TakeReplaced();
     // The notice of a rebuilt history, once.
     std::optional<SalvageNotice> TakeSalvageNotice();
+    // Why the history cannot be written (it could not be opened, or the last write failed),
+    // empty while it is written; for the player's notice.
+    std::string Trouble() const;
 
     const std::string& path() const { return path_; }
     // Operations waiting to be written.
@@ -117,6 +120,7 @@ private:
     std::vector<std::string> lines_;
     std::vector<std::string> loggedKeys_;
     std::optional<SalvageNotice> notice_;
+    std::string trouble_;
     Session nextSession_ = 1;
     std::thread thread_;
 };

@@ -19,6 +19,11 @@ std::string Text(const char* key, const char* english) {
                : english;
 }
 
+std::string Help() {
+    return Text("save_failed_help",
+                "Free some space on the disk, or check that the game's folder can be written to.");
+}
+
 }  // namespace
 
 bool SaveNotice::Showing() const {
@@ -29,6 +34,11 @@ void SaveNotice::OnStart() {
     if (panel) panel->SetActive(false);
 }
 
+void SaveNotice::Dismiss() {
+    if (panel) panel->SetActive(false);
+    left_ = 0;
+}
+
 void SaveNotice::OnUpdate() {
     if (const persist::DataController* store = persist::DataController::Instance()) {
         const persist::DataController::WriteReport& report = store->LastWrite();
@@ -37,14 +47,26 @@ void SaveNotice::OnUpdate() {
             if (report.failed) {
                 failing_ = true;
                 Show(Text("save_failed", "Your progress could not be saved:") + "\n" +
-                     report.reason);
+                         report.reason + "\n" + Help(),
+                     Kind::SaveFailure);
             } else if (failing_) {
                 failing_ = false;
-                Show(Text("save_again", "Saved again"));
+                Show(Text("save_again", "Saved again"), Kind::News);
             }
         }
     }
     if (history && history->writer()) {
+        const std::string trouble = history->writer()->Trouble();
+        if (trouble != historyTrouble_) {
+            historyTrouble_ = trouble;
+            if (!trouble.empty()) {
+                Show(Text("history_failed", "The practice history could not be written:") + "\n" +
+                         trouble + "\n" + Help(),
+                     Kind::HistoryFailure);
+            } else if (shown_ == Kind::HistoryFailure && Showing()) {
+                Dismiss();  // written again
+            }
+        }
         if (auto rebuilt = history->writer()->TakeSalvageNotice()) {
             std::string line = Text("history_salvaged",
                                     "The practice history was damaged. A new one keeps its {0} "
@@ -55,10 +77,10 @@ void SaveNotice::OnUpdate() {
             };
             put("{0}", rebuilt->answers);
             put("{1}", rebuilt->sessions);
-            Show(std::move(line));
+            Show(std::move(line), Kind::News);
         }
     }
-    if (left_ > 0) {
+    if (shown_ == Kind::News && left_ > 0) {
         left_ -= platform::Time::deltaTime();
         if (left_ <= 0 && panel)
             panel->SetActive(false);
@@ -67,10 +89,13 @@ void SaveNotice::OnUpdate() {
     }
 }
 
-void SaveNotice::Show(std::string line) {
+void SaveNotice::Show(std::string line, Kind kind) {
     if (text) text->SetText(std::move(line));
     if (panel) panel->SetActive(true);
-    left_ = seconds;
+    shown_ = kind;
+    // Good news goes by itself; a failure stays until it is dismissed or mended.
+    left_ = kind == Kind::News ? seconds : 0;
+    if (dismiss) dismiss->SetActive(kind != Kind::News);
 }
 
 }  // namespace numerate::ui

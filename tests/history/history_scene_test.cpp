@@ -51,6 +51,10 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    bool NoticeShown() { return Object("Canvas/Overlays/SaveNotice/Strip").activeInHierarchy(); }
+    std::string NoticeText() {
+        return Get<platform::TextLabel>("Canvas/Overlays/SaveNotice/Strip/Text").text();
+    }
     size_t HistoryLines() {
         size_t n = 0;
         for (const auto& line : log.texts())
@@ -266,10 +270,18 @@ TEST_F(HistoryScene, AFullDiskMidDrillKeepsTheAnswersWaitingAndWritesThemOnceThe
         "answers wait and are written once it can be");
     EXPECT_EQ(HistoryLines(), 1u);
     EXPECT_EQ(SaveBytes(), save);
+    // The player is told too, with what to do, until the history is written again.
+    Frames(1);
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_EQ(NoticeText(),
+              "The practice history could not be written:\ndatabase or disk is full\nFree some "
+              "space on the disk, or check that the game's folder can be written to.");
     vfs->SetFull(false);
     Type(gc().result_value);
     Seconds(0.6f);
     WaitForHistory(scene());
+    Frames(1);
+    EXPECT_FALSE(NoticeShown()) << "written again";
     Db db(DbPath());
     EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 6);  // not one lost
@@ -397,6 +409,14 @@ TEST_F(HistorySceneReadOnly, AnUnwritableDirectoryLeavesTheDrillPlayingWithOneLi
     AnswerAndWait(true);
     EXPECT_EQ(HistoryLines(), 1u);
     EXPECT_EQ(SaveBytes(), save);
+    // Told on screen, not only in the log, and closed by its button.
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_EQ(NoticeText().rfind("The practice history could not be written:\n", 0), 0u)
+        << NoticeText();
+    Click("Canvas/Overlays/SaveNotice/Strip/Dismiss");
+    EXPECT_FALSE(NoticeShown());
+    AnswerAndWait(true);
+    EXPECT_FALSE(NoticeShown()) << "the same trouble is not told again";
 }
 
 }  // namespace

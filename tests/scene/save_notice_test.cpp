@@ -1,5 +1,6 @@
 // The save notice in the real scene: a save that fails is told to the player at the foot of
-// the view, in the language in use, for a few seconds; the next good save says so.
+// the view, in the language in use, with what to do, until it is dismissed or a save
+// succeeds; the next good save says so for a few seconds.
 #include <gtest/gtest.h>
 
 #include "persist/data_controller.h"
@@ -22,6 +23,9 @@ public:
     }
 };
 
+const std::string kHelp =
+    "\nFree some space on the disk, or check that the game's folder can be written to.";
+
 class SaveNoticeTest : public numerate::testing::SceneFixture {
 protected:
     bool Shown() { return Object("Canvas/Overlays/SaveNotice/Strip").activeInHierarchy(); }
@@ -35,7 +39,7 @@ protected:
     i18n::test::LocaleGuard locale{"en_US.UTF-8"};
 };
 
-TEST_F(SaveNoticeTest, AFailedSaveIsShownForAFewSecondsAndTheNextGoodOneToo) {
+TEST_F(SaveNoticeTest, AFailedSaveStaysUntilDismissedOrMendedAndTheNextGoodOneIsTold) {
     StartScene();
     Frames(60);
     EXPECT_FALSE(Shown()) << "nothing to tell after a good start";
@@ -45,11 +49,12 @@ TEST_F(SaveNoticeTest, AFailedSaveIsShownForAFewSecondsAndTheNextGoodOneToo) {
         SwitchSound();
         ASSERT_TRUE(persist::DataController::Instance()->LastWrite().failed);
         EXPECT_TRUE(Shown());
-        EXPECT_EQ(Text(), "Your progress could not be saved:\nNo space left on device");
-        Seconds(3);
-        EXPECT_TRUE(Shown());
-        Seconds(3);
-        EXPECT_FALSE(Shown()) << "gone after a few seconds";
+        EXPECT_EQ(Text(), "Your progress could not be saved:\nNo space left on device" + kHelp);
+        EXPECT_TRUE(Object("Canvas/Overlays/SaveNotice/Strip/Dismiss").activeInHierarchy());
+        Seconds(30);
+        EXPECT_TRUE(Shown()) << "a failure stays until it is read";
+        Click("Canvas/Overlays/SaveNotice/Strip/Dismiss");
+        EXPECT_FALSE(Shown());
     }
     {
         // Each failed save says so again, whatever step failed.
@@ -58,13 +63,14 @@ TEST_F(SaveNoticeTest, AFailedSaveIsShownForAFewSecondsAndTheNextGoodOneToo) {
         faults.FailOp(platform::FileOp::Rename);
         SwitchSound();
         EXPECT_TRUE(Shown());
-        EXPECT_EQ(Text(), "Your progress could not be saved:\ninjected failure of Rename");
+        EXPECT_EQ(Text(), "Your progress could not be saved:\ninjected failure of Rename" + kHelp);
     }
     Seconds(6);
-    ASSERT_FALSE(Shown());
-    SwitchSound();  // room on the disk again
+    ASSERT_TRUE(Shown());
+    SwitchSound();  // room on the disk again: the good news replaces the failure
     EXPECT_TRUE(Shown());
     EXPECT_EQ(Text(), "Saved again");
+    EXPECT_FALSE(Object("Canvas/Overlays/SaveNotice/Strip/Dismiss").activeInHierarchy());
     Seconds(6);
     EXPECT_FALSE(Shown());
     SwitchSound();
@@ -79,16 +85,22 @@ TEST_F(SaveNoticeTest, AFirstStartThatCannotWriteItsFileSaysSoAtOnce) {
     faults.FailOp(platform::FileOp::CreateTemporary);
     StartScene();
     EXPECT_TRUE(Shown());
-    EXPECT_EQ(Text(), "Your progress could not be saved:\ninjected failure of CreateTemporary");
+    EXPECT_EQ(Text(),
+              "Your progress could not be saved:\ninjected failure of CreateTemporary" + kHelp);
 }
 
 // The notice speaks the player's language, in that language's font.
 TEST_F(SaveNoticeTest, TheNoticeIsInTheLanguageInUse) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ru_RU.UTF-8", "Не удалось сохранить прогресс:\nNo space left on device"},
+        {"ru_RU.UTF-8",
+         "Не удалось сохранить прогресс:\nNo space left on device\nОсвободи "
+         "место на диске или проверь, можно ли записывать в папку игры."},
         {"fr_FR.UTF-8",
-         "Ta progression n'a pas pu être enregistrée\u00a0:\nNo space left on device"},
-        {"ja_JP.UTF-8", "進行状況を保存できませんでした：\nNo space left on device"},
+         "Ta progression n'a pas pu être enregistrée\u00a0:\nNo space left on device\nLibère de "
+         "l'espace disque ou vérifie que le dossier du jeu est accessible en écriture."},
+        {"ja_JP.UTF-8",
+         "進行状況を保存できませんでした：\nNo space left on device\nディスクの空き"
+         "を増やすか、ゲームのフォルダーに書き込めるか確かめてください。"},
     };
     for (const auto& [name, expected] : cases) {
         SCOPED_TRACE(name);
