@@ -9,7 +9,9 @@
 
 namespace numerate::platform {
 
-// The reverse-domain identifier of the app (its package name), as in store links.
+// The identifier of the app in a phone's app store (its package name), as in store links; only
+// a program that runs where a store can rate it names it. The desktop's software-centre
+// identifier is another (packaging/), which claims no domain.
 std::string_view ApplicationIdentifier();
 
 // The persistent data directory, without a trailing separator: the override when one is
