@@ -18,8 +18,10 @@
 # and reconfigures when HEAD moves. Run as a script it prints the version:
 #   cmake -P cmake/version.cmake            (SOURCE_DIR=... for another tree)
 
+# A checkout owned by another user (a CI container) is still this tree's own history.
 function(_numerate_git out)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C "${NUMERATE_GIT}" ${ARGN}
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C "${NUMERATE_GIT}"
+            -c "safe.directory=${_numerate_source}" ${ARGN}
         WORKING_DIRECTORY "${_numerate_source}"
         OUTPUT_VARIABLE text ERROR_QUIET RESULT_VARIABLE status
         OUTPUT_STRIP_TRAILING_WHITESPACE)
