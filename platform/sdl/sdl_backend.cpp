@@ -559,7 +559,12 @@ void SdlBackend::SetListenerVolume(float volume) {
 }
 
 void SdlBackend::SetIcon(std::string_view svg) {
-#if NUMERATE_HAVE_SDL_IMAGE && SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+#if NUMERATE_HAVE_SDL_IMAGE
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+#define NUMERATE_SVG_ICON 1
+#endif
+#endif
+#if NUMERATE_SVG_ICON
     // One size: the window system scales it for the task switcher and the title bar.
     constexpr int kIconSize = 128;
     SDL_RWops* in = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
