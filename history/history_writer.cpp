@@ -1,16 +1,16 @@
 // The practice history's writer thread and its queue.
 #include "history/history_writer.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <utility>
-
-#include "platform/files.h"
 
 namespace numerate::history {
 
@@ -52,10 +52,16 @@ bool CheckDue(const std::string& database, Millis now) {
     return now - at >= kCheckEvery || at > now + 24LL * 3600 * 1000;
 }
 
+// Written straight to the system, not through the game's file layer: this runs on the
+// writer's thread, and the file layer belongs to the main one.
 void StampCheck(const std::string& database, Millis now) {
-    std::string error;
-    platform::WriteFileAtomic(CheckStampPath(database), std::to_string(now) + "\n", &error);
-    ::chmod(CheckStampPath(database).c_str(), 0600);
+    const std::string path = CheckStampPath(database), temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const std::string text = std::to_string(now) + "\n";
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
 }
 
 // A log with frames in it at start-up: the last game did not close its history.

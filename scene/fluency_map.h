@@ -59,7 +59,13 @@ public:
     void EraseHistory();                  // after the confirmation
 
 protected:
-    void OnEnable() override { Refresh(); }
+    // Read each time the view is shown. The scene's load enables every view once before the
+    // menus hide all but the first; that enable reads nothing, so the first frame never
+    // waits for the history.
+    void OnEnable() override {
+        if (loadedOnce_) Refresh();
+        loadedOnce_ = true;
+    }
 
 private:
     void Paint();
@@ -67,6 +73,7 @@ private:
 
     int32_t operationId_ = 3;
     std::array<std::optional<history::OperationFluency>, 4> fluency_;
+    bool loadedOnce_ = false;
 };
 
 }  // namespace numerate::scene

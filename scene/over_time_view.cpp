@@ -17,9 +17,16 @@ public:
     OverTimeCharts* charts = nullptr;
     const history::HistoryRecorder* recorder = nullptr;
 
+private:
+    bool loadedOnce_ = false;
+
 protected:
     void OnEnable() override {
-        if (!charts) return;
+        // The scene's load enables every view once before the menus hide all but the first:
+        // that enable reads nothing, so the first frame never waits for the history.
+        const bool atLoad = !loadedOnce_;
+        loadedOnce_ = true;
+        if (!charts || atLoad) return;
         history::Progress progress;
         if (recorder && recorder->store()) {
             std::string error;

@@ -435,6 +435,11 @@ protected:
 TEST_F(HistorySceneDamaged,
        ADamagedHistoryIsMovedAsideAtStartUpWithOneLineAndANewOneKeepsTheDrills) {
     const std::string aside = DbPath() + ".damaged-20251224T033000Z";
+    // The writer opens on its own thread; what it says is logged at the next frame.
+    auto* recorder = scene().FindComponent<history::HistoryRecorder>();
+    ASSERT_TRUE(recorder && recorder->writer());
+    ASSERT_TRUE(recorder->writer()->WaitForOpen(std::chrono::seconds(20)));
+    Frames(1);
     EXPECT_EQ(HistoryLines(), 1u);
     EXPECT_TRUE(log.Contains("The practice history at " + DbPath() +
                              " was damaged (file is not a database); it was "
