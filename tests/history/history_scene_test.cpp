@@ -97,6 +97,10 @@ protected:
         SetTimeLimit(3);
         random->PushInts({0, 5, 7});
         Click("Canvas/Views/MenuLearn/Start");
+        // The faults these tests make are of a drill in progress, after the open.
+        auto* recorder = scene().FindComponent<history::HistoryRecorder>();
+        ASSERT_TRUE(recorder && recorder->writer());
+        recorder->writer()->WaitForOpen(std::chrono::seconds(20));
     }
 };
 
