@@ -12,6 +12,10 @@
 //
 // Its loop is the game's without the scene: SDL_PumpEvents and the queue, one sleep until the
 // next frame is due on the high-resolution counter, then the upload.
+//
+// In every mode it answers the Down and Up arrows as a menu moves its focus ring, for the key
+// latency benchmark: a 120 x 40 bar under the square turns light on Down and dark on Up, drawn
+// and sent in the next frame due (the classic loop, which takes input once a frame).
 #include <SDL.h>
 
 #include <chrono>
@@ -68,13 +72,25 @@ int main(int argc, char** argv) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
     double due = now();
+    int marker = 0;  // 1: light (Down), 2: dark (Up); 0: not drawn yet
     for (unsigned frame = 0;; ++frame) {
         SDL_PumpEvents();
         SDL_Event e;
+        int pressed = 0;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             if (e.type == SDL_QUIT) return 0;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 surface = frameBuffer();
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_DOWN) pressed = 1;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_UP) pressed = 2;
+        }
+        if (pressed && pressed != marker && surface) {
+            marker = pressed;
+            SDL_Rect bar{210, 600, 120, 40};
+            const Uint8 v = marker == 1 ? 0xE0 : 0x20;
+            if (present) present->BeginDrawing();
+            SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, v, v, v));
+            send(&bar, 1);
         }
         if (upload && surface) {
             SDL_Rect square{186, 120, 168, 168};

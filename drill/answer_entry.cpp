@@ -8,6 +8,7 @@
 #include "core/operation_id.h"
 #include "core/operations.h"
 #include "drill/game_controller.h"
+#include "platform/input.h"
 #include "platform/number_format.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -108,17 +109,17 @@ void GameController::AnswerButtonAction(int32_t index) {
 }
 
 void GameController::StartCheck(int32_t answer_value) {
-    StartRoutine(CheckAnswer(answer_value));
+    StartRoutine(CheckAnswer(answer_value, platform::Input::ActionTime()));
 }
 
-platform::Routine GameController::CheckAnswer(int32_t answer_value) {
+platform::Routine GameController::CheckAnswer(int32_t answer_value, double actedAt) {
     if (!isPlaying) co_return;
     if (gameMode) {
-        JudgeGameAnswer(answer_value);
+        JudgeGameAnswer(answer_value, actedAt);
         co_return;
     }
     // What the listeners hear of this answer is taken now: the pause below does not count.
-    const float seconds = static_cast<float>(platform::Time::timeAsDouble() - shownAt_);
+    const float seconds = AnswerSeconds(actedAt);
     const bool typed = isInput;
     const int32_t left = shownLeft_, rightOperand = shownRight_;
     const uint64_t drill = drill_;
@@ -210,14 +211,16 @@ void GameController::TypedCorrection(int32_t value) {
     NextProblem();
 }
 
-void GameController::JudgeGameAnswer(int32_t answer_value) {
+void GameController::JudgeGameAnswer(int32_t answer_value, double actedAt) {
     const bool right = answer_value == result_value;
     const float now = platform::Time::time();
     const float sinceLast = now - lastTime;
     const bool counted = right && sinceLast > 0.15f;
     // A right answer faster than a human can read the problem counts as wrong, here as in
     // the game's score.
-    RaiseAnswer(answer_value, counted, answer_time, isInput, shownLeft_, shownRight_);
+    // The game's own clock (answer_time) keeps the bar and the totals; the answer itself is
+    // timed from its problem's presentation to the player's key or touch.
+    RaiseAnswer(answer_value, counted, AnswerSeconds(actedAt), isInput, shownLeft_, shownRight_);
     if (counted) {
         GotRight();
     } else {

@@ -1,5 +1,7 @@
 // What the drill tells its listeners: the start of a drill, each judged answer and the end.
 // Only reads the drill's state; a drill with no listener behaves the same.
+#include <algorithm>
+
 #include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "core/operations.h"
@@ -12,6 +14,27 @@ void GameController::NoteProblemShown(int32_t left, int32_t right) {
     shownLeft_ = left;
     shownRight_ = right;
     shownAt_ = platform::Time::timeAsDouble();
+    shownFrame_ = platform::Time::frameCount();
+    shownPresentedAt_ = -1;
+    pausedAtShown_ = pausedFor_;
+}
+
+double GameController::ShownPresentedAt() {
+    if (shownPresentedAt_ < 0) shownPresentedAt_ = platform::Time::PresentedAt(shownFrame_);
+    return shownPresentedAt_;
+}
+
+// From the problem's presentation to the event of the answer, on the backend's clock, so
+// neither the wait for the next frame nor the frame's own work counts. Where either end is
+// not known (the frame is too far back to look up), the frame clock's measure stands in.
+float GameController::AnswerSeconds(double actedAt) {
+    const double presented = ShownPresentedAt();
+    if (presented < 0 || actedAt < 0)
+        return static_cast<float>(platform::Time::timeAsDouble() - shownAt_);
+    // An answer given in the frame that set its problem, before that frame was drawn, came
+    // before the problem could be seen: no time at all.
+    if (platform::Time::frameCount() == shownFrame_) return 0.0f;
+    return static_cast<float>(std::max(0.0, actedAt - presented - (pausedFor_ - pausedAtShown_)));
 }
 
 core::DrillKind GameController::Kind() const {

@@ -151,6 +151,7 @@ void GameController::StartPlay() {
 
 void GameController::OnUpdate() {
     if (!isPlaying) return;
+    ShownPresentedAt();  // looked up while the frame that showed the problem is still known
     if (paused) {
         // The problem on screen waits with the drill: what its answer is timed from moves on.
         shownAt_ += platform::Time::deltaTime();

@@ -235,7 +235,8 @@ public:
     void InputBackspace();
     void AnswerButtonAction(int32_t index);
     // The routine that checks one answer; it does nothing until started.
-    platform::Routine CheckAnswer(int32_t answer_value);
+    // `actedAt`: when the player gave the answer (Input::ActionTime), its time's end.
+    platform::Routine CheckAnswer(int32_t answer_value, double actedAt);
 
     // ---- Menu choices (drill_settings.cpp) ---------------------------------------------------
     void SwitchOperationEnabled(const std::string& operation_name);
@@ -329,7 +330,7 @@ private:
     void PrepareTypedAnswer();
     void FillAnswerButtons();
     void StartCheck(int32_t answer_value);
-    void JudgeGameAnswer(int32_t answer_value);
+    void JudgeGameAnswer(int32_t answer_value, double actedAt);
     void PlayTick();
     // Practice drills (drill/practice.cpp).
     void GeneratePractice();
@@ -371,6 +372,14 @@ private:
     int32_t shownRight_ = 0;
     double shownAt_ = 0;    // game time the problem on screen appeared
     double pausedFor_ = 0;  // game time spent paused since the scene was built
+    // The frame that first showed the problem, when it reached the display (below 0: not yet
+    // known), and pausedFor_ then: an answer's time runs from that presentation to the
+    // player's key or touch, less the pauses between.
+    uint64_t shownFrame_ = 0;
+    double shownPresentedAt_ = -1;
+    double pausedAtShown_ = 0;
+    double ShownPresentedAt();
+    float AnswerSeconds(double actedAt);
     std::optional<TimedGameChoice> lastTimedGame_;  // set by the first timed game of the run
     void BeginTimedGame();
     std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;

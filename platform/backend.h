@@ -23,6 +23,9 @@ public:
     virtual void BeginFrame(InputState& input) = 0;
     // Draws the frame.
     virtual void Render(const DrawList& list) { (void)list; }
+    // After Render: when that frame was handed to the display, on the clock of Now (below 0:
+    // not known; the engine then takes Now after Render).
+    virtual double PresentedAt() const { return -1; }
     // Whether the backend makes glyphs it may draw later ahead of time (PrepareText).
     virtual bool RendersGlyphsAhead() const { return false; }
     // After Render: the layout of a label that may be shown soon, at `scale` times its canvas

@@ -215,6 +215,7 @@ void Canvas::ProcessInput(Scene& scene, const InputState& input) {
         scene_ = &scene;
     }
     for (const PointerEvent& e : input.pointer) {
+        const ActionTimeScope at(input.EventTime(e));
         switch (e.phase) {
             case PointerPhase::Down: {
                 Component* hit = HitTest(scene, e.position);
@@ -279,7 +280,9 @@ void Canvas::ProcessInput(Scene& scene, const InputState& input) {
     focus_.Process(*this, scene, input, focusKeys_);
     if (input.keysDownOrdered.empty()) return;
     std::vector<Selectable*> targets;
-    for (Key key : input.keysDownOrdered) {
+    for (size_t i = 0; i < input.keysDownOrdered.size(); ++i) {
+        const Key key = input.keysDownOrdered[i];
+        const ActionTimeScope at(input.KeyTime(i));
         // A key the focus used (Enter on the ring's control) presses nothing else.
         if (std::find(focusKeys_.begin(), focusKeys_.end(), key) != focusKeys_.end()) continue;
         // Every control of the key is chosen before any is clicked: a click that closes a

@@ -130,6 +130,8 @@ void Engine::Step() {
     const double now = backend_.Now();
     clock_.Advance(now - lastNow_, now - startNow_);
     lastNow_ = now;
+    input_.frameTime = now;
+    actionTime_ = -1;
 
     inFrame_ = true;
     wakeWithin_ = kMaxIdle;
@@ -140,7 +142,13 @@ void Engine::Step() {
         canvas_->BuildDrawList(*scene_, *drawList_);
     }
     inFrame_ = false;
+    actionTime_ = -1;
     backend_.Render(*drawList_);
+    {
+        const double at = backend_.PresentedAt();
+        presented_[clock_.frameCount % kPresentedKept] = {clock_.frameCount,
+                                                          at >= 0 ? at : backend_.Now()};
+    }
     PrepareGlyphsAhead(frameStart);
     for (Capture& capture : std::exchange(captures_, {}))
         CaptureAfterDraw(std::move(capture.path), std::move(capture.done));
@@ -156,6 +164,11 @@ void Engine::Step() {
     if (scene_ && backend_.LastFrameUnchanged()) idle = std::min(wakeWithin_, scene_->IdleFor());
     backend_.SetIdle(std::max(0.0, idle));
     backend_.EndFrame(targetFrameRate);
+}
+
+double Engine::PresentedAt(uint64_t frame) const {
+    const Presented& p = presented_[frame % kPresentedKept];
+    return p.frame == frame ? p.at : -1;
 }
 
 void Engine::CaptureAfterDraw(std::string path,

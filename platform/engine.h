@@ -73,6 +73,14 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // When the player did what is being handled now (Input::ActionTime); below 0: not set.
+    void SetActionTime(double at) { actionTime_ = at; }
+    double actionTime() const { return actionTime_; }
+    // When the given frame was handed to the display, on the backend's clock; below 0 when it
+    // is not known (not drawn yet, or too long ago: the last kPresentedKept frames are kept).
+    double PresentedAt(uint64_t frame) const;
+    static constexpr size_t kPresentedKept = 16;
+
     Canvas& canvas() { return *canvas_; }
     const DrawList& lastDrawList() const { return *drawList_; }
 
@@ -94,6 +102,12 @@ private:
     bool quitRequested_ = false;
     bool firstFrame_ = true;
     double wakeWithin_ = kMaxIdle;
+    double actionTime_ = -1;
+    struct Presented {
+        uint64_t frame = 0;
+        double at = -1;
+    };
+    Presented presented_[kPresentedKept];
     double lastNow_ = 0;
     double startNow_ = 0;
     uint64_t sceneSeed_ = 0;

@@ -238,7 +238,9 @@ void FocusNavigator::Process(Canvas& canvas, Scene& scene, const InputState& inp
     for (const PointerEvent& e : input.pointer)
         if (e.phase == PointerPhase::Down) shown_ = false;  // the player took the mouse
     Settle(canvas, scene);
-    for (Key key : input.keysDownOrdered) {
+    for (size_t i = 0; i < input.keysDownOrdered.size(); ++i) {
+        const Key key = input.keysDownOrdered[i];
+        const ActionTimeScope at(input.KeyTime(i));
         const bool pageKey = key == Key::PageUp || key == Key::PageDown;
         if (pageKey || ((key == Key::Up || key == Key::Down) && !ringShown())) {
             if (ScrollView* list = KeyScrollTarget(canvas, scene)) {

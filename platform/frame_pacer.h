@@ -12,9 +12,13 @@ public:
     // means at once.
     double Next(double now, int framesPerSecond);
     void Restart() { started_ = false; }
+    // The frame that ends next is an extra one, run before the frame due (to answer input at
+    // once): the next Next keeps that due time, and the frames after it their schedule.
+    void Hold() { held_ = true; }
 
 private:
     bool started_ = false;
+    bool held_ = false;
     double due_ = 0;
 };
 

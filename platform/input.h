@@ -71,27 +71,39 @@ struct PointerEvent {
     int id = 0;  // mouse 0; touches 1 and up
     Vec2 position;
     Vec2 wheel;  // wheel steps, for Wheel events
+    // When it happened, on the backend's clock (Backend::Now); below 0: at the frame's start.
+    double time = -1;
 };
 
 struct InputState {
     bool keyDown[static_cast<int>(Key::Count)] = {};
     bool keyHeld[static_cast<int>(Key::Count)] = {};
     std::vector<Key> keysDownOrdered;   // keys that went down this frame, in order
+    std::vector<double> keyTimes;       // when each of them went down (PointerEvent::time)
     std::vector<PointerEvent> pointer;  // this frame's pointer events, in order
     bool focusLost = false;             // the window lost the keyboard focus this frame
+    double frameTime = 0;  // the backend's clock at the frame's start: events without a time
 
-    void PressKey(Key k) {
+    void PressKey(Key k, double at = -1) {
         keyDown[static_cast<int>(k)] = true;
         keyHeld[static_cast<int>(k)] = true;
         keysDownOrdered.push_back(k);
+        keyTimes.push_back(at);
     }
     void ReleaseKey(Key k) { keyHeld[static_cast<int>(k)] = false; }
     void ClearFrame() {
         for (bool& b : keyDown) b = false;
         keysDownOrdered.clear();
+        keyTimes.clear();
         pointer.clear();
         focusLost = false;
     }
+    // The time of the i-th key down, or of a pointer event, with the frame's start standing in
+    // for an event the backend gave no time.
+    double KeyTime(size_t i) const {
+        return i < keyTimes.size() && keyTimes[i] >= 0 ? keyTimes[i] : frameTime;
+    }
+    double EventTime(const PointerEvent& e) const { return e.time >= 0 ? e.time : frameTime; }
 };
 
 class Input {
@@ -100,6 +112,22 @@ public:
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
     static const InputState& state();
+    // When the player did what is being handled now, on the backend's clock: while a control
+    // answers a click or its key, the time of that press or release; else the time of this
+    // frame's last key down; else the frame's start. Answer times are measured from it.
+    static double ActionTime();
+};
+
+// While it lives, Input::ActionTime is `at`: set around the handling of one event.
+class ActionTimeScope {
+public:
+    explicit ActionTimeScope(double at);
+    ~ActionTimeScope();
+    ActionTimeScope(const ActionTimeScope&) = delete;
+    ActionTimeScope& operator=(const ActionTimeScope&) = delete;
+
+private:
+    double previous_ = -1;
 };
 
 }  // namespace numerate::platform

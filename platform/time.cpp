@@ -38,6 +38,11 @@ uint64_t Time::frameCount() {
     return CurrentClock().frameCount;
 }
 
+double Time::PresentedAt(uint64_t frame) {
+    Engine* e = Engine::Current();
+    return e ? e->PresentedAt(frame) : -1;
+}
+
 int Time::targetFrameRate() {
     Engine* e = Engine::Current();
     return e ? e->targetFrameRate : -1;

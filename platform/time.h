@@ -25,6 +25,10 @@ public:
     static double timeAsDouble();
     static float realtimeSinceStartup();
     static uint64_t frameCount();
+    // When frame `frame` (a frameCount) was handed to the display, on the clock of
+    // Input::ActionTime; below 0 while it is not drawn yet or no longer known (only the last
+    // few frames are kept).
+    static double PresentedAt(uint64_t frame);
 
     // A component that will change the picture after this many seconds of game time with no
     // tween, routine or timed call to say so (a countdown) asks for a frame by then: a loop

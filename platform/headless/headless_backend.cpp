@@ -15,8 +15,8 @@ void HeadlessBackend::BeginFrame(InputState& input) {
     now_ += nextDelta_ >= 0 ? nextDelta_ : frameDelta;
     nextDelta_ = -1;
     ++frame_;
-    for (Key k : keys_) input.PressKey(k);
-    for (Key k : keys_) input.ReleaseKey(k);
+    for (const TimedKey& k : keys_) input.PressKey(k.key, k.at);
+    for (const TimedKey& k : keys_) input.ReleaseKey(k.key);
     keys_.clear();
     for (const PointerEvent& e : pointer_) input.pointer.push_back(e);
     pointer_.clear();
@@ -26,6 +26,8 @@ void HeadlessBackend::BeginFrame(InputState& input) {
 
 void HeadlessBackend::Render(const DrawList&) {
     ++renders;
+    presentedAt_ = nextPresentedAt_ >= 0 ? nextPresentedAt_ : now_ + presentDelay;
+    nextPresentedAt_ = -1;
 }
 
 void HeadlessBackend::PlayClip(const AudioClip& clip, float volume) {

@@ -27,13 +27,21 @@ public:
     // The next frame lasts dt (once).
     void NextFrameDelta(float dt) { nextDelta_ = dt; }
     // Scripted input for the next frame.
-    void QueueKey(Key key) { keys_.push_back(key); }
+    void QueueKey(Key key) { keys_.push_back({key, -1}); }
+    // A key that went down at `at` on this backend's clock (below 0: at the frame's start).
+    void QueueKeyAt(Key key, double at) { keys_.push_back({key, at}); }
     void QueuePointer(const PointerEvent& e) { pointer_.push_back(e); }
     // A press and release at one point (canvas coordinates) in the next frame.
     void QueueClick(Vec2 at);
     void RequestQuit() { quit_ = true; }
     // The window loses the keyboard focus in the next frame.
     void QueueFocusLoss() { focusLoss_ = true; }
+
+    // Each frame reaches the display this long after its start (the clock stands still
+    // during a frame), or, once, at the time NextPresentedAt gives.
+    double presentDelay = 0;
+    void NextPresentedAt(double at) { nextPresentedAt_ = at; }
+    double PresentedAt() const override { return presentedAt_; }
 
     double Now() override { return now_; }
     void BeginFrame(InputState& input) override;
@@ -87,7 +95,12 @@ private:
     float listenerVolume_ = 1.0f;
     bool quit_ = false;
     bool focusLoss_ = false;
-    std::deque<Key> keys_;
+    struct TimedKey {
+        Key key;
+        double at;
+    };
+    std::deque<TimedKey> keys_;
+    double presentedAt_ = -1, nextPresentedAt_ = -1;
     std::deque<PointerEvent> pointer_;
     FontMetrics* fonts_ = nullptr;
 };

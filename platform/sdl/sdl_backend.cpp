@@ -8,10 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "platform/label.h"
 #include "platform/log.h"
@@ -162,6 +160,14 @@ double SdlBackend::RealNow() const {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+double SdlBackend::EventTime(Uint32 timestamp) const {
+    if (fixedFrameTime_ > 0) return manualNow_;
+    // Milliseconds ago, on SDL's tick counter (wraps after 49 days: the difference does not).
+    const Uint32 ago = static_cast<Uint32>(SDL_GetTicks64()) - timestamp;
+    const double now = RealNow();
+    return ago < 0x80000000u ? now - ago / 1000.0 : now;
+}
+
 double SdlBackend::Now() {
     if (fixedFrameTime_ > 0) return manualNow_;
     return RealNow();
@@ -240,17 +246,15 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& e, InputState& input) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    if (k != Key::Unknown) input.PressKey(k);
+    if (k != Key::Unknown) input.PressKey(k, EventTime(e.timestamp));
 }
 
 // Every event queued by now, also those behind the marker SDL's polling leaves in the queue
 // after a wait (SDL_PollEvent stops at it, which held them back a frame).
 void SdlBackend::BeginFrame(InputState& input) {
     manualNow_ += fixedFrameTime_;
-    if (woken_) {
-        woken_ = false;
-        HandleEvent(wakeEvent_, input);
-    }
+    for (const SDL_Event& e : woken_) HandleEvent(e, input);
+    woken_.clear();
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
@@ -273,28 +277,41 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
-                input.pointer.push_back(
-                    {PointerPhase::Down, 0, WindowToCanvas(e.button.x, e.button.y), {}});
+                input.pointer.push_back({PointerPhase::Down,
+                                         0,
+                                         WindowToCanvas(e.button.x, e.button.y),
+                                         {},
+                                         EventTime(e.button.timestamp)});
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                input.pointer.push_back(
-                    {PointerPhase::Up, 0, WindowToCanvas(e.button.x, e.button.y), {}});
+                input.pointer.push_back({PointerPhase::Up,
+                                         0,
+                                         WindowToCanvas(e.button.x, e.button.y),
+                                         {},
+                                         EventTime(e.button.timestamp)});
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown_)
-                input.pointer.push_back(
-                    {PointerPhase::Move, 0, WindowToCanvas(e.motion.x, e.motion.y), {}});
+                input.pointer.push_back({PointerPhase::Move,
+                                         0,
+                                         WindowToCanvas(e.motion.x, e.motion.y),
+                                         {},
+                                         EventTime(e.motion.timestamp)});
             break;
         case SDL_MOUSEWHEEL: {
             int mx = 0, my = 0;
             SDL_GetMouseState(&mx, &my);
             float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-            input.pointer.push_back({PointerPhase::Wheel, 0, WindowToCanvas(mx, my), {0, dy}});
+            input.pointer.push_back({PointerPhase::Wheel,
+                                     0,
+                                     WindowToCanvas(mx, my),
+                                     {0, dy},
+                                     EventTime(e.wheel.timestamp)});
             break;
         }
         case SDL_FINGERDOWN:
@@ -304,8 +321,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
                                  : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                           : PointerPhase::Move;
             Vec2 at = WindowToCanvas(e.tfinger.x * pointW_, e.tfinger.y * pointH_);
-            input.pointer.push_back(
-                {phase, 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF), at, {}});
+            input.pointer.push_back({phase,
+                                     1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF),
+                                     at,
+                                     {},
+                                     EventTime(e.tfinger.timestamp)});
             break;
         }
         default:
@@ -436,6 +456,13 @@ void SdlBackend::ClearForFullFrame(const DrawList& list) {
 }
 
 void SdlBackend::Render(const DrawList& list) {
+    RenderFrame(list);
+    // When the frame's requests left for the display (or, when nothing was drawn, when the
+    // picture already there was kept).
+    presentedAt_ = fixedFrameTime_ > 0 ? manualNow_ : RealNow();
+}
+
+void SdlBackend::RenderFrame(const DrawList& list) {
     lastUnchanged_ = false;
     if (!sdlRenderer_ || !renderer_) return;
     if (!visible_) {  // drawn in full when it shows again
@@ -479,9 +506,42 @@ void SdlBackend::Render(const DrawList& list) {
     SDL_RenderPresent(sdlRenderer_);
 }
 
-// Sleeps until the next frame is due on the high-resolution counter (a wait cut to whole
-// milliseconds ran the loop at 61 to 62 frames a second). In the background the wait ends
-// early at any event, so a click or a key on an unfocused window is taken at once.
+namespace {
+// An event the player made, which a frame answers at once rather than at the next one due.
+bool IsPlayerAction(const SDL_Event& e, bool mouseDown) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_WINDOWEVENT:
+            return true;
+        case SDL_MOUSEMOTION:
+            return mouseDown;  // a drag; a pointer only passing by changes nothing
+        default:
+            return false;  // key releases, text input: nothing of them shows
+    }
+}
+}  // namespace
+
+bool SdlBackend::WaitForEvent(double seconds) {
+    // Whole milliseconds, rounded up: a wait cut short by the rounding would end in a second
+    // sleep for the rest, one more wake-up a frame.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(seconds * 1000))) != 1) return false;
+    woken_.push_back(e);
+    return true;
+}
+
+// Waits until the next frame is due on the high-resolution counter (a wait cut to whole
+// milliseconds ran the loop at 61 to 62 frames a second), or for the player: a key, a click
+// or a touch ends the wait and is answered by a frame at once, and the frame that was due
+// keeps its time, so what moves keeps its 60 frames a second. In the background or while
+// nothing moves, any event ends the wait and the frames after it are paced from then.
 void SdlBackend::EndFrame(int targetFrameRate) {
     if (!pace_) return;
     int fps = targetFrameRate > 0 ? targetFrameRate : 60;
@@ -493,22 +553,18 @@ void SdlBackend::EndFrame(int targetFrameRate) {
     const double due = std::max(paced, end + idle_);
     const bool idle = due > paced;
     idle_ = 0;
-    if (background || idle) {
-        const double left = due - RealNow();
-        if (left > 0.001) {
-            // Whole milliseconds, rounded up: a wait cut short by the rounding would end in a
-            // second sleep for the rest, one more wake-up a frame.
-            if (SDL_WaitEventTimeout(&wakeEvent_, static_cast<int>(std::ceil(left * 1000))) == 1) {
-                woken_ = true;     // taken first at the next frame
-                pacer_.Restart();  // the frame after the event is paced from now
-                return;
-            }
-            if (idle) pacer_.Restart();
-            return;  // the clock's own rounding may end it a little early: that is near enough
+    // The clock's own rounding may end a wait a little early: that is near enough.
+    for (double left = due - RealNow(); left > 0.0002; left = due - RealNow()) {
+        if (!WaitForEvent(left)) break;
+        if (background || idle) {
+            pacer_.Restart();  // the frame after the event is paced from now
+            return;
+        }
+        if (IsPlayerAction(woken_.back(), mouseDown_)) {
+            pacer_.Hold();
+            return;
         }
     }
-    for (double left = due - RealNow(); left > 0; left = due - RealNow())
-        std::this_thread::sleep_for(std::chrono::duration<double>(left));
     if (idle) pacer_.Restart();  // the frames after a wait are paced from it
 }
 

@@ -2,8 +2,9 @@
 // to fit and letterboxed, drawing with SDL_RenderGeometry into a frame texture (kept for
 // screen capture), SDL_ttf glyphs, SDL audio, mouse, touch and keyboard, the URL opener and
 // frame pacing without busy waiting. A frame whose draw list did not change is not drawn; a
-// window that cannot be seen is not drawn at all, and one without focus runs at 10 frames a
-// second.
+// window that cannot be seen is not drawn at all, and one without focus runs at 5 frames a
+// second. The wait between frames ends at a key, a click or a touch, which is answered by a
+// frame at once; the frames after it keep their schedule.
 #pragma once
 
 #include <SDL.h>
@@ -55,6 +56,7 @@ public:
     bool WindowVisible() const override { return visible_; }
     bool WindowFocused() const override { return focused_; }
     bool LastFrameUnchanged() const override { return lastUnchanged_; }
+    double PresentedAt() const override { return presentedAt_; }
     void SetIdle(double seconds) override { idle_ = seconds; }
     // The frame rate while the window has no focus or cannot be seen (a drill pauses then;
     // what still moves is the menus' decoration, and any event wakes the loop at once).
@@ -98,7 +100,12 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void HandleEvent(const SDL_Event& e, InputState& input);
     double RealNow() const;
+    // An event's own time (SDL's milliseconds) on the clock of Now, never later than now.
+    double EventTime(Uint32 timestamp) const;
+    // Waits up to `seconds` for an event; true when one came (queued in woken_).
+    bool WaitForEvent(double seconds);
     void ClearForFullFrame(const DrawList& list);
+    void RenderFrame(const DrawList& list);
     struct ItemState {
         const void* object;
         int kind;
@@ -126,8 +133,8 @@ private:
     bool mouseDown_ = false;
     bool visible_ = true, focused_ = true;  // until the window says otherwise
     FramePacer pacer_;
-    SDL_Event wakeEvent_{};  // the event that ended a wait in the background
-    bool woken_ = false;
+    std::vector<SDL_Event> woken_;  // events a wait took from the queue, handled first
+    double presentedAt_ = -1;
     bool lastUnchanged_ = false;
     double idle_ = 0;
     std::vector<ItemState> items_, previousItems_;

@@ -8,12 +8,14 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/key_binding.h"
 #include "platform/label.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/scroll_view.h"
 #include "platform/selectable.h"
+#include "platform/time.h"
 #include "platform/tweens.h"
 
 using namespace numerate::platform;
@@ -282,4 +284,62 @@ TEST_F(ControlsTest, TweenOfADestroyedTargetIsDroppedWithTheScene) {
     engine.LoadScene(0);  // destroys the image mid-tween
     drive.Frames(30);
     EXPECT_FALSE(completed);
+}
+
+// What a control's handler reads as the time of the press: the key's or the pointer event's
+// own time, not the frame's; the frame's start where the backend gave no time. And when each
+// recent frame reached the display.
+TEST_F(ControlsTest, AHandlerSeesItsEventsOwnTimeAndFramesTheirPresentation) {
+    Button* button = nullptr;
+    Build([&](Scene& s) {
+        button = &MakeButton(s, "b", {540, 960});
+        button->gameObject().AddComponent<KeyBinding>().key = Key::Enter;
+    });
+    std::vector<double> seen;
+    button->onClick.AddListener([&] { seen.push_back(Input::ActionTime()); });
+    const Rect r = button->rect().CanvasRect();
+    const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    const double start = backend.Now();
+    struct Case {
+        const char* what;
+        double at;  // below 0: no time of its own
+        bool key;
+    } cases[] = {
+        {"a key with its time", start + 0.0031, true},
+        {"a click with its time", start + 0.0072, false},
+        {"a key without a time", -1, true},
+        {"a click without a time", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        backend.NextFrameDelta(0.25f);  // the frame begins long after the event
+        if (c.key) {
+            backend.QueueKeyAt(Key::Enter, c.at);
+        } else {
+            backend.QueuePointer({PointerPhase::Down, 0, centre, {}, c.at - 0.05});
+            backend.QueuePointer({PointerPhase::Up, 0, centre, {}, c.at});
+        }
+        drive.Frames(1);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_DOUBLE_EQ(seen[0], c.at >= 0 ? c.at : backend.Now());
+    }
+    // Outside a handler: the frame's last key.
+    const double last = backend.Now() + 0.4;
+    backend.QueueKeyAt(Key::A, backend.Now() + 0.3);
+    backend.QueueKeyAt(Key::B, last);
+    drive.Frames(1);
+    EXPECT_DOUBLE_EQ(Input::ActionTime(), last);
+
+    backend.presentDelay = 0.004;
+    drive.Frames(1);
+    const uint64_t frame = Time::frameCount();
+    EXPECT_DOUBLE_EQ(Time::PresentedAt(frame), backend.Now() + 0.004);
+    EXPECT_LT(Time::PresentedAt(frame + 1), 0) << "not drawn yet";
+    const double slow = backend.Now() + 0.5;
+    backend.NextPresentedAt(slow);
+    drive.Frames(1);
+    EXPECT_DOUBLE_EQ(Time::PresentedAt(frame + 1), slow);
+    drive.Frames(static_cast<int>(Engine::kPresentedKept));
+    EXPECT_LT(Time::PresentedAt(frame), 0) << "too long ago to be kept";
 }

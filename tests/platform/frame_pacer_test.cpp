@@ -81,3 +81,32 @@ TEST(FramePacer, ARateChangeTakesEffectAtTheNextFrame) {
     due = pacer.Next(due, 60);
     EXPECT_NEAR(due, 1.0 / 60 + 0.1 + 1.0 / 60, 1e-12);
 }
+
+// A frame run at once for input, between two frames due, leaves the schedule as it was: the
+// frame due comes at its time, and the rate over a second stays.
+TEST(FramePacer, AnExtraFrameForInputKeepsTheFramesDue) {
+    FramePacer pacer;
+    const double period = 1.0 / 60;
+    double due = pacer.Next(0, 60);
+    EXPECT_DOUBLE_EQ(due, period);
+    // A key 4 ms into the wait: a frame at once, then the one due at its own time.
+    pacer.Hold();
+    EXPECT_DOUBLE_EQ(pacer.Next(0.005, 60), period);
+    EXPECT_DOUBLE_EQ(pacer.Next(period + 0.001, 60), 2 * period);
+    // An extra frame that ran past the frame due: that one at once, the schedule goes on.
+    pacer.Hold();
+    EXPECT_DOUBLE_EQ(pacer.Next(2 * period + 0.002, 60), 2 * period);
+    EXPECT_DOUBLE_EQ(pacer.Next(2 * period + 0.003, 60), 3 * period);
+
+    // A key in every wait for a second: the frames due stay on their grid.
+    FramePacer keyed;
+    double now = 0;
+    for (int k = 1; k <= 60; ++k) {
+        const double next = keyed.Next(now, 60);
+        ASSERT_NEAR(next, k * period, 1e-9);
+        now = (now + next) / 2 + 0.0005;  // a key halfway through the wait, and its frame
+        keyed.Hold();
+        ASSERT_NEAR(keyed.Next(now, 60), k * period, 1e-9) << "frame " << k;
+        now = next + 0.0005;
+    }
+}
