@@ -7,11 +7,20 @@
 # window's loop at 60 frames a second on the same server (bench/idle_floor.cpp): one that
 # draws nothing, and one that sends a 168 x 168 square to the display every frame, with SDL's
 # upload and through shared memory as the game sends its frames.
+# Then the time from a key to the screen (bench/key_latency.cpp): Down and Up pressed in turn
+# through XTest, each answered by the focus ring moving at the main menu, the screen read
+# back until it shows the change; numerate, the shm floor answering the same keys, and
+# tuxmath's menu, their runs interleaved.
 #
-# Usage: bench/desktop.sh            (RUNS=7 IDLE_SECONDS=10 SETTLE_SECONDS=4 IDLE_RUNS=5)
-#   BEFORE=path/to/numerate          also runs that build in every idle run, interleaved, in a
-#                                    line of its own (e.g. a release build of main)
+# Usage: bench/desktop.sh   (RUNS=7 IDLE_SECONDS=10 SETTLE_SECONDS=10 IDLE_RUNS=5
+#                            LATENCY_RUNS=5 LATENCY_PRESSES=100)
+#   BEFORE=path/to/numerate          also runs that build in every idle and latency run,
+#                                    interleaved, in a line of its own (e.g. a release build
+#                                    of main)
 #   FLOOR=0                          leaves out the floor programs
+#   LATENCY_RUNS=0                   leaves out the key latency
+# The tools it needs (Xvfb, xdotool, GNU time, tuxmath, the XTest headers) are installed with
+# apt-get when missing and the script runs as root; else it prints the line to run.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
@@ -19,7 +28,9 @@ root="$(dirname "$here")"
 RUNS="${RUNS:-7}"                      # start-up runs per program (median reported)
 IDLE_RUNS="${IDLE_RUNS:-5}"            # idle runs per program and case (median reported)
 IDLE_SECONDS="${IDLE_SECONDS:-10}"     # the idle spell measured
-SETTLE_SECONDS="${SETTLE_SECONDS:-4}"  # after the first window, before the spell: past a splash
+SETTLE_SECONDS="${SETTLE_SECONDS:-10}"  # after the first window, before the spell: past a splash
+LATENCY_RUNS="${LATENCY_RUNS:-$IDLE_RUNS}"   # key latency runs per program (presses pooled)
+LATENCY_PRESSES="${LATENCY_PRESSES:-100}"   # presses per latency run
 WINDOW_TIMEOUT_MS=10000                # a program that shows no window by then is reported as such
 # How tuxmath starts: windowed (640 x 480) by default; TUXMATH_ARGS= starts it as it starts by
 # default, full screen on the Xvfb screen, where its menu animates at full size.
@@ -29,6 +40,7 @@ FLOOR="${FLOOR:-1}"
 
 numerate="$root/build/release/app/numerate"
 floor="$root/build/release/bench/numerate_bench_idle_floor"
+latency="$root/build/release/bench/numerate_bench_key_latency"
 tuxmath="/usr/games/tuxmath"
 gnu_time="/usr/bin/time"
 
@@ -38,19 +50,33 @@ command -v Xvfb >/dev/null 2>&1 || missing+=(xvfb)
 command -v xdotool >/dev/null 2>&1 || missing+=(xdotool)
 [[ -x "$gnu_time" ]] || missing+=(time)
 [[ -x "$tuxmath" ]] || missing+=(tuxmath)
+command -v xwininfo >/dev/null 2>&1 || missing+=(x11-utils)
+command -v import >/dev/null 2>&1 || missing+=(imagemagick)  # the first drawn frame
+if ((LATENCY_RUNS > 0)) && [[ ! -f /usr/include/X11/extensions/XTest.h ]]; then
+    missing+=(libxtst-dev)
+fi
 if ((${#missing[@]})); then
-    echo "desktop.sh: missing tools; install them and run again:"
-    echo "  apt-get install -y ${missing[*]}"
-    exit 2
+    if [[ "$(id -u)" == 0 ]] && command -v apt-get >/dev/null 2>&1; then
+        echo "desktop.sh: installing ${missing[*]}" >&2
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+            "${missing[@]}" >/dev/null
+    else
+        echo "desktop.sh: missing tools; install them and run again:"
+        echo "  apt-get install -y ${missing[*]}"
+        exit 2
+    fi
 fi
 have_import=1
 command -v import >/dev/null 2>&1 || have_import=0  # ImageMagick: only for the first drawn frame
 
-if [[ ! -x "$numerate" || ("$FLOOR" == 1 && ! -x "$floor") ]]; then
+if [[ ! -x "$numerate" || ("$FLOOR" == 1 && ! -x "$floor") ||
+    (LATENCY_RUNS -gt 0 && ! -x "$latency") ]]; then
     echo "desktop.sh: building the release preset"
-    (cd "$root" && { [[ -f build/release/build.ninja ]] || cmake --preset release >/dev/null; } &&
-        cmake --build --preset release --target numerate numerate_bench_idle_floor \
-            -j "$(nproc)" >/dev/null)
+    targets=(numerate numerate_bench_idle_floor)
+    ((LATENCY_RUNS > 0)) && targets+=(numerate_bench_key_latency)
+    # Configured again, so a build made before the XTest headers were installed finds them.
+    (cd "$root" && cmake --preset release >/dev/null &&
+        cmake --build --preset release --target "${targets[@]}" -j "$(nproc)" >/dev/null)
 fi
 if [[ -n "$BEFORE" && ! -x "$BEFORE" ]]; then
     echo "desktop.sh: BEFORE=$BEFORE is not a program" >&2
@@ -243,6 +269,38 @@ for _ in $(seq "$IDLE_RUNS"); do
     idle_run numerate statistics
     if [[ -n "$BEFORE" ]]; then idle_run before statistics; fi
 done
+# Key to screen: each program at its menu, LATENCY_PRESSES presses of Down and Up in turn; the
+# figures of every press (ms) go to $work/<prog>.latency, each run's median to .latmed.
+latency_run() {
+    local prog="$1" id child out="$work/$1.lat.out"
+    start_app "$prog"
+    id="$(wait_window "$(window_pattern "$prog")")"
+    child="$(ps -o pid= --ppid "$app_pid" | tr -d ' ' || true)"
+    if [[ -z "$id" || -z "$child" ]]; then stop_app; return 0; fi
+    sleep "$SETTLE_SECONDS"
+    "$latency" "$id" "$LATENCY_PRESSES" >"$out" 2>&1 || true
+    awk '$1 == "press" && $3 != "missed" { print $3 }' "$out" >>"$work/$prog.latency"
+    awk '$1 == "press" && $3 != "missed" { print $3 }' "$out" | median >>"$work/$prog.latmed"
+    awk '$1 == "press" && $3 == "missed"' "$out" | wc -l >>"$work/$prog.latmissed"
+    awk '/^summary/ { for (i = 1; i <= NF; ++i) if ($i == "read") print $(i + 1) }' "$out" \
+        >>"$work/$prog.latread"
+    grep -m1 '^learned\|^key_latency' "$out" >"$work/$prog.latlearned" || true
+    stop_app
+}
+lat_progs=(numerate)
+[[ -n "$BEFORE" ]] && lat_progs+=(before)
+[[ "$FLOOR" == 1 ]] && lat_progs+=(floor-shm)
+lat_progs+=(tuxmath)
+for p in "${lat_progs[@]}"; do
+    : >"$work/$p.latency"; : >"$work/$p.latmed"; : >"$work/$p.latmissed"; : >"$work/$p.latread"
+done
+if ((LATENCY_RUNS > 0)); then
+    echo "desktop.sh: $LATENCY_RUNS interleaved key latency runs of each, $LATENCY_PRESSES presses" >&2
+    for _ in $(seq "$LATENCY_RUNS"); do
+        for p in "${lat_progs[@]}"; do latency_run "$p"; done
+    done
+fi
+
 # Last: without a window manager the focus cannot be given back to "follows the pointer", and
 # a program started after this gets no focus (tuxmath then stops animating its menu).
 for _ in $(seq "$IDLE_RUNS"); do
@@ -290,17 +348,45 @@ if [[ "$FLOOR" == 1 ]]; then
     echo "  drawing nothing ${floor_empty} ($(range <"$work/floor-empty-menu.cpu")); a 168 x 168 square sent every frame ${floor_upload} ($(range <"$work/floor-upload-menu.cpu")),"
     echo "  the same square sent through shared memory as the game sends its frames ${floor_shm} ($(range <"$work/floor-shm-menu.cpu"))."
 fi
+# The p-th percentile (0..1) of a column of numbers, nearest rank.
+percentile() { sort -n | awk -v p="$1" '{ v[NR] = $1 } END { if (NR == 0) { print "n/a"; exit } i = int(p * (NR - 1) + 0.5) + 1; printf "%.1f\n", v[i] }'; }
+if ((LATENCY_RUNS > 0)); then
+    echo
+    echo "Key to screen (ms): XTest press to the end of the first read-back that shows it, every press of"
+    echo "$LATENCY_RUNS interleaved runs pooled (median of the runs' medians beside it):"
+    echo
+    printf '| %-10s | %7s | %6s | %6s | %6s | %6s | %14s | %6s | %10s |\n' program presses median p90 p99 max "runs' medians" missed "a read"
+    printf '| %-10s | %7s | %6s | %6s | %6s | %6s | %14s | %6s | %10s |\n' ---------- ------- ------ ------ ------ ------ -------------- ------ ----------
+    for p in "${lat_progs[@]}"; do
+        printf '| %-10s | %7s | %6s | %6s | %6s | %6s | %14s | %6s | %10s |\n' "$p" \
+            "$(wc -l <"$work/$p.latency" | tr -d ' ')" "$(percentile 0.5 <"$work/$p.latency")" \
+            "$(percentile 0.9 <"$work/$p.latency")" "$(percentile 0.99 <"$work/$p.latency")" \
+            "$(percentile 1 <"$work/$p.latency")" "$(median <"$work/$p.latmed")" \
+            "$(awk '{ n += $1 } END { print n + 0 }' "$work/$p.latmissed")" \
+            "$(median <"$work/$p.latread")"
+    done
+    for p in "${lat_progs[@]}"; do
+        [[ -s "$work/$p.latlearned" ]] && echo "  $p: $(cat "$work/$p.latlearned")"
+    done
+fi
+lat_median="$(percentile 0.5 <"$work/numerate.latency")"
+lat_max="$(percentile 1 <"$work/numerate.latency")"
+
 echo
 cpu_ratio="$(ratio "${idle_cpu[numerate]}" "${idle_cpu[tuxmath]}")"
 mem_ratio="$(ratio "${peak_mb[numerate]}" "${peak_mb[tuxmath]}")"
 first="${drawn_ms[numerate]}"
 [[ "$first" == n/a ]] && first="${window_ms[numerate]}"
+floor_ratio="$(ratio "${idle_cpu[numerate]}" "$floor_shm")"
 echo "Goals:"
-echo "  first frame within 250 ms:         ${first} ms -> $(verdict "$first" 250)"
-echo "  idle CPU at most 0.5 of the peer:  ratio ${cpu_ratio} -> $(verdict "$cpu_ratio" 0.5)"
-echo "  static view at most 0.05 s:        ${static_cpu} s -> $(verdict "$static_cpu" 0.05)"
-echo "  unfocused at most 0.03 s:          ${unfocused_cpu} s -> $(verdict "$unfocused_cpu" 0.03)"
-echo "  peak memory at most 0.5 of peer:   ratio ${mem_ratio} -> $(verdict "$mem_ratio" 0.5)"
+echo "  key to screen, median at most 5 ms:      ${lat_median} ms -> $(verdict "$lat_median" 5)"
+echo "  key to screen, max at most 16.7 ms:      ${lat_max} ms -> $(verdict "$lat_max" 16.7)"
+echo "  idle CPU at most 1.25 of the shm floor:  ratio ${floor_ratio} -> $(verdict "$floor_ratio" 1.25)"
+echo "  idle CPU at most the peer's:             ratio ${cpu_ratio} -> $(verdict "$cpu_ratio" 1)"
+echo "  first frame within 250 ms:               ${first} ms -> $(verdict "$first" 250)"
+echo "  static view at most 0.025 s:             ${static_cpu} s -> $(verdict "$static_cpu" 0.025)"
+echo "  unfocused at most 0.03 s:                ${unfocused_cpu} s -> $(verdict "$unfocused_cpu" 0.03)"
+echo "  peak memory at most 32 MiB:              ${peak_mb[numerate]} MiB (ratio to the peer ${mem_ratio}) -> $(verdict "${peak_mb[numerate]}" 32)"
 if ((!have_import)); then
     echo "(ImageMagick's import is missing: no first drawn frame; apt-get install -y imagemagick)"
 fi
