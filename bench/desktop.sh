@@ -51,7 +51,8 @@ command -v xdotool >/dev/null 2>&1 || missing+=(xdotool)
 [[ -x "$gnu_time" ]] || missing+=(time)
 [[ -x "$tuxmath" ]] || missing+=(tuxmath)
 command -v xwininfo >/dev/null 2>&1 || missing+=(x11-utils)
-command -v import >/dev/null 2>&1 || missing+=(imagemagick)  # the first drawn frame
+# ImageMagick (the first drawn frame) is optional: installed only where the others would be.
+if [[ "$(id -u)" == 0 ]] && ! command -v import >/dev/null 2>&1; then missing+=(imagemagick); fi
 if ((LATENCY_RUNS > 0)) && [[ ! -f /usr/include/X11/extensions/XTest.h ]]; then
     missing+=(libxtst-dev)
 fi
