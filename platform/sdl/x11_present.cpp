@@ -26,6 +26,7 @@ struct X11Present::State {
     bool attached = false;
     SDL_Surface* surface = nullptr;
     unsigned long lastPut = 0;  // request number of the last put not known to be read
+    Uint64 putAt = 0;           // when it was sent, on the performance counter
 };
 
 namespace {
@@ -132,15 +133,23 @@ SDL_Surface* X11Present::Resize(int width, int height) {
 
 void X11Present::BeginDrawing() {
     if (!s_->lastPut) return;
-    // The completion event of the last put moves the count of requests the server is known
-    // to have done; the events are read by the frame's event pump.
-    if (static_cast<long>(XLastKnownRequestProcessed(s_->display) - s_->lastPut) < 0) {
+    // Known to be read when any answer of the server since came after the put (its requests
+    // are done in order); else, a frame period later, it has been read on every server seen
+    // (Xvfb does it within a millisecond). Only a frame drawn soon after the last, to answer
+    // a key at once, asks the server. Were a stalled server to read the memory later still,
+    // that put would show some pixels of this frame a moment early: the next put covers them.
+    const double since = static_cast<double>(SDL_GetPerformanceCounter() - s_->putAt) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    if (static_cast<long>(XLastKnownRequestProcessed(s_->display) - s_->lastPut) < 0 &&
+        since < kReadWithin) {
         XSync(s_->display, False);
         ++waits_;
     }
     s_->lastPut = 0;
 }
 
+// Without a completion event: the server's answer would wake the loop's wait for the next
+// frame a second time every frame.
 void X11Present::Present(const SDL_Rect* rects, int count) {
     State& s = *s_;
     if (!s.attached || count <= 0) return;
@@ -149,9 +158,10 @@ void X11Present::Present(const SDL_Rect* rects, int count) {
         if (r.w <= 0 || r.h <= 0) continue;
         s.lastPut = NextRequest(s.display);
         XShmPutImage(s.display, s.window, s.gc, s.image, r.x, r.y, r.x, r.y,
-                     static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), True);
+                     static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
     }
     XFlush(s.display);
+    s.putAt = SDL_GetPerformanceCounter();
     ++presents_;
 }
 

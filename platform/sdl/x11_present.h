@@ -1,8 +1,9 @@
 // Sends the software frame to an X11 window through shared memory without waiting for the
 // server. SDL's own window-surface upload ends every frame with a round trip to the server
-// (XSync), a second sleep and wake-up per frame; here the put asks the server for a
-// completion event instead, and the next frame waits only if the server has not yet read
-// the memory it is about to draw into (it has, a frame later, almost always).
+// (XSync), a second sleep and wake-up per frame; here nothing comes back for a put (a
+// completion event would wake the loop once more), and a frame drawn within kReadWithin of
+// the last put, to answer a key at once, first makes sure the server has read the memory it
+// is about to draw into; a frame period later it always has.
 #pragma once
 
 #include <SDL.h>
@@ -24,8 +25,10 @@ public:
     // The frame buffer at the window's size (made again when the size changed), or null when
     // the server refused the memory (the caller falls back to SDL's upload).
     SDL_Surface* Resize(int width, int height);
-    // Before drawing into the buffer: waits until the server has read the last frame sent.
+    // Before drawing into the buffer: waits until the server has read the last frame sent, if
+    // that was sent less than kReadWithin ago and nothing the server said since shows it.
     void BeginDrawing();
+    static constexpr double kReadWithin = 0.005;  // seconds
     // Sends these rectangles of the buffer to the window.
     void Present(const SDL_Rect* rects, int count);
 

@@ -195,8 +195,7 @@ TEST_F(X11PresentTest, AFrameWaitsOnlyForAServerNotKnownToHaveReadTheLastOne) {
     const uint64_t presents = backend->x11Present()->presents();
     const uint64_t waits = backend->x11Present()->waits();
     for (int i = 0; i < 10; ++i) {
-        // The server's answers are in by the next frame, as they are a frame period later:
-        // the completion of the last put among them.
+        // The server's answer to this sync comes after the last put: it is known read.
         XSync(display, False);
         square->rect().Place({0, 0}, {110.0f + 10 * i, 100}, {100, 100});
         engine->Step();
@@ -204,4 +203,13 @@ TEST_F(X11PresentTest, AFrameWaitsOnlyForAServerNotKnownToHaveReadTheLastOne) {
     EXPECT_EQ(backend->x11Present()->presents(), presents + 10);
     EXPECT_EQ(backend->x11Present()->waits(), waits);
     EXPECT_TRUE(ServerShowsTheFrame());
+    // Frames back to back, as one answering a key comes right after the last: each asks the
+    // server first, as nothing it said shows the last put read yet.
+    for (int i = 0; i < 5; ++i) {
+        square->rect().Place({0, 0}, {300.0f + 10 * i, 100}, {100, 100});
+        engine->Step();
+    }
+    EXPECT_GE(backend->x11Present()->waits(), waits + 4);
+    XSync(display, False);
+    EXPECT_TRUE(ServerShowsTheFrame()) << "after frames back to back";
 }
