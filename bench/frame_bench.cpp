@@ -359,8 +359,23 @@ void Percentiles(benchmark::State& state, std::vector<double>& frames, const std
         static_cast<double>(frames.end() - std::upper_bound(frames.begin(), frames.end(), 2.0));
 }
 
+// NUMERATE_BENCH_SLOWEST=N: the tour also prints its N slowest frames (thread CPU time) with
+// the press they followed, the frame's number after it, the glyphs made for drawing in it and
+// whether it was drawn in full, to find what makes them slow.
+struct TourFrame {
+    double cpuMs;
+    std::string after;
+    int index;
+    uint64_t glyphs;
+    bool full;
+};
+
 void BM_TransitionTour(benchmark::State& state) {
     std::vector<double> frames, cpu;
+    const char* slowestEnv = std::getenv("NUMERATE_BENCH_SLOWEST");
+    const size_t slowest = slowestEnv ? static_cast<size_t>(std::atoi(slowestEnv)) : 0;
+    std::vector<TourFrame> tour;
+    std::string after = "start";
     for (auto _ : state) {
         state.PauseTiming();
         auto rig = std::make_unique<Rig>();
@@ -371,10 +386,16 @@ void BM_TransitionTour(benchmark::State& state) {
         state.ResumeTiming();
         auto timed = [&](int n) {
             for (int i = 0; i < n; ++i) {
+                const uint64_t glyphs = rig->sdl->glyphsMadeForDrawing();
+                const int partial = rig->sdl->framesPartial(), drawn = rig->sdl->framesDrawn();
                 const auto t0 = std::chrono::steady_clock::now();
                 const double c0 = ThreadCpuMs();
                 rig->engine->Step();
                 cpu.push_back(ThreadCpuMs() - c0);
+                if (slowest)
+                    tour.push_back(
+                        {cpu.back(), after, i, rig->sdl->glyphsMadeForDrawing() - glyphs,
+                         rig->sdl->framesDrawn() != drawn && rig->sdl->framesPartial() == partial});
                 frames.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count());
@@ -387,6 +408,7 @@ void BM_TransitionTour(benchmark::State& state) {
                     if (each->name() == path && each->activeInHierarchy()) o = each.get();
             platform::Selectable* control = o ? o->GetComponent<platform::Selectable>() : nullptr;
             if (control) platform::Canvas::Click(*control);
+            after = std::string(path);
             timed(45);  // the transition and a little after
         };
         const std::string_view back = "Canvas/Chrome/TopBar/BackSlot/Back";
@@ -412,6 +434,12 @@ void BM_TransitionTour(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames.size());
     Percentiles(state, frames, "");
     Percentiles(state, cpu, "cpu_");
+    std::sort(tour.begin(), tour.end(),
+              [](const TourFrame& a, const TourFrame& b) { return a.cpuMs > b.cpuMs; });
+    for (size_t i = 0; i < std::min(slowest, tour.size()); ++i)
+        std::fprintf(stderr, "%.3f ms  frame %d after %s  glyphs %llu%s\n", tour[i].cpuMs,
+                     tour[i].index, tour[i].after.c_str(),
+                     static_cast<unsigned long long>(tour[i].glyphs), tour[i].full ? "  full" : "");
 }
 BENCHMARK(BM_TransitionTour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
