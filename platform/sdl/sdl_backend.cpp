@@ -523,7 +523,9 @@ bool IsPlayerAction(const SDL_Event& e, bool mouseDown) {
         case SDL_MOUSEMOTION:
             return mouseDown;  // a drag; a pointer only passing by changes nothing
         default:
-            return false;  // key releases, text input: nothing of them shows
+            // A second start's raise comes to the front at once; key releases and text
+            // input show nothing.
+            return e.type == g_raiseEvent.load();
     }
 }
 }  // namespace
