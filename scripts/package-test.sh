@@ -113,6 +113,25 @@ for lang in en_US.UTF-8 ja_JP.UTF-8 zh_CN.UTF-8; do
     done
 done
 
+# Without the recommended fonts-noto-cjk (hidden under an empty folder in a mount namespace of
+# this run, where the system allows one) the game starts in Japanese all the same, on the
+# names' subset, and says what to install; nothing is an error.
+noto=/usr/share/fonts/opentype/noto
+if [[ -d "$noto" ]] && unshare -m true 2>/dev/null; then
+    if run_clean LANG=ja_JP.UTF-8 unshare -m sh -c 'mount -t tmpfs none "$1" && shift && exec "$@"' sh \
+        "$noto" "$game" --screenshot "$work/no-cjk.png" >/dev/null 2>"$work/err-no-cjk"; then
+        grep -q "language-names.otf, which has only the languages' names: install fonts-noto-cjk" \
+            "$work/err-no-cjk" || fail "without fonts-noto-cjk the game did not say what to install"
+        if grep -Ei "error" "$work/err-no-cjk" >/dev/null; then
+            fail "without fonts-noto-cjk: $(grep -Ei "error" "$work/err-no-cjk")"
+        fi
+    else
+        fail "without fonts-noto-cjk the game did not start: $(cat "$work/err-no-cjk")"
+    fi
+else
+    echo "package-test: no mount namespace here: the start without fonts-noto-cjk is not checked"
+fi
+
 # The screenshot command of the tools' package draws with the game package's data.
 if run_clean "$root/usr/bin/numerate-screenshots" "$work/shots" --lang jp --size 540x960 >"$work/shots.txt" 2>&1; then
     count=$(find "$work/shots" -name '*.png' | wc -l)
