@@ -213,3 +213,40 @@ TEST_F(X11PresentTest, AFrameWaitsOnlyForAServerNotKnownToHaveReadTheLastOne) {
     XSync(display, False);
     EXPECT_TRUE(ServerShowsTheFrame()) << "after frames back to back";
 }
+
+// The window's icon reaches the window manager as _NET_WM_ICON, where task switchers that do
+// not match the desktop entry read it.
+TEST(X11WindowIcon, TheIconIsTheWindowsNetWmIcon) {
+    PrivateXServer server;
+    if (server.display().empty()) GTEST_SKIP() << "no Xvfb to run an X server";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::SdlOptions options;
+    options.iconSvg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+        "<rect width=\"16\" height=\"16\" fill=\"#3060c0\"/></svg>";
+    std::string error;
+    auto backend = sdl::SdlBackend::Create(options, &error);
+    ASSERT_TRUE(backend) << error;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(backend->window(), &info));
+    Display* display = info.info.x11.display;
+    XSync(display, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(display, info.info.x11.window,
+                                 XInternAtom(display, "_NET_WM_ICON", False), 0, 3, False,
+                                 AnyPropertyType, &type, &format, &count, &after, &data),
+              Success);
+    ASSERT_NE(data, nullptr) << "no _NET_WM_ICON";
+    ASSERT_EQ(count, 3u);
+    const unsigned long* words = reinterpret_cast<const unsigned long*>(data);
+    EXPECT_EQ(words[0], 128u);                                               // width
+    EXPECT_EQ(words[1], 128u);                                               // height
+    EXPECT_EQ(words[2] & 0xFFFFFFFFu, 0xFF3060C0u) << std::hex << words[2];  // ARGB
+    XFree(data);
+}
