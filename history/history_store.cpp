@@ -240,8 +240,8 @@ AttemptResult TryOpen(const std::string& path, OpenMode mode, const OpenOptions&
         return r;
     }
     if (reader) {
-        if (*version < HistoryStore::kSchemaVersion) {
-            // The reports need the current schema: migrate a copy in memory, never the file.
+        if (*version < HistoryStore::kReadableVersion) {
+            // The reports need a newer schema: migrate a copy in memory, never the file.
             sqlite3* copy = nullptr;
             sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                             nullptr);

@@ -65,7 +65,9 @@ struct OpenResult {
 
 class HistoryStore {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
+    // The oldest schema the reports read as it is (later ones add only what writes need).
+    static constexpr int kReadableVersion = 2;
 
     // Opens (and in Game mode creates) the database at path with WAL journaling,
     // synchronous=NORMAL, a busy timeout of 2 s and foreign keys on, then brings its schema

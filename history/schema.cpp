@@ -62,7 +62,22 @@ CREATE TRIGGER answers_total AFTER INSERT ON answers BEGIN
 END;
 )sql";
 
-constexpr const char* kMigrations[] = {kVersion1, kVersion2};
+// Version 3: the running totals follow deleted answers too (a session deleted by hand takes
+// its answers with it), and are counted again from the rows once.
+constexpr const char* kVersion3 = R"sql(
+CREATE TRIGGER answers_untotal AFTER DELETE ON answers BEGIN
+    UPDATE answer_totals SET
+        answered = answered - 1,
+        right_answers = right_answers - (OLD.correct != 0),
+        given = given - (OLD.given IS NOT NULL)
+        WHERE operation = OLD.operation;
+END;
+DELETE FROM answer_totals;
+INSERT INTO answer_totals
+    SELECT operation, count(*), sum(correct != 0), count(given) FROM answers GROUP BY operation;
+)sql";
+
+constexpr const char* kMigrations[] = {kVersion1, kVersion2, kVersion3};
 
 }  // namespace
 

@@ -160,7 +160,7 @@ TEST_F(HistoryStoreTest, AVersionOneFileIsMigratedWithEveryRowKept) {
     ASSERT_TRUE(store) << message;
     EXPECT_EQ(message, "");
     Db db(path);
-    EXPECT_EQ(db.Int("PRAGMA user_version"), 2);
+    EXPECT_EQ(db.Int("PRAGMA user_version"), HistoryStore::kSchemaVersion);
     EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(db.Rows("SELECT id, kind, completed, mark FROM sessions ORDER BY id"),
               (std::vector<std::vector<std::string>>{{"1", "game", "1", "NULL"},
@@ -344,6 +344,28 @@ TEST_F(HistoryStoreTest, DamageInAnIndexKeepsEveryRowInANewFileAndTheDamagedOneA
     EXPECT_EQ(db.Int("SELECT answered FROM answer_totals WHERE operation = 1"), 5000);
 }
 
+TEST_F(HistoryStoreTest, TheTotalsFollowDeletedSessionsAndAVersionTwoFileIsCountedAgain) {
+    Fill(path, 6, 10);
+    const char* recount =
+        "SELECT operation, count(*), sum(correct != 0), count(given) FROM answers GROUP BY "
+        "operation ORDER BY operation";
+    {
+        Db db(path);
+        db.Exec("PRAGMA foreign_keys = ON; DELETE FROM sessions WHERE id IN (2, 5)");
+        EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 40);
+        EXPECT_EQ(db.Rows("SELECT * FROM answer_totals ORDER BY operation"), db.Rows(recount));
+        // A version-2 file whose totals went stale is counted again by the migration.
+        db.Exec(
+            "DROP TRIGGER answers_untotal; UPDATE answer_totals SET answered = 999; PRAGMA "
+            "user_version = 2");
+    }
+    auto store = OpenGame();
+    ASSERT_TRUE(store);
+    Db db(path);
+    EXPECT_EQ(db.Int("PRAGMA user_version"), 3);
+    EXPECT_EQ(db.Rows("SELECT * FROM answer_totals ORDER BY operation"), db.Rows(recount));
+}
+
 TEST_F(HistoryStoreTest, AFileOfANewerSchemaIsLeftUntouched) {
     {
         Db db(path);
@@ -355,7 +377,7 @@ TEST_F(HistoryStoreTest, AFileOfANewerSchemaIsLeftUntouched) {
         EXPECT_FALSE(r.store);
         EXPECT_EQ(r.message,
                   "The practice history at " + path +
-                      " has schema version 9, newer than this program's 2; it is left untouched" +
+                      " has schema version 9, newer than this program's 3; it is left untouched" +
                       (mode == OpenMode::Game ? " and no history is kept this run" : ""));
     }
     EXPECT_TRUE(ReadBytes(path) == before);  // byte for byte
