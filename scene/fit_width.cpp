@@ -32,6 +32,14 @@ void FitWidth::Fit() {
     label->SetFontSize(std::max(minSize, std::floor(baseSize * fittedWidth_ / needed)));
 }
 
+void SameSize::OnLateUpdate() {
+    float size = 0;
+    for (platform::LabelBase* label : labels)
+        if (label && (size == 0 || label->fontSize() < size)) size = label->fontSize();
+    for (platform::LabelBase* label : labels)
+        if (label && label->fontSize() != size) label->SetFontSize(size);
+}
+
 FitWidth& FitToWidth(platform::LabelBase& label, float minSize) {
     FitWidth& fit = label.gameObject().AddComponent<FitWidth>();
     fit.baseSize = label.fontSize();

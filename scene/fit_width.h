@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/font.h"
@@ -27,6 +28,17 @@ private:
     std::string fittedText_;
     const platform::FontAsset* fittedFont_ = nullptr;
     float fittedWidth_ = -1;
+};
+
+// Keeps a row of fitted labels (the captions of buttons side by side) at one size: the
+// smallest any of them needs. Its object must come after the labels' in the scene, so that
+// it sees their sizes fitted in the same frame.
+class SameSize : public platform::Component {
+public:
+    std::vector<platform::LabelBase*> labels;
+
+protected:
+    void OnLateUpdate() override;
 };
 
 // Adds FitWidth to the label's object with the label's present size as the base.

@@ -93,6 +93,13 @@ void FluencyMap::Refresh() {
         slot = history::ReadFluency(store->db(), op, seconds, history::NowMillis(), &error);
         if (!slot) platform::Log::Warning("The practice history could not be read: " + error);
     }
+    for (size_t i = 0; i < fluencyCaptions.size(); ++i) {
+        if (!fluencyCaptions[i]) continue;
+        std::string caption = Text("fluency_seconds", "{0} s");
+        if (const size_t at = caption.find("{0}"); at != std::string::npos)
+            caption.replace(at, 3, platform::FormatInt(kFluencyChoices[i]));
+        fluencyCaptions[i]->SetText(caption);
+    }
     for (size_t i = 0; i < fluencyToggles.size(); ++i)
         if (fluencyToggles[i])
             fluencyToggles[i]->SetIsOnWithoutNotify(kFluencyChoices[i] ==

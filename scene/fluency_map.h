@@ -38,6 +38,7 @@ public:
     std::array<platform::TextLabel*, 10> columnHeads{};
     platform::TextLabel* detail = nullptr;
     std::array<platform::Toggle*, 4> fluencyToggles{};  // 2, 3, 5, 10 s
+    std::array<platform::TextLabel*, 4> fluencyCaptions{};
     platform::Color newColor, learningColor, slippingColor, fluentColor, tabOn, tabOff;
     platform::Color onNewColor, onStateColor;  // a cell's text: on a new one, on a filled one
 

@@ -9,6 +9,7 @@
 #include "history/history_recorder.h"
 #include "platform/component.h"
 #include "platform/focus.h"
+#include "scene/fit_width.h"
 #include "scene/fluency_map.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
@@ -218,56 +219,70 @@ void BuildProgressView(SceneRefs& refs) {
     const float toggleWidth = (legendWidth - 320 - 3 * 16) / 4;
     for (int i = 0; i < 4; ++i) {
         const int seconds = kChoices[i];
-        map.fluencyToggles[static_cast<size_t>(i)] =
-            &MakeToggle(s, &fluency,
-                        {.name = "Seconds" + std::to_string(seconds),
-                         .caption = std::to_string(seconds) + " s",
-                         .box = {.anchor = {0, 0.5f},
-                                 .position = {320 + toggleWidth / 2 + i * (toggleWidth + 16), 0},
-                                 .size = {toggleWidth, 110}},
-                         .group = &group,
-                         .on = seconds == 3,
-                         .onValueChanged = [self, seconds](bool on) {
-                             if (on) self->SetFluencySeconds(seconds);
-                         }});
+        platform::Toggle& toggle =
+            MakeToggle(s, &fluency,
+                       {.name = "Seconds" + std::to_string(seconds),
+                        .caption = std::to_string(seconds) + " s",
+                        .box = {.anchor = {0, 0.5f},
+                                .position = {320 + toggleWidth / 2 + i * (toggleWidth + 16), 0},
+                                .size = {toggleWidth, 110}},
+                        .group = &group,
+                        .on = seconds == 3,
+                        .onValueChanged = [self, seconds](bool on) {
+                            if (on) self->SetFluencySeconds(seconds);
+                        }});
+        map.fluencyToggles[static_cast<size_t>(i)] = &toggle;
+        // "2 s", "2 с", "2秒": written by the map in the language in use, in its font.
+        if (platform::GameObject* label = toggle.gameObject().FindChild("Label"))
+            if (auto* text = label->GetComponent<platform::TextLabel>()) {
+                Localize(*text, "");
+                map.fluencyCaptions[static_cast<size_t>(i)] = text;
+            }
     }
 
     // Practise, the charts over time, and erase.
     const float buttonWidth = (legendWidth - 2 * theme::kGap) / 3;
-    MakeButton(s, &panel,
-               {.name = "Practise",
-                .caption = "Practise",
-                .key = "practise",
-                .box = {.anchor = kBottom,
-                        .position = {-(buttonWidth + theme::kGap), kButtonsY},
-                        .size = {buttonWidth, theme::kTouchHeight}},
-                .fitMin = 30,
-                // With no ring, Enter starts the practice, as on the drill menus.
-                .shortcut = platform::Key::Enter,
-                .onClick = [self] { self->Practise(); }});
+    platform::Button& practise =
+        MakeButton(s, &panel,
+                   {.name = "Practise",
+                    .caption = "Practise",
+                    .key = "practise",
+                    .box = {.anchor = kBottom,
+                            .position = {-(buttonWidth + theme::kGap), kButtonsY},
+                            .size = {buttonWidth, theme::kTouchHeight}},
+                    .fitMin = 30,
+                    // With no ring, Enter starts the practice, as on the drill menus.
+                    .shortcut = platform::Key::Enter,
+                    .onClick = [self] { self->Practise(); }});
     ui::MenuController* menus = refs.menuController;
-    MakeButton(s, &panel,
-               {.name = "OverTime",
-                .caption = "Over time",
-                .key = "over_time_title",
-                .box = {.anchor = kBottom,
-                        .position = {0, kButtonsY},
-                        .size = {buttonWidth, theme::kTouchHeight}},
-                .face = theme::kSurface,
-                .fitMin = 30,
-                .onClick = [menus] {
-                    if (menus) menus->OpenView(core::View::OverTime, false);
-                }});
-    MakeButton(s, &panel,
-               {.name = "Erase",
-                .caption = "Erase history",
-                .key = "erase_history",
-                .box = {.anchor = kBottom,
-                        .position = {buttonWidth + theme::kGap, kButtonsY},
-                        .size = {buttonWidth, theme::kTouchHeight}},
-                .face = theme::kSwitchOff,
-                .captionPadding = {12, 8, 12, 8},
-                .fitMin = 22});
+    platform::Button& overTime = MakeButton(s, &panel,
+                                            {.name = "OverTime",
+                                             .caption = "Over time",
+                                             .key = "over_time_title",
+                                             .box = {.anchor = kBottom,
+                                                     .position = {0, kButtonsY},
+                                                     .size = {buttonWidth, theme::kTouchHeight}},
+                                             .face = theme::kSurface,
+                                             .fitMin = 30,
+                                             .onClick = [menus] {
+                                                 if (menus)
+                                                     menus->OpenView(core::View::OverTime, false);
+                                             }});
+    platform::Button& erase =
+        MakeButton(s, &panel,
+                   {.name = "Erase",
+                    .caption = "Erase history",
+                    .key = "erase_history",
+                    .box = {.anchor = kBottom,
+                            .position = {buttonWidth + theme::kGap, kButtonsY},
+                            .size = {buttonWidth, theme::kTouchHeight}},
+                    .face = theme::kSwitchOff,
+                    .captionPadding = {12, 8, 12, 8},
+                    .fitMin = 22});
+    // The three read as one row: one size for their captions, whatever each one needs.
+    GameObject& sizes = s.CreateObject("ButtonSizes", &panel);
+    sizes.AddComponent<SameSize>().labels = {CaptionOf(practise), CaptionOf(overTime),
+                                             CaptionOf(erase)};
 }
 
 void WireProgress(SceneRefs& refs) {

@@ -488,7 +488,8 @@ void SdlBackend::RenderFrame(const DrawList& list) {
     }
     // A glyph drawn at a stand-in size is drawn again at its own in the next frame, even if
     // nothing else changes.
-    if (renderer_->atlas().standInsThisFrame() > 0) dirty_ = true;
+    standInsShown_ = renderer_->atlas().standInsThisFrame() > 0;
+    if (standInsShown_) dirty_ = true;
     renderer_->EndFrame();
     if (software_) {
         const SDL_Rect whole{0, 0, surface_->w, surface_->h};

@@ -64,6 +64,9 @@ public:
     void PlayClip(const AudioClip& clip, float volume) override;
     void SetListenerVolume(float volume) override;
     bool CapturePng(const std::string& path, std::string* error) override;
+    // The last frame drew a glyph at a stand-in size (the atlas's budget was spent): a
+    // picture taken now would show it; the next frames draw it at its own size.
+    bool LastFrameHadStandIns() const { return standInsShown_; }
     bool OpenUrl(const std::string& url) override;
     FontMetrics* fontMetrics() override { return &fonts_; }
 
@@ -130,6 +133,7 @@ private:
     int pixelW_ = 0, pixelH_ = 0, pointW_ = 1, pointH_ = 1;
     bool quit_ = false;
     bool dirty_ = true;
+    bool standInsShown_ = false;
     bool mouseDown_ = false;
     bool visible_ = true, focused_ = true;  // until the window says otherwise
     FramePacer pacer_;

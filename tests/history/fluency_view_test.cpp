@@ -211,3 +211,34 @@ TEST_F(FluencyView, PractiseStartsAPracticeDrillOfTheChosenOperation) {
 
 }  // namespace
 }  // namespace numerate::testing
+
+namespace numerate::testing {
+namespace {
+
+using core::View;
+
+// The fluency-time choices write seconds as the language does, and the three buttons under
+// the map keep one size in every language, however much each caption had to shrink.
+TEST_F(FluencyView, SecondsReadInTheLanguageAndTheButtonsUnderTheMapShareOneSize) {
+    using core::LanguageCode;
+    const std::pair<LanguageCode, const char*> cases[] = {
+        {LanguageCode::English, "2 s"},  {LanguageCode::Russian, "2 с"},
+        {LanguageCode::German, "2 s"},   {LanguageCode::French, "2\u00a0s"},
+        {LanguageCode::Japanese, "2秒"}, {LanguageCode::Chinese, "2秒"},
+        {LanguageCode::Spanish, "2 s"},  {LanguageCode::Portuguese, "2 s"},
+    };
+    for (const auto& [code, seconds] : cases) {
+        SCOPED_TRACE(seconds);
+        i18n::Language::instance->SetLanguage(code);
+        Open(View::Progress);
+        Frames(2);
+        EXPECT_EQ(Get<platform::TextLabel>(kView + "/FluencyTime/Seconds2/Label").text(), seconds);
+        const float size = Get<platform::TextLabel>(kView + "/Practise/Label").fontSize();
+        EXPECT_EQ(Get<platform::TextLabel>(kView + "/OverTime/Label").fontSize(), size);
+        EXPECT_EQ(Get<platform::TextLabel>(kView + "/Erase/Label").fontSize(), size);
+        Open(View::MenuMain);
+    }
+}
+
+}  // namespace
+}  // namespace numerate::testing

@@ -126,7 +126,10 @@ int DrawChart(const history::Progress& progress, history::Millis now, const Char
                 // A picture of the charts alone: the back button has no use on paper.
                 if (platform::GameObject* back = engine.scene()->Find("BackSlot"))
                     back->SetActive(false);
-                for (int i = 0; i < 3; ++i) engine.Step();
+                // Until every label is drawn at its own size: a frame makes only so many new
+                // glyphs, and draws the rest at a stand-in size meanwhile.
+                for (int i = 0; i < 3 || (i < 600 && sdl->LastFrameHadStandIns()); ++i)
+                    engine.Step();
                 if (!sdl->CapturePng(options.out, &error)) {
                     std::fprintf(stderr, "numerate-history: cannot write %s: %s\n",
                                  options.out.c_str(), error.c_str());

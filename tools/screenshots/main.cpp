@@ -64,6 +64,7 @@ public:
     bool CapturePng(const std::string& path, std::string* error) override {
         return sdl_.CapturePng(path, error);
     }
+    bool LastFrameHadStandIns() const { return sdl_.LastFrameHadStandIns(); }
     // Glyphs are made ahead while the tool waits, as in the game.
     bool RendersGlyphsAhead() const override { return sdl_.RendersGlyphsAhead(); }
     bool PrepareText(const platform::TextInfo& text, float scale) override {
@@ -300,6 +301,9 @@ private:
     }
 
     void Shot(const std::string& name) {
+        // Until every label is drawn at its own size (a frame makes only so many new glyphs
+        // and draws the rest at a stand-in size meanwhile).
+        for (int i = 0; i < 600 && backend_.LastFrameHadStandIns(); ++i) drive_.Frames(1);
         CheckLabels(name);
         const std::string path = out_ + "/" + name + ".png";
         std::string error;
