@@ -199,8 +199,11 @@ void FluencyMap::ShowDetail(int fact) {
                       d->answered);
         text += "\n" + Text("fluency_right", "Right") + ": " + line;
         if (d->medianSeconds) {
-            std::snprintf(line, sizeof line, "%.1f s", *d->medianSeconds);
-            text += "    " + Text("fluency_median", "Median time") + ": " + line;
+            std::snprintf(line, sizeof line, "%.1f", *d->medianSeconds);
+            std::string median = Text("fluency_seconds", "{0} s");
+            if (const size_t at = median.find("{0}"); at != std::string::npos)
+                median.replace(at, 3, line);
+            text += "    " + Text("fluency_median", "Median time") + ": " + median;
         }
         const history::CivilDate date = history::DateOfDay(history::LocalDay(d->lastAsked));
         std::snprintf(line, sizeof line, "%04d-%02d-%02d", date.year, date.month, date.day);

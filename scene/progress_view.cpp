@@ -185,8 +185,8 @@ void BuildProgressView(SceneRefs& refs) {
                   {.name = legend[i].object,
                    .text = legend[i].english,
                    .key = legend[i].key,
-                   .box = {.position = {left + 50 + (entryWidth - 60) / 2, 0},
-                           .size = {entryWidth - 60, 60}},
+                   .box = {.position = {left + 62 + (entryWidth - 72) / 2, 0},
+                           .size = {entryWidth - 72, 60}},
                    .fontSize = 34,
                    .align = platform::HorizontalAlignment::Left,
                    .fitMin = 20});
@@ -198,8 +198,8 @@ void BuildProgressView(SceneRefs& refs) {
                    {.name = "Detail",
                     .text = "Press a fact to see how it goes",
                     .key = "",
-                    .box = {.anchor = kTop, .position = {0, kDetailY}, .size = {legendWidth, 180}},
-                    .fontSize = 38,
+                    .box = {.anchor = kTop, .position = {0, kDetailY}, .size = {legendWidth, 200}},
+                    .fontSize = 32,
                     .fitMin = 24});
 
     // The fluency time of the practice drill and the map.

@@ -180,6 +180,19 @@ public:
         drive_.Click(Object("Canvas/Views/Progress/Map/Cell7_8"));
         Wait(0.3f);
         Shot("31_progress_detail");
+        // The other operations' maps: subtraction and division read by their headings.
+        const std::pair<const char*, const char*> tabs[] = {
+            {"Addition", "36_progress_addition"},
+            {"Substraction", "37_progress_subtraction"},
+            {"Division", "38_progress_division"}};
+        for (const auto& [tab, shot] : tabs) {
+            drive_.Click(Object(std::string("Canvas/Views/Progress/Tabs/") + tab));
+            Wait(0.3f);
+            Shot(shot);
+        }
+        drive_.Click(Object("Canvas/Views/Progress/Tabs/Multiplication"));
+        drive_.Click(Object("Canvas/Views/Progress/Map/Cell7_8"));
+        Wait(0.3f);
         drive_.Click(Object("Canvas/Views/Progress/Erase"));
         Wait(0.6f);
         Shot("32_erase_history_dialog");
