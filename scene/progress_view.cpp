@@ -32,7 +32,7 @@ constexpr float kPitch = kCell + kCellGap;
 constexpr float kRowsTop = kGridTop + kHead + kCellGap;
 constexpr float kGridBottom = kRowsTop + 10 * kPitch - kCellGap;
 constexpr float kLegendY = -(kGridBottom + 50);
-constexpr float kDetailY = -(kGridBottom + 190);
+constexpr float kDetailY = -(kGridBottom + 185);
 constexpr float kFluencyY = -(kGridBottom + 340);
 constexpr float kButtonsY = 100;  // from the bottom edge, as on the statistics view
 

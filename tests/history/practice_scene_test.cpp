@@ -278,6 +278,7 @@ TEST_F(PracticeScene, TheCheckCanBeSkippedForOrdinaryPractice) {
     EXPECT_EQ(gc().primerCount, 20);
     EXPECT_FALSE(
         Get<platform::Button>("Canvas/Views/Game/DigInput/Skip").gameObject().activeInHierarchy());
+    WaitForHistory(scene());  // the writer's thread has both sessions
     Db db(dataDir.File("history.sqlite3"));
     EXPECT_EQ(db.Rows("SELECT kind, completed FROM sessions ORDER BY id"),
               (std::vector<std::vector<std::string>>{{"practice", "0"}, {"practice", "0"}}));
