@@ -475,6 +475,7 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode, OpenOption
                 return result;
             }
             result.message = line + "; it was moved to " + moved + " unread and the history kept";
+            result.foreignLog = true;
             attempt = TryOpenPatiently(path, mode, options);
         } else if (mode == OpenMode::Reader) {
             result.message = line + "; it was left unread";

@@ -57,6 +57,8 @@ struct OpenResult {
     std::unique_ptr<HistoryStore> store;  // null: no history
     std::string message;                  // one line worth logging, or empty
     bool busy = false;                    // it failed on a lock held by another program
+    // A log of another database was moved aside, unread.
+    bool foreignLog = false;
     // A damaged file was moved aside; these of its rows were read into the new one.
     bool salvaged = false;
     int64_t keptSessions = 0;

@@ -235,7 +235,8 @@ void HistoryWriter::OpenStore() {
             if (!r.message.empty()) Line(r.message);
             if (full) StampCheck(path_, now);
             std::lock_guard<std::mutex> lock(mutex_);
-            if (r.salvaged) notice_ = SalvageNotice{r.keptSessions, r.keptAnswers, ""};
+            if (r.salvaged) notice_ = SalvageNotice{r.keptSessions, r.keptAnswers, "", false};
+            if (r.foreignLog && !r.salvaged) notice_ = SalvageNotice{0, 0, "", true};
             store_ = std::move(r.store);
             state_ = State::On;
             done_.notify_all();

@@ -22,11 +22,13 @@
 
 namespace numerate::history {
 
-// What the player is told on screen after the history was damaged and rebuilt.
+// What the player is told on screen after the history was damaged and rebuilt, or a log
+// of another database beside it was set aside.
 struct SalvageNotice {
     int64_t sessions = 0;
     int64_t answers = 0;
     std::string movedTo;
+    bool foreignLog = false;  // the history was kept as it was; only the log went aside
 };
 
 class HistoryWriter {

@@ -67,7 +67,12 @@ void SaveNotice::OnUpdate() {
                 Dismiss();  // written again
             }
         }
-        if (auto rebuilt = history->writer()->TakeSalvageNotice()) {
+        if (auto rebuilt = history->writer()->TakeSalvageNotice(); rebuilt && rebuilt->foreignLog) {
+            Show(Text("history_foreign_log",
+                      "A file beside the practice history belonged to another one. It was set "
+                      "aside, and your history is kept as it was."),
+                 Kind::News);
+        } else if (rebuilt) {
             std::string line = Text("history_salvaged",
                                     "The practice history was damaged. A new one keeps its {0} "
                                     "answers of {1} sessions that could still be read.");

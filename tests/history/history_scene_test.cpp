@@ -2,6 +2,7 @@
 // history; a history that cannot be written leaves the drill and the save file as they are.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -527,6 +528,54 @@ TEST_F(HistorySceneDamagedIndex, TheRebuiltHistoryKeepsEveryRowAndThePlayerIsTol
     EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
     Seconds(6);
     EXPECT_FALSE(Object("Canvas/Overlays/SaveNotice/Strip").activeSelf());
+}
+
+}  // namespace
+}  // namespace numerate::testing
+
+namespace numerate::testing {
+namespace {
+
+// Another history's log beside the player's at start-up: never applied, set aside, and the
+// player told that the history was kept.
+class HistorySceneForeignLog : public HistoryScene {
+protected:
+    void BeforeStart() override {
+        auto write = [](const std::string& path, int answers, std::optional<std::string> logTo) {
+            auto store = history::HistoryStore::Open(path, history::OpenMode::Game).store;
+            ASSERT_TRUE(store);
+            std::string e;
+            ASSERT_TRUE(store->Begin(&e));
+            const int64_t id = store->BeginSession({core::DrillKind::LearnDrill, 1, 0}, kBase, &e);
+            core::AnswerChecked a;
+            a.operationId = 1;
+            a.left = 2;
+            a.right = 2;
+            a.result = 4;
+            a.given = 4;
+            a.correct = true;
+            for (int k = 0; k < answers; ++k) store->AddAnswer(id, a, kBase, &e);
+            ASSERT_TRUE(store->Commit(&e));
+            if (logTo) std::filesystem::copy_file(path + "-wal", *logTo);
+        };
+        write(DbPath(), 12, std::nullopt);
+        write(dataDir.File("other.sqlite3"), 30, DbPath() + "-wal");
+    }
+};
+
+TEST_F(HistorySceneForeignLog, TheLogIsSetAsideAndThePlayerToldTheHistoryWasKept) {
+    auto* recorder = scene().FindComponent<history::HistoryRecorder>();
+    ASSERT_TRUE(recorder && recorder->writer());
+    ASSERT_TRUE(recorder->writer()->WaitForOpen(std::chrono::seconds(20)));
+    Frames(1);
+    EXPECT_TRUE(Object("Canvas/Overlays/SaveNotice/Strip").activeSelf());
+    EXPECT_EQ(Get<platform::TextLabel>("Canvas/Overlays/SaveNotice/Strip/Text").text(),
+              "A file beside the practice history belonged to another one. It was set aside, and "
+              "your history is kept as it was.");
+    EXPECT_TRUE(std::filesystem::exists(DbPath() + "-wal.foreign-20251224T033000Z"));
+    WaitForHistory(scene());
+    Db db(DbPath());
+    EXPECT_EQ(db.Int("SELECT count(*) FROM answers"), 12);
 }
 
 }  // namespace
