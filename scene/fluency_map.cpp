@@ -104,15 +104,15 @@ void FluencyMap::Refresh() {
         if (fluencyToggles[i])
             fluencyToggles[i]->SetIsOnWithoutNotify(kFluencyChoices[i] ==
                                                     static_cast<int>(seconds));
-    if (detail) detail->SetText(Text("fluency_hint", "Press a fact to see how it goes"));
     Paint();
+    ShowChoice();
 }
 
 void FluencyMap::SelectOperation(int32_t op) {
     if (op < core::kAddition || op > core::kDivision) return;
     operationId_ = op;
-    if (detail) detail->SetText(Text("fluency_hint", "Press a fact to see how it goes"));
     Paint();
+    ShowChoice();
 }
 
 void FluencyMap::Paint() {
@@ -166,6 +166,14 @@ void FluencyMap::Paint() {
     }
     const std::string sign = Glyph(operationId_);
     if (corner) corner->SetText(table ? sign : "");
+    const int rows = Rows(), columns = Columns();
+    for (size_t k = 0; k < 10; ++k) {
+        const bool row = rows >> k & 1, column = columns >> k & 1;
+        if (rowFaces[k]) rowFaces[k]->color = row ? headOn : headOff;
+        if (columnFaces[k]) columnFaces[k]->color = column ? headOn : headOff;
+        if (rowHeads[k]) rowHeads[k]->SetColor(row ? headTextOn : headTextOff);
+        if (columnHeads[k]) columnHeads[k]->SetColor(column ? headTextOn : headTextOff);
+    }
     for (int32_t k = 1; k <= 10; ++k) {
         if (rowHeads[static_cast<size_t>(k - 1)])
             rowHeads[static_cast<size_t>(k - 1)]->SetText(table ? platform::FormatInt(k)
@@ -223,8 +231,82 @@ void FluencyMap::SetFluencySeconds(int seconds) {
     Refresh();
 }
 
+std::string FluencyMap::RowsPref(int32_t op) {
+    return "practice_rows_" + std::to_string(op);
+}
+
+std::string FluencyMap::ColumnsPref(int32_t op) {
+    return "practice_columns_" + std::to_string(op);
+}
+
+int FluencyMap::Rows() const {
+    return platform::Prefs::GetInt(RowsPref(operationId_), 0) & 0x3FF;
+}
+
+int FluencyMap::Columns() const {
+    return platform::Prefs::GetInt(ColumnsPref(operationId_), 0) & 0x3FF;
+}
+
+void FluencyMap::ToggleRow(int x) {
+    if (x < 1 || x > 10) return;
+    platform::Prefs::SetInt(RowsPref(operationId_), Rows() ^ (1 << (x - 1)));
+    Paint();
+    ShowChoice();
+}
+
+void FluencyMap::ToggleColumn(int y) {
+    if (y < 1 || y > 10) return;
+    platform::Prefs::SetInt(ColumnsPref(operationId_), Columns() ^ (1 << (y - 1)));
+    Paint();
+    ShowChoice();
+}
+
+void FluencyMap::ChooseAll() {
+    if (Rows() != 0) platform::Prefs::SetInt(RowsPref(operationId_), 0);
+    if (Columns() != 0) platform::Prefs::SetInt(ColumnsPref(operationId_), 0);
+    Paint();
+    ShowChoice();
+}
+
+core::PracticeFacts FluencyMap::ChosenFacts() const {
+    core::PracticeFacts facts;
+    const int rows = Rows(), columns = Columns();
+    for (int fact = 0; fact < history::kFacts; ++fact)
+        if ((rows >> (fact / 10) & 1) || (columns >> (fact % 10) & 1))
+            facts.set(static_cast<size_t>(fact));
+    return facts;
+}
+
+void FluencyMap::ShowChoice() {
+    if (!detail) return;
+    const int rows = Rows(), columns = Columns();
+    if (rows == 0 && columns == 0) {
+        detail->SetText(Text("fluency_hint", "Press a fact to see how it goes"));
+        return;
+    }
+    // "7 × ?, ? × 8": each chosen row and column as the facts it holds.
+    const bool table = operationId_ == core::kAddition || operationId_ == core::kMultiplication;
+    const std::string sign = std::string(" ") + Glyph(operationId_) + " ";
+    std::string list;
+    auto add = [&list](const std::string& item) { list += (list.empty() ? "" : ",  ") + item; };
+    for (int k = 1; k <= 10; ++k)
+        if (rows >> (k - 1) & 1)
+            add(table ? platform::FormatInt(k) + sign + "?"
+                      : "?" + sign + "? = " + platform::FormatInt(k));
+    for (int k = 1; k <= 10; ++k)
+        if (columns >> (k - 1) & 1) add("?" + sign + platform::FormatInt(k));
+    std::string text = Text("practice_chosen", "Practise: {0}");
+    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, list);
+    detail->SetText(text);
+}
+
 void FluencyMap::Practise() {
-    if (game) game->StartPractice(operationId_);
+    if (!game) return;
+    const core::PracticeFacts facts = ChosenFacts();
+    if (facts.none())
+        game->StartPractice(operationId_);
+    else
+        game->StartPractice(operationId_, facts);
 }
 
 void FluencyMap::EraseHistory() {

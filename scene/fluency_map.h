@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/practice_source.h"
 #include "history/fluency.h"
 #include "platform/component.h"
 #include "platform/image.h"
@@ -36,11 +37,14 @@ public:
     platform::TextLabel* corner = nullptr;  // the operation's sign where the headings meet
     std::array<platform::TextLabel*, 10> rowHeads{};
     std::array<platform::TextLabel*, 10> columnHeads{};
+    std::array<platform::Image*, 10> rowFaces{};     // the headings are buttons: a press
+    std::array<platform::Image*, 10> columnFaces{};  // chooses its row or column to practise
     platform::TextLabel* detail = nullptr;
     std::array<platform::Toggle*, 4> fluencyToggles{};  // 2, 3, 5, 10 s
     std::array<platform::TextLabel*, 4> fluencyCaptions{};
     platform::Color newColor, learningColor, slippingColor, fluentColor, tabOn, tabOff;
     platform::Color onNewColor, onStateColor;  // a cell's text: on a new one, on a filled one
+    platform::Color headOn, headOff, headTextOn, headTextOff;  // chosen headings and others
 
     // The mark (an icon-font glyph, or "" for the new facts' outline) and the localized name
     // of a state, as the cells, the legend and the detail show them.
@@ -56,8 +60,16 @@ public:
     void SelectOperation(int32_t operationId);
     void ShowDetail(int fact);
     void SetFluencySeconds(int seconds);  // the practice menu's setting: 2, 3, 5 or 10
-    void Practise();                      // a practice drill of the chosen operation
-    void EraseHistory();                  // after the confirmation
+    void Practise();  // a practice drill of the chosen operation, in the chosen facts
+    // What to practise: the rows (x) and columns (y) chosen on the map, kept per operation in
+    // the preferences; none chosen is every fact.
+    void ToggleRow(int x);     // 1..10
+    void ToggleColumn(int y);  // 1..10
+    void ChooseAll();
+    core::PracticeFacts ChosenFacts() const;
+    static std::string RowsPref(int32_t operationId);
+    static std::string ColumnsPref(int32_t operationId);
+    void EraseHistory();  // after the confirmation
 
 protected:
     // Read each time the view is shown. The scene's load enables every view once before the
@@ -70,6 +82,9 @@ protected:
 
 private:
     void Paint();
+    void ShowChoice();  // the detail line says what Practise will ask
+    int Rows() const;
+    int Columns() const;
     std::string Text(const char* key, const char* english) const;
 
     int32_t operationId_ = 3;

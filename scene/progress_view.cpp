@@ -2,6 +2,7 @@
 // basic facts coloured by state with row and column headings, the legend, the detail of a
 // pressed fact, the practice menu's fluency time, and the practice and erase buttons (the
 // erase asks first).
+#include <functional>
 #include <string>
 
 #include "core/glyphs.h"
@@ -61,6 +62,10 @@ void BuildProgressView(SceneRefs& refs) {
     map.fluentColor = theme::kFluent;
     map.onNewColor = theme::kText;
     map.onStateColor = theme::kOnState;
+    map.headOn = theme::kAccent;
+    map.headOff = Color(0, 0, 0, 0);
+    map.headTextOn = theme::kText;
+    map.headTextOff = theme::kTextSecondary;
     map.tabOn = theme::kAccent;
     map.tabOff = theme::kSurface;
     FluencyMap* self = &map;
@@ -89,7 +94,8 @@ void BuildProgressView(SceneRefs& refs) {
     GameObject& grid = MakeObject(s, &panel, "Map", kTop, {0, -(kGridTop + kGridBottom) / 2},
                                   {kGridWidth, kGridBottom - kGridTop});
     // One stop of the keyboard order: the arrows move by row and column, Enter shows a fact.
-    grid.AddComponent<platform::FocusGrid>().columns = 10;
+    // (The corner and the column headings read as its first row, each row's heading first.)
+    grid.AddComponent<platform::FocusGrid>().columns = 11;
     const float gridTop =
         (kGridBottom - kGridTop) / 2;  // the grid object's top edge, from its centre
     auto cellX = [](int column) {
@@ -98,31 +104,37 @@ void BuildProgressView(SceneRefs& refs) {
     auto cellY = [gridTop](int row) {
         return gridTop - (kHead + kCellGap) - row * kPitch - kCell / 2;
     };
+    // The headings are buttons: a press chooses (or drops) its row or column for Practise;
+    // the corner chooses every fact again.
+    auto heading = [&](const std::string& name, Vec2 position, Vec2 size,
+                       std::function<void()> press) -> platform::Button& {
+        platform::Button& b = MakeButton(s, &grid,
+                                         {.name = name,
+                                          .caption = "",
+                                          .box = {.position = position, .size = size},
+                                          .face = Color(0, 0, 0, 0),
+                                          .fontSize = 34,
+                                          .captionPadding = {2, 2, 2, 2},
+                                          .fitMin = 18,
+                                          .onClick = std::move(press)});
+        if (b.targetGraphic) b.targetGraphic->cornerRadius = 14;
+        if (platform::TextLabel* caption = CaptionOf(b)) caption->SetColor(theme::kTextSecondary);
+        return b;
+    };
     for (int k = 0; k < 10; ++k) {
-        map.columnHeads[static_cast<size_t>(k)] = &MakeLabel(
-            s, &grid,
-            {.name = "Column" + std::to_string(k + 1),
-             .text = std::to_string(k + 1),
-             .box = {.position = {cellX(k), gridTop - kHead / 2}, .size = {kCell, kHead}},
-             .fontSize = 34,
-             .color = theme::kTextSecondary,
-             .fitMin = 20});
-        map.rowHeads[static_cast<size_t>(k)] = &MakeLabel(
-            s, &grid,
-            {.name = "Row" + std::to_string(k + 1),
-             .text = std::to_string(k + 1),
-             .box = {.position = {kGridLeft + kHead / 2, cellY(k)}, .size = {kHead, kCell}},
-             .fontSize = 34,
-             .color = theme::kTextSecondary,
-             .fitMin = 20});
+        platform::Button& column =
+            heading("Column" + std::to_string(k + 1), {cellX(k), gridTop - kHead / 2},
+                    {kCell, kHead}, [self, k] { self->ToggleColumn(k + 1); });
+        map.columnHeads[static_cast<size_t>(k)] = CaptionOf(column);
+        map.columnFaces[static_cast<size_t>(k)] = column.targetGraphic;
+        platform::Button& row =
+            heading("Row" + std::to_string(k + 1), {kGridLeft + kHead / 2, cellY(k)},
+                    {kHead, kCell}, [self, k] { self->ToggleRow(k + 1); });
+        map.rowHeads[static_cast<size_t>(k)] = CaptionOf(row);
+        map.rowFaces[static_cast<size_t>(k)] = row.targetGraphic;
     }
-    map.corner = &MakeLabel(
-        s, &grid,
-        {.name = "Corner",
-         .text = "",
-         .box = {.position = {kGridLeft + kHead / 2, gridTop - kHead / 2}, .size = {kHead, kHead}},
-         .fontSize = 30,
-         .color = theme::kTextSecondary});
+    map.corner = CaptionOf(heading("Corner", {kGridLeft + kHead / 2, gridTop - kHead / 2},
+                                   {kHead, kHead}, [self] { self->ChooseAll(); }));
     for (int fact = 0; fact < history::kFacts; ++fact) {
         const int x = fact / 10, y = fact % 10;
         platform::Button& cell =

@@ -158,17 +158,17 @@ TEST_F(FluencyView, TheMapShowsEachFactsStateAndAPressShowsItsDetail) {
     Click(kView + "/Tabs/Substraction");
     EXPECT_EQ(CellText(7, 8), "15");
     EXPECT_EQ(CellText(7, 1), "8");
-    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Column8").text(), "\uF0688");
-    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Row7").text(), "=7");
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Column8/Label").text(), "\uF0688");
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Row7/Label").text(), "=7");
     EXPECT_EQ(CellColor(7, 8), theme::kNewOutline);
     Click(kView + "/Tabs/Division");
     EXPECT_EQ(CellText(7, 8), "56");
-    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Column8").text(),
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Column8/Label").text(),
               std::string(core::kGlyphDivision) + "8");
     Click(kView + "/Tabs/Addition");
     EXPECT_EQ(CellText(2, 3), "5");
-    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Column3").text(), "3");
-    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Corner").text(), "\uF067");
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Column3/Label").text(), "3");
+    EXPECT_EQ(Get<platform::TextLabel>(kView + "/Map/Corner/Label").text(), "\uF067");
     EXPECT_EQ(CellColor(2, 3), theme::kFluent);
 
     // A 2 s fluency time is kept as the preference and judges the map again.

@@ -13,11 +13,17 @@
 #include "history/history_recorder.h"
 #include "history/history_store.h"
 #include "i18n/language.h"
+#include "platform/image.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
 #include "platform/selectable.h"
 #include "platform/time.h"
+#include "scene/fluency_map.h"
+#include "scene/theme.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_db.h"
 #include "tests/history/history_wait.h"
+#include "ui/menu_controller.h"
 
 namespace numerate::testing {
 namespace {
@@ -323,6 +329,67 @@ TEST_F(PracticeScene, APracticeDrillWaitsForItsAnswerAndALearnDrillAfterItIsALea
     Db db(dataDir.File("history.sqlite3"));
     EXPECT_EQ(db.Rows("SELECT kind, completed FROM sessions ORDER BY id"),
               (std::vector<std::vector<std::string>>{{"practice", "0"}, {"learn", "0"}}));
+}
+
+}  // namespace
+}  // namespace numerate::testing
+
+namespace numerate::testing {
+namespace {
+
+// Rows and columns pressed on the map's headings are what Practise asks, with the same
+// scheduler inside that set; the choice is kept per operation, across a restart, until the
+// corner chooses every fact again.
+TEST_F(PracticeScene, TheMapsChosenRowsAndColumnsAreWhatPractiseAsksAndTheChoiceIsKept) {
+    const std::string kMap = "Canvas/Views/Progress/Map/";
+    const std::string cross = core::kGlyphCross;
+    auto detail = [this] {
+        return Get<platform::TextLabel>("Canvas/Views/Progress/Detail").text();
+    };
+    auto openProgress = [this] {
+        Settle();
+        ui::MenuController::Instance()->OpenView(core::View::Progress, false);
+        Seconds(0.5f);
+    };
+    openProgress();
+    Click(kMap + "Row7");
+    Click(kMap + "Column8");
+    EXPECT_EQ(detail(), "Practise: 7 " + cross + " ?,  ? " + cross + " 8");
+    Click("Canvas/Views/Progress/Practise");
+    Settle();
+    if (gc().practiceCheck()) {
+        gc().SkipPracticeCheck();
+        Settle();
+    }
+    ASSERT_TRUE(gc().isPlaying);
+    while (gc().isPlaying) {
+        Seconds(1.0f);
+        Type(gc().result_value);
+        Seconds(0.6f);
+    }
+    WaitForHistory(scene());
+    Db db(dataDir.File("history.sqlite3"));
+    const auto asked = db.Rows(
+        "SELECT left_operand, right_operand FROM answers WHERE session_id = "
+        "(SELECT max(id) FROM sessions)");
+    ASSERT_FALSE(asked.empty());
+    for (const auto& row : asked)
+        EXPECT_TRUE(row[0] == "7" || row[1] == "8") << row[0] << "x" << row[1];
+
+    platform::SceneManager::LoadScene(0);
+    Frames(1);
+    openProgress();
+    EXPECT_EQ(detail(), "Practise: 7 " + cross + " ?,  ? " + cross + " 8");
+    EXPECT_EQ(Get<platform::Image>(kMap + "Row7").color, scene::theme::kAccent);
+    EXPECT_NE(Get<platform::Image>(kMap + "Row6").color, scene::theme::kAccent);
+    Click("Canvas/Views/Progress/Tabs/Division");  // a choice of its own
+    EXPECT_EQ(detail(), "Press a fact to see how it goes");
+    Click("Canvas/Views/Progress/Tabs/Multiplication");
+    Click(kMap + "Row7");  // pressed again: dropped
+    EXPECT_EQ(detail(), "Practise: ? " + cross + " 8");
+    Click(kMap + "Corner");
+    EXPECT_EQ(detail(), "Press a fact to see how it goes");
+    EXPECT_EQ(platform::Prefs::GetInt(scene::FluencyMap::RowsPref(core::kMultiplication), -1), 0);
 }
 
 }  // namespace

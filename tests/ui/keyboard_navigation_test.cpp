@@ -409,20 +409,32 @@ TEST_F(KeyboardNavigation, TheMapIsOneStopWithArrowsByRowAndColumnAndPractiseIsN
     canvas().focus().Forget();
     const std::vector<std::string> names = Names();
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                            [](const std::string& n) { return n.rfind("Cell", 0) == 0; }),
+                            [](const std::string& n) {
+                                return n.rfind("Cell", 0) == 0 || n.rfind("Row", 0) == 0 ||
+                                       n.rfind("Column", 0) == 0 || n == "Corner";
+                            }),
               1);
     EXPECT_LE(names.size(), 16u);
 
-    TabTo("Cell1_1");
+    // The corner and the column headings are the map's first row, each row's heading first.
+    TabTo("Corner");
+    Press(Key::Down);
+    EXPECT_EQ(Name(Focused()), "Row1");
+    Press(Key::Right);
+    EXPECT_EQ(Name(Focused()), "Cell1_1");
     Press(Key::Right);
     EXPECT_EQ(Name(Focused()), "Cell1_2");
     Press(Key::Down);
     Press(Key::Down);
     EXPECT_EQ(Name(Focused()), "Cell3_2");
     Press(Key::Left);
+    Press(Key::Left);
+    EXPECT_EQ(Name(Focused()), "Row3");
     Press(Key::Left);  // past the left edge: the stop before the map
-    EXPECT_EQ(Name(Focused()).rfind("Cell", 0), std::string::npos) << Name(Focused());
+    EXPECT_EQ(Name(Focused()).rfind("Row", 0), std::string::npos) << Name(Focused());
     Press(Key::Tab);  // back in: on the cell it had
+    EXPECT_EQ(Name(Focused()), "Row3");
+    Press(Key::Right);
     EXPECT_EQ(Name(Focused()), "Cell3_1");
     Press(Key::Enter);  // the detail of 3 x 1
     const std::string detail =
@@ -431,6 +443,7 @@ TEST_F(KeyboardNavigation, TheMapIsOneStopWithArrowsByRowAndColumnAndPractiseIsN
     EXPECT_NE(detail.find(" 1 = 3"), std::string::npos) << detail;
     Press(Key::Tab);  // out of the map at once, whichever cell it is on
     EXPECT_EQ(Name(Focused()).rfind("Cell", 0), std::string::npos) << Name(Focused());
+    EXPECT_EQ(Name(Focused()).rfind("Row", 0), std::string::npos) << Name(Focused());
 
     // Three keys from a view opened without the ring: back from the end of the order.
     canvas().focus().Forget();
