@@ -127,10 +127,16 @@ struct RunningScene {
     }
 };
 
+// NUMERATE_BENCH_HISTORY=FILE runs the benchmarks over a copy of FILE instead (a history of
+// ten million answers, say, built once outside the run).
 const std::string& MillionAnswers() {
     static TempFolder folder;
     static const std::string path = [] {
         const std::string p = folder.path + "/history.sqlite3";
+        if (const char* given = std::getenv("NUMERATE_BENCH_HISTORY")) {
+            std::filesystem::copy_file(given, p);
+            return p;
+        }
         auto store = history::HistoryStore::Open(p, history::OpenMode::Game).store;
         Fill(*store, 1'000'000);
         sqlite3_exec(store->db(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
