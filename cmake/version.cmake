@@ -75,10 +75,13 @@ function(numerate_describe_version source base)
                 set(from_git ON)
                 _numerate_git(exact describe --tags --exact-match --match "v[0-9]*.[0-9]*.[0-9]*" HEAD)
                 _numerate_git(last describe --tags --abbrev=0 --match "v[0-9]*.[0-9]*.[0-9]*" HEAD)
-                # The reconfigure trigger: HEAD, and the log of its moves (a commit, a checkout).
+                # The reconfigure trigger: HEAD, the log of its moves (a commit, a checkout) and
+                # the tags (a release tagged at HEAD, which moves nothing else).
                 _numerate_git(head_file rev-parse --git-path HEAD)
                 _numerate_git(log_file rev-parse --git-path logs/HEAD)
-                foreach(f IN ITEMS "${head_file}" "${log_file}")
+                _numerate_git(tags_dir rev-parse --git-path refs/tags)
+                _numerate_git(packed_file rev-parse --git-path packed-refs)
+                foreach(f IN ITEMS "${head_file}" "${log_file}" "${tags_dir}" "${packed_file}")
                     if(f AND NOT IS_ABSOLUTE "${f}")
                         set(f "${_numerate_source}/${f}")
                     endif()
