@@ -21,7 +21,8 @@ namespace numerate::scene {
 namespace {
 
 constexpr int kFluencyChoices[] = {2, 3, 5, 10};
-constexpr float kNewRing = 4;  // the outline of a new fact's cell
+constexpr float kNewRing = 4;
+constexpr const char* kGlyphStar = "\uF005";  // the outline of a new fact's cell
 
 const char* Glyph(int32_t op) {
     switch (op) {
@@ -121,7 +122,11 @@ void FluencyMap::Paint() {
         const auto& f = fluency_[i];
         if (tabCaptions[i])
             tabCaptions[i]->SetText(std::string(Glyph(op)) + "  " +
-                                    platform::FormatInt(f ? f->Score() : 0));
+                                    platform::FormatInt(f ? f->Score() : 0) +
+                                    // Every fact of the operation fluent: a star of its own.
+                                    (f && f->Score() == history::kFacts
+                                         ? std::string("<size=70%>  ") + kGlyphStar + "</size>"
+                                         : std::string()));
         if (tabFaces[i]) tabFaces[i]->color = op == operationId_ ? tabOn : tabOff;
     }
     const auto& f = fluency_[static_cast<size_t>(operationId_ - 1)];

@@ -85,6 +85,8 @@ void BuildProgressView(SceneRefs& refs) {
                                 .size = {tabWidth, kTabHeight}},
                         .face = theme::kSurface,
                         .fontSize = 56,
+                        .captionPadding = {12, 8, 12, 8},
+                        .fitMin = 36,
                         .onClick = [self, op] { self->SelectOperation(op); }});
         map.tabFaces[static_cast<size_t>(i)] = tab.targetGraphic;
         map.tabCaptions[static_cast<size_t>(i)] = CaptionOf(tab);

@@ -242,3 +242,25 @@ TEST_F(FluencyView, SecondsReadInTheLanguageAndTheButtonsUnderTheMapShareOneSize
 
 }  // namespace
 }  // namespace numerate::testing
+
+namespace numerate::testing {
+namespace {
+
+// An operation whose 100 facts are all fluent wears a star on its tab; one short of it, none.
+TEST_F(FluencyView, AStarMarksAnOperationWhoseEveryFactIsFluent) {
+    for (int x = 1; x <= 10; ++x)
+        for (int y = 1; y <= 10; ++y) Seed(core::kAddition, x, y, true);
+    for (int x = 1; x <= 10; ++x)
+        for (int y = 1; y <= 10; ++y) Seed(core::kMultiplication, x, y, x * y != 100);
+    Open(core::View::Progress);
+    const std::string star = "\uF005";
+    const std::string addition = Get<platform::TextLabel>(kView + "/Tabs/Addition/Label").text();
+    const std::string times = Get<platform::TextLabel>(kView + "/Tabs/Multiplication/Label").text();
+    EXPECT_NE(addition.find("100"), std::string::npos) << addition;
+    EXPECT_NE(addition.find(star), std::string::npos) << addition;
+    EXPECT_NE(times.find("99"), std::string::npos) << times;
+    EXPECT_EQ(times.find(star), std::string::npos) << times;
+}
+
+}  // namespace
+}  // namespace numerate::testing
