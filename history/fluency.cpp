@@ -27,6 +27,11 @@ bool FluentAt(const Memory& m, bool twoDays, bool missPending, Millis at) {
 
 FactStatus Evaluate(std::span<const FactAnswer> answers, double fluencySeconds, Millis now,
                     double scale) {
+    return EvaluateOnDay(answers, fluencySeconds, now, scale, LocalDayStart(LocalDay(now)));
+}
+
+FactStatus EvaluateOnDay(std::span<const FactAnswer> answers, double fluencySeconds, Millis now,
+                         double scale, Millis todayStart) {
     FactStatus status;
     const size_t n = answers.size();
     if (n == 0) return status;
@@ -69,7 +74,6 @@ FactStatus Evaluate(std::span<const FactAnswer> answers, double fluencySeconds, 
     status.recalled = firstGood != 0;
     const bool pendingNow = pending(lastMiss, lastSuccess);
     if (pendingNow) status.pendingMiss = lastMiss;
-    const Millis todayStart = LocalDayStart(LocalDay(now));
     status.asksToday = static_cast<int32_t>(
         std::count_if(answers.begin(), answers.end(),
                       [&](const FactAnswer& a) { return a.asked >= todayStart; }));
@@ -139,8 +143,10 @@ std::optional<OperationFluency> ReadFluency(sqlite3* db, int32_t operationId, do
 
 void JudgeAll(OperationFluency& f, double fluencySeconds) {
     f.scale = FitScale(f.answers, fluencySeconds);
+    // The local-time conversion is the dearest step of a fact's judgement: once for all.
+    const Millis todayStart = LocalDayStart(LocalDay(f.judgedAt));
     for (size_t i = 0; i < f.facts.size(); ++i)
-        f.facts[i] = Evaluate(f.answers[i], fluencySeconds, f.judgedAt, f.scale);
+        f.facts[i] = EvaluateOnDay(f.answers[i], fluencySeconds, f.judgedAt, f.scale, todayStart);
 }
 
 std::optional<bool> PractisedBefore(sqlite3* db, int32_t operationId, std::string* error) {

@@ -34,7 +34,7 @@ constexpr Millis kNextSessionMillis = 86'400'000;
 // The answers of a fact the model is read from, latest first. By the time a fact has this
 // many, the few dozen latest decide its stability; the bound keeps a drill's start the same
 // for a history of a thousand answers or of ten million.
-constexpr size_t kModelAnswers = 64;
+constexpr size_t kModelAnswers = 32;
 
 struct FactStatus {
     FactState state = FactState::New;
@@ -56,6 +56,9 @@ struct FactStatus {
 // the player's factor on the stabilities (FitScale).
 FactStatus Evaluate(std::span<const FactAnswer> answers, double fluencySeconds, Millis now,
                     double scale = 1);
+// The same, with the first millisecond of now's local day given.
+FactStatus EvaluateOnDay(std::span<const FactAnswer> answers, double fluencySeconds, Millis now,
+                         double scale, Millis todayStart);
 
 // ---- One operation's 100 facts ------------------------------------------------------------
 

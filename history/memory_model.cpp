@@ -130,16 +130,13 @@ Memory Fold(std::span<const FactAnswer> answers, double fluencySeconds, double s
 }
 
 double FitScale(std::span<const std::vector<FactAnswer>> facts, double fluencySeconds) {
-    // Factors half a power of two apart, from a sixteenth to four; each fact's latest
-    // answers only, so the fit costs the same for any history.
-    constexpr double kLowest = -4, kHighest = 2, kStep = 0.5;
-    constexpr size_t kLatest = 24;
+    // Each fact's latest answers only, so the fit costs the same for any history.
+    constexpr size_t kLatest = 16;
     // The prior: a normal on log2 of the factor around 0, worth about a dozen answers.
     constexpr double kPrior = 2.0;
-    double best = 1, bestScore = -1e300;
-    for (double e = kLowest; e <= kHighest + 1e-9; e += kStep) {
+    auto score = [&](double e) {
         const double scale = std::exp2(e);
-        double score = -kPrior * e * e;
+        double sum = -kPrior * e * e;
         for (const std::vector<FactAnswer>& answers : facts) {
             Memory m;
             m.scale = scale;
@@ -148,17 +145,23 @@ double FitScale(std::span<const std::vector<FactAnswer>> facts, double fluencySe
                 const FactAnswer& a = answers[i];
                 if (m.answers > 0 && a.asked - m.last >= kMinGap) {
                     const double r = std::clamp(Retrievability(m, a.asked), 1e-4, 1 - 1e-4);
-                    score += IsSuccess(GradeOf(a, fluencySeconds)) ? std::log(r) : std::log(1 - r);
+                    sum += IsSuccess(GradeOf(a, fluencySeconds)) ? std::log(r) : std::log(1 - r);
                 }
                 m = Update(m, a, fluencySeconds);
             }
         }
-        if (score > bestScore) {
-            bestScore = score;
-            best = scale;
-        }
+        return sum;
+    };
+    // Powers of two from a sixteenth to four, then half a power either side of the best.
+    double best = 0, bestScore = score(0);
+    for (double e = -4; e <= 2; e += 1) {
+        if (e == 0) continue;
+        if (const double v = score(e); v > bestScore) bestScore = v, best = e;
     }
-    return best;
+    const double coarse = best;
+    for (double e : {coarse - 0.5, coarse + 0.5})
+        if (const double v = score(e); v > bestScore) bestScore = v, best = e;
+    return std::exp2(best);
 }
 
 Millis DueAt(const Memory& m) {
