@@ -10,14 +10,14 @@ namespace numerate::history {
 
 namespace {
 
-// New facts come while the player absorbs them: as long as few facts are shaky (missed,
-// slow, or not yet stable for a day) and most recent answers are right. Past that, a few a
-// day: incremental rehearsal teaches one new item among several known ones, and a child
-// who is struggling absorbs a handful of new facts a day, not dozens.
+// New facts come while the player absorbs them: as long as few facts are shaky (missed and
+// not yet answered well on a later day) and most recent answers are right, however slowly
+// (a new fact is worked out before it is recalled). Past that, a few a day: incremental
+// rehearsal teaches one new item among several known ones, and a child who is struggling
+// absorbs a handful of new facts a day, not dozens.
 constexpr int32_t kNewPace = kFacts;
 constexpr int32_t kNewPaceStrained = 3;
 constexpr int32_t kLearningLoad = 8;  // shaky facts that make the pace strained
-constexpr double kStableDays = 1.0;
 constexpr double kSteadyAccuracy = 0.75;
 constexpr size_t kRecentWindow = 20;  // latest answers the accuracy is taken over
 constexpr int32_t kFirstWeek = 7;     // days in which every fact of the set is asked once
@@ -69,7 +69,7 @@ PracticeChooser::PracticeChooser(OperationFluency fluency, double fluencySeconds
         const auto& answers = fluency_.answers[k];
         for (size_t j = answers.size() > kRecentWindow ? answers.size() - kRecentWindow : 0;
              j < answers.size(); ++j)
-            latest.push_back({answers[j].asked, IsSuccess(GradeOf(answers[j], fluencySeconds_))});
+            latest.push_back({answers[j].asked, answers[j].correct});
     }
     firstDay_ = first ? LocalDay(first) : today_;
     // Tables whose first answers were all recalled: their other facts are asked first of
@@ -125,9 +125,7 @@ bool PracticeChooser::Due(int i, Millis now) const {
 int32_t PracticeChooser::NewPace() const {
     int32_t shaky = 0;
     for (const FactStatus& f : fluency_.facts)
-        if (f.answers > 0 &&
-            (f.lastLapse || f.pendingMiss != 0 || f.memory.stability < kStableDays))
-            ++shaky;
+        if (f.pendingMiss != 0) ++shaky;
     const auto right = std::count(recent_.begin(), recent_.end(), true);
     const bool steady =
         recent_.size() < 5 ||
@@ -263,7 +261,7 @@ void PracticeChooser::Answered(int fact, const FactAnswer& answer) {
     // What the drill began with: a fact first asked now counts as new until today ends.
     fluency_.facts[i].firstAsked = before.answers ? before.firstAsked : answer.asked;
     const Grade grade = GradeOf(answer, fluencySeconds_);
-    recent_.push_back(IsSuccess(grade));
+    recent_.push_back(answer.correct);
     if (recent_.size() > kRecentWindow) recent_.erase(recent_.begin());
     if (mode_ == Mode::Check) {
         // A recalled probe earns the table its second; a second one marks it known. A probe

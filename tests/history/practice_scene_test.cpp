@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <set>
 
 #include "core/glyphs.h"
@@ -204,6 +205,7 @@ TEST_F(PracticeScene, NothingLeftToPractiseSaysSoAndOffersAShortMixedReview) {
     EXPECT_EQ(Get<platform::TextLabel>("Canvas/Views/Results/Restart/Label").text(),
               "Mixed review");
     {
+        WaitForHistory(scene());
         Db db(dataDir.File("history.sqlite3"));
         EXPECT_EQ(
             db.Int("SELECT count(*) FROM sessions WHERE kind = 'practice' AND started_ms >= " +

@@ -3,6 +3,7 @@
 // its statistics.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/time.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_db.h"
+#include "tests/history/history_wait.h"
 #include "ui/menu_controller.h"
 
 namespace numerate::testing {
@@ -60,6 +62,7 @@ protected:
         return shown;
     }
     int AnswersOfLastSession() {
+        WaitForHistory(scene());
         Db db(dataDir.File("history.sqlite3"));
         return db.Int(
             "SELECT count(*) FROM answers WHERE session_id = (SELECT max(id) FROM sessions)");
