@@ -176,7 +176,8 @@ void GameController::ShowPracticeSummary() {
             practiceFonts_.emplace_back(label, label->font());
             label->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
         }
-        LearnResults.push_back("<color=" + color + ">" + text(key) + "</color>");
+        // A sentence, not a result: smaller, so it keeps to one line in every language.
+        LearnResults.push_back("<size=75%><color=" + color + ">" + text(key) + "</color></size>");
     };
     if (practiceCheck_) {
         // What the check found: the tables known already, which practice only confirms.
@@ -185,8 +186,8 @@ void GameController::ShowPracticeSummary() {
             tables += (tables.empty() ? "" : ", ") + platform::FormatInt(x);
         if (!tables.empty() && LearnResults.size() < lines) {
             note("practice_check_known", good_color_code);
-            LearnResults.back() = "<color=" + good_color_code + ">" + text("practice_check_known") +
-                                  ": " + tables + "</color>";
+            LearnResults.back() = "<size=75%><color=" + good_color_code + ">" +
+                                  text("practice_check_known") + ": " + tables + "</color></size>";
         }
         note("practice_check_done", normal_color_code);
         return;
@@ -194,6 +195,8 @@ void GameController::ShowPracticeSummary() {
     if (std::find(practiceSlow_.begin(), practiceSlow_.end(), true) != practiceSlow_.end())
         note("practice_slow_note", normal_color_code);
     if (practiceExhausted_) note("practice_nothing_more", good_color_code);
+    // Nothing was asked: no count of right answers to show.
+    if (primerCount == 0 && LearnStats) LearnStats->SetText("");
 }
 
 std::string GameController::SlowWord() const {

@@ -149,6 +149,24 @@ void JudgeAll(OperationFluency& f, double fluencySeconds) {
         f.facts[i] = EvaluateOnDay(f.answers[i], fluencySeconds, f.judgedAt, f.scale, todayStart);
 }
 
+void Rejudge(OperationFluency& f, double fluencySeconds, Millis now) {
+    f.judgedAt = now;
+    const Millis todayStart = LocalDayStart(LocalDay(now));
+    for (size_t i = 0; i < f.facts.size(); ++i)
+        f.facts[i] = EvaluateOnDay(f.answers[i], fluencySeconds, now, f.scale, todayStart);
+}
+
+std::optional<std::pair<int64_t, int64_t>> ChangeMark(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    std::optional<std::pair<int64_t, int64_t>> out;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        out = std::make_pair(sqlite3_column_int64(s, 0), sqlite3_total_changes64(db));
+    sqlite3_finalize(s);
+    return out;
+}
+
 std::optional<bool> PractisedBefore(sqlite3* db, int32_t operationId, std::string* error) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db,

@@ -3,7 +3,7 @@
 //
 //   new       never answered
 //   fluent    likely to be answered right within the fluency time at the next session
-//             (a predicted chance of at least 90 % a day from now), its last answer was a
+//             (a predicted chance of at least 93 % a day from now), its last answer was a
 //             success, and right typed answers within the time stand on two different days
 //             (so three good answers crammed into one sitting never make a fact fluent)
 //   slipping  was fluent just before or just after its last answer, and is not now: the
@@ -28,8 +28,11 @@ namespace numerate::history {
 enum class FactState { New, Learning, Slipping, Fluent };
 
 constexpr double kDefaultFluencySeconds = 3.0;
-// The chance a fluent fact keeps at the next session (a day on).
-constexpr double kFluentRecall = 0.9;
+// The chance a fluent fact keeps at the next session (a day on). A little above the
+// schedule's 90 %: the model cannot see a neighbouring fact's interference (6 x 8 learned
+// beside 6 x 7), and with a 90 % bar the learning benchmark's slow learners saw up to five
+// facts shown fluent they would most likely miss; with this one, two at most.
+constexpr double kFluentRecall = 0.93;
 constexpr Millis kNextSessionMillis = 86'400'000;
 // The answers of a fact the model is read from, latest first. By the time a fact has this
 // many, the few dozen latest decide its stability; the bound keeps a drill's start the same
@@ -90,6 +93,11 @@ void JudgeAll(OperationFluency& f, double fluencySeconds);
 // as of `now`.
 std::optional<OperationFluency> ReadFluency(sqlite3* db, int32_t operationId, double fluencySeconds,
                                             Millis now, std::string* error);
+// Judges every fact of `f` again as of `now`, from the answers and the factor it holds.
+void Rejudge(OperationFluency& f, double fluencySeconds, Millis now);
+// What changes whenever the database changes, through this connection or another one (its
+// data_version and this connection's changes); nullopt when it cannot be read.
+std::optional<std::pair<int64_t, int64_t>> ChangeMark(sqlite3* db);
 // Whether a practice drill of the operation has ever begun (nullopt: the read failed).
 std::optional<bool> PractisedBefore(sqlite3* db, int32_t operationId, std::string* error);
 // Every answer to one fact: accuracy, median time, last answered.

@@ -142,6 +142,10 @@ void AnswerFeedback::OnLateUpdate() {
     if (learnShown_ && drill->correcting() && slotChanged_ && drill->inputTxt) {
         drill->inputTxt->SetColor(slotColor_);
         slotChanged_ = false;
+        // The wrong answer is gone from the slot: its mark goes too, the right answer stays.
+        if (correction)
+            correction->SetText(platform::FormatInt(drill->result_value) + " " +
+                                std::string("<size=55%>") + core::kGlyphRight + "</size>");
     }
     if (learnShown_ && !drill->checkPending() && !drill->correcting()) EndLearnFeedback();
     if (missedAge_ >= 0 && missed) {

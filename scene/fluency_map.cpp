@@ -86,12 +86,22 @@ std::string FluencyMap::Text(const char* key, const char* english) const {
 void FluencyMap::Refresh() {
     const double seconds = history::FluencySeconds();
     history::HistoryStore* store = recorder ? recorder->store() : nullptr;
+    const history::Millis now = history::NowMillis();
+    // Unchanged since the last read (the same answers, the same fluency time): the facts are
+    // judged again for the time now, without reading and fitting them anew.
+    const auto mark = store ? history::ChangeMark(store->db()) : std::nullopt;
+    const bool unchanged =
+        mark && mark == readMark_ && seconds == readSeconds_ && store == readFrom_;
     for (int32_t op = core::kAddition; op <= core::kDivision; ++op) {
         std::optional<history::OperationFluency>& slot = fluency_[static_cast<size_t>(op - 1)];
+        if (unchanged && slot) {
+            history::Rejudge(*slot, seconds, now);
+            continue;
+        }
         slot.reset();
         if (!store) continue;
         std::string error;
-        slot = history::ReadFluency(store->db(), op, seconds, history::NowMillis(), &error);
+        slot = history::ReadFluency(store->db(), op, seconds, now, &error);
         if (!slot) platform::Log::Warning("The practice history could not be read: " + error);
     }
     for (size_t i = 0; i < fluencyCaptions.size(); ++i) {
@@ -101,6 +111,9 @@ void FluencyMap::Refresh() {
             caption.replace(at, 3, platform::FormatInt(kFluencyChoices[i]));
         fluencyCaptions[i]->SetText(caption);
     }
+    readMark_ = mark;
+    readSeconds_ = seconds;
+    readFrom_ = store;
     for (size_t i = 0; i < fluencyToggles.size(); ++i)
         if (fluencyToggles[i])
             fluencyToggles[i]->SetIsOnWithoutNotify(kFluencyChoices[i] ==
@@ -222,9 +235,12 @@ void FluencyMap::ShowDetail(int fact) {
         std::snprintf(line, sizeof line, "%04d-%02d-%02d", date.year, date.month, date.day);
         text += "\n" + Text("fluency_last", "Last answered") + ": " + line;
         // What the memory model makes of it now, in words a parent reads at a glance.
+        // (at the next session, a day on: a fact answered a minute ago is known now).
         if (f) {
-            const double recall = f->facts[static_cast<size_t>(fact)].recall;
-            text += "\n" + Text("fluency_likely", "Likely to know it") + ": " +
+            const double recall =
+                history::Retrievability(f->facts[static_cast<size_t>(fact)].memory,
+                                        f->judgedAt + history::kNextSessionMillis);
+            text += "\n" + Text("fluency_likely", "Likely to know it tomorrow") + ": " +
                     platform::FormatInt(static_cast<int32_t>(recall * 100 + 0.5)) + "%";
         }
     }

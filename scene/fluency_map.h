@@ -90,6 +90,10 @@ private:
     int32_t operationId_ = 3;
     std::array<std::optional<history::OperationFluency>, 4> fluency_;
     bool loadedOnce_ = false;
+    // What the last read was of: the database's change mark, the fluency time, the store.
+    std::optional<std::pair<int64_t, int64_t>> readMark_;
+    double readSeconds_ = 0;
+    const history::HistoryStore* readFrom_ = nullptr;
 };
 
 }  // namespace numerate::scene

@@ -12,6 +12,7 @@
 #include "platform/prefs.h"
 #include "platform/selectable.h"
 #include "platform/time.h"
+#include "scene/fluency_map.h"
 #include "scene/theme.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_db.h"
@@ -177,6 +178,29 @@ TEST_F(FluencyView, TheMapShowsEachFactsStateAndAPressShowsItsDetail) {
     EXPECT_EQ(platform::Prefs::GetInt(history::kFluencySecondsPref, 0), 2);
     EXPECT_EQ(CellColor(7, 8), theme::kFluent);  // 1 s answers are fluent within 2 s too
     Click(kView + "/FluencyTime/Seconds3");
+}
+
+TEST_F(FluencyView, AReopenShowsWhatWasWrittenMeanwhileAndTheTimeThatPassed) {
+    auto state = [&] {
+        auto* map = scene().FindComponent<scene::FluencyMap>();
+        const auto& f = map ? map->fluency(core::kMultiplication) : std::nullopt;
+        return f ? f->facts[static_cast<size_t>(history::FactIndex(7, 8))].state
+                 : history::FactState::New;
+    };
+    Open(View::Progress);
+    EXPECT_EQ(state(), history::FactState::New);
+    const platform::Color unanswered = CellColor(7, 8);
+    Open(View::MenuMain);
+    // Another program (or the game's writer) adds answers while the view is closed.
+    Seed(core::kMultiplication, 7, 8, true);
+    Open(View::Progress);
+    EXPECT_EQ(state(), history::FactState::Fluent);
+    EXPECT_NE(CellColor(7, 8), unanswered);
+    Open(View::MenuMain);
+    // Months later, unasked, the same fact has slipped: judged again for the time now.
+    history::SetClock([] { return kBase + 200LL * 86'400'000; });
+    Open(View::Progress);
+    EXPECT_EQ(state(), history::FactState::Slipping);
 }
 
 TEST_F(FluencyView, EraseAsksFirstAndThenEmptiesTheHistory) {

@@ -216,6 +216,18 @@ public:
         Shot("35_practice_results_end");
         Back();
 
+        // The first practice of an operation: the check of what is known, and a miss that
+        // waits for its right answer to be typed.
+        OpenFromMain("Canvas/Views/MenuMain/Progress");
+        drive_.Click(Object("Canvas/Views/Progress/Tabs/Addition"));
+        drive_.Click(Object("Canvas/Views/Progress/Practise"));
+        Wait(1.0f);
+        Shot("39_practice_check");
+        Answer(false);
+        Wait(0.8f);
+        Shot("40_practice_correction");
+        Back();
+
         services::Service::Instance()->SetTesterModeActive(true);
         Wait(1.2f);  // the frame-rate counter measures over half a second
         Shot("13_tester_overlay");
@@ -257,6 +269,8 @@ private:
         if (!store) return;
         const history::Millis now = history::NowMillis();
         std::string error;
+        // The same few weeks for every language: what an earlier language's drills added goes.
+        store->Erase(&error);
         const int64_t session = store->BeginSession({core::DrillKind::LearnDrill, 4, 0},
                                                     now - 20 * 86'400'000LL, &error);
         for (int x = 1; x <= 10; ++x)
@@ -268,9 +282,9 @@ private:
                                       : slipping                   ? "GGGW"
                                       : hardness <= 10             ? "WG"
                                                                    : "";
-                // The facts being learnt were last seen minutes ago: not due yet.
+                // The facts being learnt were missed yesterday: due again today.
                 const bool recent = answers[0] == 'W';
-                history::Millis at = recent ? now - 4 * 60'000LL : now - 10 * 86'400'000LL;
+                history::Millis at = recent ? now - 86'400'000LL : now - 3 * 86'400'000LL;
                 for (const char* c = answers; *c; ++c) {
                     core::AnswerChecked a;
                     a.operationId = 3;
