@@ -14,6 +14,9 @@
 #include "platform/url_opener.h"
 #include "platform/version.h"
 #include "scene/main_scene.h"
+#ifdef _WIN32
+#include "platform/win/console.h"
+#endif
 
 using namespace numerate;
 
@@ -44,6 +47,18 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // A program of the GUI subsystem: --help and --version print to the console it was started
+    // from. Its arguments are read wide, as UTF-8 (a file name in any script).
+    platform::win::AttachParentConsole();
+    std::vector<std::string> arguments = platform::win::Utf8Arguments();
+    std::vector<char*> pointers;
+    for (std::string& a : arguments) pointers.push_back(a.data());
+    if (!pointers.empty()) {
+        argc = static_cast<int>(pointers.size());
+        argv = pointers.data();
+    }
+#endif
     std::string screenshot;
     const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
     for (size_t i = 0; i < args.size(); ++i) {

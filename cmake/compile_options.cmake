@@ -24,3 +24,9 @@ if(EMSCRIPTEN)
     target_compile_options(numerate_options INTERFACE -fexceptions)
     target_link_options(numerate_options INTERFACE -fexceptions)
 endif()
+# Windows: Windows 10's calls, no min/max macros, and the reentrant time functions
+# (localtime_r, gmtime_r) that mingw-w64 declares only when asked.
+if(WIN32)
+    target_compile_definitions(numerate_options INTERFACE
+        _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN _POSIX_THREAD_SAFE_FUNCTIONS)
+endif()

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -20,6 +22,7 @@
 
 #include "history/schema.h"
 #include "platform/app_paths.h"
+#include "platform/path_utf8.h"
 
 namespace numerate::history {
 
@@ -75,9 +78,20 @@ std::optional<int> UserVersion(sqlite3* db, std::string* error) {
 enum class FileKind { Missing, Regular, Other };
 
 FileKind KindOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;
-    return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
+    std::error_code error;
+    const std::filesystem::file_status status =
+        std::filesystem::status(platform::PathFromUtf8(path), error);
+    if (error || !std::filesystem::exists(status)) return FileKind::Missing;
+    return std::filesystem::is_regular_file(status) ? FileKind::Regular : FileKind::Other;
+}
+
+// Paths are UTF-8; std::rename and std::remove would read them in the system's code page on
+// Windows.
+bool RenameFile(const std::string& from, const std::string& to, std::string* error) {
+    std::error_code ec;
+    std::filesystem::rename(platform::PathFromUtf8(from), platform::PathFromUtf8(to), ec);
+    if (ec && error) *error = ec.message();
+    return !ec;
 }
 
 // A name beside path for a file moved aside: path + tag + the UTC time, unused so far.
@@ -93,25 +107,29 @@ std::string AsideName(const std::string& path, const std::string& tag) {
 // returns the new name, or "" with *error.
 std::string MoveAside(const std::string& path, std::string* error) {
     const std::string target = AsideName(path, ".damaged-");
-    if (std::rename(path.c_str(), target.c_str()) != 0) {
-        if (error) *error = std::string("cannot move it aside: ") + std::strerror(errno);
+    std::string reason;
+    if (!RenameFile(path, target, &reason)) {
+        if (error) *error = "cannot move it aside: " + reason;
         return "";
     }
     // The log belongs to the damaged file; the shared-memory index is rebuilt from nothing.
     if (KindOf(path + "-wal") != FileKind::Missing)
-        std::rename((path + "-wal").c_str(), (target + "-wal").c_str());
-    std::remove((path + "-shm").c_str());
+        RenameFile(path + "-wal", target + "-wal", nullptr);
+    std::error_code ignored;
+    std::filesystem::remove(platform::PathFromUtf8(path + "-shm"), ignored);
     return target;
 }
 
 // Moves a log that belongs to another database aside, unread; returns the new name or "".
 std::string MoveLogAside(const std::string& path, std::string* error) {
     const std::string target = AsideName(path + "-wal", ".foreign-");
-    if (std::rename((path + "-wal").c_str(), target.c_str()) != 0) {
-        if (error) *error = std::string("cannot move it aside: ") + std::strerror(errno);
+    std::string reason;
+    if (!RenameFile(path + "-wal", target, &reason)) {
+        if (error) *error = "cannot move it aside: " + reason;
         return "";
     }
-    std::remove((path + "-shm").c_str());
+    std::error_code ignored;
+    std::filesystem::remove(platform::PathFromUtf8(path + "-shm"), ignored);
     return target;
 }
 
@@ -182,8 +200,12 @@ AttemptResult TryOpen(const std::string& path, OpenMode mode, const OpenOptions&
     if (kind == FileKind::Missing) {
         // Created for its owner alone: a child's answers are nobody else's to read. SQLite
         // gives the log and the index the same mode.
+#ifdef _WIN32  // no permission bits: the folder in the user's profile is the user's
+        std::ofstream(platform::PathFromUtf8(path), std::ios::binary | std::ios::app);
+#else
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
+#endif
     }
     sqlite3* db = nullptr;
     int rc;
@@ -762,11 +784,17 @@ int SchemaVersionOf(const std::string& path) {
 }
 
 uint32_t HeaderIdOf(const std::string& path) {
+    unsigned char header[100];
+#ifdef _WIN32  // no named pipes to block an open
+    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const std::streamsize n = in.gcount();
+#else
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return 0;
-    unsigned char header[100];
     const ssize_t n = ::pread(fd, header, sizeof header, 0);
     ::close(fd);
+#endif
     if (n != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
         return 0;
     return static_cast<uint32_t>(header[68]) << 24 | static_cast<uint32_t>(header[69]) << 16 |

@@ -9,6 +9,7 @@
 #include "i18n/languages.h"
 #include "platform/app_paths.h"
 #include "platform/log.h"
+#include "platform/path_utf8.h"
 
 namespace numerate::i18n {
 namespace {
@@ -19,7 +20,7 @@ constexpr int kNotoCjkSimplifiedChineseFace = 2;
 
 bool IsFile(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return std::filesystem::is_regular_file(platform::PathFromUtf8(path), error);
 }
 
 }  // namespace
@@ -34,7 +35,11 @@ FontSearch& SearchOverride() {
 FontSearch DefaultFontSearch() {
     const FontSearch& set = SearchOverride();
     if (!set.systemFonts.empty()) return set;
+#ifdef _WIN32  // Windows has no shared font folder of these: they come beside the program
+    return {platform::AssetDirectory() + "/fonts", platform::AssetDirectory()};
+#else
     return {"/usr/share/fonts", platform::AssetDirectory()};
+#endif
 }
 
 void SetDefaultFontSearch(const FontSearch& search) {

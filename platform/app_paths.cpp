@@ -2,9 +2,11 @@
 // asset folder relative to the program.
 #include "platform/app_paths.h"
 
+#ifndef _WIN32  // Windows: platform/win/app_paths_win.cpp
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <system_error>
@@ -12,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/path_utf8.h"
 
 namespace numerate::platform {
 namespace {
@@ -23,10 +26,12 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
+#ifndef _WIN32
 std::string UserDatabaseHome() {
     const passwd* entry = ::getpwuid(::getuid());
     return entry && entry->pw_dir ? entry->pw_dir : "";
 }
+#endif
 
 }  // namespace
 
@@ -34,6 +39,7 @@ std::string_view ApplicationIdentifier() {
     return "app.numerate.trainer";
 }
 
+#ifndef _WIN32
 std::string DefaultPersistentDataPath(const EnvironmentGetter& getenv) {
     const std::string dataHome = getenv("XDG_DATA_HOME");
     // Relative values are invalid by the base-directory rules and are ignored.
@@ -47,6 +53,7 @@ std::string DefaultPersistentDataPath(const EnvironmentGetter& getenv) {
     home += "/.local/share/numerate";
     return home;
 }
+#endif
 
 std::string PersistentDataPath() {
     const std::string path = g_override.empty() ? DefaultPersistentDataPath() : g_override;
@@ -72,27 +79,29 @@ void SetPersistentDataPath(std::string path) {
     g_override = WithoutTrailingSlashes(std::move(path));
 }
 
+#ifndef _WIN32
 std::string ProgramDirectory() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || !program.is_absolute()) return "";
     return program.parent_path().string();
 }
+#endif
 
 std::string AssetDirectoryFor(const std::string& programDirectory) {
     namespace fs = std::filesystem;
     constexpr int kLevels = 3;  // the parent, the grandparent, the great-grandparent
     fs::path folder =
-        fs::path(programDirectory.empty() ? "/" : programDirectory).lexically_normal();
+        PathFromUtf8(programDirectory.empty() ? "/" : programDirectory).lexically_normal();
     if (folder.has_relative_path() && !folder.has_filename())
         folder = folder.parent_path();  // "a/b/" -> "a/b"
     std::string first;
     for (int level = 0; level < kLevels; ++level) {
         folder = folder.parent_path();
-        const std::string candidate = (folder / "share" / "numerate").string();
-        if (first.empty()) first = candidate;
+        const fs::path candidate = folder / "share" / "numerate";
+        if (first.empty()) first = Utf8FromPath(candidate);
         std::error_code error;
-        if (fs::is_directory(candidate, error)) return candidate;
+        if (fs::is_directory(candidate, error)) return Utf8FromPath(candidate);
     }
     return first;
 }

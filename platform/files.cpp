@@ -1,9 +1,11 @@
 // The real file system (POSIX calls) and the helpers built on the current one.
 #include "platform/files.h"
 
+#ifndef _WIN32  // Windows: platform/win/files_win.cpp
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -17,6 +19,7 @@
 namespace numerate::platform {
 namespace {
 
+#ifndef _WIN32
 bool Fail(std::string* error, const std::string& what, int errorNumber) {
     if (error) *error = what + ": " + std::strerror(errorNumber);
     return false;
@@ -209,6 +212,7 @@ public:
         return Fail(error, "create directory " + path, ec ? ec.value() : ENOTDIR);
     }
 };
+#endif
 
 FileSystem* g_current = nullptr;
 
@@ -222,10 +226,12 @@ std::string ParentDirectory(const std::string& path) {
 
 }  // namespace
 
+#ifndef _WIN32
 FileSystem& FileSystem::Real() {
     static PosixFileSystem real;
     return real;
 }
+#endif
 
 FileSystem& FileSystem::Current() {
     return g_current ? *g_current : Real();

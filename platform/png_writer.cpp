@@ -4,6 +4,8 @@
 #include <array>
 #include <fstream>
 
+#include "platform/path_utf8.h"
+
 namespace numerate::platform {
 namespace {
 uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
@@ -76,7 +78,7 @@ std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string* error) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    std::ofstream f(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     if (!f) {
         if (error) *error = "cannot open " + path + " for writing";
         return false;

@@ -86,6 +86,7 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
     return SystemLanguage::Unknown;
 }
 
+#ifndef _WIN32  // Windows: platform/win/system_language_win.cpp
 std::string ProcessEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -98,5 +99,6 @@ SystemLanguage DetectSystemLanguage(const EnvironmentGetter& getenv) {
     }
     return SystemLanguage::Unknown;
 }
+#endif
 
 }  // namespace numerate::platform

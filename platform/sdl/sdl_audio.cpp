@@ -27,8 +27,9 @@ std::string SdlAudio::DriverOrder(const std::string& cardsFile) {
 }
 
 SdlAudio::SdlAudio() {
-    // A driver the user names is used as named. (A browser page has the one of its own.)
-#ifndef __EMSCRIPTEN__
+    // A driver the user names is used as named. (A browser page has the one of its own, and
+    // on Windows SDL picks the system's.)
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
     if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, DriverOrder().c_str());
 #endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

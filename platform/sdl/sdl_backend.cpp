@@ -89,7 +89,12 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-#ifndef __EMSCRIPTEN__  // a page always has its canvas
+#ifdef _WIN32
+    // The program's own main: SDL's is not linked. Sharp at any scale of the display.
+    SDL_SetMainReady();
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)  // a page has its canvas, Windows its desktop
     if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
         if (error) *error = "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
