@@ -10,7 +10,17 @@
 namespace numerate::i18n {
 namespace {
 
+// Where the system's table leaves out a simple mapping of Unicode's: dotted capital I
+// lowers to i, dotless i and the long s raise to I and S.
+char32_t Unmapped(char32_t c, DWORD flags) {
+    if (flags == LCMAP_LOWERCASE && c == 0x130) return 'i';
+    if (flags == LCMAP_UPPERCASE && c == 0x131) return 'I';
+    if (flags == LCMAP_UPPERCASE && c == 0x17F) return 'S';
+    return 0;
+}
+
 char32_t Mapped(char32_t c, DWORD flags) {
+    if (const char32_t special = Unmapped(c, flags)) return special;
     wchar_t in[2], out[2];
     int n = 1;
     if (c < 0x10000) {

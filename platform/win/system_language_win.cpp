@@ -1,6 +1,8 @@
 // The device language on Windows: the user's display language (as "de-DE"), unless LC_ALL,
 // LC_MESSAGES or LANG name one, as they do on the other desktops. The environment is read
 // wide and handed on as UTF-8.
+#include "platform/win/system_language_win.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -10,7 +12,7 @@
 #include "platform/win/wide.h"
 
 namespace numerate::platform {
-namespace {
+namespace win {
 
 std::string UserLanguageName() {
     ULONG count = 0, size = 0;
@@ -25,7 +27,7 @@ std::string UserLanguageName() {
     return "";
 }
 
-}  // namespace
+}  // namespace win
 
 std::string ProcessEnvironment(const char* name) {
     const wchar_t* value = ::_wgetenv(win::Wide(name).c_str());
@@ -37,7 +39,7 @@ SystemLanguage DetectSystemLanguage(const EnvironmentGetter& getenv) {
         const std::string value = getenv(variable);
         if (!value.empty()) return LanguageFromLocale(value);
     }
-    return LanguageFromLocale(UserLanguageName());
+    return LanguageFromLocale(win::UserLanguageName());
 }
 
 }  // namespace numerate::platform

@@ -41,11 +41,15 @@ protected:
 }  // namespace
 
 TEST(FontPaths, PackagedFontsResolveWithoutALogLine) {
+#ifdef _WIN32  // the fonts come beside the program
+    const std::string fonts = platform::AssetDirectory() + "/fonts";
+#else  // Debian's packages
+    const std::string fonts = "/usr/share/fonts";
+#endif
     platform::LogCapture capture;
-    EXPECT_EQ(ResolveFont(FontRole::Interface).path,
-              "/usr/share/fonts/opentype/inter/Inter-Regular.otf");
+    EXPECT_EQ(ResolveFont(FontRole::Interface).path, fonts + "/opentype/inter/Inter-Regular.otf");
     const FontFile japanese = ResolveFont(FontRole::Japanese);
-    EXPECT_EQ(japanese.path, "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+    EXPECT_EQ(japanese.path, fonts + "/opentype/noto/NotoSansCJK-Regular.ttc");
     EXPECT_EQ(japanese.faceIndex, 0);
     EXPECT_EQ(ResolveFont(FontRole::Chinese).faceIndex, 2);
     const FontFile icon = ResolveFont(FontRole::Icon);

@@ -8,6 +8,15 @@
 
 namespace numerate::i18n::test {
 
+#ifdef _WIN32  // the C library of Windows sets and removes variables with _putenv_s
+inline int setenv(const char* name, const char* value, int) {
+    return _putenv_s(name, value);
+}
+inline int unsetenv(const char* name) {
+    return _putenv_s(name, "");
+}
+#endif
+
 class LocaleGuard {
 public:
     explicit LocaleGuard(const std::string& locale) {

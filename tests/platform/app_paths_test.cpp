@@ -24,6 +24,10 @@ TEST(AppPaths, ApplicationIdentifierIsReverseDomain) {
 }
 
 TEST(AppPaths, DefaultDirectoryFollowsTheDesktopConventions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps the data in its roaming application data folder "
+                    "(tests/windows/app_paths_win_test.cpp)";
+#endif
     struct Case {
         std::map<std::string, std::string> env;
         const char* expected;
@@ -119,7 +123,12 @@ TEST(AppPaths, AssetFolderIsTheNearestShareFolderAboveTheProgram) {
 TEST(AppPaths, ThisProgramFindsTheBuildTreesAssets) {
     const std::string program = ProgramDirectory();
     ASSERT_FALSE(program.empty());
-    EXPECT_TRUE(std::filesystem::exists(program + "/numerate_platform_tests")) << program;
+#ifdef _WIN32
+    constexpr const char* kSuffix = ".exe";
+#else
+    constexpr const char* kSuffix = "";
+#endif
+    EXPECT_TRUE(std::filesystem::exists(program + "/numerate_platform_tests" + kSuffix)) << program;
     EXPECT_TRUE(std::filesystem::is_regular_file(AssetDirectory() + "/strings/en.xml"))
         << AssetDirectory();
 }

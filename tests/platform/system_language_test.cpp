@@ -1,5 +1,8 @@
 // Device language: locale names to languages, and which locale variable decides.
 #include "platform/system_language.h"
+#ifdef _WIN32
+#include "platform/win/system_language_win.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -117,7 +120,12 @@ TEST(SystemLanguage, FirstNonEmptyVariableDecides) {
     };
     for (const Case& c : cases) {
         FakeEnvironment env{c.env};
-        EXPECT_EQ(DetectSystemLanguage(env.Getter()), c.expected);
+        L expected = c.expected;
+#ifdef _WIN32  // with none of the variables set, Windows' own language setting decides
+        if (!c.env.count("LC_ALL") && !c.env.count("LC_MESSAGES") && !c.env.count("LANG"))
+            expected = LanguageFromLocale(win::UserLanguageName());
+#endif
+        EXPECT_EQ(DetectSystemLanguage(env.Getter()), expected);
     }
 }
 
