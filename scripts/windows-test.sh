@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# The Windows test (ctest label windows): builds the Windows version (scripts/windows-build.sh,
+# which installs what is missing), runs its unit tests under Wine (tests/windows), then the
+# program itself under Wine on an Xvfb of its own: --version and --help, the first frame
+# against the Linux program's, a timed game played by keys in a data folder named beyond
+# ASCII on a save written by the Linux numerate-save and read back by it, a second start
+# refused, and the installer installed, run in German and uninstalled. Its figures go to
+# build/windows-test/figures.txt.
+#   scripts/windows-test.sh --save-tool PATH --history-tool PATH --linux-program PATH [--shots DIR]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(dirname "$here")"
+cd "$root"
+
+save_tool="" history_tool="" linux_program="" shots=""
+while (($#)); do
+    case "$1" in
+        --save-tool) save_tool="$2"; shift 2 ;;
+        --history-tool) history_tool="$2"; shift 2 ;;
+        --linux-program) linux_program="$2"; shift 2 ;;
+        --shots) shots="$2"; shift 2 ;;
+        *) echo "windows-test: unknown argument $1" >&2; exit 2 ;;
+    esac
+done
+[[ -x "$save_tool" && -x "$history_tool" && -x "$linux_program" ]] || {
+    echo "usage: scripts/windows-test.sh --save-tool PATH --history-tool PATH --linux-program PATH [--shots DIR]" >&2
+    exit 2
+}
+
+say() { echo "windows-test: $*"; }
+failures=0
+check() {  # check CONDITION-TEXT COMMAND...
+    local what="$1"
+    shift
+    if "$@"; then say "ok: $what"; else say "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+"$here/windows-build.sh"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)"
+
+work="$root/build/windows-test"
+rm -rf "$work/run"
+mkdir -p "$work/run"
+figures="$work/figures.txt"
+: > "$figures"
+
+# A Wine prefix of the test's own (made once; about 10 s). No Mono or Gecko is asked for, and
+# the sound drivers are left out: the game then plays silently, as on a machine without sound.
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
+# Wine hands the environment on in the character set of LC_CTYPE: UTF-8, so a folder's name
+# arrives whole. (The game reads LC_ALL, LC_MESSAGES and LANG, not this one.)
+export LC_CTYPE=C.UTF-8
+unset LC_ALL LC_MESSAGES
+wine=/usr/lib/wine/wine64
+# The display comes first: Wine's desktop process, started with the prefix's first program,
+# keeps the display it found.
+exec 5< <(exec Xvfb -displayfd 1 -screen 0 1280x1200x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
+read -r -t 20 display <&5 || { say "Xvfb did not start"; exit 1; }
+export DISPLAY=":$display"
+game_pid=""
+cleanup() {
+    [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    say "making the Wine prefix"
+    "$wine" wineboot -i >/dev/null 2>&1 || true
+fi
+
+# --- the unit tests under Wine --------------------------------------------------------------
+ctest --test-dir build/windows -L windows -j 4 --output-on-failure || failures=$((failures + 1))
+
+# --- the program under Wine, on the Xvfb of this run -------------------------------------
+
+exe="$root/build/windows-dist/Numerate/bin/numerate.exe"
+winpath() { echo "Z:${1//\//\\}"; }  # a Linux path as Wine's drive Z names it
+ms() { date +%s%3N; }
+
+t0=$(ms)
+check "--version prints the version" bash -c "[[ \"\$('$wine' '$exe' --version | tr -d '\\r')\" == 'numerate $version' ]]"
+echo "--version under Wine (Wine's own start): $(($(ms) - t0)) ms" >> "$figures"
+check "--help prints the usage" bash -c "'$wine' '$exe' --help | grep -q '^Usage: numerate'"
+
+# The data folder: Cyrillic, an accent, a space and an emoji in its name.
+data_home="$work/run/данные é 🙂"
+data="$data_home/numerate"
+mkdir -p "$data"
+export XDG_DATA_HOME="$(winpath "$data_home")"
+# A save written on Linux, with a best score no game here reaches.
+"$save_tool" defaults "$data/gameData.dat" >/dev/null
+"$save_tool" set "$data/gameData.dat" best_score=5000 games_played=0 >/dev/null
+
+# The first frame on both systems, from fresh folders, in English.
+mkdir -p "$work/run/linux-data"
+t0=$(ms)
+LANG=C.UTF-8 XDG_DATA_HOME="$work/run/linux-data" "$linux_program" --screenshot "$work/run/linux.png" \
+    >"$work/run/linux-shot.log" 2>&1 || say "the Linux program's first frame failed: $(cat "$work/run/linux-shot.log")"
+t1=$(ms)
+LANG=en_US.UTF-8 "$wine" "$exe" --screenshot "$(winpath "$work/run/windows.png")" >"$work/run/shot.log" 2>&1 ||
+    say "the first frame under Wine failed: $(cat "$work/run/shot.log")"
+t2=$(ms)
+echo "first frame, Linux program: $((t1 - t0)) ms" >> "$figures"
+echo "first frame, under Wine: $((t2 - t1)) ms" >> "$figures"
+check "the first frame under Wine is the Linux program's" \
+    python3 "$root/tests/windows/compare_png.py" "$work/run/windows.png" "$work/run/linux.png" 2
+
+# A timed game by keys: the focus ring onto "Timed game", Enter twice, then wrong answers
+# until the game ends and the save counts it.
+LANG=en_US.UTF-8 "$wine" "$exe" > "$work/run/game.log" 2>&1 &
+game_pid=$!
+window="$(timeout 30 xdotool search --sync --name '^Numerate$' 2>/dev/null | head -n 1 || true)"
+check "the game opens its window" test -n "$window"
+if [[ -n "$window" ]]; then
+    xdotool windowfocus --sync "$window"
+    second_rc=0
+    second_err="$("$wine" "$exe" 2>&1 >/dev/null)" || second_rc=$?
+    check "a second start is refused while the game runs" \
+        bash -c "[[ $second_rc -eq 1 && \"\$1\" == *'Numerate is already running'* ]]" _ "$second_err"
+    sleep 1  # the menu's entrance
+    xdotool key Tab
+    sleep 0.2
+    xdotool key Down
+    sleep 0.2
+    xdotool key Return
+    sleep 1.2
+    xdotool key Return
+    sleep 1
+    ended=0
+    for _ in $(seq 1 300); do
+        xdotool key 0 1
+        sleep 0.2
+        if "$save_tool" dump "$data/gameData.dat" | grep -q '^games_played=1$'; then ended=1; break; fi
+    done
+    check "a timed game played by keys ends and is saved" test "$ended" -eq 1
+    [[ -n "$shots" ]] && mkdir -p "$shots" && xdotool key l
+    xdotool key alt+F4
+    for _ in $(seq 1 40); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.25; done
+    game_rc=0
+    wait "$game_pid" || game_rc=$?
+    game_pid=""
+    check "the game quits when its window is closed" test "$game_rc" -eq 0
+fi
+
+dump="$("$save_tool" dump "$data/gameData.dat" 2>&1 || true)"
+check "the Linux tool reads the save written on Windows" grep -q '^games_played=1$' <<< "$dump"
+check "the save written on Linux was read on Windows, not replaced" grep -q '^best_score=5000$' <<< "$dump"
+check "no save was set aside as unreadable" test ! -e "$data/gameData.dat.unreadable"
+check "the history is in the folder and holds the game" \
+    bash -c "'$history_tool' --db '$data/history.sqlite3' summary | grep -q '^Sessions: game 1'"
+check "the lock file is in the folder" test -f "$data/numerate.lock"
+# Windows reads its own save back: a second run changes nothing of it.
+"$wine" "$exe" --screenshot "$(winpath "$work/run/again.png")" >/dev/null 2>&1 || true
+check "a second run reads the save the first wrote" \
+    bash -c "[[ \"\$('$save_tool' dump '$data/gameData.dat')\" == \"\$1\" ]]" _ "$dump"
+unset XDG_DATA_HOME
+
+# --- the zip and the installer -------------------------------------------------------------
+zip_file="build/Numerate-$version-win64.zip"
+setup_file="build/Numerate-$version-win64-setup.exe"
+zip_bytes=$(stat -c %s "$zip_file")
+setup_bytes=$(stat -c %s "$setup_file")
+echo "zip: $((zip_bytes / 1024)) KiB; installer: $((setup_bytes / 1024)) KiB" >> "$figures"
+check "the zip holds the program, the string tables and the fonts" bash -c "unzip -l '$zip_file' | grep -q 'Numerate/bin/numerate.exe' &&
+    unzip -l '$zip_file' | grep -q 'Numerate/share/numerate/strings/en.xml' &&
+    unzip -l '$zip_file' | grep -q 'Numerate/share/numerate/fonts/opentype/noto/NotoSansCJK-Regular.ttc'"
+check "the zip is at most 5 MB" test "$zip_bytes" -le 5000000
+check "the installer is at most 4 MB" test "$setup_bytes" -le 4000000
+
+target="$WINEPREFIX/drive_c/Program Files/Numerate"
+rm -rf "$target"
+"$wine" "$root/$setup_file" /S >/dev/null 2>&1 || true
+check "the installer puts the program into Program Files" test -f "$target/bin/numerate.exe"
+check "the installer adds a Start-menu entry" \
+    test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Numerate.lnk"
+mkdir -p "$work/run/installed-data"
+LANG=de_DE.UTF-8 XDG_DATA_HOME="$(winpath "$work/run/installed-data")" \
+    "$wine" "$target/bin/numerate.exe" --screenshot "$(winpath "$work/run/installed-de.png")" >/dev/null 2>&1 || true
+check "the installed game draws its first frame" test -s "$work/run/installed-de.png"
+check "the installed game follows the language of LANG (German labels, not English)" \
+    bash -c "! python3 '$root/tests/windows/compare_png.py' '$work/run/installed-de.png' '$work/run/windows.png' 0.05 >/dev/null"
+"$wine" "$target/uninstall.exe" /S >/dev/null 2>&1 || true
+for _ in $(seq 1 40); do [[ -e "$target" ]] || break; sleep 0.25; done  # it runs from a copy of itself
+check "the uninstaller removes the program" test ! -e "$target"
+check "the uninstaller removes the Start-menu entry" \
+    test ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Numerate.lnk"
+
+if [[ -n "$shots" ]]; then
+    cp "$work/run/windows.png" "$shots/main_menu.png"
+    cp "$work/run/installed-de.png" "$shots/main_menu_de.png"
+    cp "$data/Screenshots/"*.png "$shots/" 2>/dev/null || true
+fi
+cat "$figures"
+((failures == 0)) || { say "$failures checks failed"; exit 1; }
+say "every check passed"
