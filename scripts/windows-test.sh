@@ -78,6 +78,11 @@ ctest --test-dir build/windows -L windows -j 4 --output-on-failure || failures=$
 
 exe="$root/build/windows-dist/Numerate/bin/numerate.exe"
 winpath() { echo "Z:${1//\//\\}"; }  # a Linux path as Wine's drive Z names it
+shot() {  # shot NAME: the game's window as the player sees it, with --shots
+    [[ -n "$shots" ]] || return 0
+    mkdir -p "$shots"
+    xwd -silent -id "$window" > "$work/run/$1.xwd" && python3 "$root/tests/windows/xwd_to_png.py" "$work/run/$1.xwd" "$shots/$1.png"
+}
 ms() { date +%s%3N; }
 
 t0=$(ms)
@@ -121,6 +126,7 @@ if [[ -n "$window" ]]; then
     check "a second start is refused while the game runs" \
         bash -c "[[ $second_rc -eq 1 && \"\$1\" == *'Numerate is already running'* ]]" _ "$second_err"
     sleep 1  # the menu's entrance
+    shot main_menu
     xdotool key Tab
     sleep 0.2
     xdotool key Down
@@ -130,13 +136,17 @@ if [[ -n "$window" ]]; then
     xdotool key Return
     sleep 1
     ended=0
+    xdotool key 0 1
+    sleep 0.3
+    shot game
     for _ in $(seq 1 300); do
         xdotool key 0 1
         sleep 0.2
         if "$save_tool" dump "$data/gameData.dat" | grep -q '^games_played=1$'; then ended=1; break; fi
     done
     check "a timed game played by keys ends and is saved" test "$ended" -eq 1
-    [[ -n "$shots" ]] && mkdir -p "$shots" && xdotool key l
+    sleep 1.5
+    shot statistics
     xdotool key alt+F4
     for _ in $(seq 1 40); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.25; done
     game_rc=0
@@ -156,6 +166,21 @@ check "the lock file is in the folder" test -f "$data/numerate.lock"
 "$wine" "$exe" --screenshot "$(winpath "$work/run/again.png")" >/dev/null 2>&1 || true
 check "a second run reads the save the first wrote" \
     bash -c "[[ \"\$('$save_tool' dump '$data/gameData.dat')\" == \"\$1\" ]]" _ "$dump"
+# Japanese, with the bundled CJK font: a frame of its own, not the English one.
+LANG=ja_JP.UTF-8 "$wine" "$exe" > "$work/run/game-jp.log" 2>&1 &
+game_pid=$!
+window="$(timeout 30 xdotool search --sync --name '^Numerate$' 2>/dev/null | head -n 1 || true)"
+if [[ -n "$window" ]]; then
+    sleep 2
+    xwd -silent -id "$window" > "$work/run/jp.xwd" && python3 "$root/tests/windows/xwd_to_png.py" "$work/run/jp.xwd" "$work/run/jp.png"
+    [[ -n "$shots" ]] && cp "$work/run/jp.png" "$shots/main_menu_jp.png"
+    xdotool windowfocus --sync "$window" key alt+F4
+fi
+wait "$game_pid" || true
+game_pid=""
+check "the game in Japanese draws its labels with the bundled CJK font" \
+    bash -c "test -s '$work/run/jp.png' && ! grep -q 'Font missing' '$work/run/game-jp.log' &&
+        ! python3 '$root/tests/windows/compare_png.py' '$work/run/jp.png' '$work/run/windows.png' 0.05 >/dev/null"
 unset XDG_DATA_HOME
 
 # --- the zip and the installer -------------------------------------------------------------
@@ -188,11 +213,6 @@ check "the uninstaller removes the program" test ! -e "$target"
 check "the uninstaller removes the Start-menu entry" \
     test ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Numerate.lnk"
 
-if [[ -n "$shots" ]]; then
-    cp "$work/run/windows.png" "$shots/main_menu.png"
-    cp "$work/run/installed-de.png" "$shots/main_menu_de.png"
-    cp "$data/Screenshots/"*.png "$shots/" 2>/dev/null || true
-fi
 cat "$figures"
 ((failures == 0)) || { say "$failures checks failed"; exit 1; }
 say "every check passed"
