@@ -69,7 +69,9 @@ std::string PersistentDataPath() {
         } else {
             // The player's own: the history holds a child's answers and times. A mode the
             // user gives the folder later is kept.
+#ifndef _WIN32  // Windows keeps no permission bits; the profile's folders are the user's
             ::chmod(path.c_str(), 0700);
+#endif
         }
     }
     return path;

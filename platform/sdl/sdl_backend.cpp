@@ -93,6 +93,7 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
     // The program's own main: SDL's is not linked. Sharp at any scale of the display.
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_WINDOWS_INTRESOURCE_ICON, "1");  // the program's own icon
 #endif
 #if !defined(__EMSCRIPTEN__) && !defined(_WIN32)  // a page has its canvas, Windows its desktop
     if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {

@@ -41,8 +41,24 @@ InstanceLock InstanceLock::Acquire(const std::string& directory, std::string* er
     return InstanceLock(Outcome::Held, fd, std::move(path));
 }
 
+// A second start on Windows says that the game runs; it does not raise the window yet.
+struct InstanceLock::Listener {};
+bool InstanceLock::ListenForRaise(std::function<void()>, std::string* error) {
+    if (error) *error = "not on Windows";
+    return false;
+}
+bool InstanceLock::AskHolderToRaise(const std::string&, int) {
+    return false;
+}
+
+InstanceLock::InstanceLock(Outcome outcome, int fd, std::string path)
+    : outcome_(outcome), fd_(fd), path_(std::move(path)) {}
+
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept
-    : outcome_(other.outcome_), fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : outcome_(other.outcome_),
+      fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      listener_(std::move(other.listener_)) {}
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
     if (this != &other) {
@@ -50,6 +66,7 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
         outcome_ = other.outcome_;
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        listener_ = std::move(other.listener_);
     }
     return *this;
 }
@@ -58,7 +75,12 @@ InstanceLock::~InstanceLock() {
     Release();
 }
 
+void InstanceLock::StopListening() {
+    listener_.reset();
+}
+
 void InstanceLock::Release() {
+    listener_.reset();
     if (fd_ >= 0) ::_close(fd_);  // the lock goes with the handle
     fd_ = -1;
 }

@@ -63,6 +63,9 @@ TEST_F(AppPathsOverride, OverrideIsUsedAndCreatedWhenMissing) {
     EXPECT_EQ(PersistentDataPath(), data);
     EXPECT_TRUE(DirectoryExists(data));
     EXPECT_EQ(PersistentDataPath() + "/gameData.dat", data + "/gameData.dat");
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no permission bits";
+#endif
     // Created for the player alone; a looser mode the user sets afterwards stays.
     struct stat st {};
     ASSERT_EQ(::stat(data.c_str(), &st), 0);
