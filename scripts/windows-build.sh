@@ -124,6 +124,11 @@ build_deps() {
     say "building SQLite"
     mkdir -p "$work/sqlite3"
     (cd "$work/sqlite3" && quietly "$(src sqlite3)/configure" --disable-tcl --disable-readline && quietly make sqlite3.c)
+    # Its files open sharable for deletion too, so that a database another connection has open
+    # can be moved aside (a damaged history), as on Linux.
+    sed -i 's/dwShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;/dwShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;/' \
+        "$work/sqlite3/sqlite3.c"
+    grep -q 'FILE_SHARE_WRITE | FILE_SHARE_DELETE;' "$work/sqlite3/sqlite3.c" || { say "SQLite's share mode was not found"; exit 1; }
     quietly x86_64-w64-mingw32-gcc-posix -O2 -c "$work/sqlite3/sqlite3.c" -o "$work/sqlite3/sqlite3.o" \
         -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 -DSQLITE_WIN32_NO_ANSI
     mkdir -p "$prefix/include" "$prefix/lib"
@@ -189,7 +194,9 @@ cmake --build build/windows -j "$jobs"
 stage_fonts build/windows/share/numerate
 
 # --- the folder a Windows user unpacks -------------------------------------------------
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)"
+# The build's version names the files (cmake/version.cmake: the release, or the commit after it).
+version="$(cmake -P cmake/version.cmake)"
+release="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)"
 dist=build/windows-dist/Numerate
 rm -rf build/windows-dist
 mkdir -p "$dist/bin" "$dist/share/numerate"
@@ -212,7 +219,7 @@ zip_file="build/Numerate-$version-win64.zip"
 setup_file="build/Numerate-$version-win64-setup.exe"
 rm -f "$zip_file" "$setup_file"
 (cd build/windows-dist && zip -q -9 -r -X "../$(basename "$zip_file")" Numerate)
-makensis -V2 -DVERSION="$version" -DSOURCE="$root/$dist" -DICON="$root/build/windows/app/numerate.ico" \
+makensis -V2 -DVERSION="$version" -DRELEASE="$release" -DSOURCE="$root/$dist" -DICON="$root/build/windows/app/numerate.ico" \
     -DOUTFILE="$root/$setup_file" packaging/windows/numerate.nsi
 say "$zip_file: $(($(stat -c %s "$zip_file") / 1024)) KiB"
 say "$setup_file: $(($(stat -c %s "$setup_file") / 1024)) KiB"

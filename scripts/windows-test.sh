@@ -36,7 +36,7 @@ check() {  # check CONDITION-TEXT COMMAND...
 }
 
 "$here/windows-build.sh"
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)"
+version="$(cmake -P cmake/version.cmake)"
 
 work="$root/build/windows-test"
 rm -rf "$work/run"
@@ -84,6 +84,20 @@ shot() {  # shot NAME: the game's window as the player sees it, with --shots
     xwd -silent -id "$window" > "$work/run/$1.xwd" && python3 "$root/tests/windows/xwd_to_png.py" "$work/run/$1.xwd" "$shots/$1.png"
 }
 ms() { date +%s%3N; }
+# settled_shot LOCALE PROGRAM NAME: the program's main menu in a language, once it has
+# settled, as $work/run/NAME.png (its output in NAME.log).
+settled_shot() {
+    LANG="$1" "$wine" "$2" > "$work/run/$3.log" 2>&1 &
+    local pid=$! id
+    id="$(timeout 30 xdotool search --sync --name '^Numerate$' 2>/dev/null | head -n 1 || true)"
+    if [[ -n "$id" ]]; then
+        sleep 2
+        xwd -silent -id "$id" > "$work/run/$3.xwd" &&
+            python3 "$root/tests/windows/xwd_to_png.py" "$work/run/$3.xwd" "$work/run/$3.png"
+        xdotool windowfocus --sync "$id" key alt+F4
+    fi
+    wait "$pid" || true
+}
 
 t0=$(ms)
 check "--version prints the version" bash -c "[[ \"\$('$wine' '$exe' --version | tr -d '\\r')\" == 'numerate $version' ]]"
@@ -110,8 +124,19 @@ LANG=en_US.UTF-8 "$wine" "$exe" --screenshot "$(winpath "$work/run/windows.png")
 t2=$(ms)
 echo "first frame, Linux program: $((t1 - t0)) ms" >> "$figures"
 echo "first frame, under Wine: $((t2 - t1)) ms" >> "$figures"
-check "the first frame under Wine is the Linux program's" \
-    python3 "$root/tests/windows/compare_png.py" "$work/run/windows.png" "$work/run/linux.png" 2
+check "the first frame under Wine is drawn" test -s "$work/run/windows.png"
+
+# The settled main menu of the Linux program, to hold the Windows one's against.
+LANG=C.UTF-8 XDG_DATA_HOME="$work/run/linux-data" "$linux_program" >/dev/null 2>&1 &
+linux_pid=$!
+linux_window="$(timeout 30 xdotool search --sync --pid "$linux_pid" 2>/dev/null | head -n 1 || true)"
+if [[ -n "$linux_window" ]]; then
+    sleep 2
+    xwd -silent -id "$linux_window" > "$work/run/linux-menu.xwd" &&
+        python3 "$root/tests/windows/xwd_to_png.py" "$work/run/linux-menu.xwd" "$work/run/linux-menu.png"
+fi
+kill "$linux_pid" 2>/dev/null || true
+wait "$linux_pid" 2>/dev/null || true
 
 # A timed game by keys: the focus ring onto "Timed game", Enter twice, then wrong answers
 # until the game ends and the save counts it.
@@ -125,8 +150,14 @@ if [[ -n "$window" ]]; then
     second_err="$("$wine" "$exe" 2>&1 >/dev/null)" || second_rc=$?
     check "a second start is refused while the game runs" \
         bash -c "[[ $second_rc -eq 1 && \"\$1\" == *'Numerate is already running'* ]]" _ "$second_err"
-    sleep 1  # the menu's entrance
-    shot main_menu
+    sleep 2  # the menu's entrance
+    xwd -silent -id "$window" > "$work/run/menu.xwd" &&
+        python3 "$root/tests/windows/xwd_to_png.py" "$work/run/menu.xwd" "$work/run/menu.png"
+    [[ -n "$shots" ]] && mkdir -p "$shots" && cp "$work/run/menu.png" "$shots/main_menu.png"
+    # All but the title's colours and the problem behind the buttons, which are drawn at random.
+    check "the main menu under Wine is the Linux program's" \
+        python3 "$root/tests/windows/compare_png.py" "$work/run/menu.png" "$work/run/linux-menu.png" 1 \
+        0-100,250-740,860-960
     xdotool key Tab
     sleep 0.2
     xdotool key Down
@@ -166,21 +197,12 @@ check "the lock file is in the folder" test -f "$data/numerate.lock"
 "$wine" "$exe" --screenshot "$(winpath "$work/run/again.png")" >/dev/null 2>&1 || true
 check "a second run reads the save the first wrote" \
     bash -c "[[ \"\$('$save_tool' dump '$data/gameData.dat')\" == \"\$1\" ]]" _ "$dump"
-# Japanese, with the bundled CJK font: a frame of its own, not the English one.
-LANG=ja_JP.UTF-8 "$wine" "$exe" > "$work/run/game-jp.log" 2>&1 &
-game_pid=$!
-window="$(timeout 30 xdotool search --sync --name '^Numerate$' 2>/dev/null | head -n 1 || true)"
-if [[ -n "$window" ]]; then
-    sleep 2
-    xwd -silent -id "$window" > "$work/run/jp.xwd" && python3 "$root/tests/windows/xwd_to_png.py" "$work/run/jp.xwd" "$work/run/jp.png"
-    [[ -n "$shots" ]] && cp "$work/run/jp.png" "$shots/main_menu_jp.png"
-    xdotool windowfocus --sync "$window" key alt+F4
-fi
-wait "$game_pid" || true
-game_pid=""
+# Japanese, with the bundled CJK font: a menu of its own, not the English one.
+settled_shot ja_JP.UTF-8 "$exe" jp
+[[ -n "$shots" && -s "$work/run/jp.png" ]] && cp "$work/run/jp.png" "$shots/main_menu_jp.png"
 check "the game in Japanese draws its labels with the bundled CJK font" \
-    bash -c "test -s '$work/run/jp.png' && ! grep -q 'Font missing' '$work/run/game-jp.log' &&
-        ! python3 '$root/tests/windows/compare_png.py' '$work/run/jp.png' '$work/run/windows.png' 0.05 >/dev/null"
+    bash -c "test -s '$work/run/jp.png' && ! grep -q 'Font missing' '$work/run/jp.log' &&
+        ! python3 '$root/tests/windows/compare_png.py' '$work/run/jp.png' '$work/run/menu.png' 0.5 250-740 >/dev/null"
 unset XDG_DATA_HOME
 
 # --- the zip and the installer -------------------------------------------------------------
@@ -202,11 +224,10 @@ check "the installer puts the program into Program Files" test -f "$target/bin/n
 check "the installer adds a Start-menu entry" \
     test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Numerate.lnk"
 mkdir -p "$work/run/installed-data"
-LANG=de_DE.UTF-8 XDG_DATA_HOME="$(winpath "$work/run/installed-data")" \
-    "$wine" "$target/bin/numerate.exe" --screenshot "$(winpath "$work/run/installed-de.png")" >/dev/null 2>&1 || true
-check "the installed game draws its first frame" test -s "$work/run/installed-de.png"
-check "the installed game follows the language of LANG (German labels, not English)" \
-    bash -c "! python3 '$root/tests/windows/compare_png.py' '$work/run/installed-de.png' '$work/run/windows.png' 0.05 >/dev/null"
+XDG_DATA_HOME="$(winpath "$work/run/installed-data")" settled_shot de_DE.UTF-8 "$target/bin/numerate.exe" installed-de
+check "the installed game runs, in the language of LANG (German labels, not English)" \
+    bash -c "test -s '$work/run/installed-de.png' &&
+        ! python3 '$root/tests/windows/compare_png.py' '$work/run/installed-de.png' '$work/run/menu.png' 0.5 250-740 >/dev/null"
 "$wine" "$target/uninstall.exe" /S >/dev/null 2>&1 || true
 for _ in $(seq 1 40); do [[ -e "$target" ]] || break; sleep 0.25; done  # it runs from a copy of itself
 check "the uninstaller removes the program" test ! -e "$target"

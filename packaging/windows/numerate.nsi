@@ -1,6 +1,7 @@
 ; The Windows installer: Numerate into Program Files, a Start-menu entry, an uninstaller and
 ; its entry in the system's list of programs. scripts/windows-build.sh runs it:
-;   makensis -DVERSION=0.1.0 -DSOURCE=DIR -DICON=FILE.ico -DOUTFILE=FILE.exe numerate.nsi
+;   makensis -DVERSION=0.2.0~git20261231.abcdef0 -DRELEASE=0.2.0 -DSOURCE=DIR -DICON=FILE.ico
+;            -DOUTFILE=FILE.exe numerate.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -17,7 +18,7 @@ OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Numerate"
 InstallDirRegKey HKLM "${KEY}" "InstallLocation"
 BrandingText "Numerate ${VERSION}"
-VIProductVersion "${VERSION}.0"
+VIProductVersion "${RELEASE}.0"
 VIAddVersionKey "ProductName" "Numerate"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"

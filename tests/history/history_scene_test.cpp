@@ -508,10 +508,6 @@ protected:
 };
 
 TEST_F(HistorySceneDamagedIndex, TheRebuiltHistoryKeepsEveryRowAndThePlayerIsTold) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows does not rename a file another connection has open: the views' "
-                    "reader holds the damaged history, so it stays and this run keeps none";
-#endif
     auto* recorder = scene().FindComponent<history::HistoryRecorder>();
     ASSERT_TRUE(recorder && recorder->writer());
     ASSERT_TRUE(recorder->writer()->WaitForOpen(std::chrono::seconds(20)));
