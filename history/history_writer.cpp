@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <utility>
+
+#include "platform/files.h"
+#include "platform/path_utf8.h"
 
 namespace numerate::history {
 
@@ -46,7 +50,7 @@ bool IsForeignKey(int code) {
 // The file beside the database says when its whole check last ran; a check is due when it
 // is missing, unreadable, older than a week or in the future.
 bool CheckDue(const std::string& database, Millis now) {
-    std::ifstream in(CheckStampPath(database));
+    std::ifstream in(platform::PathFromUtf8(CheckStampPath(database)));
     long long at = 0;
     if (!(in >> at)) return true;
     return now - at >= kCheckEvery || at > now + 24LL * 3600 * 1000;
@@ -54,6 +58,26 @@ bool CheckDue(const std::string& database, Millis now) {
 
 // Written straight to the system, not through the game's file layer: this runs on the
 // writer's thread, and the file layer belongs to the main one.
+#ifdef _WIN32  // wide paths; the file is replaced by the system's own call
+void StampCheck(const std::string& database, Millis now) {
+    const std::string path = CheckStampPath(database), temporary = path + ".tmp";
+    bool ok;
+    {
+        std::ofstream out(platform::PathFromUtf8(temporary), std::ios::binary | std::ios::trunc);
+        out << now << "\n";
+        ok = static_cast<bool>(out.flush());
+    }
+    std::error_code ignored;
+    if (!ok || !platform::FileSystem::Real().Rename(temporary, path, nullptr))
+        std::filesystem::remove(platform::PathFromUtf8(temporary), ignored);
+}
+
+bool UncleanExit(const std::string& database) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(platform::PathFromUtf8(database + "-wal"), error);
+    return !error && size > 32;
+}
+#else
 void StampCheck(const std::string& database, Millis now) {
     const std::string path = CheckStampPath(database), temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -69,6 +93,7 @@ bool UncleanExit(const std::string& database) {
     struct stat st {};
     return ::stat((database + "-wal").c_str(), &st) == 0 && st.st_size > 32;
 }
+#endif
 
 }  // namespace
 
