@@ -269,6 +269,10 @@ TEST_F(SceneLanguage, EveryLanguageRefreshesEveryLabelWithoutAMiss) {
 // Without a CJK font the language list says in every language which package to install, and
 // the Japanese and Chinese names come from the game's subset of them; with one it says nothing.
 TEST_F(SceneLanguage, WithoutTheCjkFontsTheLanguageListSaysWhatToInstall) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows build carries its CJK font beside the program, and the note "
+                    "names the Debian package";
+#endif
     const std::string scratch = dataDir.File("fonts");
     std::filesystem::create_directories(scratch + "/opentype/inter");
     std::filesystem::create_symlink("/usr/share/fonts/opentype/inter/Inter-Regular.otf",
