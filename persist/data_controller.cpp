@@ -107,14 +107,29 @@ bool DataController::Write(const DataFile& file) {
     }
     std::string error;
     if (platform::WriteFileAtomic(FilePath(), EncodeDataFile(file), &error)) {
-        lastWrite_.failed = false;
-        lastWrite_.reason.clear();
+        lastWrite_.failed = backingFailure_.has_value();
+        lastWrite_.reason = backingFailure_.value_or("");
         return true;
     }
     platform::Log::Error("The save file could not be written: " + error);
     lastWrite_.failed = true;
     lastWrite_.reason = ReasonOf(error);
     return false;
+}
+
+void DataController::ReportBackingStore(bool stored, const std::string& reason) {
+    if (stored) {
+        if (!backingFailure_) return;
+        backingFailure_.reset();
+        ++lastWrite_.writes;
+        lastWrite_.failed = false;
+        lastWrite_.reason.clear();
+        return;
+    }
+    backingFailure_ = reason;
+    ++lastWrite_.writes;
+    lastWrite_.failed = true;
+    lastWrite_.reason = reason;
 }
 
 void DataController::Save() {

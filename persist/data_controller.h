@@ -53,6 +53,12 @@ public:
     };
     const WriteReport& LastWrite() const { return lastWrite_; }
 
+    // Where the data folder is only a copy that another storage keeps (a browser page's), the
+    // result of the last copy into it. A failure counts as a failed write with its reason, and
+    // every save after it reports that reason too until a copy succeeds, which counts as a
+    // good write; a success while none failed changes nothing.
+    void ReportBackingStore(bool stored, const std::string& reason = {});
+
 protected:
     void OnCreated() override { Load(); }
 
@@ -69,6 +75,7 @@ private:
     // Set when an unreadable file could not be moved aside: it must not be written over.
     bool keepOffTheFile_ = false;
     WriteReport lastWrite_;
+    std::optional<std::string> backingFailure_;  // the backing storage's refusal, if any
 };
 
 }  // namespace numerate::persist

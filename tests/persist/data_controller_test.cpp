@@ -315,6 +315,38 @@ TEST_F(DataControllerTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
     EXPECT_EQ(store.games_played, 99);  // the game goes on with its state
 }
 
+// A data folder that another storage copies (a browser page's): each step of the copy's
+// results, and what the write report says after it.
+TEST_F(DataControllerTest, ABackingStoreThatRefusesTheCopyIsReportedUntilACopySucceeds) {
+    store.Load();
+    struct Step {
+        const char* what;
+        int stored;  // 1 a copy stored, 0 a copy refused, -1 a save
+        unsigned newWrites;
+        bool failed;
+        const char* reason;
+    };
+    const Step steps[] = {
+        {"a stored copy while none failed changes nothing", 1, 0, false, ""},
+        {"a refused copy is a failed write", 0, 1, true, "the storage is full"},
+        {"a save in the folder still cannot reach the storage", -1, 1, true, "the storage is full"},
+        {"a stored copy is a good write", 1, 1, false, ""},
+        {"a second stored copy changes nothing", 1, 0, false, ""},
+        {"and saves are good again", -1, 1, false, ""},
+    };
+    for (const Step& step : steps) {
+        const unsigned before = store.LastWrite().writes;
+        if (step.stored < 0)
+            store.Save();
+        else
+            store.ReportBackingStore(step.stored == 1, step.stored ? "" : "the storage is full");
+        EXPECT_EQ(store.LastWrite().writes - before, step.newWrites) << step.what;
+        EXPECT_EQ(store.LastWrite().failed, step.failed) << step.what;
+        EXPECT_EQ(store.LastWrite().reason, step.reason) << step.what;
+    }
+    EXPECT_EQ(OnDisk().games_played, store.games_played);  // the folder itself took every save
+}
+
 TEST_F(DataControllerTest, AnUnwritableFirstRunKeepsDefaultsInMemoryWithoutLooping) {
     platform::Prefs::SetInt("bestScore", 12);
     ReadOnlyFileSystem readOnly;
