@@ -2,16 +2,19 @@
 // animation frame of the page. The data folder is loaded from the browser's storage before
 // the scene is built, so the save file is read, as on the desktop, by the store's creation
 // step; a frame that changed the folder (a save, the history's writes) writes it back.
+#include <SDL.h>
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/view.h"
 #include "drill/game_controller.h"
+#include "i18n/language.h"
 #include "persist/data_controller.h"
 #include "platform/app_paths.h"
 #include "platform/engine.h"
@@ -37,23 +40,62 @@ struct Page {
     std::unique_ptr<platform::Engine> engine;
     std::string dataFolder;
     bool firstFrame = true;
-    std::string probe;  // the last answer of a probe, alive until the next one
+    std::string probe;        // the last answer of a probe, alive until the next one
+    std::string languageTag;  // the page's <html lang> as last set
+    core::View lastView = core::View::MenuMain;
 };
 Page* page = nullptr;
+
+// The language tag of the page for a language unit's short name.
+std::string PageLanguageTag(const std::string& unit) {
+    if (unit == "jp") return "ja";
+    if (unit == "cn") return "zh";
+    return unit.empty() ? "en" : unit;
+}
+
+// What the page follows of the game each frame: the storage's write-backs go to the save
+// store's report (the save notice shows a refused one, as a failed save on the desktop), the
+// page's language follows the game's, and the first drill finished asks the browser to keep
+// the storage.
+void FollowTheGame() {
+    auto* data = persist::DataController::Instance();
+    if (std::optional<bool> stored = web::TakeWriteBackResult(); stored && data)
+        data->ReportBackingStore(*stored, *stored ? std::string() : web::StorageReason());
+    if (auto* language = i18n::Language::instance) {
+        const std::string tag = PageLanguageTag(language->currentLanguageUnit.name);
+        if (tag != page->languageTag) {
+            page->languageTag = tag;
+            web::SetPageLanguage(tag);
+        }
+    }
+    if (auto* menus = ui::MenuController::Instance()) {
+        const core::View view = menus->currentView;
+        if (page->lastView == core::View::Game && view != core::View::Game &&
+            view != core::View::MenuMain)
+            web::KeepStorage();
+        page->lastView = view;
+    }
+}
 
 // One animation frame. Until the browser's storage has been read there is no scene; after
 // that, a frame of the game. A quit from the game changes nothing: a page is closed by its tab.
 void Frame() {
     if (!page->engine) {
-        if (web::DataFolderStateNow() == web::DataFolderState::Loading) return;
+        const web::DataFolderState state = web::DataFolderStateNow();
+        if (state == web::DataFolderState::Loading) return;
         page->engine = std::make_unique<platform::Engine>(*page->backend);
         page->engine->AddScene(scene::kMainSceneName, scene::BuildMainScene);
         page->engine->OnSceneLoaded(scene::AdaptForBrowserPage);
         web::WriteBackWhenChanged(page->dataFolder);  // takes the folder as loaded
         page->engine->LoadScene(0);
+        // Without the browser's storage the game plays on, and says that nothing is kept.
+        if (state == web::DataFolderState::Failed)
+            if (auto* data = persist::DataController::Instance())
+                data->ReportBackingStore(false, web::StorageReason());
     }
     page->engine->Step();
     web::WriteBackWhenChanged(page->dataFolder);
+    FollowTheGame();
     if (page->firstFrame && page->backend->framesDrawn() > 0) {
         page->firstFrame = false;
         web::SignalFirstFrame();
@@ -129,6 +171,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* numerate_probe(const char* path) {
     return out.c_str();
 }
 
+// The browser's Back (a phone's back gesture) inside the game: the game's own Back, as its
+// back key, on every view but the main menu, where it leaves the page. 1 when the game took it.
+extern "C" EMSCRIPTEN_KEEPALIVE int numerate_back() {
+    auto* menus = ui::MenuController::Instance();
+    if (!page->engine || !menus || menus->currentView == core::View::MenuMain) return 0;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    return 1;
+}
+
 int main() {
     // The runtime starts with a file-creation mask of 0777, with which every file the game
     // writes would be made unreadable; a desktop session's usual mask instead.
@@ -146,8 +205,12 @@ int main() {
     options.software = false;  // WebGL
     std::string error;
     page->backend = platform::sdl::SdlBackend::Create(options, &error);
-    if (!page->backend) {
-        std::fprintf(stderr, "numerate: cannot draw in this page (%s)\n", error.c_str());
+    if (!page->backend || page->backend->drawsInSoftware()) {
+        // Without WebGL the page would get the CPU's frames at one pixel per CSS pixel in a
+        // corner of the window, and presses would miss: the page says the game cannot run.
+        std::fprintf(stderr, "error: numerate cannot draw in this page (%s)\n",
+                     page->backend ? "no WebGL" : error.c_str());
+        web::CannotDraw();
         return 1;
     }
     emscripten_set_main_loop(Frame, 0, 1);

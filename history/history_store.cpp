@@ -283,9 +283,22 @@ AttemptResult TryOpen(const std::string& path, OpenMode mode, const OpenOptions&
         r.db = db;
         return r;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser page copies the folder's changed blocks to its storage after each frame: a
+    // rollback journal is gone again when the commit ends, where a write-ahead log would grow
+    // and be copied anew with every answer. The page's files take no locks, and the views read
+    // through a connection of their own: in the normal locking mode each transaction looks
+    // at the file's change counter, so neither connection reads pages the other has changed.
+    std::optional<std::string> locking = QueryText(db, "PRAGMA locking_mode=NORMAL", &error);
+    if (!locking) return fail(error);
+    std::optional<std::string> journal = QueryText(db, "PRAGMA journal_mode=DELETE", &error);
+    if (!journal) return fail(error);
+    if (*journal != "delete") return fail("cannot use a rollback journal (" + *journal + ")");
+#else
     std::optional<std::string> journal = QueryText(db, "PRAGMA journal_mode=WAL", &error);
     if (!journal) return fail(error);
     if (*journal != "wal") return fail("cannot turn on write-ahead logging (" + *journal + ")");
+#endif
     // secure_delete: erased rows are overwritten on every SQLite build, not only where it is
     // the build's default.
     if (!Exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA secure_delete=ON",

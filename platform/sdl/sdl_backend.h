@@ -83,6 +83,8 @@ public:
     // The raise requests the frames have carried out.
     int raises() const { return raises_; }
     int framesDrawn() const { return framesDrawn_; }
+    // True when frames are drawn by the CPU into the window's surface (no GPU renderer).
+    bool drawsInSoftware() const { return software_; }
     uint64_t glyphsMadeForDrawing() const {
         return renderer_ ? renderer_->atlas().madeForDrawing() : 0;
     }

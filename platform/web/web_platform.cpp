@@ -1,5 +1,6 @@
-// The page's services through Emscripten: IDBFS for the data folder, navigator for the
-// language, and Module fields that the page script and its tests read.
+// The page's services through Emscripten: the data folder's block store (data_store.js),
+// navigator for the language and the storage, and Module fields that the page script and
+// its tests read.
 #include "platform/web/web_platform.h"
 
 #include <dirent.h>
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,66 +19,18 @@ extern "C" void numerate_runtime_helpers();  // page_library.js
 
 namespace numerate::platform::web {
 
-// Module.numerateData: "loading", "ready" or "failed"; Module.numerateSaves counts the write
-// backs that finished, so a test can wait for a save to reach the browser's storage. The
-// folder is also written back when the page is hidden or closed.
+// The data folder's storage is data_store.js; these are its entry points.
+extern "C" void numerate_store_open(const char* path);
+extern "C" void numerate_store_write_back();
+extern "C" int numerate_store_reports(int* failed);
+extern "C" char* numerate_store_reason();
+
 // The bodies below are JavaScript: the C++ formatter would break them (it splits "===").
 // clang-format off
-EM_JS(void, numerate_mount_idbfs, (const char* path), {
-    var dir = UTF8ToString(path);
-    Module.numerateData = "loading";
-    Module.numerateSaves = 0;
-    Module.numerateSyncing = false;
-    Module.numerateSyncAgain = false;
-    Module.numerateWriteBack = function() {
-        if (Module.numerateData !== "ready") return;
-        if (Module.numerateSyncing) {
-            Module.numerateSyncAgain = true;
-            return;
-        }
-        Module.numerateSyncing = true;
-        var run = function() {
-            Module.numerateSyncAgain = false;
-            FS.syncfs(false, function(err) {
-                if (err) console.warn("numerate: the browser's storage refused the save: " + err);
-                else Module.numerateSaves++;
-                if (Module.numerateSyncAgain) run();
-                else Module.numerateSyncing = false;
-            });
-        };
-        run();
-    };
-    document.addEventListener("visibilitychange", function() {
-        if (document.visibilityState === "hidden") Module.numerateWriteBack();
-    });
-    window.addEventListener("pagehide", function() { Module.numerateWriteBack(); });
-    try {
-        FS.mount(IDBFS, {}, dir);
-    } catch (e) {
-        Module.numerateData = "failed";
-        Module.numerateDataError = String(e);
-        return;
-    }
-    FS.syncfs(true, function(err) {
-        Module.numerateData = err ? "failed" : "ready";
-        if (err) Module.numerateDataError = String(err);
-    });
-});
-
 EM_JS(int, numerate_data_state, (), {
     var s = Module.numerateData;
     return s === "ready" ? 1 : s === "failed" ? 2 : 0;
 });
-
-EM_JS(char*, numerate_data_error, (), {
-    var text = String(Module.numerateDataError || "unknown reason");
-    var size = lengthBytesUTF8(text) + 1;
-    var out = _malloc(size);
-    stringToUTF8(text, out, size);
-    return out;
-});
-
-EM_JS(void, numerate_write_back, (), { Module.numerateWriteBack(); });
 
 EM_JS(char*, numerate_browser_language, (), {
     var lang = (typeof navigator === "object" && (navigator.language || (navigator.languages || [])[0])) || "";
@@ -90,11 +44,31 @@ EM_JS(void, numerate_first_frame, (), {
     Module.numerateFirstFrame = performance.now();
     if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
 });
+
+EM_JS(void, numerate_cannot_draw, (), {
+    if (typeof Module.onCannotDraw === "function") Module.onCannotDraw();
+});
+
+EM_JS(void, numerate_page_language, (const char* code), {
+    document.documentElement.lang = UTF8ToString(code);
+});
+
+// Asks the browser once to keep this page's storage when space runs short.
+EM_JS(void, numerate_keep_storage, (), {
+    if (Module.numerateAskedToKeep) return;
+    Module.numerateAskedToKeep = true;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted().then(function(kept) {
+        return kept || navigator.storage.persist();
+    }).then(function(kept) {
+        Module.numerateStorageKept = !!kept;
+    }, function() {});
+});
 // clang-format on
 
 void MountDataFolder(const std::string& path) {
     numerate_runtime_helpers();
-    numerate_mount_idbfs(path.c_str());
+    numerate_store_open(path.c_str());
 }
 
 DataFolderState DataFolderStateNow() {
@@ -102,10 +76,12 @@ DataFolderState DataFolderStateNow() {
         case 1:
             return DataFolderState::Ready;
         case 2: {
-            char* reason = numerate_data_error();
-            Log::Warning(std::string("The browser's storage cannot be used (") + reason +
-                         "); progress is kept until the page closes only");
-            std::free(reason);
+            static bool said = false;
+            if (!said) {
+                said = true;
+                Log::Warning("The browser's storage cannot be used (" + StorageReason() +
+                             "); progress is kept until the page closes only");
+            }
             return DataFolderState::Failed;
         }
         default:
@@ -114,7 +90,35 @@ DataFolderState DataFolderStateNow() {
 }
 
 void WriteBackDataFolder() {
-    numerate_write_back();
+    numerate_store_write_back();
+}
+
+std::string StorageReason() {
+    char* reason = numerate_store_reason();
+    std::string out = reason;
+    std::free(reason);
+    return out;
+}
+
+std::optional<bool> TakeWriteBackResult() {
+    static int seen = 0;
+    int failed = 0;
+    const int reports = numerate_store_reports(&failed);
+    if (reports == seen) return std::nullopt;
+    seen = reports;
+    return failed == 0;
+}
+
+void SetPageLanguage(const std::string& code) {
+    numerate_page_language(code.c_str());
+}
+
+void CannotDraw() {
+    numerate_cannot_draw();
+}
+
+void KeepStorage() {
+    numerate_keep_storage();
 }
 
 uint64_t FolderSignature(const std::string& path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace numerate::platform::web {
@@ -14,8 +15,8 @@ namespace numerate::platform::web {
 void MountDataFolder(const std::string& path);
 
 enum class DataFolderState { Loading, Ready, Failed };
-// Failed: the browser refused its storage (private mode, no IndexedDB); the folder then
-// works for this page only, and the reason is in the log.
+// Failed: the browser refused its storage (site data blocked, no IndexedDB); the folder then
+// works for this page only, and the reason is in the log (once) and in StorageReason().
 DataFolderState DataFolderStateNow();
 
 // A digest of what the data folder holds: every entry's name, inode, size and modification
@@ -30,6 +31,23 @@ void WriteBackWhenChanged(const std::string& path);
 
 // Starts writing the data folder back to the browser's storage.
 void WriteBackDataFolder();
+
+// The result of the write-backs finished since the last call: true when the last one was
+// stored, false when the browser refused it (it is tried again); nothing when none finished.
+std::optional<bool> TakeWriteBackResult();
+
+// Why the storage failed, in the player's words ("the browser's storage for this page is
+// full"): of the last refused write-back, or of the storage that could not be opened.
+std::string StorageReason();
+
+// Tells the page that the game cannot draw in it (no WebGL): the page says so.
+void CannotDraw();
+
+// Asks the browser to keep the page's storage when space runs short (once a page).
+void KeepStorage();
+
+// The page's language (<html lang>), as a language tag.
+void SetPageLanguage(const std::string& code);
 
 // The browser's preferred language as a locale name ("ru-RU"); empty when it gives none.
 std::string BrowserLanguage();
