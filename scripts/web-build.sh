@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into build/web/ (index.html, numerate.js,
-# numerate.wasm, numerate.data). It installs what is missing (Debian's emscripten, the
-# source-package entry of apt, fontTools), builds SDL2, SDL2_ttf, FreeType, pugixml, SQLite
+# numerate.wasm, numerate.data, and what scripts/web-deploy.sh adds for a static host). It
+# installs what is missing (Debian's emscripten, the source-package entry of apt, fontTools,
+# rsvg-convert, brotli), builds SDL2, SDL2_ttf, FreeType, pugixml, SQLite
 # and GoogleTest from Debian's source packages once into a cache outside the tree
 # (build/web-deps links to it), subsets the fonts to the characters the game shows, then
 # builds the game with the emscripten preset. A second run only rebuilds what changed.
@@ -60,7 +61,7 @@ deps_key() {
 }
 
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"  # emscripten's optimizer needs acorn
-jobs="$(nproc)"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # Runs one step of a library's build with its output kept back unless it fails.
 quietly() {
@@ -167,5 +168,6 @@ if [[ ! -f build/emscripten/build.ninja ]]; then
     cmake --preset emscripten >/dev/null
 fi
 cmake --build build/emscripten -j "$jobs"
-bytes=$(cat build/web/index.html build/web/numerate.js build/web/numerate.wasm build/web/numerate.data | wc -c)
-say "build/web/ is ready: $((bytes / 1024)) KiB in all; scripts/web-serve.sh serves it"
+# --- the folder a static host serves: manifest, icons, offline worker, compressed copies ---
+"$here/web-deploy.sh" build/web
+say "build/web/ is ready; scripts/web-serve.sh serves it"
