@@ -40,18 +40,40 @@ function check(ok, message) {
   }
 }
 
-// --- the server: the page folder on an ephemeral port of 127.0.0.1, counting the bytes sent ---
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+// --- the server: the page folder on an ephemeral port of 127.0.0.1, counting the bytes sent.
+// It sends a file's precompressed copy when the browser takes its encoding, answers a
+// revalidation of an unchanged file with 304, and can be told to fail: `serving.down` drops
+// every connection (no network), `serving.missing` answers 404 for the names in it, and
+// `serving.swExtra` changes the offline worker's bytes (a new build).
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml', '.ico': 'image/x-icon' };
 let bytesSent = 0;
+const serving = { down: false, missing: new Set(), swExtra: '' };
 const server = http.createServer((req, res) => {
+  if (serving.down) { req.socket.destroy(); return; }
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
   const file = path.join(path.resolve(args.page), name === '/' ? 'index.html' : path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
   if (!file.startsWith(path.resolve(args.page))) { res.writeHead(403); res.end(); return; }
-  fs.readFile(file, (err, body) => {
-    if (err) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    bytesSent += body.length;
-    res.end(body);
+  if (serving.missing.has(path.basename(file))) { res.writeHead(404); res.end(); return; }
+  fs.stat(file, (statErr, st) => {
+    if (statErr || !st.isFile()) { res.writeHead(404); res.end(); return; }
+    const changedWorker = serving.swExtra && path.basename(file) === 'sw.js';
+    const stamp = new Date(Math.floor(st.mtimeMs / 1000) * 1000).toUTCString();
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+      Vary: 'Accept-Encoding' };
+    if (!changedWorker) headers['Last-Modified'] = stamp;
+    if (!changedWorker && req.headers['if-modified-since'] === stamp) { res.writeHead(304, headers); res.end(); return; }
+    const accepts = String(req.headers['accept-encoding'] || '');
+    const encoding = changedWorker ? '' : /\bbr\b/.test(accepts) && fs.existsSync(file + '.br') ? 'br'
+      : /\bgzip\b/.test(accepts) && fs.existsSync(file + '.gz') ? 'gzip' : '';
+    fs.readFile(encoding ? file + (encoding === 'br' ? '.br' : '.gz') : file, (err, body) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      if (changedWorker) body = Buffer.concat([body, Buffer.from('\n// ' + serving.swExtra + '\n')]);
+      if (encoding) headers['Content-Encoding'] = encoding;
+      res.writeHead(200, headers);
+      bytesSent += body.length;
+      res.end(body);
+    });
   });
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -74,19 +96,69 @@ page.on('console', (m) => {
 });
 await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
 
-const probe = async (objectPath = '') =>
-  JSON.parse(await page.evaluate((p) => UTF8ToString(Module.ccall('numerate_probe', 'number', ['string'], [p])), objectPath));
+const probeOn = async (pg, objectPath = '') =>
+  JSON.parse(await pg.evaluate((p) => UTF8ToString(Module.ccall('numerate_probe', 'number', ['string'], [p])), objectPath));
+const probe = (objectPath = '') => probeOn(page, objectPath);
 
-async function until(what, predicate, timeoutMs = 20000) {
+async function until(what, predicate, timeoutMs = 20000, pg = page) {
   const start = Date.now();
   for (;;) {
-    const state = await probe();
+    const state = await probeOn(pg);
     if (predicate(state)) return state;
     if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(state)}`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }
 const settled = (view) => (s) => s.started && s.view === view && !s.transit;
+
+// A click on an object of another page, whose window is its own viewport at scale 1.
+async function clickOn(pg, objectPath) {
+  const vp = pg.viewport();
+  const k = Math.min(vp.width / CANVAS_W, vp.height / CANVAS_H);
+  const o = (await probeOn(pg, objectPath)).object;
+  assert.ok(o, `no object at ${objectPath}`);
+  await pg.mouse.click((vp.width - CANVAS_W * k) / 2 + (o.x + o.w / 2) * k, (vp.height - CANVAS_H * k) / 2 + (CANVAS_H - o.y - o.h / 2) * k);
+}
+// A timed game of wrong answers on a page at its main menu, to its statistics.
+async function playTimedGame(pg) {
+  await clickOn(pg, 'Canvas/Views/MenuMain/TimedGame');
+  await until('the timed game menu', settled('MenuGame'), 20000, pg);
+  await pg.keyboard.press('Enter');
+  await until('the game', (x) => settled('Game')(x) && x.playing, 20000, pg);
+  for (let i = 0; i < 100; ++i) {
+    const st = await probeOn(pg);
+    if (!st.playing) break;
+    if (st.typed) for (const ch of String(st.answer + 1)) await pg.keyboard.press(ch === '-' ? 'Minus' : ch);
+    else await pg.keyboard.press(String(1 + Math.max(0, st.answers.findIndex((a) => a !== st.answer))));
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  return until('the statistics', settled('Statisctics'), 30000, pg);
+}
+// Back, view by view, to the main menu.
+async function toMainMenu(pg) {
+  for (let i = 0; i < 5; ++i) {
+    const st = await until('a settled view', (x) => x.started && !x.transit, 10000, pg);
+    if (st.view === 'MenuMain') return;
+    await pg.keyboard.press('Escape');
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  await until('the main menu', settled('MenuMain'), 10000, pg);
+}
+const firstFrame = (pg) => pg.waitForFunction('window.Module && Module.numerateFirstFrame > 0', { timeout: 30000 }).then(() => true, () => false);
+// The save notice at the foot of the view: its text while it is shown, else null.
+async function noticeOn(pg) {
+  const o = (await probeOn(pg, 'Canvas/Overlays/SaveNotice/Strip')).object;
+  return o && o.shown ? o.text : null;
+}
+async function waitFor(what, fn, timeoutMs = 15000) {
+  const start = Date.now();
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() - start > timeoutMs) return v;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
 
 // The game's canvas inside the window: 9:16, as large as fits, centred.
 function canvasBox() {
@@ -185,6 +257,10 @@ try {
   await until('the timed game menu', settled('MenuGame'));
   await page.keyboard.press('Enter');
   let s = await until('the game', (x) => settled('Game')(x) && x.playing);
+  // What each answer writes to the browser's storage: the blocks of the folder that changed.
+  await page.waitForFunction('!Module.numerateSyncing', { timeout: 10000 });
+  const storedBefore = await page.evaluate(() => { Module.numerateLargestWrite = 0; return Module.numerateStoredBytes; });
+  let answersGiven = 0;
   const answer = async (right) => {
     s = await probe();
     if (s.typed) {
@@ -199,15 +275,23 @@ try {
   const question = async () => (await probe('Canvas/Views/Game/Question')).object?.text;
   const q1 = await question();
   await answer(true);
+  ++answersGiven;
   await new Promise((r) => setTimeout(r, 400));
   const q2 = await question();
   check(q1 && q2 && q1 !== q2, `a right answer brings the next problem ("${q1}" then "${q2}")`);
   await frameRgba('03_game');
   for (let i = 0; i < 100 && (await probe()).playing; ++i) {
     await answer(false);
+    ++answersGiven;
     await new Promise((r) => setTimeout(r, 150));
   }
   s = await until('the statistics', settled('Statisctics'), 30000);
+  await page.waitForFunction('!Module.numerateSyncing', { timeout: 10000 });
+  const stored = await page.evaluate(() => [Module.numerateStoredBytes, Module.numerateLargestWrite]);
+  figures.storedBytesPerAnswer = Math.round((stored[0] - storedBefore) / answersGiven);
+  figures.largestWriteBack = stored[1];
+  check(figures.storedBytesPerAnswer <= 65536 && stored[1] <= 65536,
+    `each answer writes at most 64 KB to the browser's storage (${figures.storedBytesPerAnswer} bytes an answer over ${answersGiven}, at most ${stored[1]} at once)`);
   await new Promise((r) => setTimeout(r, 600));
   await frameRgba('04_statistics');
   check(s.games === 1, `the statistics count one game (${s.games})`);
@@ -243,21 +327,24 @@ try {
 
   // --- a damaged save in the browser's storage: the game starts on defaults and keeps the
   // damaged file aside, as on the desktop ---
+  // The folder is kept block by block: the save file becomes one block of 8 bytes.
   await page.evaluate(() => new Promise((resolve, reject) => {
-    const folder = '/home/web_user/.local/share/numerate';
-    const open = indexedDB.open(folder);
+    const open = indexedDB.open('numerate');
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
       const db = open.result;
-      const tx = db.transaction(['FILE_DATA'], 'readwrite');
-      const files = tx.objectStore('FILE_DATA');
-      const key = folder + '/gameData.dat';
-      const get = files.get(key);
+      const tx = db.transaction(['files', 'blocks'], 'readwrite');
+      const name = 'gameData.dat';
+      const files = tx.objectStore('files');
+      const get = files.get(name);
       get.onsuccess = () => {
         const entry = get.result;
-        entry.contents = new Uint8Array([0, 1, 2, 3, 0xde, 0xad, 0xbe, 0xef]);
-        entry.timestamp = new Date();
-        files.put(entry, key);
+        entry.size = 8;
+        entry.mtime = Date.now();
+        files.put(entry, name);
+        const blocks = tx.objectStore('blocks');
+        blocks.delete(IDBKeyRange.bound([name, 0], [name, Infinity]));
+        blocks.put(new Uint8Array([0, 1, 2, 3, 0xde, 0xad, 0xbe, 0xef]).buffer, [name, 0]);
       };
       tx.oncomplete = () => { db.close(); resolve(); };
       tx.onerror = () => reject(tx.error);
@@ -288,6 +375,8 @@ try {
   const after = (await probe('Canvas/Views/MenuMain/TimedGame')).object.text;
   check(before === 'Timed game' && after && after !== before && /[\u0400-\u04FF]/.test(after),
     `the main menu's label changes with the language ("${before}" to "${after}")`);
+  const lang = await page.evaluate(() => document.documentElement.lang);
+  check(lang === 'ru', `the page's language follows the game's (<html lang="${lang}">)`);
   // --- other window shapes: a landscape laptop window by mouse, a phone by touch ---
   const shapes = [
     { name: 'landscape', width: 1280, height: 720, scale: 1, touch: false },
@@ -366,6 +455,183 @@ try {
   check(started, 'without the browser\'s storage the game still starts');
   check(nsLog.some((t) => t.includes("browser's storage cannot be used")), 'and its log says the storage cannot be used');
   await noStorage.close();
+
+  // --- an installable app that starts without the network ---
+  viewport = { width: WIDTH, height: HEIGHT };
+  await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+  const worker = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    return { active: !!reg.active, caches: await caches.keys() };
+  });
+  check(worker.active && worker.caches.some((k) => k.startsWith('numerate-')),
+    `the offline worker runs and keeps the page's files (${worker.caches.join(', ')})`);
+  const cdp = await page.createCDPSession();
+  const manifest = await cdp.send('Page.getAppManifest');
+  check(manifest.errors.length === 0 && /"standalone"/.test(manifest.data || ''),
+    `the browser takes the manifest${manifest.errors.length ? ': ' + JSON.stringify(manifest.errors) : ''}`);
+  const installable = await cdp.send('Page.getInstallabilityErrors');
+  check(installable.installabilityErrors.length === 0,
+    `the browser's installability check passes${installable.installabilityErrors.length ? ': ' + JSON.stringify(installable.installabilityErrors) : ''}`);
+  // A new build on the server: the browser's check for it fetches its worker, which waits;
+  // the running game is not touched, and the page says that the new version starts next time.
+  const viewBeforeUpdate = (await probe()).view;
+  serving.swExtra = 'a new build';
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  const updateSaid = await page.waitForFunction('Module.numerateUpdateReady === true', { timeout: 20000 }).then(() => true, () => false);
+  const toast = await page.evaluate(() => { const t = document.getElementById('toast'); return t.hidden ? '' : t.textContent; });
+  const waiting = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting));
+  check(updateSaid && waiting && /next time/.test(toast) && (await probe()).view === viewBeforeUpdate,
+    `a new build waits for the next start and the page says so ("${toast}")`);
+  serving.swExtra = '';
+  await frameRgba('08_update_ready');
+  // Which keys the game takes from the browser: recorded after every listener has seen them.
+  await page.evaluateOnNewDocument(() => {
+    window.numerateKeysSeen = [];
+    window.addEventListener('keydown', (e) => setTimeout(() =>
+      window.numerateKeysSeen.push({ code: e.code, ctrl: e.ctrlKey, prevented: e.defaultPrevented })), true);
+  });
+  serving.down = true;
+  await page.reload({ waitUntil: 'domcontentloaded' }).catch(() => {});
+  const offline = await firstFrame(page);
+  check(offline && (await probe()).started, 'with the network gone a reload starts the game from the offline copy');
+  serving.down = false;
+
+  // --- the browser's own keys stay the browser's; the game's keys are the game's ---
+  const keyCases = [
+    { keys: ['F5'], browser: true }, { keys: ['F11'], browser: true }, { keys: ['F12'], browser: true },
+    { keys: ['Control', 'KeyR'], browser: true }, { keys: ['Control', 'KeyF'], browser: true },
+    { keys: ['Control', 'Equal'], browser: true }, { keys: ['Control', 'Minus'], browser: true },
+    { keys: ['Control', 'KeyL'], browser: true }, { keys: ['Tab'], browser: false },
+  ];
+  const keysWrong = [];
+  for (const c of keyCases) {
+    await page.evaluate(() => { window.numerateKeysSeen.length = 0; });
+    for (const k of c.keys) await page.keyboard.down(k);
+    for (const k of [...c.keys].reverse()) await page.keyboard.up(k);
+    await new Promise((r) => setTimeout(r, 50));
+    const seen = await page.evaluate(() => window.numerateKeysSeen);
+    const last = seen.find((e) => e.code === c.keys[c.keys.length - 1]);
+    if (!last || last.prevented === c.browser) keysWrong.push(`${c.keys.join('+')}: ${last ? (last.prevented ? 'taken' : 'left') : 'not seen'}`);
+  }
+  check(keysWrong.length === 0, `the game takes Tab and leaves the browser's shortcuts (${keysWrong.join('; ') || 'all as they should be'})`);
+  await until('the main menu before Back', settled('MenuMain'), 10000);
+
+  // --- the browser's Back (a phone's back gesture) is the game's Back ---
+  const startUrl = page.url();
+  await click('Canvas/Views/MenuMain/Learn');
+  await until('the learn menu', settled('MenuLearn'), 10000);
+  await page.evaluate(() => history.back());
+  const backed = await until('the main menu after Back', settled('MenuMain'), 10000).catch(() => probe());
+  check(backed.view === 'MenuMain' && page.url() === startUrl, `Back on the learn menu goes back a view (${backed.view})`);
+  await click('Canvas/Views/MenuMain/TimedGame');
+  await until('the timed game menu', settled('MenuGame'));
+  await page.keyboard.press('Enter');
+  await until('the game', (x) => settled('Game')(x) && x.playing);
+  await page.evaluate(() => history.back());
+  const asked = await waitFor('the leave question', async () => (await probe('Canvas/Overlays/QuitDialog')).object?.shown);
+  const inGame = await probe();
+  check(asked && inGame.view === 'Game' && page.url() === startUrl, `Back in a game asks whether to leave it (view ${inGame.view})`);
+  await frameRgba('09_back_in_game');
+  await page.keyboard.press('Escape');  // stays
+  const stayed = await waitFor('the question gone', async () => !(await probe('Canvas/Overlays/QuitDialog')).object?.shown);
+  await page.evaluate(() => history.back());
+  const askedAgain = await waitFor('the leave question again', async () => (await probe('Canvas/Overlays/QuitDialog')).object?.shown);
+  check(stayed && askedAgain, 'after staying, Back asks again');
+  await cdp.detach();
+
+  // --- storage the browser refuses, and saves that must not be lost ---
+  // A full quota: the write-back is refused, the notice says so, and it is tried again; once
+  // the quota is lifted a second game and a reload keep both games.
+  {
+    const ctx = await browser.createBrowserContext();
+    const pg = await ctx.newPage();
+    await pg.setViewport({ width: WIDTH, height: HEIGHT });
+    const session = await pg.createCDPSession();
+    const origin = new URL(url).origin;
+    await session.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 20 * 1024 });
+    await pg.goto(url, { waitUntil: 'domcontentloaded' });
+    await firstFrame(pg);
+    await until('the main menu with a small quota', settled('MenuMain'), 20000, pg);
+    await playTimedGame(pg);
+    const refused = await pg.waitForFunction('Module.numerateSaveErrors > 0', { timeout: 15000 }).then(() => true, () => false);
+    const said = await waitFor('the notice', () => noticeOn(pg), 5000);
+    check(refused && /could not be saved/.test(said || '') && /full/.test(said || ''),
+      `a write-back over the quota is refused and the notice says so ("${said}")`);
+    await session.send('Storage.overrideQuotaForOrigin', { origin });
+    await toMainMenu(pg);
+    const savesBefore = await pg.evaluate(() => Module.numerateSaves);
+    const second = await playTimedGame(pg);
+    const storedAgain = await pg.waitForFunction((n) => Module.numerateSaves > n && !Module.numerateSyncing, { timeout: 40000 }, savesBefore)
+      .then(() => true, () => false);
+    const again = await waitFor('saved again', async () => /Saved again/.test((await noticeOn(pg)) || ''), 5000);
+    check(second.games === 2 && storedAgain && again, `once the quota is lifted the saves reach the storage again (notice "${await noticeOn(pg)}")`);
+    // A reload at once after a game, while its write-back may still run.
+    await toMainMenu(pg);
+    await playTimedGame(pg);
+    await pg.reload({ waitUntil: 'domcontentloaded' });
+    await firstFrame(pg);
+    const kept = await until('the main menu after the reload', settled('MenuMain'), 20000, pg);
+    check(kept.games === 3, `a reload right after a game loses no game (${kept.games} of 3 kept)`);
+    await ctx.close();
+  }
+  // Site data blocked in the browser's settings: no lock, no storage; the game starts and says
+  // that progress is not kept.
+  {
+    const profile = path.join(scratch, 'blocked');
+    fs.mkdirSync(path.join(profile, 'Default'), { recursive: true });
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
+      JSON.stringify({ profile: { default_content_setting_values: { cookies: 2 } } }));
+    const blocked = await puppeteer.launch({
+      executablePath: process.env.NUMERATE_CHROMIUM || '/usr/bin/chromium', headless: true, args: chromiumArgs, userDataDir: profile,
+    });
+    try {
+      const pg = await blocked.newPage();
+      await pg.setViewport({ width: WIDTH, height: HEIGHT });
+      await pg.goto(url, { waitUntil: 'domcontentloaded' });
+      const up = await firstFrame(pg);
+      const data = up ? await pg.evaluate(() => Module.numerateData) : 'none';
+      const said = up ? await waitFor('the notice', () => noticeOn(pg), 5000) : null;
+      check(up && data === 'failed' && /could not be saved/.test(said || ''),
+        `with site data blocked the game starts and says progress is not kept (storage ${data}, "${said}")`);
+      if (shots) await pg.screenshot({ path: path.join(shots, '10_site_data_blocked.png') });
+      if (up) {
+        await clickOn(pg, 'Canvas/Views/MenuMain/Learn');
+        const plays = await until('the learn menu without storage', settled('MenuLearn'), 10000, pg).catch(() => ({}));
+        check(plays.view === 'MenuLearn', 'and it plays');
+      }
+    } finally {
+      await blocked.close();
+    }
+  }
+
+  // --- pages that cannot start say why ---
+  const pageSays = async (prepare, what) => {
+    const ctx = await browser.createBrowserContext();
+    const pg = await ctx.newPage();
+    await pg.setViewport({ width: WIDTH, height: HEIGHT });
+    await prepare(pg);
+    await pg.goto(url, { waitUntil: 'domcontentloaded' });
+    await new Promise((r) => setTimeout(r, 300));
+    const text = await waitFor(what, () => pg.evaluate(() => {
+      const t = document.body.innerText.trim();
+      return /Loading/.test(t) && !/could not|cannot|needs/.test(t) ? '' : t;
+    }), 15000);
+    const reload = await pg.evaluate(() => !!document.querySelector('#note button'));
+    if (shots) await pg.screenshot({ path: path.join(shots, `11_${what.replace(/\W+/g, '_')}.png`) });
+    await ctx.close();
+    return { text: String(text || ''), reload };
+  };
+  const noScript = await pageSays((pg) => pg.setJavaScriptEnabled(false), 'without JavaScript');
+  check(/needs JavaScript/.test(noScript.text), `without JavaScript the page says it needs it ("${noScript.text}")`);
+  serving.missing.add('numerate.wasm');
+  const noWasm = await pageSays(async () => {}, 'a missing file');
+  serving.missing.clear();
+  check(/could not start/.test(noWasm.text) && noWasm.reload, `a file that does not download is named as such, with a reload ("${noWasm.text}")`);
+  const noGl = await pageSays((pg) => pg.evaluateOnNewDocument(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return /webgl/.test(kind) ? null : real.call(this, kind, ...rest); };
+  }), 'without WebGL');
+  check(/cannot run Numerate/.test(noGl.text), `without WebGL the page says the game cannot run ("${noGl.text}")`);
 
   check(errors.length === 0, `the page reported no errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } catch (e) {
