@@ -26,14 +26,12 @@ const networks = { '4g': { latency: 170, downloadThroughput: 9e6 / 8, uploadThro
 if (network && !networks[network]) throw new Error(`no network named ${network}`);
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
   '.png': 'image/png', '.svg': 'image/svg+xml', '.ico': 'image/x-icon' };
-let sent = 0;
 const server = http.createServer((req, res) => {
   const name = new URL(req.url, 'http://x').pathname;
   const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
   const br = !raw && /\bbr\b/.test(String(req.headers['accept-encoding'])) && fs.existsSync(file + '.br');
   fs.readFile(br ? file + '.br' : file, (err, body) => {
     if (err) { res.writeHead(404); res.end(); return; }
-    sent += body.length;
     const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
     if (br) headers['Content-Encoding'] = 'br';
     res.writeHead(200, headers);
@@ -55,11 +53,12 @@ for (let i = 0; i < runs; ++i) {
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', { offline: false, ...networks[network] });
   }
-  sent = 0;
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   await page.waitForFunction('window.Module && Module.numerateFirstFramePresented > 0', { timeout: 120000 });
   times.push(await page.evaluate('Module.numerateFirstFramePresented'));
-  bytes = sent;
+  // The page's own requests (the offline worker fetches its copy after the first frame).
+  bytes = await page.evaluate(() => performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+    .filter((e) => e.responseEnd <= Module.numerateFirstFramePresented).reduce((sum, e) => sum + (e.transferSize || 0), 0));
   await browser.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }

@@ -474,14 +474,16 @@ try {
     `the browser's installability check passes${installable.installabilityErrors.length ? ': ' + JSON.stringify(installable.installabilityErrors) : ''}`);
   // A new build on the server: the browser's check for it fetches its worker, which waits;
   // the running game is not touched, and the page says that the new version starts next time.
-  const viewBeforeUpdate = (await probe()).view;
+  const viewBeforeUpdate = (await until('a settled view before the update', (x) => x.started && !x.transit, 10000)).view;
   serving.swExtra = 'a new build';
   await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
   const updateSaid = await page.waitForFunction('Module.numerateUpdateReady === true', { timeout: 20000 }).then(() => true, () => false);
   const toast = await page.evaluate(() => { const t = document.getElementById('toast'); return t.hidden ? '' : t.textContent; });
   const waiting = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting));
-  check(updateSaid && waiting && /next time/.test(toast) && (await probe()).view === viewBeforeUpdate,
-    `a new build waits for the next start and the page says so ("${toast}")`);
+  const viewAfterUpdate = (await probe()).view;
+  check(updateSaid && waiting && /next time/.test(toast) && viewAfterUpdate === viewBeforeUpdate,
+    `a new build waits for the next start and the page says so ("${toast}"; ${waiting ? 'waiting' : 'not waiting'}, ` +
+    `view ${viewBeforeUpdate} then ${viewAfterUpdate})`);
   serving.swExtra = '';
   await frameRgba('08_update_ready');
   // Which keys the game takes from the browser: recorded after every listener has seen them.
