@@ -560,20 +560,20 @@ try {
     check(refused && /could not be saved/.test(said || '') && /full/.test(said || ''),
       `a write-back over the quota is refused and the notice says so ("${said}")`);
     await session.send('Storage.overrideQuotaForOrigin', { origin });
-    await toMainMenu(pg);
+    // The next change (the sound switch, a save) is stored and the notice says so.
     const savesBefore = await pg.evaluate(() => Module.numerateSaves);
-    const second = await playTimedGame(pg);
+    await clickOn(pg, 'Canvas/Chrome/Footer/Sound');
     const storedAgain = await pg.waitForFunction((n) => Module.numerateSaves > n && !Module.numerateSyncing, { timeout: 40000 }, savesBefore)
       .then(() => true, () => false);
     const again = await waitFor('saved again', async () => /Saved again/.test((await noticeOn(pg)) || ''), 5000);
-    check(second.games === 2 && storedAgain && again, `once the quota is lifted the saves reach the storage again (notice "${await noticeOn(pg)}")`);
-    // A reload at once after a game, while its write-back may still run.
+    check(storedAgain && again, `once the quota is lifted the saves reach the storage again (notice "${await noticeOn(pg)}")`);
+    // A second game, and a reload at once after it, while its write-back may still run.
     await toMainMenu(pg);
-    await playTimedGame(pg);
+    const second = await playTimedGame(pg);
     await pg.reload({ waitUntil: 'domcontentloaded' });
     await firstFrame(pg);
     const kept = await until('the main menu after the reload', settled('MenuMain'), 20000, pg);
-    check(kept.games === 3, `a reload right after a game loses no game (${kept.games} of 3 kept)`);
+    check(second.games === 2 && kept.games === 2, `a reload right after a game loses no game (${kept.games} of 2 kept)`);
     await ctx.close();
   }
   // Site data blocked in the browser's settings: no lock, no storage; the game starts and says
