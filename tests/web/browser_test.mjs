@@ -295,6 +295,8 @@ try {
   await new Promise((r) => setTimeout(r, 600));
   await frameRgba('04_statistics');
   check(s.games === 1, `the statistics count one game (${s.games})`);
+  const askedToKeep = await page.waitForFunction('Module.numerateAskedToKeep === true', { timeout: 5000 }).then(() => true, () => false);
+  check(askedToKeep, 'the first finished game asks the browser to keep the storage');
   // Numbers are formatted by the game's own rules (a point, two decimals for an average time).
   const averageTime = (await probe('Canvas/Views/Statisctics/LastGame/lg_a_time')).object?.text;
   check(/^\d+\.\d\ds$/.test(averageTime || ''), `the average answer time reads as on the desktop ("${averageTime}")`);
@@ -351,7 +353,7 @@ try {
     };
   }));
   const damagedLog = [];
-  const listen = (m) => damagedLog.push(m.text());
+  const listen = (m) => damagedLog.push(m.type() + ' ' + m.text());
   page.on('console', listen);
   await page.reload({ waitUntil: 'domcontentloaded' });
   const restarted = await page.waitForFunction('window.Module && Module.numerateFirstFrame > 0', { timeout: 30000 })
@@ -360,6 +362,9 @@ try {
   s = restarted ? await until('the main menu on a damaged save', settled('MenuMain')) : {};
   check(restarted && s.games === 0, `a damaged save in the browser's storage starts the game on defaults (games ${s.games})`);
   check(damagedLog.some((t) => t.includes('The save file could not be read')), 'and the log says the save could not be read');
+  // The game's log keeps its levels: a warning as a warning, the rest as information.
+  check(damagedLog.some((t) => /^warn(ing)? warning: The save file could not be read/.test(t)) &&
+    damagedLog.some((t) => /^info Load!/.test(t)), `the page's console keeps the log's levels (${damagedLog.slice(0, 3).join(' | ')})`);
 
   // --- another language changes the labels ---
   const before = (await probe('Canvas/Views/MenuMain/TimedGame')).object.text;
@@ -457,6 +462,7 @@ try {
   await noStorage.close();
 
   // --- an installable app that starts without the network ---
+  const appChecksStart = Date.now();
   viewport = { width: WIDTH, height: HEIGHT };
   await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
   const worker = await page.evaluate(async () => {
@@ -634,6 +640,7 @@ try {
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return /webgl/.test(kind) ? null : real.call(this, kind, ...rest); };
   }), 'without WebGL');
   check(/cannot run Numerate/.test(noGl.text), `without WebGL the page says the game cannot run ("${noGl.text}")`);
+  figures.appChecksMs = Date.now() - appChecksStart;  // what the checks from the offline worker on take
 
   check(errors.length === 0, `the page reported no errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } catch (e) {
