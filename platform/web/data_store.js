@@ -9,7 +9,8 @@
 // What the page and its tests read on Module: numerateData ("loading", "ready", "failed"),
 // numerateDataError, numerateSaves (write-backs stored), numerateSaveErrors (write-backs
 // refused), numerateSyncing, numerateStoredBytes (block bytes put so far) and
-// numerateLargestWrite (the most bytes one write-back put; a test may reset it).
+// numerateLargestWrite (the most bytes one write-back put; a test may reset it) and
+// numerateLongestWriteMs (the longest a write-back held the main thread).
 mergeInto(LibraryManager.library, {
   $NumerateStore__deps: ['$FS'],
   $NumerateStore: {
@@ -204,7 +205,7 @@ mergeInto(LibraryManager.library, {
       if (S.busy) { S.again = true; return; }
       if (S.timer) { clearTimeout(S.timer); S.timer = null; }
       S.again = false;
-      var c, tx;
+      var c, tx, began = performance.now();
       try {
         c = S.changes();
       } catch (e) {
@@ -230,6 +231,8 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         try { tx.abort(); } catch (ignored) {}
       }
+      // The main thread's share of a write-back: finding the changes and handing them over.
+      Module.numerateLongestWriteMs = Math.max(Module.numerateLongestWriteMs || 0, performance.now() - began);
     },
 
     done: function (err, c) {

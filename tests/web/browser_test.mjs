@@ -288,6 +288,7 @@ try {
   s = await until('the statistics', settled('Statisctics'), 30000);
   await page.waitForFunction('!Module.numerateSyncing', { timeout: 10000 });
   const stored = await page.evaluate(() => [Module.numerateStoredBytes, Module.numerateLargestWrite]);
+  figures.longestWriteBackMs = await page.evaluate(() => Math.round(Module.numerateLongestWriteMs * 10) / 10);
   figures.storedBytesPerAnswer = Math.round((stored[0] - storedBefore) / answersGiven);
   figures.largestWriteBack = stored[1];
   check(figures.storedBytesPerAnswer <= 65536 && stored[1] <= 65536,
