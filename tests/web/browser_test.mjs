@@ -31,12 +31,14 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'numerate-web-'));
 const shots = args.shots || null;
 if (shots) fs.mkdirSync(shots, { recursive: true });
 
+const testStart = Date.now();
 function check(ok, message) {
+  const at = `[${((Date.now() - testStart) / 1000).toFixed(1)} s] `;
   if (!ok) {
     failures.push(message);
-    console.log('FAIL ' + message);
+    console.log('FAIL ' + at + message);
   } else {
-    console.log('ok   ' + message);
+    console.log('ok   ' + at + message);
   }
 }
 
