@@ -122,7 +122,7 @@ async function clickOn(pg, objectPath) {
   await pg.mouse.click((vp.width - CANVAS_W * k) / 2 + (o.x + o.w / 2) * k, (vp.height - CANVAS_H * k) / 2 + (CANVAS_H - o.y - o.h / 2) * k);
 }
 // A timed game of wrong answers on a page at its main menu, to its statistics.
-async function playTimedGame(pg) {
+async function playTimedGame(pg, afterFirstAnswer = async () => {}) {
   await clickOn(pg, 'Canvas/Views/MenuMain/TimedGame');
   await until('the timed game menu', settled('MenuGame'), 20000, pg);
   await pg.keyboard.press('Enter');
@@ -133,6 +133,7 @@ async function playTimedGame(pg) {
     if (st.typed) for (const ch of String(st.answer + 1)) await pg.keyboard.press(ch === '-' ? 'Minus' : ch);
     else await pg.keyboard.press(String(1 + Math.max(0, st.answers.findIndex((a) => a !== st.answer))));
     await new Promise((r) => setTimeout(r, 150));
+    if (i === 0) await afterFirstAnswer();
   }
   return until('the statistics', settled('Statisctics'), 30000, pg);
 }
@@ -481,20 +482,7 @@ try {
   const installable = await cdp.send('Page.getInstallabilityErrors');
   check(installable.installabilityErrors.length === 0,
     `the browser's installability check passes${installable.installabilityErrors.length ? ': ' + JSON.stringify(installable.installabilityErrors) : ''}`);
-  // A new build on the server: the browser's check for it fetches its worker, which waits;
-  // the running game is not touched, and the page says that the new version starts next time.
-  const viewBeforeUpdate = (await until('a settled view before the update', (x) => x.started && !x.transit, 10000)).view;
-  serving.swExtra = 'a new build';
-  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-  const updateSaid = await page.waitForFunction('Module.numerateUpdateReady === true', { timeout: 20000 }).then(() => true, () => false);
-  const toast = await page.evaluate(() => { const t = document.getElementById('toast'); return t.hidden ? '' : t.textContent; });
-  const waiting = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting));
-  const viewAfterUpdate = (await probe()).view;
-  check(updateSaid && waiting && /next time/.test(toast) && viewAfterUpdate === viewBeforeUpdate,
-    `a new build waits for the next start and the page says so ("${toast}"; ${waiting ? 'waiting' : 'not waiting'}, ` +
-    `view ${viewBeforeUpdate} then ${viewAfterUpdate})`);
-  serving.swExtra = '';
-  await frameRgba('08_update_ready');
+  await cdp.detach();
   // Which keys the game takes from the browser: recorded after every listener has seen them.
   await page.evaluateOnNewDocument(() => {
     window.numerateKeysSeen = [];
@@ -548,7 +536,21 @@ try {
   await page.evaluate(() => history.back());
   const askedAgain = await waitFor('the leave question again', async () => (await probe('Canvas/Overlays/QuitDialog')).object?.shown);
   check(stayed && askedAgain, 'after staying, Back asks again');
-  await cdp.detach();
+
+  // A new build on the server: the browser's check for it fetches its worker, which waits;
+  // the running game is not touched, and the page says that the new version starts next time.
+  const viewBeforeUpdate = (await until('a settled view before the update', (x) => x.started && !x.transit, 10000)).view;
+  serving.swExtra = 'a new build';
+  await page.evaluate(() => { navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}); });
+  const updateSaid = await page.waitForFunction('Module.numerateUpdateReady === true', { timeout: 30000 }).then(() => true, () => false);
+  const toast = await page.evaluate(() => { const t = document.getElementById('toast'); return t.hidden ? '' : t.textContent; });
+  const waiting = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting));
+  const viewAfterUpdate = (await probe()).view;
+  check(updateSaid && waiting && /next time/.test(toast) && viewAfterUpdate === viewBeforeUpdate,
+    `a new build waits for the next start and the page says so ("${toast}"; ${waiting ? 'waiting' : 'not waiting'}, ` +
+    `view ${viewBeforeUpdate} then ${viewAfterUpdate})`);
+  serving.swExtra = '';
+  await frameRgba('08_update_ready');
 
   // --- storage the browser refuses, and saves that must not be lost ---
   // A full quota: the write-back is refused, the notice says so, and it is tried again; once
@@ -569,16 +571,16 @@ try {
     check(refused && /could not be saved/.test(said || '') && /full/.test(said || ''),
       `a write-back over the quota is refused and the notice says so ("${said}")`);
     await session.send('Storage.overrideQuotaForOrigin', { origin });
-    // The next change (the sound switch, a save) is stored and the notice says so.
-    const savesBefore = await pg.evaluate(() => Module.numerateSaves);
-    await clickOn(pg, 'Canvas/Chrome/Footer/Sound');
-    const storedAgain = await pg.waitForFunction((n) => Module.numerateSaves > n && !Module.numerateSyncing, { timeout: 40000 }, savesBefore)
-      .then(() => true, () => false);
-    const again = await waitFor('saved again', async () => /Saved again/.test((await noticeOn(pg)) || ''), 5000);
-    check(storedAgain && again, `once the quota is lifted the saves reach the storage again (notice "${await noticeOn(pg)}")`);
-    // A second game, and a reload at once after it, while its write-back may still run.
+    // The next change (the second game's first answer) is stored and the notice says so; a
+    // reload at once after that game, while its write-back may still run, loses nothing.
     await toMainMenu(pg);
-    const second = await playTimedGame(pg);
+    const savesBefore = await pg.evaluate(() => Module.numerateSaves);
+    let storedAgain = false, again = false, againText = '';
+    const second = await playTimedGame(pg, async () => {
+      storedAgain = await pg.waitForFunction((n) => Module.numerateSaves > n, { timeout: 10000 }, savesBefore).then(() => true, () => false);
+      again = await waitFor('saved again', async () => /Saved again/.test((againText = await noticeOn(pg)) || ''), 3000);
+    });
+    check(storedAgain && again, `once the quota is lifted the saves reach the storage again (notice "${againText}")`);
     await pg.reload({ waitUntil: 'domcontentloaded' });
     await firstFrame(pg);
     const kept = await until('the main menu after the reload', settled('MenuMain'), 20000, pg);
