@@ -4,7 +4,7 @@
 # program itself under Wine on an Xvfb of its own: --version and --help, the first frame
 # against the Linux program's, a timed game played by keys in a data folder named beyond
 # ASCII on a save written by the Linux numerate-save and read back by it, a second start
-# refused, and the installer installed, run in German and uninstalled. Its figures go to
+# raising the first one's window, and the installer installed, run in German and uninstalled. Its figures go to
 # build/windows-test/figures.txt.
 #   scripts/windows-test.sh --save-tool PATH --history-tool PATH --linux-program PATH [--shots DIR]
 set -euo pipefail
@@ -148,8 +148,8 @@ if [[ -n "$window" ]]; then
     xdotool windowfocus --sync "$window"
     second_rc=0
     second_err="$("$wine" "$exe" 2>&1 >/dev/null)" || second_rc=$?
-    check "a second start is refused while the game runs" \
-        bash -c "[[ $second_rc -eq 1 && \"\$1\" == *'Numerate is already running'* ]]" _ "$second_err"
+    check "a second start raises the running game's window and leaves" \
+        bash -c "[[ $second_rc -eq 0 && \"\$1\" == *'Numerate is already running'*'its window was raised'* ]]" _ "$second_err"
     sleep 2  # the menu's entrance
     xwd -silent -id "$window" > "$work/run/menu.xwd" &&
         python3 "$root/tests/windows/xwd_to_png.py" "$work/run/menu.xwd" "$work/run/menu.png"

@@ -118,6 +118,29 @@ TEST(WindowsLock, ALockThisProcessHoldsKeepsAnotherOutAndGoesWithTheObject) {
     EXPECT_EQ(holder.Said(), "held");
 }
 
+// A second start asks the running game to raise its window, through the folder's pipe,
+// however the folder is spelt.
+TEST(WindowsLock, ASecondStartAsksTheHolderToRaiseItsWindow) {
+    numerate::testing::TempDir dir;
+    const std::string folder = dir.path() + kFolder;
+    ASSERT_TRUE(::CreateDirectoryW(win::Wide(folder).c_str(), nullptr));
+    std::string otherSpelling = folder + "/";
+    for (char& c : otherSpelling) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    {
+        Holder holder(folder);
+        ASSERT_TRUE(holder.started());
+        ASSERT_EQ(holder.Said(), "held");
+        for (const std::string& asked : {folder, otherSpelling}) {
+            EXPECT_TRUE(InstanceLock::AskHolderToRaise(asked)) << asked;
+            EXPECT_EQ(holder.Said(), "raised") << asked;
+        }
+        // Another folder's game is not this one.
+        EXPECT_FALSE(InstanceLock::AskHolderToRaise(dir.path()));
+        holder.Finish();
+    }
+    EXPECT_FALSE(InstanceLock::AskHolderToRaise(folder, 200));  // nobody is left to ask
+}
+
 TEST(WindowsLock, AFolderThatIsNotThereLeavesTheGameWithoutALock) {
     numerate::testing::TempDir dir;
     std::string error;

@@ -1,6 +1,6 @@
 // A second process for the lock tests: takes the lock of the folder it is given, says what
-// came of it on stdout ("held", "elsewhere" or "unavailable"), and keeps it until its stdin
-// closes.
+// came of it on stdout ("held", "elsewhere" or "unavailable"), says "raised" for each request
+// to raise its window, and keeps the lock until its stdin closes.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +16,11 @@ int main() {
     const char* said = lock.outcome() == InstanceLock::Outcome::Held            ? "held"
                        : lock.outcome() == InstanceLock::Outcome::HeldElsewhere ? "elsewhere"
                                                                                 : "unavailable";
+    if (lock.outcome() == InstanceLock::Outcome::Held)
+        lock.ListenForRaise([] {
+            std::printf("raised\n");
+            std::fflush(stdout);
+        });
     std::printf("%s\n", said);
     std::fflush(stdout);
     while (std::getchar() != EOF) {
