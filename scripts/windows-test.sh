@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Windows test (ctest label windows): builds the Windows version (scripts/windows-build.sh,
 # which installs what is missing), runs its unit tests under Wine (tests/windows), then the
-# program itself under Wine on an Xvfb of its own: --version and --help, the first frame
-# against the Linux program's, a timed game played by keys in a data folder named beyond
+# program itself under Wine on an Xvfb of its own: --version and --help, the settled main
+# menu against the Linux program's, a timed game played by keys in a data folder named beyond
 # ASCII on a save written by the Linux numerate-save and read back by it, a second start
-# raising the first one's window, and the installer installed, run in German and uninstalled. Its figures go to
-# build/windows-test/figures.txt.
+# raising the first one's window, Japanese, and the installer installed, run in German and
+# uninstalled. Its figures go to build/windows-test/figures.txt.
 #   scripts/windows-test.sh --save-tool PATH --history-tool PATH --linux-program PATH [--shots DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
