@@ -22,6 +22,7 @@
 #include "platform/game_object.h"
 #include "platform/label.h"
 #include "platform/log.h"
+#include "platform/motion.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/sdl/sdl_backend.h"
@@ -196,6 +197,8 @@ int main() {
     // The device language is the browser's.
     const std::string language = web::BrowserLanguage();
     if (!language.empty()) setenv("LANG", language.c_str(), 1);
+    // The player's own choice in the game, once made, goes before it.
+    platform::Motion::SetSystemPreference(web::PrefersReducedMotion());
 
     page->dataFolder = platform::PersistentDataPath();
     web::MountDataFolder(page->dataFolder);

@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/motion.h"
+#include "platform/selectable.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/chost_text.h"
@@ -30,6 +32,8 @@ constexpr MenuEntry kEntries[] = {
 
 // The title's rectangle ends 440 down; the buttons start a wider gap below it.
 constexpr float kButtonsTop = 530;
+// The reduced-motion switch's top: under the five buttons (160 high, 30 apart), 40 below.
+constexpr float kMotionTop = kButtonsTop + 5 * 160 + 4 * 30 + 40;
 
 }  // namespace
 
@@ -78,6 +82,15 @@ void BuildMainMenuView(SceneRefs& refs) {
                     .box = In(slots[i], kTop),
                     .onClick = [menus, view] { menus->OpenView(view); }});
     }
+    // Under them, the switch that turns the menus' slides, the drifting expressions and the
+    // dancing letters into plain fades.
+    MakeToggle(s, &panel,
+               {.name = "ReducedMotion",
+                .caption = "Reduced motion",
+                .key = "reduced_motion",
+                .box = {.anchor = kTop, .position = {0, -(kMotionTop + 60)}, .size = {width, 120}},
+                .on = platform::Motion::Reduced(),
+                .onValueChanged = [](bool on) { platform::Motion::SetReduced(on); }});
 }
 
 }  // namespace numerate::scene

@@ -1,12 +1,14 @@
 // Assembles the scene from its parts in a fixed order.
 #include "scene/main_scene.h"
 
+#include "platform/motion.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 
 namespace numerate::scene {
 
 void BuildMainScene(platform::Scene& scene) {
+    platform::Motion::Refresh();  // the choice of the data folder in use
     SceneRefs refs;
     refs.scene = &scene;
     refs.systems = &scene.CreateObject("Systems");

@@ -1,6 +1,7 @@
 // The drifting background expressions.
 #include "ui/chost_text.h"
 
+#include "platform/motion.h"
 #include "platform/random.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
@@ -64,7 +65,7 @@ void ChostText::StartAnimateNewText(std::string newText) {
     // Not reset between expressions: the size drifts within 1 to 1.5.
     const float scale = random.Range(1.0f, 1.5f);
     const float duration = random.Range(3.0f, 4.0f);
-    Tweens::Scale(rect, scale, duration);
+    if (!platform::Motion::Reduced()) Tweens::Scale(rect, scale, duration);
 }
 
 void ChostText::OnUpdateAnimation() {

@@ -5,6 +5,7 @@
 #include "platform/ease.h"
 #include "platform/enum_names.h"
 #include "platform/log.h"
+#include "platform/motion.h"
 #include "platform/tweens.h"
 #include "platform/url_opener.h"
 #include "services/service.h"
@@ -65,12 +66,26 @@ void MenuController::OpenView(View view, bool fromBack) {
             currentView = item.view;
         }
     }
-    if (ButtonBack)
-        Tweens::MoveAnchoredX(*ButtonBack, view == View::MenuMain ? -160.0f : 0.0f, menu_fade_time)
-            .SetEase(platform::Ease::OutBack);
-    if (FooterButtons)
-        Tweens::MoveAnchoredY(*FooterButtons, FooterHidden(view) ? -400.0f : 0.0f, menu_fade_time)
-            .SetEase(platform::Ease::OutBack);
+    const float backX = view == View::MenuMain ? -160.0f : 0.0f;
+    const float footerY = FooterHidden(view) ? -400.0f : 0.0f;
+    if (platform::Motion::Reduced()) {
+        // No slides: the back button and the footer are where they go at once.
+        if (ButtonBack) {
+            Tweens::Kill(ButtonBack, false);
+            ButtonBack->anchoredPosition.x = backX;
+        }
+        if (FooterButtons) {
+            Tweens::Kill(FooterButtons, false);
+            FooterButtons->anchoredPosition.y = footerY;
+        }
+    } else {
+        if (ButtonBack)
+            Tweens::MoveAnchoredX(*ButtonBack, backX, menu_fade_time)
+                .SetEase(platform::Ease::OutBack);
+        if (FooterButtons)
+            Tweens::MoveAnchoredY(*FooterButtons, footerY, menu_fade_time)
+                .SetEase(platform::Ease::OutBack);
+    }
     if (!fromBack) ViewHistory.push_back(view);
     inTransit = true;
 }
@@ -96,6 +111,10 @@ void MenuController::AnimateMenu(MenuItem& item, bool toActive) {
             target->active = toActive;
             inTransit = false;
         });
+    if (platform::Motion::Reduced()) {
+        item.rect->localScale = {1, 1, 1};  // a plain fade
+        return;
+    }
     Tweens::Scale(*item.rect, toActive ? 1.0f : menu_scale_out_value, menu_fade_time)
         .SetEase(platform::Ease::OutBack);
 }

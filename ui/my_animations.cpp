@@ -1,6 +1,7 @@
 // The shared short tweens of the interface.
 #include "ui/my_animations.h"
 
+#include "platform/motion.h"
 #include "platform/scene.h"
 #include "platform/tweens.h"
 
@@ -19,11 +20,16 @@ void MyAnimations::OnCreate() {
 void MyAnimations::PunchScale(platform::RectTransform& target) {
     Tweens::Kill(&target, false);
     target.localScale = {1, 1, 1};
+    if (platform::Motion::Reduced()) return;
     Tweens::PunchScale(target, {0.15f, 0.15f, 0.15f}, 0.5f, 1, 1.0f);
 }
 
 void MyAnimations::FadeScaleAppear(platform::RectTransform& target) {
     Tweens::Kill(&target, false);
+    if (platform::Motion::Reduced()) {
+        target.localScale = {1, 1, 1};
+        return;
+    }
     target.localScale = {0.8f, 0.8f, 0};
     Tweens::Scale(target, platform::Vec3{1, 1, 1}, 0.3f);
 }

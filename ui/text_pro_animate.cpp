@@ -1,6 +1,7 @@
 // Per-character animation of a rich-text label.
 #include "ui/text_pro_animate.h"
 
+#include "platform/motion.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -55,7 +56,7 @@ void TextProAnimate::StartAnimation() {
 }
 
 void TextProAnimate::OnUpdate() {
-    if (!textInfo) return;
+    if (!textInfo || platform::Motion::Reduced()) return;  // the letters stay as laid out
     timer += platform::Time::deltaTime();
     if (timer < update_interval) return;
     timer = 0;

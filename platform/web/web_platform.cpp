@@ -40,6 +40,10 @@ EM_JS(char*, numerate_browser_language, (), {
     return out;
 });
 
+EM_JS(int, numerate_prefers_reduced_motion, (), {
+    return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
 EM_JS(void, numerate_first_frame, (), {
     Module.numerateFirstFrame = performance.now();
     if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
@@ -161,6 +165,10 @@ std::string BrowserLanguage() {
     std::string out = lang;
     std::free(lang);
     return out;
+}
+
+bool PrefersReducedMotion() {
+    return numerate_prefers_reduced_motion() != 0;
 }
 
 void SignalFirstFrame() {

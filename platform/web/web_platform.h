@@ -52,6 +52,9 @@ void SetPageLanguage(const std::string& code);
 // The browser's preferred language as a locale name ("ru-RU"); empty when it gives none.
 std::string BrowserLanguage();
 
+// The browser asks for reduced motion (prefers-reduced-motion: reduce).
+bool PrefersReducedMotion();
+
 // Tells the page that the game's first frame is drawn (the loading note goes away).
 void SignalFirstFrame();
 

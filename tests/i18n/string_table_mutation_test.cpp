@@ -37,9 +37,18 @@ std::string Mutate(std::string text, std::mt19937& random) {
             text.erase(from, at(std::min<size_t>(40, text.size() - from)));
             break;
         }
-        case 1:  // insert a token
-            text.insert(at(text.size()), kTokens[at(kTokens.size() - 1)]);
+        case 1: {  // insert a token
+            const std::string_view token = kTokens[at(kTokens.size() - 1)];
+            size_t where = at(text.size());
+            // A whole element goes in at a line's start, where it stays well-formed often
+            // enough for the repeated key to be reached whatever the table's length.
+            if (token.starts_with("<string ")) {
+                const size_t line = text.find('\n', where);
+                where = line == std::string::npos ? text.size() : line + 1;
+            }
+            text.insert(where, token);
             break;
+        }
         case 2:  // overwrite a byte
             if (!text.empty()) text[at(text.size() - 1)] = static_cast<char>(at(255));
             break;

@@ -81,8 +81,9 @@ protected:
 };
 
 TEST_F(KeyboardNavigation, TheMainAndGameMenusReadFromTheTopLeft) {
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Exit", "TimedGame", "Learn", "Multitable",
-                                                 "Statistics", "Progress", "Sound", "Languages"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Exit", "TimedGame", "Learn", "Multitable", "Statistics",
+                                        "Progress", "ReducedMotion", "Sound", "Languages"}));
     Open(View::MenuGame);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Back", "Addition", "Substraction",
                                                  "Multiplication", "Division", "Buttons", "Keypad",
