@@ -119,11 +119,15 @@ t0=$(ms)
 LANG=C.UTF-8 XDG_DATA_HOME="$work/run/linux-data" "$linux_program" --screenshot "$work/run/linux.png" \
     >"$work/run/linux-shot.log" 2>&1 || say "the Linux program's first frame failed: $(cat "$work/run/linux-shot.log")"
 t1=$(ms)
-LANG=en_US.UTF-8 "$wine" "$exe" --screenshot "$(winpath "$work/run/windows.png")" >"$work/run/shot.log" 2>&1 ||
-    say "the first frame under Wine failed: $(cat "$work/run/shot.log")"
+LANG=en_US.UTF-8 "$wine" "$exe" --screenshot "$(winpath "$work/run/windows.png")" >"$work/run/shot.log" 2>&1 &
+shot_pid=$!
+# The frame is on disk before the process has ended: Wine's exit takes its own time.
+for _ in $(seq 1 1000); do [[ -s "$work/run/windows.png" ]] && break; kill -0 "$shot_pid" 2>/dev/null || break; sleep 0.01; done
 t2=$(ms)
-echo "first frame, Linux program: $((t1 - t0)) ms" >> "$figures"
-echo "first frame, under Wine: $((t2 - t1)) ms" >> "$figures"
+wait "$shot_pid" || say "the first frame under Wine failed: $(cat "$work/run/shot.log")"
+t3=$(ms)
+echo "first frame, Linux program (start to exit): $((t1 - t0)) ms" >> "$figures"
+echo "first frame, under Wine: written after $((t2 - t1)) ms, exit after $((t3 - t1)) ms" >> "$figures"
 check "the first frame under Wine is drawn" test -s "$work/run/windows.png"
 
 # The settled main menu of the Linux program, to hold the Windows one's against.
