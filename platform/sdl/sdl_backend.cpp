@@ -515,7 +515,9 @@ void SdlBackend::RenderFrame(const DrawList& list) {
 
 namespace {
 // An event the player made, which a frame answers at once rather than at the next one due.
-bool IsPlayerAction(const SDL_Event& e, bool mouseDown) {
+// Motion (a drag, a pointer passing by) waits for the frame due: a mouse reports it faster
+// than the screen shows it, and a frame for each would only spend the processor.
+bool IsPlayerAction(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
         case SDL_KEYDOWN:
@@ -524,11 +526,8 @@ bool IsPlayerAction(const SDL_Event& e, bool mouseDown) {
         case SDL_MOUSEWHEEL:
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
         case SDL_WINDOWEVENT:
             return true;
-        case SDL_MOUSEMOTION:
-            return mouseDown;  // a drag; a pointer only passing by changes nothing
         default:
             // A second start's raise comes to the front at once; key releases and text
             // input show nothing.
@@ -569,7 +568,7 @@ void SdlBackend::EndFrame(int targetFrameRate) {
             pacer_.Restart();  // the frame after the event is paced from now
             return;
         }
-        if (IsPlayerAction(woken_.back(), mouseDown_)) {
+        if (IsPlayerAction(woken_.back())) {
             pacer_.Hold();
             return;
         }
