@@ -42,6 +42,10 @@ PY
     rm -f "$out/icons/favicon-32.png"
 fi
 cp "$web/manifest.webmanifest" "$out/manifest.webmanifest"
+# The page's progress bar counts against the sizes of the program and its data.
+bytes=$(($(stat -c %s "$out/numerate.wasm") + $(stat -c %s "$out/numerate.data")))
+grep -q "content=\"$bytes\"" "$out/index.html" ||
+    sed -i "s|<meta name=\"numerate-bytes\" content=\"[0-9]*\">|<meta name=\"numerate-bytes\" content=\"$bytes\">|" "$out/index.html"
 
 # --- the offline worker: this build's files under a cache named by their digest --------------
 files=(index.html numerate.js numerate.wasm numerate.data manifest.webmanifest icons/icon-192.png icons/icon-512.png
