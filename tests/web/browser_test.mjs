@@ -608,6 +608,7 @@ try {
         `with site data blocked the game starts and says progress is not kept (storage ${data}, "${said}")`);
       if (shots) await pg.screenshot({ path: path.join(shots, '10_site_data_blocked.png') });
       if (up) {
+        await until('the main menu without storage', settled('MenuMain'), 20000, pg);
         await clickOn(pg, 'Canvas/Views/MenuMain/Learn');
         const plays = await until('the learn menu without storage', settled('MenuLearn'), 10000, pg).catch(() => ({}));
         check(plays.view === 'MenuLearn', 'and it plays');
