@@ -138,8 +138,13 @@ const std::string& MillionAnswers() {
             return p;
         }
         auto store = history::HistoryStore::Open(p, history::OpenMode::Game).store;
-        Fill(*store, 1'000'000);
+        // NUMERATE_BENCH_ANSWERS=N builds one of N answers instead (ten million: a few minutes).
+        const char* answers = std::getenv("NUMERATE_BENCH_ANSWERS");
+        Fill(*store, answers ? std::max<int64_t>(1, std::atoll(answers)) : 1'000'000);
         sqlite3_exec(store->db(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        // NUMERATE_BENCH_KEEP=FILE keeps a copy, for NUMERATE_BENCH_HISTORY or the commands.
+        if (const char* keep = std::getenv("NUMERATE_BENCH_KEEP"))
+            std::filesystem::copy_file(p, keep, std::filesystem::copy_options::overwrite_existing);
         return p;
     }();
     return path;

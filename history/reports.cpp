@@ -1,6 +1,7 @@
-// The history's reports. The all-time summary reads the running totals and seeks the
-// median and percentile in the timing index, so it costs the same for a thousand answers
-// or a million; reports over a period read that period's answers only.
+// The history's reports. The all-time summary and the facts read the running totals and the
+// answer times counted by hundredth of a second, so they cost the same for a thousand answers
+// or ten million (an older file: the timing index, and the rows); reports over a period read
+// that period's answers only.
 #include "history/reports.h"
 
 #include <sqlite3.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/operation_id.h"
 #include "history/progress.h"
@@ -21,6 +24,39 @@ bool Fail(const Statement& s, std::string* error) {
     if (error) *error = s.error();
     return false;
 }
+
+bool HasTable(sqlite3* db, const char* name) {
+    return sqlite3_table_column_metadata(db, "main", name, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
+}
+
+// Answer times counted by hundredth of a second, ascending: the median (the mean of the
+// middle two for an even count) and the 90th percentile (nearest rank), as Median and
+// Percentile90 give them for the times themselves, to the hundredth.
+struct CountedTimes {
+    std::vector<std::pair<int64_t, int64_t>> bins;  // (hundredths, count), ascending
+    int64_t total = 0;
+    void Add(int64_t cs, int64_t n) {
+        if (n <= 0) return;
+        bins.emplace_back(cs, n);
+        total += n;
+    }
+    // The value at 0-based rank k.
+    double At(int64_t k) const {
+        for (const auto& [cs, n] : bins) {
+            if (k < n) return static_cast<double>(cs) / 100.0;
+            k -= n;
+        }
+        return bins.empty() ? 0 : static_cast<double>(bins.back().first) / 100.0;
+    }
+    double Median() const {
+        return total % 2 ? At(total / 2) : (At(total / 2 - 1) + At(total / 2)) / 2;
+    }
+    double Percentile90() const {
+        const int64_t rank = static_cast<int64_t>(std::ceil(0.9 * static_cast<double>(total)));
+        return At(rank == 0 ? 0 : rank - 1);
+    }
+};
 
 bool ValidOperation(int32_t id) {
     return id >= core::kAddition && id <= core::kDivision;
@@ -52,8 +88,39 @@ bool FiguresFrom(sqlite3* db, Millis from, std::array<OperationFigures, 4>& out,
     return true;
 }
 
-// All-time figures from the running totals and the timing index.
+// All-time figures from the running totals and the counted answer times.
+bool FiguresOfAllTimeCounted(sqlite3* db, std::array<OperationFigures, 4>& out,
+                             std::string* error) {
+    Statement totals(db, "SELECT operation, answered, right_answers FROM answer_totals");
+    Statement times(db, "SELECT operation, cs, n FROM answer_times ORDER BY operation, cs");
+    if (!totals.ok()) return Fail(totals, error);
+    if (!times.ok()) return Fail(times, error);
+    while (totals.Step()) {
+        const int32_t op = static_cast<int32_t>(totals.Int(0));
+        if (!ValidOperation(op)) continue;
+        out[static_cast<size_t>(op - 1)].answered = totals.Int(1);
+        out[static_cast<size_t>(op - 1)].right = totals.Int(2);
+    }
+    if (totals.failed()) return Fail(totals, error);
+    std::array<CountedTimes, 4> counted;
+    while (times.Step()) {
+        const int32_t op = static_cast<int32_t>(times.Int(0));
+        if (ValidOperation(op))
+            counted[static_cast<size_t>(op - 1)].Add(times.Int(1), times.Int(2));
+    }
+    if (times.failed()) return Fail(times, error);
+    for (size_t i = 0; i < 4; ++i) {
+        if (counted[i].total == 0) continue;
+        out[i].medianSeconds = counted[i].Median();
+        out[i].p90Seconds = counted[i].Percentile90();
+    }
+    return true;
+}
+
+// All-time figures from the running totals and the timing index (a history before the
+// counted times: the report commands read an older file as it is).
 bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, 4>& out, std::string* error) {
+    if (HasTable(db, "answer_times")) return FiguresOfAllTimeCounted(db, out, error);
     Statement totals(db, "SELECT operation, answered, right_answers, given FROM answer_totals");
     // The index is walked from the nearer end: the 90th percentile from the top.
     Statement nth(
@@ -177,7 +244,46 @@ std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Milli
     return summary;
 }
 
+// The basic facts' figures from their running totals and counted times.
+std::optional<FactTable> FactsCounted(sqlite3* db, int32_t operationId, std::string* error) {
+    Statement totals(db,
+                     "SELECT left_operand, right_operand, answered, right_answers FROM fact_totals "
+                     "WHERE operation = ?");
+    Statement times(db,
+                    "SELECT left_operand, right_operand, cs, n FROM fact_times WHERE operation = ? "
+                    "ORDER BY left_operand, right_operand, cs");
+    if (!totals.ok()) return Fail(totals, error), std::nullopt;
+    if (!times.ok()) return Fail(times, error), std::nullopt;
+    FactTable table{};
+    totals.Bind(1, operationId);
+    while (totals.Step()) {
+        const auto fact = FactOf(operationId, static_cast<int32_t>(totals.Int(0)),
+                                 static_cast<int32_t>(totals.Int(1)));
+        if (!fact) continue;
+        FactFigures& f =
+            table[static_cast<size_t>(fact->first - 1)][static_cast<size_t>(fact->second - 1)];
+        f.answered = static_cast<int32_t>(totals.Int(2));
+        f.right = static_cast<int32_t>(totals.Int(3));
+    }
+    if (totals.failed()) return Fail(totals, error), std::nullopt;
+    std::array<std::array<CountedTimes, 10>, 10> counted;
+    times.Bind(1, operationId);
+    while (times.Step()) {
+        const auto fact = FactOf(operationId, static_cast<int32_t>(times.Int(0)),
+                                 static_cast<int32_t>(times.Int(1)));
+        if (fact)
+            counted[static_cast<size_t>(fact->first - 1)][static_cast<size_t>(fact->second - 1)]
+                .Add(times.Int(2), times.Int(3));
+    }
+    if (times.failed()) return Fail(times, error), std::nullopt;
+    for (size_t x = 0; x < 10; ++x)
+        for (size_t y = 0; y < 10; ++y)
+            if (counted[x][y].total > 0) table[x][y].medianSeconds = counted[x][y].Median();
+    return table;
+}
+
 std::optional<FactTable> Facts(sqlite3* db, int32_t operationId, std::string* error) {
+    if (HasTable(db, "fact_totals")) return FactsCounted(db, operationId, error);
     Statement s(
         db,
         "SELECT left_operand, right_operand, correct, given IS NOT NULL, seconds FROM answers "

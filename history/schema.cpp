@@ -77,7 +77,101 @@ INSERT INTO answer_totals
     SELECT operation, count(*), sum(correct != 0), count(given) FROM answers GROUP BY operation;
 )sql";
 
-constexpr const char* kMigrations[] = {kVersion1, kVersion2, kVersion3};
+// Version 4: what the reports need of all time, kept as the answers come and go, so a report
+// reads a few thousand rows whatever the history's size: each operation's answer times
+// (answers that were not a time-out) counted by hundredth of a second, and each basic fact's
+// totals and times (x + y, (x + y) - y, x * y, (x * y) / y with x and y from 1 to 10); and
+// the fact index carries the input style, so the memory model's read needs nothing from the
+// table itself.
+constexpr const char* kVersion4 = R"sql(
+DROP INDEX answers_fact;
+CREATE INDEX answers_fact ON answers(operation, left_operand, right_operand, asked_ms, correct, seconds, given, typed);
+CREATE TABLE answer_times (
+    operation INTEGER NOT NULL,
+    cs INTEGER NOT NULL,              -- seconds, in hundredths
+    n INTEGER NOT NULL,
+    PRIMARY KEY (operation, cs)
+) WITHOUT ROWID;
+CREATE TABLE fact_totals (
+    operation INTEGER NOT NULL,
+    left_operand INTEGER NOT NULL,
+    right_operand INTEGER NOT NULL,
+    answered INTEGER NOT NULL,
+    right_answers INTEGER NOT NULL,
+    PRIMARY KEY (operation, left_operand, right_operand)
+) WITHOUT ROWID;
+CREATE TABLE fact_times (
+    operation INTEGER NOT NULL,
+    left_operand INTEGER NOT NULL,
+    right_operand INTEGER NOT NULL,
+    cs INTEGER NOT NULL,
+    n INTEGER NOT NULL,
+    PRIMARY KEY (operation, left_operand, right_operand, cs)
+) WITHOUT ROWID;
+INSERT INTO answer_times
+    SELECT operation, CAST(round(seconds * 100) AS INTEGER), count(*) FROM answers
+    WHERE given IS NOT NULL GROUP BY 1, 2;
+INSERT INTO fact_totals
+    SELECT operation, left_operand, right_operand, count(*), sum(correct != 0) FROM answers AS a
+    WHERE a.right_operand BETWEEN 1 AND 10 AND (
+        (a.operation IN (1, 3) AND a.left_operand BETWEEN 1 AND 10) OR
+        (a.operation = 2 AND a.left_operand - a.right_operand BETWEEN 1 AND 10) OR
+        (a.operation = 4 AND a.left_operand % a.right_operand = 0 AND
+         a.left_operand / a.right_operand BETWEEN 1 AND 10))
+    GROUP BY 1, 2, 3;
+INSERT INTO fact_times
+    SELECT operation, left_operand, right_operand, CAST(round(seconds * 100) AS INTEGER), count(*)
+    FROM answers AS a WHERE given IS NOT NULL AND a.right_operand BETWEEN 1 AND 10 AND (
+        (a.operation IN (1, 3) AND a.left_operand BETWEEN 1 AND 10) OR
+        (a.operation = 2 AND a.left_operand - a.right_operand BETWEEN 1 AND 10) OR
+        (a.operation = 4 AND a.left_operand % a.right_operand = 0 AND
+         a.left_operand / a.right_operand BETWEEN 1 AND 10))
+    GROUP BY 1, 2, 3, 4;
+CREATE TRIGGER answers_times AFTER INSERT ON answers WHEN NEW.given IS NOT NULL BEGIN
+    INSERT INTO answer_times VALUES (NEW.operation, CAST(round(NEW.seconds * 100) AS INTEGER), 1)
+        ON CONFLICT DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER answers_untimes AFTER DELETE ON answers WHEN OLD.given IS NOT NULL BEGIN
+    UPDATE answer_times SET n = n - 1
+        WHERE operation = OLD.operation AND cs = CAST(round(OLD.seconds * 100) AS INTEGER);
+    DELETE FROM answer_times WHERE operation = OLD.operation AND n <= 0;
+END;
+CREATE TRIGGER answers_fact_total AFTER INSERT ON answers WHEN NEW.right_operand BETWEEN 1 AND 10 AND (
+        (NEW.operation IN (1, 3) AND NEW.left_operand BETWEEN 1 AND 10) OR
+        (NEW.operation = 2 AND NEW.left_operand - NEW.right_operand BETWEEN 1 AND 10) OR
+        (NEW.operation = 4 AND NEW.left_operand % NEW.right_operand = 0 AND
+         NEW.left_operand / NEW.right_operand BETWEEN 1 AND 10)) BEGIN
+    INSERT INTO fact_totals VALUES (NEW.operation, NEW.left_operand, NEW.right_operand, 1,
+                                    NEW.correct != 0)
+        ON CONFLICT DO UPDATE SET answered = answered + 1,
+                                  right_answers = right_answers + (NEW.correct != 0);
+    INSERT INTO fact_times
+        SELECT NEW.operation, NEW.left_operand, NEW.right_operand,
+               CAST(round(NEW.seconds * 100) AS INTEGER), 1
+        WHERE NEW.given IS NOT NULL
+        ON CONFLICT DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER answers_fact_untotal AFTER DELETE ON answers WHEN OLD.right_operand BETWEEN 1 AND 10 AND (
+        (OLD.operation IN (1, 3) AND OLD.left_operand BETWEEN 1 AND 10) OR
+        (OLD.operation = 2 AND OLD.left_operand - OLD.right_operand BETWEEN 1 AND 10) OR
+        (OLD.operation = 4 AND OLD.left_operand % OLD.right_operand = 0 AND
+         OLD.left_operand / OLD.right_operand BETWEEN 1 AND 10)) BEGIN
+    UPDATE fact_totals SET answered = answered - 1,
+                           right_answers = right_answers - (OLD.correct != 0)
+        WHERE operation = OLD.operation AND left_operand = OLD.left_operand AND
+              right_operand = OLD.right_operand;
+    DELETE FROM fact_totals WHERE operation = OLD.operation AND left_operand = OLD.left_operand AND
+                                  right_operand = OLD.right_operand AND answered <= 0;
+    UPDATE fact_times SET n = n - 1
+        WHERE OLD.given IS NOT NULL AND operation = OLD.operation AND
+              left_operand = OLD.left_operand AND right_operand = OLD.right_operand AND
+              cs = CAST(round(OLD.seconds * 100) AS INTEGER);
+    DELETE FROM fact_times WHERE operation = OLD.operation AND left_operand = OLD.left_operand AND
+                                 right_operand = OLD.right_operand AND n <= 0;
+END;
+)sql";
+
+constexpr const char* kMigrations[] = {kVersion1, kVersion2, kVersion3, kVersion4};
 
 }  // namespace
 

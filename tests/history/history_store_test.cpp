@@ -358,11 +358,17 @@ TEST_F(HistoryStoreTest, TheTotalsFollowDeletedSessionsAndAVersionTwoFileIsCount
         db.Exec(
             "DROP TRIGGER answers_untotal; UPDATE answer_totals SET answered = 999; PRAGMA "
             "user_version = 2");
+        // Nor has it the later versions' counts.
+        db.Exec(
+            "DROP TABLE answer_times; DROP TABLE fact_totals; DROP TABLE fact_times; DROP "
+            "TRIGGER answers_times; DROP TRIGGER answers_untimes; DROP TRIGGER answers_fact_total;"
+            " DROP TRIGGER answers_fact_untotal");
     }
-    auto store = OpenGame();
-    ASSERT_TRUE(store);
+    std::string message;
+    auto store = OpenGame(&message);
+    ASSERT_TRUE(store) << message;
     Db db(path);
-    EXPECT_EQ(db.Int("PRAGMA user_version"), 3);
+    EXPECT_EQ(db.Int("PRAGMA user_version"), HistoryStore::kSchemaVersion);
     EXPECT_EQ(db.Rows("SELECT * FROM answer_totals ORDER BY operation"), db.Rows(recount));
 }
 
@@ -377,7 +383,8 @@ TEST_F(HistoryStoreTest, AFileOfANewerSchemaIsLeftUntouched) {
         EXPECT_FALSE(r.store);
         EXPECT_EQ(r.message,
                   "The practice history at " + path +
-                      " has schema version 9, newer than this program's 3; it is left untouched" +
+                      " has schema version 9, newer than this program's " +
+                      std::to_string(HistoryStore::kSchemaVersion) + "; it is left untouched" +
                       (mode == OpenMode::Game ? " and no history is kept this run" : ""));
     }
     EXPECT_TRUE(ReadBytes(path) == before);  // byte for byte
