@@ -25,9 +25,10 @@ bool Fail(const Statement& s, std::string* error) {
     return false;
 }
 
-bool HasTable(sqlite3* db, const char* name) {
-    return sqlite3_table_column_metadata(db, "main", name, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr, nullptr) == SQLITE_OK;
+// The counted times and facts exist from schema version 4 on.
+bool HasCounts(sqlite3* db) {
+    Statement s(db, "PRAGMA user_version");
+    return s.ok() && s.Step() && s.Int(0) >= 4;
 }
 
 // Answer times counted by hundredth of a second, ascending: the median (the mean of the
@@ -120,7 +121,7 @@ bool FiguresOfAllTimeCounted(sqlite3* db, std::array<OperationFigures, 4>& out,
 // All-time figures from the running totals and the timing index (a history before the
 // counted times: the report commands read an older file as it is).
 bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, 4>& out, std::string* error) {
-    if (HasTable(db, "answer_times")) return FiguresOfAllTimeCounted(db, out, error);
+    if (HasCounts(db)) return FiguresOfAllTimeCounted(db, out, error);
     Statement totals(db, "SELECT operation, answered, right_answers, given FROM answer_totals");
     // The index is walked from the nearer end: the 90th percentile from the top.
     Statement nth(
@@ -283,7 +284,7 @@ std::optional<FactTable> FactsCounted(sqlite3* db, int32_t operationId, std::str
 }
 
 std::optional<FactTable> Facts(sqlite3* db, int32_t operationId, std::string* error) {
-    if (HasTable(db, "fact_totals")) return FactsCounted(db, operationId, error);
+    if (HasCounts(db)) return FactsCounted(db, operationId, error);
     Statement s(
         db,
         "SELECT left_operand, right_operand, correct, given IS NOT NULL, seconds FROM answers "
