@@ -67,7 +67,7 @@ struct OpenResult {
 
 class HistoryStore {
 public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     // The oldest schema the reports read as it is (later ones add only what writes need).
     static constexpr int kReadableVersion = 2;
 

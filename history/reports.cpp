@@ -25,10 +25,16 @@ bool Fail(const Statement& s, std::string* error) {
     return false;
 }
 
-// The counted times and facts exist from schema version 4 on.
-bool HasCounts(sqlite3* db) {
+int64_t SchemaOf(sqlite3* db) {
     Statement s(db, "PRAGMA user_version");
-    return s.ok() && s.Step() && s.Int(0) >= 4;
+    return s.ok() && s.Step() ? s.Int(0) : 0;
+}
+// The counted times and facts exist from schema version 4 on, the sessions by kind from 5.
+bool HasCounts(sqlite3* db) {
+    return SchemaOf(db) >= 4;
+}
+bool HasSessionCounts(sqlite3* db) {
+    return SchemaOf(db) >= 5;
 }
 
 // Answer times counted by hundredth of a second, ascending: the median (the mean of the
@@ -218,11 +224,14 @@ std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Milli
     const Millis weekStart = std::max(now - 7 * kDayMillis, since.value_or(now - 7 * kDayMillis));
     if (!FiguresFrom(db, weekStart, summary.lastWeek, error)) return std::nullopt;
 
+    // Of all time, from their running count; since a date, from the sessions of the period.
+    const bool counted = !since && HasSessionCounts(db);
     Statement kinds(
-        db,
-        "SELECT kind, count(*) FROM sessions WHERE started_ms >= ? GROUP BY kind ORDER BY kind");
+        db, counted ? "SELECT kind, n FROM session_totals ORDER BY kind"
+                    : "SELECT kind, count(*) FROM sessions WHERE started_ms >= ? GROUP BY kind "
+                      "ORDER BY kind");
     if (!kinds.ok()) return Fail(kinds, error), std::nullopt;
-    kinds.Bind(1, since.value_or(INT64_MIN));
+    if (!counted) kinds.Bind(1, since.value_or(INT64_MIN));
     while (kinds.Step()) summary.sessionsByKind.emplace_back(kinds.Text(0), kinds.Int(1));
     if (kinds.failed()) return Fail(kinds, error), std::nullopt;
 
@@ -230,9 +239,21 @@ std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Milli
     Statement day(db, "SELECT EXISTS (SELECT 1 FROM answers WHERE asked_ms >= ? AND asked_ms < ?)");
     if (!day.ok()) return Fail(day, error), std::nullopt;
     // The player's days: local days of the time zone.
+    // Walking back a day at a time, a day's end is the start of the day after it, found the
+    // step before (finding a local midnight takes a few dozen conversions).
+    int64_t knownDay = INT64_MIN;
+    Millis knownStart = 0;
+    auto start = [&](int64_t d) {
+        if (d != knownDay) {
+            knownDay = d;
+            knownStart = LocalDayStart(d);
+        }
+        return knownStart;
+    };
     auto practised = [&](int64_t d) {
         day.Reset();
-        day.Bind(1, LocalDayStart(d)).Bind(2, LocalDayStart(d + 1));
+        const Millis end = start(d + 1);
+        day.Bind(1, start(d)).Bind(2, end);
         return day.Step() && day.Int(0) != 0;
     };
     const int64_t today = LocalDay(now);

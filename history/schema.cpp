@@ -171,7 +171,23 @@ CREATE TRIGGER answers_fact_untotal AFTER DELETE ON answers WHEN OLD.right_opera
 END;
 )sql";
 
-constexpr const char* kMigrations[] = {kVersion1, kVersion2, kVersion3, kVersion4};
+// Version 5: the sessions by kind, counted as they come and go, for the same reason.
+constexpr const char* kVersion5 = R"sql(
+CREATE TABLE session_totals (
+    kind TEXT PRIMARY KEY,
+    n INTEGER NOT NULL
+) WITHOUT ROWID;
+INSERT INTO session_totals SELECT kind, count(*) FROM sessions GROUP BY kind;
+CREATE TRIGGER sessions_total AFTER INSERT ON sessions BEGIN
+    INSERT INTO session_totals VALUES (NEW.kind, 1) ON CONFLICT DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER sessions_untotal AFTER DELETE ON sessions BEGIN
+    UPDATE session_totals SET n = n - 1 WHERE kind = OLD.kind;
+    DELETE FROM session_totals WHERE kind = OLD.kind AND n <= 0;
+END;
+)sql";
+
+constexpr const char* kMigrations[] = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
 
 }  // namespace
 

@@ -73,6 +73,15 @@ history::FactTable FactsFromRows(Db& db, int op) {
 void ExpectAgree(const std::string& path, double tolerance = 1e-9) {
     Db db(path);
     std::string error;
+    {
+        const auto summary = history::Summarize(db.handle(), std::nullopt, kNow, &error);
+        ASSERT_TRUE(summary) << error;
+        std::vector<std::vector<std::string>> kinds;
+        for (const auto& [kind, n] : summary->sessionsByKind)
+            kinds.push_back({kind, std::to_string(n)});
+        EXPECT_EQ(kinds,
+                  db.Rows("SELECT kind, count(*) FROM sessions GROUP BY kind ORDER BY kind"));
+    }
     for (int op = 1; op <= 4; ++op) {
         SCOPED_TRACE(op);
         const auto counted = history::Facts(db.handle(), op, &error);
@@ -125,7 +134,8 @@ TEST(CountedReports, AgreeWithTheRowsAfterInsertsDeletesAndTheMigration) {
         db.Exec(
             "DROP TABLE answer_times; DROP TABLE fact_totals; DROP TABLE fact_times; DROP "
             "TRIGGER answers_times; DROP TRIGGER answers_untimes; DROP TRIGGER answers_fact_total;"
-            " DROP TRIGGER answers_fact_untotal; PRAGMA user_version = 3");
+            " DROP TRIGGER answers_fact_untotal; DROP TABLE session_totals; DROP TRIGGER "
+            "sessions_total; DROP TRIGGER sessions_untotal; PRAGMA user_version = 3");
     }
     // Read as it is (the report commands never migrate): the same figures from the rows.
     ExpectAgree(path, 0.0051);

@@ -362,7 +362,8 @@ TEST_F(HistoryStoreTest, TheTotalsFollowDeletedSessionsAndAVersionTwoFileIsCount
         db.Exec(
             "DROP TABLE answer_times; DROP TABLE fact_totals; DROP TABLE fact_times; DROP "
             "TRIGGER answers_times; DROP TRIGGER answers_untimes; DROP TRIGGER answers_fact_total;"
-            " DROP TRIGGER answers_fact_untotal");
+            " DROP TRIGGER answers_fact_untotal; DROP TABLE session_totals; DROP TRIGGER "
+            "sessions_total; DROP TRIGGER sessions_untotal");
     }
     std::string message;
     auto store = OpenGame(&message);
