@@ -240,14 +240,17 @@ std::optional<Summary> Summarize(sqlite3* db, std::optional<Millis> since, Milli
     if (!day.ok()) return Fail(day, error), std::nullopt;
     // The player's days: local days of the time zone.
     // Walking back a day at a time, a day's end is the start of the day after it, found the
-    // step before (finding a local midnight takes a few dozen conversions).
+    // step before. Finding a local midnight takes a few dozen conversions; most days are 24
+    // hours long, so the day after's midnight less a day is tried first, and taken when it
+    // is the first second of the day.
     int64_t knownDay = INT64_MIN;
     Millis knownStart = 0;
     auto start = [&](int64_t d) {
-        if (d != knownDay) {
-            knownDay = d;
-            knownStart = LocalDayStart(d);
-        }
+        if (d == knownDay) return knownStart;
+        const Millis guess = knownStart - kDayMillis;
+        const bool fits = knownDay == d + 1 && LocalDay(guess) == d && LocalDay(guess - 1000) < d;
+        knownStart = fits ? guess : LocalDayStart(d);
+        knownDay = d;
         return knownStart;
     };
     auto practised = [&](int64_t d) {

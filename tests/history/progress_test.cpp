@@ -168,6 +168,43 @@ TEST(LocalDayTest, AMidnightThatHappensTwiceBeginsTheDayAtTheFirstWhateverCameBe
     EXPECT_EQ(summary->daysInARow, 4);
 }
 
+TEST(LocalDayTest, AYearPractisedDailyIsAYearInARowInZonesWithOddClocks) {
+    // Practice at 00:30 and 23:30 local (the edges of the day) every day of 2026 and after.
+    const int64_t first = history::DayOfDate(2026, 1, 1);
+    constexpr int kDays = 400;
+    for (const OddZone& z : kOddZones) {
+        SCOPED_TRACE(z.name);
+        ZoneGuard zone(z.rule);
+        TempDir dir;
+        auto store =
+            history::HistoryStore::Open(dir.File("h.sqlite3"), history::OpenMode::Game).store;
+        ASSERT_TRUE(store);
+        std::string error;
+        ASSERT_TRUE(store->Begin(&error)) << error;
+        const int64_t id =
+            store->BeginSession({core::DrillKind::LearnDrill, 1, 0}, first * kDay, &error);
+        for (int64_t day = first; day < first + kDays; ++day) {
+            const Millis start = history::LocalDayStart(day), end = history::LocalDayStart(day + 1);
+            for (Millis at : {start + 30 * 60'000, end - 30 * 60'000}) {
+                core::AnswerChecked a;
+                a.operationId = 1;
+                a.left = 2;
+                a.right = 3;
+                a.result = 5;
+                a.given = 5;
+                a.correct = true;
+                a.seconds = 2;
+                ASSERT_TRUE(store->AddAnswer(id, a, at, &error)) << error;
+            }
+        }
+        ASSERT_TRUE(store->Commit(&error)) << error;
+        const Millis now = history::LocalDayStart(first + kDays - 1) + 12 * kHour;
+        const auto summary = history::Summarize(store->db(), std::nullopt, now, &error);
+        ASSERT_TRUE(summary) << error;
+        EXPECT_EQ(summary->daysInARow, kDays);
+    }
+}
+
 TEST(SeriesTest, EmptyHistoryHasNoPoints) {
     EXPECT_TRUE(history::BuildSeries({}, Grouping::Days).empty());
     EXPECT_TRUE(history::BuildSeries({}, Grouping::Sessions).empty());
