@@ -113,9 +113,6 @@ bool PracticeChooser::Askable(int i) const {
 bool PracticeChooser::Due(int i, Millis now) const {
     const FactStatus& f = fluency_.facts[static_cast<size_t>(i)];
     if (f.answers == 0 || inDrill_[static_cast<size_t>(i)]) return false;
-    // Asked today already: another ask the same day is answered from fresh memory and
-    // teaches next to nothing (a miss comes back through its comeback instead).
-    if (asks_[static_cast<size_t>(i)] > 0) return false;
     if (f.pendingMiss != 0 && LocalDay(f.pendingMiss) < today_) return true;
     // Met only on answer buttons (or only slowly): never yet recalled, so asked typed.
     if (!f.recalled) return true;
@@ -238,9 +235,7 @@ std::optional<int> PracticeChooser::Next(Millis now) {
     int review = -1;
     for (int i = 0; i < kFacts; ++i) {
         const FactStatus& f = fluency_.facts[static_cast<size_t>(i)];
-        if (f.answers == 0 || inDrill_[static_cast<size_t>(i)] ||
-            asks_[static_cast<size_t>(i)] > 0 || !Askable(i))
-            continue;
+        if (f.answers == 0 || inDrill_[static_cast<size_t>(i)] || !Askable(i)) continue;
         if (review < 0 ||
             Retrievability(f.memory, now) <
                 Retrievability(fluency_.facts[static_cast<size_t>(review)].memory, now))

@@ -15,7 +15,7 @@
 //   4. nothing else: the drill has nothing more to teach today. A mixed review (asked for)
 //      then takes the facts with the lowest chance among those not asked today yet.
 //
-// Never the fact just asked, and no fact more than kDailyAsks times a day outside the
+// Never the fact just asked, and no fact more than kDailyAsks times a day (once) outside the
 // comebacks of a miss.
 #pragma once
 
@@ -34,7 +34,9 @@ inline FactSet AllFacts() {
     return FactSet().set();
 }
 
-constexpr int32_t kDailyAsks = 4;  // asks of one fact a day, comebacks apart
+// Asks of one fact a day, comebacks apart: a second ask the same day is answered from fresh
+// memory and teaches next to nothing (a miss comes back through its comeback instead).
+constexpr int32_t kDailyAsks = 1;
 constexpr int32_t kComebacksPerDrill = 2;
 
 class PracticeChooser {
