@@ -536,3 +536,47 @@ TEST(NrbfReader, ReadsEveryFuzzSeed) {
     }
     EXPECT_GE(seeds, 5);
 }
+
+namespace {
+
+// Arrays nested `levels` deep, the innermost holding a null, in a whole stream.
+std::string NestedArrays(int levels) {
+    return WithHeader([levels](NrbfWriter& w) {
+        for (int i = 1; i <= levels; ++i) w.ArraySingleObject(i, 1);
+        w.ObjectNull();
+        w.MessageEnd();
+    });
+}
+
+}  // namespace
+
+TEST(NrbfReader, NestingUpToTheLimitIsReadAndOneLevelMoreIsRefused) {
+    // The root array is the first level; 64 levels below it are read, 65 are not.
+    std::string error;
+    EXPECT_TRUE(ReadNrbf(NestedArrays(65), &error)) << error;
+    EXPECT_FALSE(ReadNrbf(NestedArrays(66), &error));
+    EXPECT_THAT(error, ::testing::StartsWith("Objects nest more than 64 deep"));
+}
+
+TEST(NrbfWriter, ANullRunOfUpTo255IsTheShortRecord) {
+    struct Case {
+        int32_t count;
+        size_t bytes;  // the record's size: type and a byte, or type and an Int32
+        uint8_t type;
+    };
+    for (const Case& c : {Case{1, 2, 13}, Case{255, 2, 13}, Case{256, 5, 14}, Case{300, 5, 14}}) {
+        NrbfWriter w;
+        w.ObjectNullMultiple(c.count);
+        ASSERT_EQ(w.bytes().size(), c.bytes) << c.count;
+        EXPECT_EQ(static_cast<uint8_t>(w.bytes()[0]), c.type) << c.count;
+        // And the reader takes each back as that many nulls.
+        std::string error;
+        const auto graph = ReadNrbf(WithHeader([&](NrbfWriter& s) {
+                                        s.ArraySingleObject(1, c.count);
+                                        s.ObjectNullMultiple(c.count);
+                                        s.MessageEnd();
+                                    }),
+                                    &error);
+        EXPECT_TRUE(graph) << c.count << ": " << error;
+    }
+}
