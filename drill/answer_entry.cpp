@@ -155,17 +155,13 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value, double acted
         const std::string correct = platform::FormatInt(result_value);
         const bool slow = practice && right && practiceSource &&
                           seconds > practiceSource->PracticeFluencySeconds();
-        if (practice) practiceSlow_.push_back(slow);
-        if (slow) {
-            // Right, but after the fluency time: it comes back until it is quick.
-            line = std::string("<color=") + core::kColorGood + ">" + core::kGlyphCheck +
-                   "</color><space=0.6em>" + e + " = <color=" + core::kColorGood + "><u>" +
-                   platform::FormatInt(answer_value) +
-                   "</u></color>   <color=" + normal_color_code + ">" + SlowWord() + "</color>";
-        } else if (right) {
+        practiceSlow_ = practiceSlow_ || slow;
+        if (right) {
             line = std::string("<color=") + core::kColorGood + ">" + core::kGlyphCheck +
                    "</color><space=0.6em>" + e + " = <color=" + core::kColorGood + "><u>" +
                    platform::FormatInt(answer_value) + "</u></color>";
+            // Right, but after the fluency time: it comes back until it is quick.
+            if (slow) line += "   <color=" + normal_color_code + ">" + SlowWord() + "</color>";
         } else {
             const std::string given =
                 timedOut ? std::string("---") : platform::FormatInt(answer_value);

@@ -390,8 +390,8 @@ private:
     bool correcting_ = false;
     bool practiceCheck_ = false;
     std::optional<std::pair<int32_t, int32_t>> firstPractice_;  // drawn before the drill opens
-    std::vector<bool> practiceSlow_;  // by practice problem: right but slower than the time
-    uint64_t languageListener_ = 0;   // token of the language-changed listener, 0 when none
+    bool practiceSlow_ = false;      // a practice answer was right but slower than the time
+    uint64_t languageListener_ = 0;  // token of the language-changed listener, 0 when none
     // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;
 };

@@ -1,8 +1,6 @@
 // Practice drills: a learn drill whose problems are basic facts chosen by the practice source
 // (the history's schedule), typed, without a time limit, and whose results end with the
 // facts that became fluent and those that slipped instead of a mark.
-#include <algorithm>
-
 #include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "core/operations.h"
@@ -49,7 +47,7 @@ void GameController::StartPractice(int32_t operationId, const core::PracticeFact
     practiceReview_ = review;
     practiceExhausted_ = false;
     correcting_ = false;
-    practiceSlow_.clear();
+    practiceSlow_ = false;
     practiceCheck_ = false;
     if (practiceSource) {
         practiceSource->BeginPractice(practiceOperation, facts, review);
@@ -139,16 +137,19 @@ void GameController::ShowPracticeSummary() {
     };
     // After the result lines: a heading, then the facts four to a line, while lines are left.
     const size_t lines = LearnResultsTxts.size();
-    auto add = [&](const char* key, const std::string& color,
-                   const std::vector<std::pair<int32_t, int32_t>>& facts) {
-        if (facts.empty() || LearnResults.size() >= lines) return;
-        // The heading is in the language: its line takes the language's font for this drill.
+    // A line of words in the language: its label takes the language's font for this drill.
+    auto wordsLine = [&](const std::string& rich) {
         if (platform::TextLabel* label = LearnResultsTxts[LearnResults.size()];
             label && i18n::Language::instance) {
             practiceFonts_.emplace_back(label, label->font());
             label->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
         }
-        LearnResults.push_back("<color=" + color + ">" + text(key) + ":</color>");
+        LearnResults.push_back(rich);
+    };
+    auto add = [&](const char* key, const std::string& color,
+                   const std::vector<std::pair<int32_t, int32_t>>& facts) {
+        if (facts.empty() || LearnResults.size() >= lines) return;
+        wordsLine("<color=" + color + ">" + text(key) + ":</color>");
         std::string line;
         for (size_t i = 0; i < facts.size(); ++i) {
             const auto [x, y] = facts[i];
@@ -169,31 +170,21 @@ void GameController::ShowPracticeSummary() {
     };
     add("practice_fluent", good_color_code, fluent);
     add("practice_slipped", bad_color_code, slipped);
-    auto note = [&](const char* key, const std::string& color) {
+    // A sentence, not a result: smaller, so it keeps to one line in every language.
+    auto note = [&](const char* key, const std::string& color, const std::string& after = "") {
         if (LearnResults.size() >= lines) return;
-        if (platform::TextLabel* label = LearnResultsTxts[LearnResults.size()];
-            label && i18n::Language::instance) {
-            practiceFonts_.emplace_back(label, label->font());
-            label->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
-        }
-        // A sentence, not a result: smaller, so it keeps to one line in every language.
-        LearnResults.push_back("<size=75%><color=" + color + ">" + text(key) + "</color></size>");
+        wordsLine("<size=75%><color=" + color + ">" + text(key) + after + "</color></size>");
     };
     if (practiceCheck_) {
         // What the check found: the tables known already, which practice only confirms.
         std::string tables;
         for (int32_t x : practiceSource->PracticeKnownTables())
             tables += (tables.empty() ? "" : ", ") + platform::FormatInt(x);
-        if (!tables.empty() && LearnResults.size() < lines) {
-            note("practice_check_known", good_color_code);
-            LearnResults.back() = "<size=75%><color=" + good_color_code + ">" +
-                                  text("practice_check_known") + ": " + tables + "</color></size>";
-        }
+        if (!tables.empty()) note("practice_check_known", good_color_code, ": " + tables);
         note("practice_check_done", normal_color_code);
         return;
     }
-    if (std::find(practiceSlow_.begin(), practiceSlow_.end(), true) != practiceSlow_.end())
-        note("practice_slow_note", normal_color_code);
+    if (practiceSlow_) note("practice_slow_note", normal_color_code);
     if (practiceExhausted_) note("practice_nothing_more", good_color_code);
     // Nothing was asked: no count of right answers to show.
     if (primerCount == 0 && LearnStats) LearnStats->SetText("");

@@ -65,7 +65,6 @@ FactStatus EvaluateOnDay(std::span<const FactAnswer> answers, double fluencySeco
     };
     const bool daysNow = twoDays(firstGood, lastGood);
     status.memory = after;
-    status.recall = Retrievability(after, now);
     status.due = DueAt(after);
     status.lastAsked = after.last;
     status.firstAsked = answers[0].asked;

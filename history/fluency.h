@@ -42,7 +42,6 @@ constexpr size_t kModelAnswers = 32;
 struct FactStatus {
     FactState state = FactState::New;
     Memory memory;
-    double recall = 0;     // the chance of a right answer within the fluency time now
     Millis due = 0;        // when the chance falls below the schedule's target
     Millis lastAsked = 0;  // 0: never
     Millis firstAsked = 0;

@@ -188,7 +188,6 @@ std::optional<int> PracticeChooser::Next(Millis now) {
         ++asked_;
         last_ = fact;
         if (!comeback) ++asks_[k];
-        comebackAsk_[k] = comeback;
         if (fluency_.facts[k].answers == 0 && !inDrill_[k]) {
             ++newToday_;
             sinceNew_ = 0;
@@ -210,7 +209,7 @@ std::optional<int> PracticeChooser::Next(Millis now) {
         comebackAt_[static_cast<size_t>(comeback)] = 0;
         return pick(comeback, true);
     }
-    // 2. Due facts: learning before fluent, a pending miss first, then the lowest chance.
+    // 2. Due facts: learning before fluent, a pending miss first, then the highest chance.
     int due = -1;
     auto key = [&](int i) {
         const FactStatus& f = fluency_.facts[static_cast<size_t>(i)];

@@ -100,7 +100,6 @@ private:
     std::array<int32_t, kFacts> comebacks_{};   // comebacks used in this drill
     std::array<int32_t, kFacts> asks_{};        // asks today outside comebacks
     std::array<bool, kFacts> inDrill_{};        // asked in this drill
-    std::array<bool, kFacts> comebackAsk_{};    // the current ask is a comeback
     std::array<FactState, kFacts> startState_{};
     std::vector<bool> recent_;  // right or wrong, the operation's latest answers, oldest first
     // The check: tables to probe (in order), where it stands, and what it found.
