@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/instance_lock.h"
 #include "platform/log.h"
+#include "platform/players.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/url_opener.h"
 #include "platform/version.h"
@@ -103,6 +104,14 @@ int main(int argc, char** argv) {
     if (lock.outcome() == platform::InstanceLock::Outcome::Unavailable) {
         platform::Log::Warning("Running without the single-instance lock: " + error);
     }
+    error.clear();
+    // Each player's save, preferences and history in a folder of their own; only the holder
+    // of the lock moves files.
+    const std::string playerFolder = platform::Players::StartFolder(
+        dataDirectory, lock.outcome() == platform::InstanceLock::Outcome::Held, &error);
+    if (playerFolder.empty())
+        platform::Log::Warning("Players: " + error + "; playing on the data directory's files");
+    platform::SetPlayerDataPath(playerFolder);
     error.clear();
     platform::sdl::SdlOptions options;
     options.iconSvg = app::kWindowIconSvg;

@@ -480,7 +480,7 @@ const char* KindName(core::DrillKind kind) {
 }
 
 std::string DatabasePath() {
-    return platform::PersistentDataPath() + "/history.sqlite3";
+    return platform::PlayerDataPath() + "/history.sqlite3";
 }
 
 // Opens, and tries again while another instance holds the file in a step where SQLite does

@@ -10,7 +10,7 @@
 namespace numerate::persist {
 
 std::string DataController::FilePath() {
-    return platform::PersistentDataPath() + "/gameData.dat";
+    return platform::PlayerDataPath() + "/gameData.dat";
 }
 
 std::string DataController::UnreadablePath() {

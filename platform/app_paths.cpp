@@ -20,6 +20,7 @@ namespace numerate::platform {
 namespace {
 
 std::string g_override;
+std::string g_player;
 
 std::string WithoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -79,6 +80,15 @@ std::string PersistentDataPath() {
 
 void SetPersistentDataPath(std::string path) {
     g_override = WithoutTrailingSlashes(std::move(path));
+}
+
+std::string PlayerDataPath() {
+    if (g_player.empty()) return PersistentDataPath();
+    return g_player;
+}
+
+void SetPlayerDataPath(std::string path) {
+    g_player = WithoutTrailingSlashes(std::move(path));
 }
 
 #ifndef _WIN32

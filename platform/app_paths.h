@@ -24,6 +24,13 @@ std::string PersistentDataPath();
 // restores the default.
 void SetPersistentDataPath(std::string path);
 
+// The folder of the player who plays: their save file, preferences and practice history. The
+// data directory itself until SetPlayerDataPath names a player's folder (platform/players.h),
+// which is also where an older version's layout keeps them.
+std::string PlayerDataPath();
+// An empty path goes back to the data directory.
+void SetPlayerDataPath(std::string path);
+
 // $XDG_DATA_HOME/numerate when that variable holds an absolute path, otherwise
 // $HOME/.local/share/numerate (the home directory of the user database when HOME is unset).
 std::string DefaultPersistentDataPath(const EnvironmentGetter& getenv = ProcessEnvironment);

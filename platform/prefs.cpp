@@ -135,7 +135,7 @@ void Store(const State& state) {
 }  // namespace
 
 std::string Prefs::FilePath() {
-    return PersistentDataPath() + "/prefs.txt";
+    return PlayerDataPath() + "/prefs.txt";
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {

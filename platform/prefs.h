@@ -24,7 +24,7 @@ public:
     static void DeleteAll();
     // Forgets what was read; the file is read again at the next use.
     static void Reload();
-    // PersistentDataPath() + "/prefs.txt".
+    // PlayerDataPath() + "/prefs.txt": each player has their own.
     static std::string FilePath();
 };
 

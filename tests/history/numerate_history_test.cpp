@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "history/history_store.h"
+#include "platform/players.h"
 #include "tests/history/history_db.h"
 #include "tests/support/temp_dir.h"
 
@@ -321,7 +323,9 @@ TEST_F(NumerateHistory, BadInputAndUnreadableFilesExitTwoWithAClearLine) {
 
     Result help = Run("--help", false);
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: numerate-history [--db FILE] COMMAND [OPTIONS]\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind(
+                  "usage: numerate-history [--db FILE | --player NAME] COMMAND [OPTIONS]\n", 0),
+              0u);
     // A file that cannot be written is a failure of its own.
     Result unwritable = Run("export --format csv " + dir.File("no/such/dir/out.csv"));
     EXPECT_EQ(unwritable.status, 1);
@@ -452,6 +456,65 @@ TEST_F(NumerateHistory, ReportsLeaveTheFileAndItsFolderAsTheyWere) {
     EXPECT_TRUE(Slurp(old) == before);
     EXPECT_FALSE(std::ifstream(old + "-wal").good());
     EXPECT_FALSE(std::ifstream(old + "-shm").good());
+}
+
+}  // namespace
+}  // namespace numerate::testing
+
+namespace numerate::testing {
+namespace {
+
+// Two players in one data directory: the tools list them and read the one named, never the
+// other's history, whatever script the name is in.
+TEST_F(NumerateHistory, PlayerNamesChooseTheHistoryAndPlayersAreListed) {
+    const std::string data = dir.File("data home") + "/numerate";
+    ASSERT_TRUE(platform::Players::EnsureLayout(data));
+    ASSERT_TRUE(platform::Players::Update(data, "1", "Ана", 1));
+    const auto zoe = platform::Players::Add(data, "Zoë & co", 2);
+    ASSERT_TRUE(zoe);
+    platform::Players::SetLast(data, zoe->id);
+    // Ana's history is the fixture; Zoë's an empty one.
+    std::filesystem::copy_file(db, platform::Players::Folder(data, "1") + "/history.sqlite3");
+    ASSERT_TRUE(
+        history::HistoryStore::Open(platform::Players::Folder(data, zoe->id) + "/history.sqlite3",
+                                    history::OpenMode::Game)
+            .store);
+    const std::string env = "XDG_DATA_HOME='" + dir.File("data home") + "' ";
+    const auto run = [&](const std::string& args) {
+        const std::string err = dir.File("stderr");
+        Result r;
+        FILE* pipe = popen((env + "TZ=UTC0 NUMERATE_HISTORY_NOW=" + kNow + " " +
+                            NUMERATE_HISTORY_TOOL + " " + args + " 2>" + err)
+                               .c_str(),
+                           "r");
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            r.out.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = Slurp(err);
+        return r;
+    };
+    Result list = run("players");
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "1\tАна\n" + zoe->id + "\tZoë & co\tlast\n");
+
+    const Result ana = run("--player Ана summary");
+    EXPECT_EQ(ana.status, 0) << ana.err;
+    EXPECT_NE(ana.out.find("addition                4"), std::string::npos) << ana.out;
+    // Without --player: the one who played last.
+    const Result last = run("summary");
+    EXPECT_EQ(last.status, 0) << last.err;
+    EXPECT_EQ(last.out.find("addition                4"), std::string::npos) << last.out;
+    EXPECT_EQ(run("--player '" + zoe->id + "' summary").out, last.out);
+
+    for (const char* bad : {"--player Cleo summary", "--player", "--player '' summary",
+                            "--db x --player Ана summary"}) {
+        const Result r = run(bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_FALSE(r.err.empty()) << bad;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ SceneFixture::SceneFixture()
 
 SceneFixture::~SceneFixture() {
     engine.reset();
+    platform::SetPlayerDataPath("");
     platform::SetPersistentDataPath("");
     platform::Prefs::Reload();
 }

@@ -23,6 +23,7 @@
 #include "platform/app_paths.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
+#include "platform/players.h"
 #include "platform/version.h"
 #include "tools/numerate_history/chart.h"
 
@@ -32,12 +33,16 @@ using history::Millis;
 namespace {
 
 constexpr const char* kHelp =
-    "usage: numerate-history [--db FILE] COMMAND [OPTIONS]\n"
+    "usage: numerate-history [--db FILE | --player NAME] COMMAND [OPTIONS]\n"
     "\n"
-    "Reports on the practice history the game keeps in history.sqlite3 in its data\n"
-    "directory (or FILE). Dates are local days of the time zone (TZ), written YYYY-MM-DD.\n"
+    "Reports on the practice history the game keeps in history.sqlite3 in the folder of\n"
+    "each player in its data directory: the player called NAME (a name or an id), or the\n"
+    "one who played last (or FILE). Dates are local days of the time zone (TZ), written\n"
+    "YYYY-MM-DD.\n"
     "\n"
     "commands:\n"
+    "  players                     the players, one a line: id, a tab, the name, and a tab\n"
+    "                              and 'last' after the one who played last\n"
     "  summary [--since DATE]      per operation: problems answered, accuracy, median and\n"
     "                              90th-percentile answer time, for all time (or since DATE)\n"
     "                              and the last 7 days; sessions by kind; days practised in a\n"
@@ -513,12 +518,22 @@ int Erase(const std::string& path, const Options& o) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
     std::string path;
+    std::string player;
+    bool playerGiven = false;
     size_t i = 0;
-    if (i < args.size() && args[i] == "--db") {
-        if (i + 1 >= args.size()) return Usage("--db needs a file");
-        path = args[i + 1];
+    while (i < args.size() && (args[i] == "--db" || args[i] == "--player")) {
+        if (i + 1 >= args.size())
+            return Usage(args[i] == "--db" ? "--db needs a file" : "--player needs a name");
+        if (args[i] == "--db")
+            path = args[i + 1];
+        else {
+            player = args[i + 1];
+            playerGiven = true;
+            if (player.empty()) return Usage("--player needs a name");
+        }
         i += 2;
     }
+    if (!path.empty() && playerGiven) return Usage("--db and --player name two histories");
     if (i >= args.size()) return Usage("no command given");
     const std::string command = args[i++];
     if (command == "--help" || command == "-h" || command == "help") {
@@ -529,7 +544,18 @@ int main(int argc, char** argv) {
         std::printf("numerate-history %s\n", std::string(platform::ProjectVersion()).c_str());
         return 0;
     }
-    if (path.empty()) path = platform::DefaultPersistentDataPath() + "/history.sqlite3";
+    const std::string dataDirectory = platform::DefaultPersistentDataPath();
+    if (command == "players") {
+        if (i < args.size()) return Usage("players takes no argument: " + args[i]);
+        std::fputs(platform::Players::ListText(dataDirectory).c_str(), stdout);
+        return 0;
+    }
+    if (path.empty()) {
+        std::string error;
+        const std::string folder = platform::Players::FolderOf(dataDirectory, player, &error);
+        if (folder.empty()) return Usage(error);
+        path = folder + "/history.sqlite3";
+    }
 
     Options o;
     std::string problem;

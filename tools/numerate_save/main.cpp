@@ -16,6 +16,7 @@
 #include "platform/app_paths.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
+#include "platform/players.h"
 #include "platform/prefs.h"
 #include "platform/version.h"
 
@@ -24,9 +25,10 @@ using namespace numerate;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: numerate-save dump FILE\n"
-    "       numerate-save defaults FILE\n"
-    "       numerate-save set FILE name=value...\n"
+    "usage: numerate-save dump FILE | --player NAME\n"
+    "       numerate-save defaults FILE | --player NAME\n"
+    "       numerate-save set FILE | --player NAME name=value...\n"
+    "       numerate-save players\n"
     "       numerate-save --help | --version\n";
 
 int Usage() {
@@ -63,6 +65,10 @@ int Store(const std::string& path, const persist::DataFile& file) {
 
 }  // namespace
 
+namespace {
+int Run(const std::vector<std::string>& args);
+}
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -75,6 +81,10 @@ int main(int argc, char** argv) {
             "            beside FILE)\n"
             "  set       changes members (best_score=12, TotalSums.add=3) and writes the file\n"
             "            back atomically\n"
+            "  players   lists the players of the data directory: id, a tab, the name, and a\n"
+            "            tab and 'last' after the one who played last\n"
+            "--player NAME in place of FILE: the save file of the player called NAME (a name\n"
+            "or an id) in the data directory\n"
             "\n"
             "exit status: 0 done, 1 bad usage, a bad assignment or a failed write, 2 a file\n"
             "that cannot be read or a folder that does not exist\n",
@@ -85,7 +95,33 @@ int main(int argc, char** argv) {
         std::printf("numerate-save %s\n", std::string(platform::ProjectVersion()).c_str());
         return 0;
     }
+    if (args.size() == 1 && args[0] == "players") {
+        std::fputs(platform::Players::ListText(platform::DefaultPersistentDataPath()).c_str(),
+                   stdout);
+        return 0;
+    }
     if (args.size() < 2) return Usage();
+    const std::string& command = args[0];
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (rest[0] == "--player") {
+        if (rest.size() < 2 || rest[1].empty()) return Usage();
+        std::string error;
+        const std::string folder =
+            platform::Players::FolderOf(platform::DefaultPersistentDataPath(), rest[1], &error);
+        if (folder.empty()) {
+            std::fprintf(stderr, "numerate-save: %s\n", error.c_str());
+            return 2;
+        }
+        rest.erase(rest.begin());
+        rest[0] = folder + "/gameData.dat";
+    }
+    std::vector<std::string> expanded{command};
+    expanded.insert(expanded.end(), rest.begin(), rest.end());
+    return Run(expanded);
+}
+
+namespace {
+int Run(const std::vector<std::string>& args) {
     const std::string& command = args[0];
     const std::string& path = args[1];
 
@@ -122,3 +158,4 @@ int main(int argc, char** argv) {
     }
     return Usage();
 }
+}  // namespace
