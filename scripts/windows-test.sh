@@ -107,6 +107,8 @@ check "--help prints the usage" bash -c "'$wine' '$exe' --help | grep -q '^Usage
 # The data folder: Cyrillic, an accent, a space and an emoji in its name.
 data_home="$work/run/данные é 🙂"
 data="$data_home/numerate"
+# The first start moves a save it finds at the top into the first player's folder.
+player="$data/players/1"
 mkdir -p "$data"
 export XDG_DATA_HOME="$(winpath "$data_home")"
 # A save written on Linux, with a best score no game here reaches.
@@ -177,7 +179,7 @@ if [[ -n "$window" ]]; then
     for _ in $(seq 1 300); do
         xdotool key 0 1
         sleep 0.2
-        if "$save_tool" dump "$data/gameData.dat" | grep -q '^games_played=1$'; then ended=1; break; fi
+        if "$save_tool" dump "$player/gameData.dat" | grep -q '^games_played=1$'; then ended=1; break; fi
     done
     check "a timed game played by keys ends and is saved" test "$ended" -eq 1
     sleep 1.5
@@ -190,17 +192,19 @@ if [[ -n "$window" ]]; then
     check "the game quits when its window is closed" test "$game_rc" -eq 0
 fi
 
-dump="$("$save_tool" dump "$data/gameData.dat" 2>&1 || true)"
+dump="$("$save_tool" dump "$player/gameData.dat" 2>&1 || true)"
 check "the Linux tool reads the save written on Windows" grep -q '^games_played=1$' <<< "$dump"
 check "the save written on Linux was read on Windows, not replaced" grep -q '^best_score=5000$' <<< "$dump"
-check "no save was set aside as unreadable" test ! -e "$data/gameData.dat.unreadable"
+check "no save was set aside as unreadable" test ! -e "$player/gameData.dat.unreadable"
 check "the history is in the folder and holds the game" \
-    bash -c "'$history_tool' --db '$data/history.sqlite3' summary | grep -q '^Sessions: game 1'"
+    bash -c "'$history_tool' --db '$player/history.sqlite3' summary | grep -q '^Sessions: game 1'"
 check "the lock file is in the folder" test -f "$data/numerate.lock"
+check "the save written on Linux left the top of the folder for the first player's" \
+    test ! -e "$data/gameData.dat"
 # Windows reads its own save back: a second run changes nothing of it.
 "$wine" "$exe" --screenshot "$(winpath "$work/run/again.png")" >/dev/null 2>&1 || true
 check "a second run reads the save the first wrote" \
-    bash -c "[[ \"\$('$save_tool' dump '$data/gameData.dat')\" == \"\$1\" ]]" _ "$dump"
+    bash -c "[[ \"\$('$save_tool' dump '$player/gameData.dat')\" == \"\$1\" ]]" _ "$dump"
 # Japanese, with the bundled CJK font: a menu of its own, not the English one.
 settled_shot ja_JP.UTF-8 "$exe" jp
 [[ -n "$shots" && -s "$work/run/jp.png" ]] && cp "$work/run/jp.png" "$shots/main_menu_jp.png"

@@ -158,8 +158,9 @@ TEST_F(ProgramTest, RunsOnTheOffscreenDriverAndEndsCleanlyOnSigterm) {
     ASSERT_TRUE(WIFEXITED(status))
         << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << Read(child.err);
-    // The game started for real: the save store wrote its file of defaults.
-    std::ifstream save(dir.path() + "/data/numerate/gameData.dat");
+    // The game started for real: the save store wrote its file of defaults, in the folder of
+    // the first player.
+    std::ifstream save(dir.path() + "/data/numerate/players/1/gameData.dat");
     EXPECT_TRUE(save.good()) << "no save file under the data directory";
 }
 
