@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 #include "core/running_drill.h"
 #include "core/statistic_unit.h"
 #include "core/view.h"
+#include "drill/problem_draw.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
@@ -41,11 +41,7 @@ public:
     enum class InputMode : int32_t { Random = 0, Manual = 1, Test = 2 };
 
     // One number range of the learn menu; draws take min .. max - 1.
-    struct RangeSet {
-        int32_t min = 0;
-        int32_t max = 0;
-        bool operator==(const RangeSet&) const = default;
-    };
+    using RangeSet = drill::RangeSet;
 
     // One operation switch of the menus: two images tinted by state, two check marks shown
     // while on. Operations[i] is the operation with id i + 1.
@@ -317,15 +313,7 @@ private:
     void ShowStoppedSummary();  // a drill left early: how many were answered, how many right
 
     // Problem generation helpers (problem_generator.cpp).
-    struct Pair {
-        int32_t left = 0;   // factor, or dividend
-        int32_t right = 0;  // factor, or divisor
-        int32_t result = 0;
-        bool repeat = false;  // every pair of the range has been asked: this one is a used pair
-    };
-    Pair DrawLearnPair(int32_t operationId);
-    const std::vector<std::pair<int32_t, int32_t>>& PairList(int32_t operationId, int32_t bound);
-    bool WasAsked(const std::string& key) const;
+    ProblemRules DrawRules();  // the running drill's rules of the problem draw
     void ChooseInputStyle();
     void PrepareTypedAnswer();
     void FillAnswerButtons();
@@ -392,8 +380,7 @@ private:
     std::optional<std::pair<int32_t, int32_t>> firstPractice_;  // drawn before the drill opens
     bool practiceSlow_ = false;      // a practice answer was right but slower than the time
     uint64_t languageListener_ = 0;  // token of the language-changed listener, 0 when none
-    // Admissible (or, for a range that has none, relaxed) pairs by operation and bound.
-    std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> pairLists_;
+    PairLists pairLists_;            // the learn pairs of the ranges drawn from, made once
 };
 
 }  // namespace numerate::drill
