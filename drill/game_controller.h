@@ -1,10 +1,12 @@
 // The drill controller: runs one timed game or learn drill at a time, makes its problems,
-// takes and checks the answers, keeps the menu choices and the last-game records. One class,
-// its sources split by concern over drill/ and stats/.
+// takes and checks the answers, keeps the menu choices and the last-game records. Its
+// sources are split by concern over drill/; the statistics and results views are written
+// through DrillScreens (stats/).
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "core/running_drill.h"
 #include "core/statistic_unit.h"
 #include "core/view.h"
+#include "drill/drill_screens.h"
 #include "drill/problem_draw.h"
 #include "platform/component.h"
 #include "platform/event.h"
@@ -114,7 +117,8 @@ public:
     platform::TextLabel* t_division_time = nullptr;
     platform::TextLabel* t_games_played = nullptr;
     // The four statistics labels of each operation above, by operation id - 1: the statistics
-    // screen writes and the scene makes them through this (stats/statistics_screen.cpp).
+    // screen writes and the scene makes them through this (stats/statistics_screen.cpp,
+    // scene/statistics_view.cpp).
     struct OperationLabelFields {
         platform::TextLabel* GameController::*lgSums;
         platform::TextLabel* GameController::*lgTime;
@@ -245,7 +249,10 @@ public:
     void AnswerTimeSliderChange(float value);
     float answerTimeLimit() const { return _answerTimeLimit; }  // +infinity: no limit
 
-    // ---- Statistics and results (stats/) -----------------------------------------------------
+    // ---- Statistics and results (statistic_records.cpp) ----------------------------------------
+    // The views they are shown in, made by the scene (stats/statistics_screens.h); without
+    // them the records and results are kept all the same.
+    std::unique_ptr<DrillScreens> screens;
     // The summary of one measure (problems, right answers, answer seconds) as display texts
     // and the values they were made from.
     struct StatResult {
@@ -257,7 +264,6 @@ public:
         float average_answer_time_value = 0;  // 0 when not a number; infinite stays infinite
         float total_answer_time_value = 0;
     };
-    // stats/statistic_records.cpp
     StatResult GetStatResult(float total_sums, float correct_sums, float total_answer_time) const;
     // The coloured arrow and change from previousValue to newValue, or "" when it rounds to
     // nothing, cannot be told (infinite), or (first_hide) there is no previous value.
@@ -265,12 +271,10 @@ public:
                           int32_t round_to_digs, bool green_much, bool first_hide) const;
     void ClearLGStatistics();
     void EraseStatistics();  // the erase control of the statistics view
-    // stats/statistics_screen.cpp
     void ShowStatisctics(bool update);
     // The texts of the statistics and results views that come from the string table, again
     // in the language now in use.
     void RefreshLanguageTexts();
-    // stats/learn_results.cpp
     // A pending result line is kPendingLead + the problem + kPendingTail; the check cuts
     // the problem out of it to write the judged line (drill/answer_entry.cpp).
     static constexpr std::string_view kPendingLead = "<space=1.6em>";
@@ -305,11 +309,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Statistics and results helpers (stats/). markRecords false leaves the record marks
-    // off: nothing was played that could have set a record.
+    // markRecords false leaves the record marks off: nothing was played that could have set
+    // a record.
     void FillStatistics(bool update, bool markRecords);
-    void ShowGamesPlayed();
-    void ShowLearnSummary();
     void ShowStoppedSummary();  // a drill left early: how many were answered, how many right
 
     // Problem generation helpers (problem_generator.cpp).
@@ -371,7 +373,6 @@ private:
     std::optional<TimedGameChoice> lastTimedGame_;  // set by the first timed game of the run
     void BeginTimedGame();
     std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;
-    bool learnStopped_ = false;  // the results shown are of a learn drill left before its end
     core::PracticeFacts practiceFacts_;  // the set of the practice drill (none: all)
     bool practiceReview_ = false;
     bool practiceExhausted_ = false;

@@ -1,12 +1,15 @@
 // The drill controller's object and settings, and the operation switches of the menus.
 #include "scene/drill_scene.h"
 
+#include <memory>
+
 #include "core/glyphs.h"
 #include "core/operations.h"
 #include "drill/game_controller.h"
 #include "platform/audio.h"
 #include "scene/widgets.h"
 #include "services/sound_bank.h"
+#include "stats/statistics_screens.h"
 
 namespace numerate::scene {
 
@@ -20,6 +23,7 @@ void BuildDrillSystem(SceneRefs& refs) {
     tick.clip = services::SoundBank::Get().tick;
     GameController& gc = object.AddComponent<GameController>();
     refs.gameController = &gc;
+    gc.screens = std::make_unique<stats::StatisticsScreens>(gc);
 
     // Range levels of the learn menu; max is never drawn, and from level 2 on it also bounds
     // learn multiplication and division.

@@ -9,21 +9,12 @@
 #include "i18n/language.h"
 #include "persist/data_controller.h"
 #include "platform/number_format.h"
+#include "stats/statistics_screens.h"
 #include "stats/time_text.h"
 
-namespace numerate::drill {
+namespace numerate::stats {
 
-const GameController::OperationLabelFields GameController::kOperationLabels[core::kOperationCount] =
-    {
-        {&GameController::lg_addition_sums, &GameController::lg_addition_time,
-         &GameController::t_addition_sums, &GameController::t_addition_time},
-        {&GameController::lg_substraction_sums, &GameController::lg_substraction_time,
-         &GameController::t_substraction_sums, &GameController::t_substraction_time},
-        {&GameController::lg_multiplication_sums, &GameController::lg_multiplication_time,
-         &GameController::t_multiplication_sums, &GameController::t_multiplication_time},
-        {&GameController::lg_division_sums, &GameController::lg_division_time,
-         &GameController::t_division_sums, &GameController::t_division_time},
-};
+using drill::GameController;
 
 namespace {
 
@@ -61,53 +52,52 @@ std::string RecordMark() {
 
 }  // namespace
 
-void GameController::ShowStatisctics(bool update) {
-    FillStatistics(update, true);
-}
-
-void GameController::RefreshLanguageTexts() {
+void StatisticsScreens::RefreshLanguageTexts() {
     ShowGamesPlayed();
     ShowLearnSummary();
 }
 
-void GameController::ShowGamesPlayed() {
-    if (!t_games_played) return;
+void StatisticsScreens::ShowGamesPlayed() {
+    if (!gc_.t_games_played) return;
     persist::DataController* store = persist::DataController::Instance();
-    t_games_played->SetText(TableString("games_played") + ":" +
-                            platform::FormatInt(store ? store->games_played : 0));
+    gc_.t_games_played->SetText(TableString("games_played") + ":" +
+                                platform::FormatInt(store ? store->games_played : 0));
     if (i18n::Language::instance && i18n::Language::instance->currentLanguageUnit.font_asset)
-        t_games_played->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
+        gc_.t_games_played->SetFont(i18n::Language::instance->currentLanguageUnit.font_asset);
 }
 
-void GameController::FillStatistics(bool update, bool markRecords) {
+void StatisticsScreens::ShowStatistics(bool update, bool markRecords) {
     persist::DataController* store = persist::DataController::Instance();
-    const int32_t s = score;
-    const int32_t L = currentLevel;
+    const int32_t s = gc_.score;
+    const int32_t L = gc_.currentLevel;
     const int32_t B = store ? store->best_score : 0;
     const int32_t BL = store ? store->best_level : 0;
 
     if (update && store) {
-        Fold(store->TotalSums, TotalSums);
-        Fold(store->CorrectSums, CorrectSums);
-        Fold(store->TotalAnswerTime, TotalAnswerTime);
+        Fold(store->TotalSums, gc_.TotalSums);
+        Fold(store->CorrectSums, gc_.CorrectSums);
+        Fold(store->TotalAnswerTime, gc_.TotalAnswerTime);
         if (s > B) store->best_score = s;
         if (L > BL) store->best_level = L;
         store->Save();
     }
 
     // Last game.
-    Write(lg_score, platform::FormatInt(s));
-    Write(lg_level, platform::FormatInt(L));
-    const StatResult G = GetStatResult(Sum(TotalSums), Sum(CorrectSums), Sum(TotalAnswerTime));
-    Write(lg_sums, G.sums);
-    Write(lg_a_time, G.average_answer_time);
-    Write(lg_time, stats::TimeText(G.total_answer_time_value));
-    StatResult Go[core::kOperationCount];
+    Write(gc_.lg_score, platform::FormatInt(s));
+    Write(gc_.lg_level, platform::FormatInt(L));
+    const GameController::StatResult G =
+        gc_.GetStatResult(Sum(gc_.TotalSums), Sum(gc_.CorrectSums), Sum(gc_.TotalAnswerTime));
+    Write(gc_.lg_sums, G.sums);
+    Write(gc_.lg_a_time, G.average_answer_time);
+    Write(gc_.lg_time, stats::TimeText(G.total_answer_time_value));
+    GameController::StatResult Go[core::kOperationCount];
     for (int id = 1; id <= core::kOperationCount; ++id) {
-        const OperationLabelFields& labels = kOperationLabels[id - 1];
-        Go[id - 1] = GetStatResult(TotalSums[id], CorrectSums[id], TotalAnswerTime[id]);
-        Write(this->*labels.lgSums, Go[id - 1].sums);
-        Write(this->*labels.lgTime, Go[id - 1].average_answer_time);
+        const GameController::OperationLabelFields& labels =
+            GameController::kOperationLabels[id - 1];
+        Go[id - 1] =
+            gc_.GetStatResult(gc_.TotalSums[id], gc_.CorrectSums[id], gc_.TotalAnswerTime[id]);
+        Write(gc_.*labels.lgSums, Go[id - 1].sums);
+        Write(gc_.*labels.lgTime, Go[id - 1].average_answer_time);
     }
 
     // Games and best values.
@@ -115,15 +105,17 @@ void GameController::FillStatistics(bool update, bool markRecords) {
     ShowGamesPlayed();
     const int32_t bestScore = store ? store->best_score : 0;
     const int32_t bestLevel = store ? store->best_level : 0;
-    Write(t_score, platform::FormatInt(bestScore) + (markRecords && s > B ? RecordMark() : ""));
-    Write(t_level, platform::FormatInt(bestLevel) + (markRecords && L > BL ? RecordMark() : ""));
+    Write(gc_.t_score, platform::FormatInt(bestScore) + (markRecords && s > B ? RecordMark() : ""));
+    Write(gc_.t_level,
+          platform::FormatInt(bestLevel) + (markRecords && L > BL ? RecordMark() : ""));
 
     // All games, after the fold.
     static const std::shared_ptr<core::StatisticUnit> kNone;
     const core::StatisticUnit& lifeSums = Record(store ? store->TotalSums : kNone);
     const core::StatisticUnit& lifeCorrect = Record(store ? store->CorrectSums : kNone);
     const core::StatisticUnit& lifeTime = Record(store ? store->TotalAnswerTime : kNone);
-    const StatResult T = GetStatResult(Sum(lifeSums), Sum(lifeCorrect), Sum(lifeTime));
+    const GameController::StatResult T =
+        gc_.GetStatResult(Sum(lifeSums), Sum(lifeCorrect), Sum(lifeTime));
     const float PS = T.total_sums_value - G.total_sums_value;
     const float PC = T.total_correct_value - G.total_correct_value;
     const float PT = T.total_answer_time_value - G.total_answer_time_value;
@@ -138,24 +130,27 @@ void GameController::FillStatistics(bool update, bool markRecords) {
     } else {
         timeText = stats::TimeText(0);
     }
-    Write(t_time, timeText + DeltaSign(previousTime, newTime, "s", 1, true, true));
-    Write(t_a_time, T.average_answer_time +
-                        DeltaSign(PT / PS, T.average_answer_time_value, "s", 2, false, true));
-    Write(t_sums, T.sums + DeltaSign(platform::RoundHalfEven(PC / PS * 100.0f), T.percentage_value,
-                                     "%", 1, true, false));
+    Write(gc_.t_time, timeText + gc_.DeltaSign(previousTime, newTime, "s", 1, true, true));
+    Write(gc_.t_a_time, T.average_answer_time + gc_.DeltaSign(PT / PS, T.average_answer_time_value,
+                                                              "s", 2, false, true));
+    Write(gc_.t_sums, T.sums + gc_.DeltaSign(platform::RoundHalfEven(PC / PS * 100.0f),
+                                             T.percentage_value, "%", 1, true, false));
     for (int id = 1; id <= core::kOperationCount; ++id) {
-        const OperationLabelFields& labels = kOperationLabels[id - 1];
-        const StatResult To = GetStatResult(lifeSums[id], lifeCorrect[id], lifeTime[id]);
-        const StatResult& g = Go[id - 1];
+        const GameController::OperationLabelFields& labels =
+            GameController::kOperationLabels[id - 1];
+        const GameController::StatResult To =
+            gc_.GetStatResult(lifeSums[id], lifeCorrect[id], lifeTime[id]);
+        const GameController::StatResult& g = Go[id - 1];
         const float POS = To.total_sums_value - g.total_sums_value;
         const float POC = To.total_correct_value - g.total_correct_value;
         const float POT = To.total_answer_time_value - g.total_answer_time_value;
-        Write(this->*labels.tSums, To.sums + DeltaSign(platform::RoundHalfEven(POC / POS * 100.0f),
-                                                       To.percentage_value, "%", 1, true, false));
-        Write(this->*labels.tTime,
+        Write(gc_.*labels.tSums,
+              To.sums + gc_.DeltaSign(platform::RoundHalfEven(POC / POS * 100.0f),
+                                      To.percentage_value, "%", 1, true, false));
+        Write(gc_.*labels.tTime,
               To.average_answer_time +
-                  DeltaSign(POT / POS, To.average_answer_time_value, "s", 2, false, true));
+                  gc_.DeltaSign(POT / POS, To.average_answer_time_value, "s", 2, false, true));
     }
 }
 
-}  // namespace numerate::drill
+}  // namespace numerate::stats

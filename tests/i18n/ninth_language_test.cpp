@@ -7,13 +7,13 @@
 #include <string>
 
 #include "core/view.h"
+#include "drill/mark_scale.h"
 #include "i18n/font_paths.h"
 #include "i18n/language.h"
 #include "i18n/languages.h"
 #include "platform/input.h"
 #include "platform/label.h"
 #include "platform/scroll_view.h"
-#include "stats/mark_scale.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
 
@@ -33,9 +33,9 @@ TEST_F(NinthLanguage, TheTableHasItAndItsScaleAndFontFollow) {
     ASSERT_NE(xx, nullptr);
     EXPECT_EQ(i18n::FontRoleForTag("xx"), i18n::FontRole::Interface);
     // Its row gives it the German scale, not the letters of a name without a language.
-    EXPECT_EQ(stats::MarkText("xx", 10, 40), "1");
-    EXPECT_EQ(stats::MarkText("xx", 1, 3), "6");
-    EXPECT_EQ(stats::MarkText("zz", 10, 40), "A+");
+    EXPECT_EQ(drill::MarkText("xx", 10, 40), "1");
+    EXPECT_EQ(drill::MarkText("xx", 1, 3), "6");
+    EXPECT_EQ(drill::MarkText("zz", 10, 40), "A+");
 }
 
 TEST_F(NinthLanguage, ItsButtonScrollsIntoTheListAndSelectsItsUnit) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "drill/mark_scale.h"
 #include "i18n/language.h"
 #include "platform/tweens.h"
-#include "stats/mark_scale.h"
 #include "tests/drill/drill_fixture.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST_F(MarkScale, BandEdgesInEveryScale) {
         {0, 1, {"F", "2", "IN", "6", "0", "0", "10", "10"}},
     };
     for (const MarkRow& row : rows) {
-        EXPECT_EQ(numerate::stats::MarkScore(row.correct), row.score) << row.correct << " right";
+        EXPECT_EQ(numerate::drill::MarkScore(row.correct), row.score) << row.correct << " right";
         gc.correctAnswers = row.correct;
         for (size_t i = 0; i < kScaleNames.size(); ++i) {
             Use(kScaleNames[i]);

@@ -1,15 +1,75 @@
-// The statistic records of the drill controller: the summary of one measure, the delta marker
-// of a changed figure, and the two resets (last game at a game's start, everything on erase).
+// The statistic records and results of the drill controller: the summary of one measure, the
+// delta marker of a changed figure, the two resets (last game at a game's start, everything
+// on erase), the pending result line and the mark. What the views show of them is written
+// by the screens the scene gives the controller (drill/drill_screens.h).
 #include <cmath>
 #include <limits>
 #include <memory>
 
 #include "core/glyphs.h"
+#include "core/operations.h"
 #include "drill/game_controller.h"
+#include "drill/mark_scale.h"
+#include "i18n/language.h"
 #include "persist/data_controller.h"
 #include "platform/number_format.h"
 
 namespace numerate::drill {
+
+const GameController::OperationLabelFields GameController::kOperationLabels[core::kOperationCount] =
+    {
+        {&GameController::lg_addition_sums, &GameController::lg_addition_time,
+         &GameController::t_addition_sums, &GameController::t_addition_time},
+        {&GameController::lg_substraction_sums, &GameController::lg_substraction_time,
+         &GameController::t_substraction_sums, &GameController::t_substraction_time},
+        {&GameController::lg_multiplication_sums, &GameController::lg_multiplication_time,
+         &GameController::t_multiplication_sums, &GameController::t_multiplication_time},
+        {&GameController::lg_division_sums, &GameController::lg_division_time,
+         &GameController::t_division_sums, &GameController::t_division_time},
+};
+
+std::string GameController::ResultText(const std::string& left, const std::string& right,
+                                       int32_t oper_id) {
+    const std::string op = core::IsOperation(oper_id) ? core::Operation(oper_id).resultSign : "";
+    return std::string(kPendingLead) + left + op + right + std::string(kPendingTail);
+}
+
+int32_t GameController::MarkScoreFor(int32_t correctAnswers) {
+    return MarkScore(correctAnswers);
+}
+
+std::string GameController::GetLocalizedMark(int32_t markScore) const {
+    // Without the language component the name is empty, which takes the letter scale.
+    const std::string name =
+        i18n::Language::instance ? i18n::Language::instance->currentLanguageUnit.name : "";
+    return MarkText(name, markScore, correctAnswers);
+}
+
+void GameController::ShowStatisctics(bool update) {
+    FillStatistics(update, true);
+}
+
+void GameController::FillStatistics(bool update, bool markRecords) {
+    if (screens) screens->ShowStatistics(update, markRecords);
+}
+
+void GameController::RefreshLanguageTexts() {
+    if (screens) screens->RefreshLanguageTexts();
+}
+
+void GameController::ClearResults() {
+    correctAnswers = 0;
+    LearnResults = {};
+    if (screens) screens->ClearResults();
+}
+
+void GameController::UpdateLearnStats() {
+    if (screens) screens->UpdateLearnStats();
+}
+
+void GameController::ShowStoppedSummary() {
+    if (screens) screens->ShowStoppedSummary();
+}
 
 GameController::StatResult GameController::GetStatResult(float total_sums, float correct_sums,
                                                          float total_answer_time) const {

@@ -1,12 +1,12 @@
 // School marks of a 40-problem learn drill.
-#include "stats/mark_scale.h"
+#include "drill/mark_scale.h"
 
 #include <array>
 
 #include "i18n/languages.h"
 #include "platform/number_format.h"
 
-namespace numerate::stats {
+namespace numerate::drill {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::string MarkText(std::string_view scaleName, int32_t markScore, int32_t corr
     return kLetters[row];
 }
 
-}  // namespace numerate::stats
+}  // namespace numerate::drill

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace numerate::stats {
+namespace numerate::drill {
 
 // 40 right answers give 10, 38..39 give 9, 35..37 8, 32..34 7, 28..31 6, 25..27 5, 21..24 4,
 // 15..20 3, 10..14 2, anything else 1.
@@ -20,4 +20,4 @@ int32_t MarkScore(int32_t correctAnswers);
 // score there).
 std::string MarkText(std::string_view scaleName, int32_t markScore, int32_t correctAnswers);
 
-}  // namespace numerate::stats
+}  // namespace numerate::drill
