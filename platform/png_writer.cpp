@@ -1,96 +1,76 @@
-// PNG encoding: signature, IHDR, one IDAT of stored deflate blocks, IEND.
+// PNG encoding through stb_image_write into memory; the file is written by WriteFileAtomic.
 #include "platform/png_writer.h"
 
-#include <array>
-#include <fstream>
+#include <algorithm>
+#include <cstdlib>
 
-#include "platform/path_utf8.h"
+#include "platform/files.h"
+
+#if NUMERATE_HAVE_ZLIB
+#include <zlib.h>
+
+namespace {
+// stb_image_write's hook for another deflate: a buffer of malloc (which it frees), or null.
+unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int quality) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out) return nullptr;
+    if (compress2(out, &size, data, static_cast<uLong>(length), std::min(quality, 9)) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+}  // namespace
+#define STBIW_ZLIB_COMPRESS ZlibCompress
+#endif
+
+// The implementation lives in this one file, without its stdio functions (the file is
+// written here, through the project's file system), with zlib's deflate where the build has
+// it (see CMakeLists.txt).
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace numerate::platform {
 namespace {
-uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
-
-void Put32(std::string& out, uint32_t v) {
-    out.push_back(char(v >> 24));
-    out.push_back(char(v >> 16));
-    out.push_back(char(v >> 8));
-    out.push_back(char(v));
-}
-
-void Chunk(std::string& out, const char* type, const std::string& data) {
-    Put32(out, static_cast<uint32_t>(data.size()));
-    std::string body = std::string(type, 4) + data;
-    out += body;
-    Put32(out, Crc(reinterpret_cast<const uint8_t*>(body.data()), body.size()) ^ 0xFFFFFFFFu);
+void Append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
 }
 }  // namespace
 
 std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
-    std::string raw;
-    raw.reserve(static_cast<size_t>(height) * (width * 4 + 1));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // filter: none
-        raw.append(reinterpret_cast<const char*>(rgba.data()) + static_cast<size_t>(y) * width * 4,
-                   width * 4);
-    }
-    std::string z = "\x78\x01";
-    for (size_t pos = 0; pos < raw.size() || pos == 0;) {
-        size_t n = std::min<size_t>(65535, raw.size() - pos);
-        bool last = pos + n >= raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(char(n & 0xFF));
-        z.push_back(char(n >> 8));
-        z.push_back(char(~n & 0xFF));
-        z.push_back(char((~n >> 8) & 0xFF));
-        z.append(raw, pos, n);
-        pos += n;
-        if (last) break;
-    }
-    uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    Put32(z, (b << 16) | a);
-
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string ihdr;
-    Put32(ihdr, width);
-    Put32(ihdr, height);
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", "");
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return {};
+    std::string png;
+    if (!stbi_write_png_to_func(Append, &png, width, height, 4, rgba.data(), width * 4)) return {};
     return png;
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string* error) {
-    std::ofstream f(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
-    if (!f) {
-        if (error) *error = "cannot open " + path + " for writing";
+    const std::string png = EncodePng(width, height, rgba);
+    if (png.empty()) {
+        if (error)
+            *error = "cannot encode a " + std::to_string(width) + "x" + std::to_string(height) +
+                     " picture of " + std::to_string(rgba.size()) + " bytes as PNG";
         return false;
     }
-    std::string png = EncodePng(width, height, rgba);
-    f.write(png.data(), static_cast<std::streamsize>(png.size()));
-    f.close();
-    if (!f) {
-        if (error) *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteFileAtomic(path, png, error);
 }
 
 }  // namespace numerate::platform

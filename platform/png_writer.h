@@ -1,5 +1,6 @@
-// A minimal PNG encoder (8-bit RGBA, stored deflate blocks): enough for screenshots
-// without a dependency.
+// A PNG encoder for screenshots and charts: 8-bit RGBA, each row filtered by
+// stb_image_write and the whole deflated (zlib on the Linux desktop, stb's own deflate in the
+// browser and on Windows: the same pixels, files of other sizes).
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,11 @@
 
 namespace numerate::platform {
 
+// The PNG file of a `width` x `height` picture, rows top to bottom, 4 bytes a pixel; empty
+// when the size does not match the pixels or the encoder fails.
 std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
-// Writes the picture whole (through the atomic file writer when available).
+// Encodes the picture and replaces `path` with it through WriteFileAtomic: a reader finds
+// the old file or the whole new one, and a failed write leaves the old one as it was.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string* error);
 

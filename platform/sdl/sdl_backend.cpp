@@ -595,23 +595,7 @@ bool SdlBackend::CapturePng(const std::string& path, std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
-#if !NUMERATE_HAVE_SDL_IMAGE
     return WritePng(path, w, h, rgba, error);
-#else
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) {
-        if (error) *error = SDL_GetError();
-        return false;
-    }
-    int rc = IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-        if (error) *error = IMG_GetError();
-        return false;
-    }
-    return true;
-#endif
 }
 
 void SdlBackend::PlayClip(const AudioClip& clip, float volume) {

@@ -1,9 +1,12 @@
 // The SDL backend on SDL's offscreen video driver: drawing, text, capture and input mapping.
 #include "platform/sdl/sdl_backend.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/audio.h"
@@ -261,18 +264,40 @@ TEST_F(SdlBackendTest, ClicksInTheWindowReachControlsAtTheirCanvasPosition) {
 }
 
 TEST_F(SdlBackendTest, CapturesThePngOfTheLastFrame) {
-    engine->AddScene("Main", [](Scene& s) { s.CreateObject("img").AddComponent<Image>(); });
+    engine->AddScene("Main", [](Scene& s) {
+        GameObject& back = s.CreateObject("back");
+        back.rect().Stretch();
+        back.AddComponent<Image>().color = Color::Rgb8(0x14, 0x1A, 0x2E);
+        GameObject& text = s.CreateObject("text");
+        text.rect().Place({0.5f, 0.5f}, {0, 0}, {1000, 300});
+        TextLabel& label = text.AddComponent<TextLabel>();
+        label.SetFont(&kInter);
+        label.SetFontSize(120);
+        label.SetText("12 + 30 = 42");
+    });
     engine->LoadScene(0);
     engine->Step();
     std::string path = ::testing::TempDir() + "numerate-capture.png";
     std::string error;
     ASSERT_TRUE(backend->CapturePng(path, &error)) << error;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_TRUE(f);
-    unsigned char sig[8] = {};
-    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
-    std::fclose(f);
-    EXPECT_EQ(sig[1], 'P');
+    // The file holds the frame's pixels exactly, in a fraction of their size.
+    std::vector<uint8_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(backend->ReadFrame(frame, w, h));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, w);
+    EXPECT_EQ(rgba->h, h);
+    bool same = rgba->w == w && rgba->h == h;
+    for (int y = 0; same && y < h; ++y)
+        same = std::memcmp(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                           frame.data() + static_cast<size_t>(y) * w * 4, w * 4) == 0;
+    SDL_FreeSurface(rgba);
+    EXPECT_TRUE(same) << "the decoded picture differs from the frame";
+    EXPECT_LT(std::filesystem::file_size(path), frame.size() / 20);
     EXPECT_FALSE(backend->CapturePng("/nonexistent-dir/x.png", &error));
 }
 

@@ -244,6 +244,7 @@ public:
             platform::ScopedFileSystem scoped(full);
             drive_.Click(Object("Canvas/Chrome/Footer/Sound"));
             Wait(0.5f);
+            platform::ScopedFileSystem real(platform::FileSystem::Real());  // the picture's disk
             Shot("17_save_notice");
         }
         drive_.Click(Object("Canvas/Chrome/Footer/Sound"));
