@@ -74,6 +74,7 @@ bool HistoryRecorder::EnsureOpen() const {
         // through it, and tools and tests lay out histories through it.
         OpenResult result = HistoryStore::Open(writer_->path(), OpenMode::Existing);
         store_ = std::move(result.store);
+        if (store_) ++readerNumber_;
         // Tried early, before the writer's open has moved a foreign log aside or rebuilt a
         // damaged file, it is tried again later; once the writer is on, once only.
         if (store_ || writer_->on()) {
@@ -86,6 +87,44 @@ bool HistoryRecorder::EnsureOpen() const {
 
 HistoryStore* HistoryRecorder::store() const {
     return EnsureOpen() ? store_.get() : nullptr;
+}
+
+namespace {
+constexpr const char* kNoHistory = "no practice history this run";
+}
+
+std::optional<ReadMark> HistoryRecorder::ChangeMark() const {
+    if (!EnsureOpen()) return std::nullopt;
+    const auto change = history::ChangeMark(store_->db());
+    if (!change) return std::nullopt;
+    return ReadMark{readerNumber_, *change};
+}
+
+std::optional<OperationFluency> HistoryRecorder::ReadFluency(int32_t operationId,
+                                                             double fluencySeconds, Millis now,
+                                                             std::string* error) const {
+    if (!EnsureOpen()) {
+        if (error) *error = kNoHistory;
+        return std::nullopt;
+    }
+    return history::ReadFluency(store_->db(), operationId, fluencySeconds, now, error);
+}
+
+std::optional<FactDetail> HistoryRecorder::ReadFactDetail(int32_t operationId, int32_t x, int32_t y,
+                                                          std::string* error) const {
+    if (!EnsureOpen()) {
+        if (error) *error = kNoHistory;
+        return std::nullopt;
+    }
+    return history::ReadFactDetail(store_->db(), operationId, x, y, error);
+}
+
+std::optional<Progress> HistoryRecorder::ReadProgress(Millis now, std::string* error) const {
+    if (!EnsureOpen()) {
+        if (error) *error = kNoHistory;
+        return std::nullopt;
+    }
+    return history::ReadProgress(store_->db(), now, error);
 }
 
 void HistoryRecorder::EraseHistory() {
@@ -136,7 +175,7 @@ void HistoryRecorder::BeginPractice(int32_t operationId, const core::PracticeFac
     read.judgedAt = now;
     if (EnsureOpen()) {
         std::string error;
-        if (auto got = ReadFluency(store_->db(), operationId, fluency, now, &error)) {
+        if (auto got = history::ReadFluency(store_->db(), operationId, fluency, now, &error)) {
             read = std::move(*got);
         } else {
             LogOnce("read", "The practice history could not be read (" + error +

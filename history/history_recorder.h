@@ -11,6 +11,8 @@
 
 #include "core/drill_record.h"
 #include "core/practice_source.h"
+#include "history/fluency.h"
+#include "history/progress.h"
 #include "platform/component.h"
 
 namespace numerate::history {
@@ -22,6 +24,14 @@ class PracticeChooser;
 // The preference that holds the fluency time of the practice menu, in whole seconds.
 constexpr const char* kFluencySecondsPref = "fluencySeconds";
 double FluencySeconds();  // the preference, or the default when unset or not one of 2, 3, 5, 10
+
+// What a view keeps of its last read to tell whether the history changed since: the reader it
+// went through (a new one after the file was replaced) and that reader's change mark.
+struct ReadMark {
+    uint64_t reader = 0;
+    std::pair<int64_t, int64_t> change;
+    bool operator==(const ReadMark&) const = default;
+};
 
 class HistoryRecorder : public platform::Component, public core::PracticeSource {
 public:
@@ -42,9 +52,23 @@ public:
     std::vector<int32_t> PracticeKnownTables() const override;
     const PracticeChooser* chooser() const { return chooser_.get(); }
 
-    // The database for reads on the main thread, or null (no history this run). It waits
-    // first (a moment at most) for every answer handed over so far to be written, so a read
-    // sees them all.
+    // The views' reads, on the main thread. The recorder owns the connection they go
+    // through; each read waits first (a moment at most) for every answer handed over so far
+    // to be written, so it sees them all.
+    // Whether this run has a history to read (false when it cannot be opened).
+    bool HasHistory() const { return EnsureOpen(); }
+    // nullopt without a history or when the mark cannot be read.
+    std::optional<ReadMark> ChangeMark() const;
+    // As history::ReadFluency, ReadFactDetail and ReadProgress; nullopt with the reason in
+    // *error when the read fails or there is no history.
+    std::optional<OperationFluency> ReadFluency(int32_t operationId, double fluencySeconds,
+                                                Millis now, std::string* error) const;
+    std::optional<FactDetail> ReadFactDetail(int32_t operationId, int32_t x, int32_t y,
+                                             std::string* error) const;
+    std::optional<Progress> ReadProgress(Millis now, std::string* error) const;
+
+    // The database itself, or null (no history this run), after the same wait: for tools and
+    // tests that lay out a history. Views read through the functions above.
     HistoryStore* store() const;
     // Empties the history; a drill running goes on into a new session.
     void EraseHistory();
@@ -72,6 +96,7 @@ private:
     mutable std::unique_ptr<HistoryWriter> writer_;
     mutable std::unique_ptr<HistoryStore> store_;  // the main thread's reader
     mutable bool readerTried_ = false;
+    mutable uint64_t readerNumber_ = 0;  // counts the readers opened, for ReadMark
     core::DrillKind kind_ = core::DrillKind::TimedGame;
     int64_t session_ = 0;   // the open session (the writer's number), 0: none
     int32_t answered_ = 0;  // answers and right answers written for the open session

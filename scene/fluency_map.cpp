@@ -8,7 +8,6 @@
 #include "core/operation_id.h"
 #include "drill/game_controller.h"
 #include "history/history_recorder.h"
-#include "history/history_store.h"
 #include "history/local_day.h"
 #include "history/reports.h"
 #include "i18n/language.h"
@@ -85,13 +84,12 @@ std::string FluencyMap::Text(const char* key, const char* english) const {
 
 void FluencyMap::Refresh() {
     const double seconds = history::FluencySeconds();
-    history::HistoryStore* store = recorder ? recorder->store() : nullptr;
+    const bool haveHistory = recorder && recorder->HasHistory();
     const history::Millis now = history::NowMillis();
     // Unchanged since the last read (the same answers, the same fluency time): the facts are
     // judged again for the time now, without reading and fitting them anew.
-    const auto mark = store ? history::ChangeMark(store->db()) : std::nullopt;
-    const bool unchanged =
-        mark && mark == readMark_ && seconds == readSeconds_ && store == readFrom_;
+    const auto mark = haveHistory ? recorder->ChangeMark() : std::nullopt;
+    const bool unchanged = mark && mark == readMark_ && seconds == readSeconds_;
     for (int32_t op = core::kAddition; op <= core::kDivision; ++op) {
         std::optional<history::OperationFluency>& slot = fluency_[static_cast<size_t>(op - 1)];
         if (unchanged && slot) {
@@ -99,9 +97,9 @@ void FluencyMap::Refresh() {
             continue;
         }
         slot.reset();
-        if (!store) continue;
+        if (!haveHistory) continue;
         std::string error;
-        slot = history::ReadFluency(store->db(), op, seconds, now, &error);
+        slot = recorder->ReadFluency(op, seconds, now, &error);
         if (!slot) platform::Log::Warning("The practice history could not be read: " + error);
     }
     for (size_t i = 0; i < fluencyCaptions.size(); ++i) {
@@ -113,7 +111,6 @@ void FluencyMap::Refresh() {
     }
     readMark_ = mark;
     readSeconds_ = seconds;
-    readFrom_ = store;
     for (size_t i = 0; i < fluencyToggles.size(); ++i)
         if (fluencyToggles[i])
             fluencyToggles[i]->SetIsOnWithoutNotify(kFluencyChoices[i] ==
@@ -212,9 +209,9 @@ void FluencyMap::ShowDetail(int fact) {
     text +=
         "    " + StateName(f ? f->facts[static_cast<size_t>(fact)].state : history::FactState::New);
     std::optional<history::FactDetail> d;
-    if (history::HistoryStore* store = recorder ? recorder->store() : nullptr) {
+    if (recorder) {
         std::string error;
-        d = history::ReadFactDetail(store->db(), operationId_, x, y, &error);
+        d = recorder->ReadFactDetail(operationId_, x, y, &error);
     }
     if (!d || d->answered == 0) {
         text += "\n" + Text("fluency_never", "Not answered yet");

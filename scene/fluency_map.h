@@ -10,6 +10,7 @@
 
 #include "core/practice_source.h"
 #include "history/fluency.h"
+#include "history/history_recorder.h"
 #include "platform/component.h"
 #include "platform/image.h"
 #include "platform/label.h"
@@ -90,10 +91,9 @@ private:
     int32_t operationId_ = 3;
     std::array<std::optional<history::OperationFluency>, 4> fluency_;
     bool loadedOnce_ = false;
-    // What the last read was of: the database's change mark, the fluency time, the store.
-    std::optional<std::pair<int64_t, int64_t>> readMark_;
+    // What the last read was of: the history's change mark and the fluency time.
+    std::optional<history::ReadMark> readMark_;
     double readSeconds_ = 0;
-    const history::HistoryStore* readFrom_ = nullptr;
 };
 
 }  // namespace numerate::scene

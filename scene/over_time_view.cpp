@@ -1,7 +1,6 @@
 // The view over time: its title and the charts, read from the practice history each time
 // the view opens (never per frame).
 #include "history/history_recorder.h"
-#include "history/history_store.h"
 #include "platform/log.h"
 #include "scene/over_time_charts.h"
 #include "scene/views.h"
@@ -28,10 +27,9 @@ protected:
         loadedOnce_ = true;
         if (!charts || atLoad) return;
         history::Progress progress;
-        if (recorder && recorder->store()) {
+        if (recorder && recorder->HasHistory()) {
             std::string error;
-            if (auto read =
-                    history::ReadProgress(recorder->store()->db(), history::NowMillis(), &error))
+            if (auto read = recorder->ReadProgress(history::NowMillis(), &error))
                 progress = std::move(*read);
             else
                 platform::Log::Warning("Over time: the history cannot be read: " + error);

@@ -358,6 +358,44 @@ TEST_F(HistoryScene, AnEraseMidDrillLosesNoLaterAnswerOfThatDrill) {
     }
 }
 
+// The views read through the recorder: each read sees every answer handed over before it,
+// without waiting for the writer first, and an erase gives a new mark, so a view reads anew.
+TEST_F(HistoryScene, TheRecordersReadsSeeEveryAnswerHandedOverAndAnErase) {
+    StartTypedAdditions();  // 5 + 7 first
+    auto* recorder = scene().FindComponent<history::HistoryRecorder>();
+    ASSERT_TRUE(recorder && recorder->HasHistory());
+    const auto before = recorder->ChangeMark();
+    ASSERT_TRUE(before);
+    Seconds(1.0f);
+    Type(12);
+    Seconds(0.6f);
+    std::string error;
+    const auto detail = recorder->ReadFactDetail(core::kAddition, 5, 7, &error);
+    ASSERT_TRUE(detail) << error;
+    EXPECT_EQ(detail->answered, 1);
+    EXPECT_EQ(detail->right, 1);
+    const auto fluency = recorder->ReadFluency(core::kAddition, 3, history::NowMillis(), &error);
+    ASSERT_TRUE(fluency) << error;
+    EXPECT_NE(fluency->facts[static_cast<size_t>(history::FactIndex(5, 7))].state,
+              history::FactState::New);
+    const auto progress = recorder->ReadProgress(history::NowMillis(), &error);
+    ASSERT_TRUE(progress) << error;
+    const auto answered = recorder->ChangeMark();
+    ASSERT_TRUE(answered);
+    EXPECT_NE(*answered, *before);
+    EXPECT_EQ(recorder->ChangeMark(), answered) << "a read changes nothing";
+
+    recorder->EraseHistory();
+    const auto erased = recorder->ChangeMark();
+    ASSERT_TRUE(erased);
+    EXPECT_NE(*erased, *answered);
+    const auto gone = recorder->ReadFactDetail(core::kAddition, 5, 7, &error);
+    ASSERT_TRUE(gone) << error;
+    EXPECT_EQ(gone->answered, 0);
+    gc().QuitGame();
+    Settle();
+}
+
 // A lock another program holds when the game starts: the history opens all the same (an up
 // to date file needs no write lock to open) and its answers wait for the lock to go.
 class HistorySceneLockedAtStart : public HistoryScene {
@@ -422,6 +460,14 @@ TEST_F(HistorySceneReadOnly, AnUnwritableDirectoryLeavesTheDrillPlayingWithOneLi
     EXPECT_FALSE(NoticeShown());
     AnswerAndWait(true);
     EXPECT_FALSE(NoticeShown()) << "the same trouble is not told again";
+    // The views find nothing to read and say why.
+    auto* recorder = scene().FindComponent<history::HistoryRecorder>();
+    ASSERT_TRUE(recorder);
+    EXPECT_FALSE(recorder->HasHistory());
+    EXPECT_FALSE(recorder->ChangeMark());
+    std::string error;
+    EXPECT_FALSE(recorder->ReadProgress(history::NowMillis(), &error));
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace
