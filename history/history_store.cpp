@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -441,28 +440,6 @@ Millis NowMillis() {
 void SetClock(std::function<Millis()> clock) {
     std::lock_guard<std::mutex> lock(clockMutex);
     clockOverride = std::move(clock);
-}
-
-std::string IsoUtc(Millis t, bool basic) {
-    Millis seconds = t / 1000;
-    int64_t ms = t % 1000;
-    if (ms < 0) {
-        ms += 1000;
-        --seconds;
-    }
-    const std::time_t tt = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    gmtime_r(&tt, &tm);
-    char out[96];
-    if (basic) {
-        std::snprintf(out, sizeof out, "%04d%02d%02dT%02d%02d%02dZ", tm.tm_year + 1900,
-                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    } else {
-        std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                      static_cast<int>(ms));
-    }
-    return out;
 }
 
 const char* KindName(core::DrillKind kind) {

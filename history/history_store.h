@@ -14,22 +14,17 @@
 #include <thread>
 
 #include "core/drill_record.h"
+#include "history/local_day.h"  // Millis, IsoUtc
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace numerate::history {
 
-// UTC milliseconds since 1970.
-using Millis = int64_t;
-
 // The wall clock the history stamps its rows with. Tests set their own; an empty function
 // restores the system clock.
 Millis NowMillis();
 void SetClock(std::function<Millis()> clock);
-
-// "2026-12-24T03:30:05.250Z"; with `basic`, "20261224T033005Z" (for file names).
-std::string IsoUtc(Millis t, bool basic = false);
 
 // The stored name of a drill kind ("game", "learn", "table", "practice").
 const char* KindName(core::DrillKind kind);

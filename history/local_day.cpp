@@ -2,6 +2,7 @@
 // midnight that happens twice depends on the call before it).
 #include "history/local_day.h"
 
+#include <cstdio>
 #include <ctime>
 
 namespace numerate::history {
@@ -64,6 +65,47 @@ Millis LocalDayStart(int64_t day) {
             after = mid;
     }
     return after;
+}
+
+std::string IsoDate(int64_t day) {
+    const CivilDate date = DateOfDay(day);
+    char out[48];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return out;
+}
+
+std::optional<int64_t> ParseIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    auto number = [&](size_t from, size_t n) {
+        int v = 0;
+        for (size_t i = from; i < from + n; ++i) v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    const int64_t day = DayOfDate(y, m, d);
+    const CivilDate back = DateOfDay(day);
+    if (back.year != y || back.month != m || back.day != d) return std::nullopt;
+    return day;
+}
+
+std::string IsoUtc(Millis t, bool basic) {
+    const int64_t day = FloorDiv(t, kDayMillis);
+    const Millis inDay = t - day * kDayMillis;
+    const CivilDate date = DateOfDay(day);
+    const int hour = static_cast<int>(inDay / kHourMillis),
+              minute = static_cast<int>(inDay / 60'000 % 60),
+              second = static_cast<int>(inDay / 1000 % 60), ms = static_cast<int>(inDay % 1000);
+    char out[96];
+    if (basic) {
+        std::snprintf(out, sizeof out, "%04d%02d%02dT%02d%02d%02dZ", date.year, date.month,
+                      date.day, hour, minute, second);
+    } else {
+        std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", date.year, date.month,
+                      date.day, hour, minute, second, ms);
+    }
+    return out;
 }
 
 }  // namespace numerate::history

@@ -2,7 +2,6 @@
 #include "scene/fluency_map.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "core/glyphs.h"
 #include "core/operation_id.h"
@@ -228,9 +227,8 @@ void FluencyMap::ShowDetail(int fact) {
                 median.replace(at, 3, line);
             text += "    " + Text("fluency_median", "Median time") + ": " + median;
         }
-        const history::CivilDate date = history::DateOfDay(history::LocalDay(d->lastAsked));
-        std::snprintf(line, sizeof line, "%04d-%02d-%02d", date.year, date.month, date.day);
-        text += "\n" + Text("fluency_last", "Last answered") + ": " + line;
+        text += "\n" + Text("fluency_last", "Last answered") + ": " +
+                history::IsoDate(history::LocalDay(d->lastAsked));
         // What the memory model makes of it now, in words a parent reads at a glance.
         // (at the next session, a day on: a fact answered a minute ago is known now).
         if (f) {

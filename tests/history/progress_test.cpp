@@ -14,6 +14,7 @@
 #include "history/local_day.h"
 #include "history/reports.h"
 #include "tests/history/history_db.h"
+#include "tests/history/zones.h"
 #include "tests/support/temp_dir.h"
 
 namespace numerate::testing {
@@ -26,26 +27,6 @@ using history::TimedAnswer;
 constexpr Millis kHour = 3'600'000;
 constexpr Millis kDay = history::kDayMillis;
 constexpr Millis kNoon = 1798113600000;  // 2026-12-24T12:00:00Z
-
-// Sets the process's time zone for a test; POSIX rules need no zone files.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
 
 // n answers of one operation, a minute apart from `at`; the first `right` right; the last
 // `timeouts` of them ran out of time.
@@ -96,20 +77,6 @@ TEST(LocalDayTest, ClockChangesMakeDaysOf23And25Hours) {
     ASSERT_EQ(series.size(), 1u);
     EXPECT_EQ(series[0].answered[0], 10);
 }
-
-// Zones whose clocks skip or repeat midnight, move by half an hour or sit 14 hours from UTC,
-// as POSIX rules (no zone files needed) for 2026.
-struct OddZone {
-    const char* name;
-    const char* rule;
-} const kOddZones[] = {
-    {"Havana: midnight twice in November", "CST5CDT,M3.2.0/0,M11.1.0/1"},
-    {"Azores: midnight skipped in March, twice in October", "<-01>1<+00>,M3.5.0/0,M10.5.0/1"},
-    {"Adak", "HST10HDT,M3.2.0,M11.1.0"},
-    {"Kiritimati", "<+14>-14"},
-    {"Santiago: changes at midnight", "<-04>4<-03>,M9.1.6/24,M4.1.6/24"},
-    {"Lord Howe: half an hour", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0"},
-};
 
 TEST(LocalDayTest, EveryDayStartsAtItsFirstMidnightInZonesWithOddClocks) {
     const int64_t first = history::DayOfDate(2026, 1, 1), last = history::DayOfDate(2026, 12, 31);

@@ -89,15 +89,9 @@ int Unreadable(const std::string& message) {
 // YYYY-MM-DD as the local midnight that starts it: exactly four digits, a dash, two digits,
 // a dash, two digits, a day that exists.
 std::optional<Millis> ParseDate(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    const int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(5, 2)),
-              d = std::stoi(text.substr(8, 2));
-    const int64_t day = history::DayOfDate(y, m, d);
-    const history::CivilDate back = history::DateOfDay(day);
-    if (back.year != y || back.month != m || back.day != d) return std::nullopt;
-    return history::LocalDayStart(day);
+    const std::optional<int64_t> day = history::ParseIsoDate(text);
+    if (!day) return std::nullopt;
+    return history::LocalDayStart(*day);
 }
 
 // The latest time taken as now: the year 9999.
