@@ -399,21 +399,35 @@ void SdlRenderer::AddLine(const DrawItem& item) {
                     {colour.r, colour.g, colour.b, colour.a});
         return;
     }
-    // One quad along the segment, lengthened by half its width at each end for the caps.
+    // The round caps of the own loops: a quad along the segment and a half disc at each end,
+    // fanned around the end itself, so that the pieces meet edge to edge without an overlap
+    // (which would show twice under alpha) and no triangle spans the whole line.
     float dx = b.x - a.x, dy = b.y - a.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length > 0)
         dx /= length, dy /= length;
     else
         dx = 1, dy = 0;
-    const float nx = -dy * half, ny = dx * half, ex = dx * half, ey = dy * half;
+    const float nx = -dy * half, ny = dx * half;
     SetBlend(SDL_BLENDMODE_BLEND);
-    const SDL_FPoint p[4] = {{a.x - ex + nx, a.y - ey + ny},
-                             {a.x - ex - nx, a.y - ey - ny},
-                             {b.x + ex - nx, b.y + ey - ny},
-                             {b.x + ex + nx, b.y + ey + ny}};
+    const SDL_FPoint p[4] = {
+        {a.x + nx, a.y + ny}, {a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}};
     const SDL_Color c[4] = {colour, colour, colour, colour};
-    AddQuad(p, c, nullptr);
+    if (length > 0) AddQuad(p, c, nullptr);
+    const int seg = std::clamp(static_cast<int>(half), 4, 16);
+    for (int end = 0; end < 2; ++end) {
+        // From the side of +normal round the outside of the end to the side of -normal.
+        const SDL_FPoint centre = end ? b : a;
+        const float sign = end ? 1.0f : -1.0f;  // the outward direction along the line
+        outer_.clear();
+        for (int i = 0; i <= seg; ++i) {
+            const float t = kPi * i / seg, cs = std::cos(t), sn = std::sin(t);
+            const float side = end ? -cs : cs;
+            outer_.push_back({centre.x + side * nx + sign * sn * dx * half,
+                              centre.y + side * ny + sign * sn * dy * half});
+        }
+        AddPolygonFan(centre, outer_, colour);
+    }
 }
 
 Rect SdlRenderer::BoundsOf(const DrawItem& item) {
