@@ -158,8 +158,9 @@ fi
 
 # Paths owned by no package that are the system's own: the loader's cache, the kernel's files,
 # and the system's time zone (a link that the C library follows when it exists; without it the
-# days are UTC's).
-grep -vE "^($root/|$home/|$work/|/proc/|/sys/|/dev/|/etc/ld\.so\.cache$|/etc/localtime$)" "$work/used" >"$work/outside" || true
+# days are UTC's). The work folder itself is opened too: the screenshots are written into it,
+# and a file written whole flushes its folder.
+grep -vE "^($root/|$home/|$work/|$work\$|/proc/|/sys/|/dev/|/etc/ld\.so\.cache$|/etc/localtime$)" "$work/used" >"$work/outside" || true
 
 # The packages the dependencies pull in (installed here), and who owns each path.
 dpkg-query -W -f='${Package}\t${db:Status-Abbrev}\t${Provides}\t${Pre-Depends}, ${Depends}\n' >"$work/db"
