@@ -25,6 +25,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "report/pdf_writer.h"
+#include "report/report_data.h"
+#include "report/report_layout.h"
 #include "scene/fluency_map.h"
 #include "scene/main_scene.h"
 #include "ui/menu_controller.h"
@@ -294,6 +297,27 @@ void BM_OverTimeReadOfAMillion(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(history::ReadProgress(store->db(), kNow, &error));
 }
 BENCHMARK(BM_OverTimeReadOfAMillion)->Unit(benchmark::kMillisecond);
+
+// The printed report of a million answers, as numerate-history report and the game's Report
+// button make it: the open, the read, the layout and the PDF written (the pages' bytes as a
+// counter). Arg 0 stops after the layout (what the browser build does before its picture).
+void BM_ReportOfAMillion(benchmark::State& state) {
+    const std::string& path = MillionAnswers();
+    const std::string out = std::filesystem::path(path).parent_path() / "report.pdf";
+    std::string error;
+    const report::Strings strings;
+    for (auto _ : state) {
+        auto store = history::HistoryStore::Open(path, history::OpenMode::Reader).store;
+        auto data = report::ReadReport(store->db(), kNow, report::kDefaultDays,
+                                       history::kDefaultFluencySeconds, &error);
+        const report::Document doc = report::BuildReport(*data, strings);
+        if (state.range(0) == 1 && !report::WritePdf(doc, out, &error))
+            state.SkipWithError(error.c_str());
+    }
+    if (state.range(0) == 1)
+        state.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(out));
+}
+BENCHMARK(BM_ReportOfAMillion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The view over time opening on the real scene (headless) over that history: the read, the
 // layout of every chart and the first frame that draws them.

@@ -12,6 +12,7 @@
 #include "platform/focus.h"
 #include "scene/fit_width.h"
 #include "scene/fluency_map.h"
+#include "scene/report_dialog.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/menu_controller.h"
@@ -52,7 +53,9 @@ void BuildProgressView(SceneRefs& refs) {
     Scene& s = *refs.scene;
     GameObject& panel = MakePanel(s, refs.views, "Progress");
     refs.panel(core::View::Progress) = &panel;
-    MakeViewTitle(s, panel, {.text = "Progress", .key = "progress_title"});
+    // Narrower than other views' titles: the Report button sits at its right, left of the
+    // tester unlock's corner.
+    MakeViewTitle(s, panel, {.text = "Progress", .key = "progress_title", .width = 1080 - 2 * 320});
     FluencyMap& map = panel.AddComponent<FluencyMap>();
     map.game = refs.gameController;
     map.recorder = refs.history;
@@ -313,6 +316,7 @@ void WireProgress(SceneRefs& refs) {
                        .erase = [map] {
                            if (map) map->EraseHistory();
                        }});
+    BuildReportButton(refs, *panel);
 }
 
 }  // namespace numerate::scene

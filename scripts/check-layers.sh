@@ -13,6 +13,7 @@ persist  2
 history  2
 i18n     3
 services 4
+report   4
 ui       5
 drill    6
 stats    7

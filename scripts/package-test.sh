@@ -263,7 +263,9 @@ if [[ -f "$history_page" ]]; then
     LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$history_page" 2>/dev/null | col -b >"$work/history.man"
     for tag in "summary [--since DATE]" "facts OPERATION" \
                "export --format csv|json [--since DATE] [OUTPUT]" "erase [--yes]" \
-               "chart --out PICTURE.png [--days N] [--lang TAG] [--size WxH]"; do
+               "chart --out PICTURE.png [--days N] [--lang TAG] [--size WxH]" \
+               "report --out REPORT.pdf [--player NAME] [--lang TAG] [--days N]" \
+               "class --out CLASS.pdf [--operation OPERATION] [--lang TAG] EXPORT.json ..."; do
         grep -qxF "       $tag" "$work/history.man" || fail "numerate-history(1) renders no tag line '$tag'"
     done
 fi

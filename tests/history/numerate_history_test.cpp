@@ -16,6 +16,7 @@
 
 #include "history/history_store.h"
 #include "platform/players.h"
+#include "platform/version.h"
 #include "tests/history/history_db.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,6 +36,16 @@ std::string Slurp(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// JSON answers as export writes them: each ends with the player's name (null without
+// --player) and the version of the program.
+std::string WithWriter(std::string rows, const std::string& player = "null") {
+    const std::string tail = ",\"player\":" + player + ",\"version\":\"" +
+                             std::string(numerate::platform::ProjectVersion()) + "\"}";
+    for (size_t at = rows.find('}'); at != std::string::npos; at = rows.find('}', at + tail.size()))
+        rows.replace(at, 1, tail);
+    return rows;
 }
 
 class NumerateHistory : public ::testing::Test {
@@ -218,29 +229,37 @@ TEST_F(NumerateHistory, CsvExportReadsBackThroughPythonsCsvModule) {
 TEST_F(NumerateHistory, JsonExportHasOneObjectPerAnswer) {
     Result r = Run("export --format json --since 2026-12-24");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "[\n"
-              "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00."
-              "000Z\",\"asked\":"
-              "\"2026-12-24T08:00:03.125Z\",\"operation\":\"subtraction\",\"left\":15,\"right\":8,"
-              "\"result\":7,"
-              "\"answer\":7,\"correct\":true,\"seconds\":2.250,\"input\":\"typed\"},\n"
-              "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00."
-              "000Z\",\"asked\":"
-              "\"2026-12-24T08:00:06.000Z\",\"operation\":\"subtraction\",\"left\":15,\"right\":8,"
-              "\"result\":7,"
-              "\"answer\":8,\"correct\":false,\"seconds\":1.250,\"input\":null},\n"
-              "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00."
-              "000Z\",\"asked\":"
-              "\"2026-12-24T08:00:09.000Z\",\"operation\":\"subtraction\",\"left\":30,\"right\":8,"
-              "\"result\":22,"
-              "\"answer\":22,\"correct\":true,\"seconds\":5.000,\"input\":\"typed\"},\n"
-              "{\"session\":5,\"session_kind\":\"later, "
-              "\\\"quoted\\\"\",\"session_start\":\"2026-12-24T09:00:00.000Z\","
-              "\"asked\":\"2026-12-24T09:00:01.000Z\",\"operation\":\"addition\",\"left\":10,"
-              "\"right\":10,\"result\":20,"
-              "\"answer\":20,\"correct\":true,\"seconds\":0.750,\"input\":\"typed\"}\n"
-              "]\n");
+    EXPECT_EQ(
+        r.out,
+        WithWriter(
+            "[\n"
+            "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00."
+            "000Z\",\"asked\":"
+            "\"2026-12-24T08:00:03.125Z\",\"operation\":\"subtraction\",\"left\":15,\"right\":8,"
+            "\"result\":7,"
+            "\"answer\":7,\"correct\":true,\"seconds\":2.250,\"input\":\"typed\"},\n"
+            "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00."
+            "000Z\",\"asked\":"
+            "\"2026-12-24T08:00:06.000Z\",\"operation\":\"subtraction\",\"left\":15,\"right\":8,"
+            "\"result\":7,"
+            "\"answer\":8,\"correct\":false,\"seconds\":1.250,\"input\":null},\n"
+            "{\"session\":4,\"session_kind\":\"learn\",\"session_start\":\"2026-12-24T08:00:00."
+            "000Z\",\"asked\":"
+            "\"2026-12-24T08:00:09.000Z\",\"operation\":\"subtraction\",\"left\":30,\"right\":8,"
+            "\"result\":22,"
+            "\"answer\":22,\"correct\":true,\"seconds\":5.000,\"input\":\"typed\"},\n"
+            "{\"session\":5,\"session_kind\":\"later, "
+            "\\\"quoted\\\"\",\"session_start\":\"2026-12-24T09:00:00.000Z\","
+            "\"asked\":\"2026-12-24T09:00:01.000Z\",\"operation\":\"addition\",\"left\":10,"
+            "\"right\":10,\"result\":20,"
+            "\"answer\":20,\"correct\":true,\"seconds\":0.750,\"input\":\"typed\"}\n"
+            "]\n"));
+    // The player's name, escaped as every string.
+    r = Run("export --format json --since 2026-12-24 --player 'Zoë \"Z\"'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(WithWriter("\"input\":\"typed\"}", "\"Zoë \\\"Z\\\"\"")),
+              std::string::npos)
+        << r.out;
     r = Run("export --format json --since 2027-01-01");
     EXPECT_EQ(r.out, "[]\n");
 }

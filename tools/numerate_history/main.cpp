@@ -26,6 +26,7 @@
 #include "platform/players.h"
 #include "platform/version.h"
 #include "tools/numerate_history/chart.h"
+#include "tools/numerate_history/report_commands.h"
 
 using namespace numerate;
 using history::Millis;
@@ -50,10 +51,12 @@ constexpr const char* kHelp =
     "  facts OPERATION             the 100 basic facts of addition, subtraction,\n"
     "                              multiplication or division as 10 x 10 tables of accuracy\n"
     "                              and median answer time\n"
-    "  export --format csv|json [--since DATE] [--force] [FILE]\n"
+    "  export --format csv|json [--since DATE] [--force] [--player NAME] [FILE]\n"
     "                              every answer with its session's kind and start, to FILE or\n"
     "                              standard output; times in ISO 8601 UTC; FILE is a new name\n"
-    "                              or, with --force, a regular file to replace\n"
+    "                              or, with --force, a regular file to replace; in JSON each\n"
+    "                              answer also names the player (NAME, or null) and the\n"
+    "                              version of the program that wrote it\n"
     "  erase [--yes]               empties the history; without --yes only says what it would\n"
     "                              erase\n"
     "  chart --out FILE.png [--days N] [--lang TAG] [--size WxH]\n"
@@ -64,6 +67,20 @@ constexpr const char* kHelp =
     "                              1080x1920 unless --size says otherwise; in the language of\n"
     "                              TAG (en, de, ru, fr, es, pt, jp, cn) or the desktop's; days\n"
     "                              are local days of the time zone (TZ)\n"
+    "  report --out FILE.pdf [--player NAME] [--lang TAG] [--days N] [--fluency S]\n"
+    "                              the player's printable report, as the game's Report button\n"
+    "                              writes it: the fluency map of each operation practised, the\n"
+    "                              facts to work on next, the days and minutes of practice and\n"
+    "                              the accuracy and answer-time charts of the last N days (30\n"
+    "                              by default, 1 to 365), a summary in words; facts are fluent\n"
+    "                              within S seconds (2, 3, 5 or 10; 3 by default); NAME heads\n"
+    "                              it; in the language of TAG or the desktop's\n"
+    "  class --out FILE.pdf [--operation OPERATION] [--lang TAG] [--fluency S] EXPORT...\n"
+    "                              one PDF for a class from the JSON exports of its children\n"
+    "                              (export --format json): a row per child, a column per table\n"
+    "                              of OPERATION (multiplication by default) coloured by\n"
+    "                              fluency, and the facts the class misses most; an export of\n"
+    "                              a newer version is refused\n"
     "  --help                      this text\n"
     "  --version                   the version of the program\n"
     "\n"
@@ -147,6 +164,7 @@ struct Options {
     std::string format;
     bool yes = false;
     bool force = false;
+    std::optional<std::string> player;  // the name export writes into each JSON answer
     std::vector<std::string> positional;
     tools::ChartOptions chart;
     size_t days = history::kSeriesLength;
@@ -171,6 +189,9 @@ std::string ParseOptions(const std::vector<std::string>& args, size_t from, bool
             o.yes = true;
         } else if (allowFormat && a == "--force") {
             o.force = true;
+        } else if (allowFormat && (a == "--player" || a.starts_with("--player="))) {
+            if (a == "--player" && i + 1 >= args.size()) return "--player needs a name";
+            o.player = a == "--player" ? args[++i] : a.substr(9);
         } else if (a.size() > 1 && a[0] == '-') {
             return "unknown option: " + a;
         } else {
@@ -301,6 +322,9 @@ int Export(sqlite3* db, const Options& o) {
             return 1;
         }
     }
+    // Who and which program, so that exports of several devices can be read together.
+    const std::string player = o.player ? JsonString(*o.player) : "null";
+    const std::string version = JsonString(std::string(platform::ProjectVersion()));
     std::string line;
     auto put = [&] { std::fwrite(line.data(), 1, line.size(), out); };
     line = csv ? "session,session_kind,session_start,asked,operation,left,right,result,answer,"
@@ -335,7 +359,8 @@ int Export(sqlite3* db, const Options& o) {
                         ",\"answer\":" + (r.given ? given : "null") +
                         ",\"correct\":" + (r.correct ? "true" : "false") +
                         ",\"seconds\":" + (seconds.empty() ? "null" : seconds) + ",\"input\":" +
-                        (r.typed ? std::string("\"") + InputName(r.typed) + "\"" : "null") + "}";
+                        (r.typed ? std::string("\"") + InputName(r.typed) + "\"" : "null") +
+                        ",\"player\":" + player + ",\"version\":" + version + "}";
             }
             put();
         },
@@ -563,6 +588,10 @@ int main(int argc, char** argv) {
         problem = ParseOptions(args, i, false, false, true, o);
     else if (command == "chart")
         problem = ParseChartOptions(args, i, o);
+    else if (command == "report")
+        problem = tools::ReportUsageProblem(args, i);
+    else if (command == "class")
+        return tools::ClassCommand(args, i);
     else
         return Usage("unknown command: " + command);
     if (!problem.empty()) return Usage(problem);
@@ -577,5 +606,6 @@ int main(int argc, char** argv) {
     if (command == "summary") return Summary(db, o);
     if (command == "facts") return Facts(db, o);
     if (command == "chart") return Chart(db, o);
+    if (command == "report") return tools::ReportCommand(db, args, i);
     return Export(db, o);
 }

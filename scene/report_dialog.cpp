@@ -1,0 +1,188 @@
+#include "scene/report_dialog.h"
+
+#include <cstdio>
+
+#include "history/history_recorder.h"
+#include "history/history_store.h"
+#include "history/local_day.h"
+#include "i18n/language.h"
+#include "platform/app_paths.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/url_opener.h"
+#include "report/pdf_writer.h"
+#include "report/report_data.h"
+#include "report/report_layout.h"
+#include "report/report_text.h"
+#include "scene/scene_refs.h"
+#include "scene/views.h"
+#include "scene/widgets.h"
+
+namespace numerate::scene {
+
+namespace {
+
+std::string Text(const char* key, const char* english) {
+    if (!i18n::Language::instance) return english;
+    return i18n::Language::instance->GetString(key).value_or(english);
+}
+
+// The words of the language in use, as the game holds them.
+report::Strings CurrentStrings() {
+    const i18n::Language* l = i18n::Language::instance;
+    if (!l || l->currentLanguageUnit.name.empty()) return {};
+    const std::string& tag = l->currentLanguageUnit.name;
+    return report::Strings(tag, l->Strings, i18n::FontRoleForTag(tag));
+}
+
+// A file path as a file:// address, every byte outside the unreserved ones escaped.
+std::string FileUrl(const std::string& path) {
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            url += hex;
+        }
+    }
+    return url;
+}
+
+// On the panel: hides the dialog when the panel is hidden.
+class CloseReportWithPanel : public platform::Component {
+public:
+    GameObject* dialog = nullptr;
+
+protected:
+    void OnDisable() override {
+        if (dialog) dialog->SetActive(false);
+    }
+};
+
+}  // namespace
+
+std::string ReportWriter::FileName(int64_t localDay, const char* extension) {
+    const history::CivilDate d = history::DateOfDay(localDay);
+    char name[64];
+    std::snprintf(name, sizeof name, "numerate-report-%04d-%02d-%02d.%s", d.year, d.month, d.day,
+                  extension);
+    return name;
+}
+
+bool ReportWriter::Write() {
+    std::string error;
+    bool ok = false;
+    history::HistoryStore* store = recorder ? recorder->store() : nullptr;
+    if (!store) {
+        error = "no practice history is open";
+    } else {
+        // Answers just given are part of the report.
+        recorder->WaitForPending();
+        const history::Millis now = history::NowMillis();
+        std::optional<report::ReportData> data = report::ReadReport(
+            store->db(), now, report::kDefaultDays, history::FluencySeconds(), &error);
+        if (data) {
+            const report::Document doc = report::BuildReport(*data, CurrentStrings());
+            const std::string folder = platform::PersistentDataPath() + "/Reports";
+            path_ = folder + "/" + FileName(history::LocalDay(now), "pdf");
+            ok =
+                platform::CreateDirectories(folder, &error) && report::WritePdf(doc, path_, &error);
+        }
+    }
+    if (ok) {
+        platform::Log::Info("Wrote the report " + path_);
+    } else {
+        platform::Log::Warning("The report could not be written: " + error);
+        path_.clear();
+    }
+    if (title)
+        title->SetText(ok ? Text("report_written", "Report written to")
+                          : Text("report_failed", "The report could not be written"));
+    if (where) where->SetText(ok ? path_ : error);
+    if (open) open->gameObject().SetActive(ok);
+    if (dialog) dialog->SetActive(true);
+    return ok;
+}
+
+void ReportWriter::OpenFile() {
+    if (!path_.empty()) platform::OpenUrl(FileUrl(path_));
+}
+
+void BuildReportButton(SceneRefs& refs, GameObject& panel) {
+    Scene& s = *refs.scene;
+    ReportWriter& writer = panel.AddComponent<ReportWriter>();
+    writer.recorder = refs.history;
+    ReportWriter* self = &writer;
+
+    // In the top bar, between the view's title and the top-right corner, which the tester
+    // unlock takes (160 wide).
+    platform::Button& button =
+        MakeButton(s, &panel,
+                   {.name = "Report",
+                    .caption = "Report",
+                    .key = "report_button",
+                    .box = {.anchor = kTop,
+                            .position = {540 - 170 - 70, -theme::kTopBarHeight / 2},
+                            .size = {140, theme::kTouchHeight}},
+                    .face = theme::kSurface,
+                    .fontSize = theme::kCaptionSize,
+                    .captionPadding = {8, 8, 8, 8},
+                    .fitMin = 20,
+                    .onClick = [self] { self->Write(); }});
+    // A build without a PDF writer (Windows) shows no button.
+    button.gameObject().SetActive(report::CanWritePdf());
+
+    GameObject& dialog = s.CreateObject("ReportDialog", refs.overlays);
+    dialog.rect().Stretch();
+    GameObject* d = &dialog;
+    Dialog built = MakeDialog(
+        s, dialog,
+        {.cardSize = {900, 600},
+         .title = {.name = "Title",
+                   .text = "Report written to",
+                   .key = "",
+                   .box = {.anchor = kTop, .position = {0, -100}, .size = {800, 110}},
+                   .fontSize = theme::kTitleSize * 0.6f,
+                   .fitMin = 30},
+         .text = LabelDef{.name = "Where",
+                          .text = "",
+                          .key = "",
+                          .box = {.anchor = kTop, .position = {0, -260}, .size = {800, 200}},
+                          .fontSize = theme::kCaptionSize,
+                          .color = theme::kTextSecondary,
+                          .fitMin = 22},
+         .buttons = {{.name = "Close",
+                      .caption = "Close",
+                      .key = "report_close",
+                      .face = theme::kSwitchOff,
+                      .fitMin = 30,
+                      .shortcut = platform::Key::Escape,
+                      .onClick = [d] { d->SetActive(false); }},
+                     {.name = "Open",
+                      .caption = "Open",
+                      .key = "report_open",
+                      .fitMin = 30,
+                      .onClick =
+                          [d, self] {
+                              d->SetActive(false);
+                              self->OpenFile();
+                          }}},
+         .buttonsBottom = 50});
+    dialog.SetActive(false);
+    writer.dialog = &dialog;
+    if (GameObject* card = built.card) {
+        if (GameObject* t = card->FindChild("Title"))
+            writer.title = t->GetComponent<platform::TextLabel>();
+        if (GameObject* w = card->FindChild("Where")) {
+            writer.where = w->GetComponent<platform::TextLabel>();
+            if (writer.where) writer.where->SetWordWrap(true);
+        }
+    }
+    if (built.buttons.size() == 2) writer.open = built.buttons[1];
+    panel.AddComponent<CloseReportWithPanel>().dialog = &dialog;
+}
+
+}  // namespace numerate::scene

@@ -1,0 +1,46 @@
+// The Progress view's Report button: it writes the printable report of the player's history
+// (report/report_layout.h, the same pages as numerate-history report) and says in a dialog
+// where it went, with a button that opens it. On the desktop the report is a PDF in the data
+// directory's Reports folder; in the browser, a picture of its first page, offered as a
+// download.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/label.h"
+#include "platform/selectable.h"
+
+namespace numerate::history {
+class HistoryRecorder;
+}
+
+namespace numerate::scene {
+
+struct SceneRefs;
+
+class ReportWriter : public platform::Component {
+public:
+    // Scene fields.
+    history::HistoryRecorder* recorder = nullptr;
+    platform::GameObject* dialog = nullptr;
+    platform::TextLabel* title = nullptr;
+    platform::TextLabel* where = nullptr;  // the file's path, or the reason it failed
+    platform::Button* open = nullptr;
+
+    // Writes the report now and opens the dialog; true when the file was written.
+    bool Write();
+    void OpenFile();  // hands the file to the desktop (its PDF viewer)
+    const std::string& lastPath() const { return path_; }
+    // The name the player's report gets on a day: "numerate-report-2026-12-31.pdf".
+    static std::string FileName(int64_t localDay, const char* extension);
+
+private:
+    std::string path_;
+};
+
+// Adds the button to the Progress view's top bar and the dialog to the overlays.
+void BuildReportButton(SceneRefs& refs, platform::GameObject& panel);
+
+}  // namespace numerate::scene
