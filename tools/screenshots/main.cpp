@@ -35,6 +35,10 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/selectable.h"
 #include "platform/version.h"
+#include "report/pdf_writer.h"
+#include "report/report_data.h"
+#include "report/report_layout.h"
+#include "report/report_text.h"
 #include "scene/main_scene.h"
 #include "services/debug_controller.h"
 #include "services/rate_app_controller.h"
@@ -256,11 +260,33 @@ public:
         OpenFromMain("Canvas/Views/Progress/OverTime");
         Shot("24_over_time");
         Back();
+        ReportPages();
         return ok_;
     }
 
 private:
     drill::GameController& Drill() { return *drill::GameController::instance; }
+
+    // The printed report of the history, as the Progress view's Report button writes it.
+    void ReportPages() {
+        auto* recorder = engine_.scene()->FindComponent<history::HistoryRecorder>();
+        if (!recorder || !recorder->store() || !report::CanWritePdf()) return;
+        recorder->WaitForPending();
+        std::string error;
+        const auto data =
+            report::ReadReport(recorder->store()->db(), history::NowMillis(), report::kDefaultDays,
+                               history::FluencySeconds(), &error);
+        const i18n::Language* l = i18n::Language::instance;
+        const report::Strings strings =
+            l ? report::Strings(l->currentLanguageUnit.name, l->Strings,
+                                i18n::FontRoleForTag(l->currentLanguageUnit.name))
+              : report::Strings();
+        const std::string path = out_ + "/41_report.pdf";
+        if (!data || !report::WritePdf(report::BuildReport(*data, strings), path, &error)) {
+            std::fprintf(stderr, "numerate-screenshots: %s: %s\n", path.c_str(), error.c_str());
+            ok_ = false;
+        }
+    }
 
     // Multiplication facts in every state, as a few weeks of learn drills leave them: the
     // small tables fluent, a few slipping, the large ones being learnt or new.

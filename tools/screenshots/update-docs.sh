@@ -15,6 +15,10 @@ dest="$root/docs/screenshots"
 find "$dest/en" "$dest/jp" "$dest/ru" -name '*.png' ! -name '*_deuteranopia.png' -delete 2>/dev/null || true
 mkdir -p "$dest/en" "$dest/jp" "$dest/ru"
 cp "$out"/540x960/en/*.png "$dest/en/"
+# The first page of the printed report, as poppler draws it.
+if command -v pdftoppm >/dev/null 2>&1; then
+    pdftoppm -r 80 -png -singlefile -f 1 -l 1 "$out/540x960/en/41_report.pdf" "$dest/en/41_report"
+fi
 for lang in jp ru; do
     cp "$out/540x960/$lang/01_main_menu.png" "$out/540x960/$lang/06_game_timed.png" "$out/540x960/$lang/30_progress.png" \
         "$out/540x960/$lang/24_over_time.png" \
