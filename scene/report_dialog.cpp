@@ -9,6 +9,7 @@
 #include "platform/app_paths.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/players.h"
 #include "platform/url_opener.h"
 #include "report/pdf_writer.h"
 #include "report/report_data.h"
@@ -33,6 +34,16 @@ report::Strings CurrentStrings() {
     if (!l || l->currentLanguageUnit.name.empty()) return {};
     const std::string& tag = l->currentLanguageUnit.name;
     return report::Strings(tag, l->Strings, i18n::FontRoleForTag(tag));
+}
+
+// The name of the player who plays: the one whose folder the game plays in; empty for an
+// unnamed first player or an older version's layout.
+std::string PlayerName() {
+    const std::string folder = platform::PlayerDataPath();
+    const std::string data = platform::PersistentDataPath();
+    for (const platform::Player& p : platform::Players::List(data))
+        if (platform::Players::Folder(data, p.id) == folder) return p.name;
+    return "";
 }
 
 // A file path as a file:// address, every byte outside the unreserved ones escaped.
@@ -85,8 +96,9 @@ bool ReportWriter::Write() {
         std::optional<report::ReportData> data = report::ReadReport(
             store->db(), now, report::kDefaultDays, history::FluencySeconds(), &error);
         if (data) {
+            data->playerName = PlayerName();
             const report::Document doc = report::BuildReport(*data, CurrentStrings());
-            const std::string folder = platform::PersistentDataPath() + "/Reports";
+            const std::string folder = platform::PlayerDataPath() + "/Reports";
             path_ = folder + "/" + FileName(history::LocalDay(now), "pdf");
             ok =
                 platform::CreateDirectories(folder, &error) && report::WritePdf(doc, path_, &error);

@@ -13,8 +13,10 @@
 #include "history/history_store.h"
 #include "history/reports.h"
 #include "i18n/language.h"
+#include "platform/app_paths.h"
 #include "platform/image.h"
 #include "platform/label.h"
+#include "platform/players.h"
 #include "platform/time.h"
 #include "report/report_data.h"
 #include "report/report_layout.h"
@@ -92,9 +94,9 @@ protected:
 
     // Answers to a fact, each right (1 s) or wrong, at the times given.
     void Seed(int op, int x, int y, std::vector<std::pair<Millis, bool>> answers) {
-        auto store =
-            history::HistoryStore::Open(dataDir.File("history.sqlite3"), history::OpenMode::Game)
-                .store;
+        auto store = history::HistoryStore::Open(platform::PlayerDataPath() + "/history.sqlite3",
+                                                 history::OpenMode::Game)
+                         .store;
         ASSERT_TRUE(store);
         std::string e;
         const int64_t id =
@@ -231,6 +233,39 @@ TEST_F(ReportPages, AReportThatCannotBeWrittenSaysWhyAndOffersNothingToOpen) {
     drive.Key(platform::Key::Escape);
     Frames(2);
     EXPECT_FALSE(Object("Canvas/Overlays/ReportDialog").activeSelf());
+}
+
+// The game started for a second player of the data directory.
+class PlayerReport : public ReportPages {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform::Players::EnsureLayout(dataDir.path()));
+        mia = platform::Players::Add(dataDir.path(), "Mia 美", 3);
+        ASSERT_TRUE(mia);
+        platform::SetPlayerDataPath(platform::Players::Folder(dataDir.path(), mia->id));
+        ReportPages::SetUp();
+    }
+    std::optional<platform::Player> mia;
+};
+
+TEST_F(PlayerReport, CarriesTheirNameAndGoesIntoTheirFolder) {
+    SeedStates();
+    Open(View::Progress);
+    Click(kView + "/Report");
+    Frames(2);
+    const std::string pdf = Get<scene::ReportWriter>(kView).lastPath();
+    ASSERT_FALSE(pdf.empty()) << DialogText("Where");
+    EXPECT_EQ(pdf, platform::Players::Folder(dataDir.path(), mia->id) +
+                       "/Reports/numerate-report-2026-12-24.pdf");
+    const std::string text = dataDir.File("text");
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()), 0);
+    std::ifstream in(text);
+    std::stringstream read;
+    read << in.rdbuf();
+    // The name in two scripts, each from a font that has it, over this player's history.
+    EXPECT_NE(read.str().find("Mia 美"), std::string::npos) << read.str();
+    EXPECT_NE(read.str().find("Knows 11 of 100 multiplication facts"), std::string::npos)
+        << read.str();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "history/history_store.h"
 #include "history/reports.h"
+#include "platform/players.h"
 #include "platform/version.h"
 #include "tests/support/temp_dir.h"
 
@@ -252,6 +253,51 @@ TEST_F(ReportTool, TheClassSheetReadsTheChildrensExportsAndRefusesANewerVersion)
     EXPECT_NE(Poppler("pdftotext " + sheet + " -").find("cleo"), std::string::npos);
     EXPECT_EQ(Run("class --out " + sheet).status, 2);
     EXPECT_EQ(Run("class --out " + sheet + " --operation roots " + ada).status, 2);
+}
+
+// Two players in one data directory: the report and the export read the player named (after
+// the command or before it) or else the one who played last, and carry that player's name.
+TEST_F(ReportTool, ThePlayersReportAndExportNameThePlayerWhoseHistoryTheyRead) {
+    const std::string data = dir.File("home") + "/numerate";
+    ASSERT_TRUE(platform::Players::EnsureLayout(data));
+    ASSERT_TRUE(platform::Players::Update(data, "1", "Ана", 1));
+    const auto zoe = platform::Players::Add(data, "Zoë", 2);
+    ASSERT_TRUE(zoe);
+    platform::Players::SetLast(data, zoe->id);
+    std::filesystem::copy_file(db, platform::Players::Folder(data, "1") + "/history.sqlite3");
+    ASSERT_TRUE(
+        history::HistoryStore::Open(platform::Players::Folder(data, zoe->id) + "/history.sqlite3",
+                                    history::OpenMode::Game)
+            .store);
+    const std::string tool = "XDG_DATA_HOME='" + dir.File("home") +
+                             "' TZ=UTC0 NUMERATE_HISTORY_NOW=" + std::to_string(kNow) + " " +
+                             NUMERATE_HISTORY_TOOL + " ";
+    const std::string out = dir.File("r.pdf");
+    for (const std::string& args :
+         {"report --out " + out + " --player Ана --lang en", "--player Ана report --out " + out,
+          "--player 1 report --out " + out}) {
+        SCOPED_TRACE(args);
+        const Result r = Shell(tool + args, dir.File("stderr"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string text = Poppler("pdftotext " + out + " -");
+        EXPECT_NE(text.find("Ана"), std::string::npos) << text;
+        EXPECT_NE(text.find("Knows 17 of 100 multiplication facts"), std::string::npos) << text;
+    }
+    // The one who played last: Zoë, with nothing practised yet.
+    Result r = Shell(tool + "report --out " + out + " --lang en", dir.File("stderr"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = Poppler("pdftotext " + out + " -");
+    EXPECT_NE(text.find("Zoë"), std::string::npos) << text;
+    EXPECT_NE(text.find("No practice yet"), std::string::npos) << text;
+    r = Shell(tool + "export --format json --player Ана", dir.File("stderr"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"player\":\"Ана\""), std::string::npos) << r.out.substr(0, 300);
+    for (const char* bad :
+         {"--player Ана report --out x.pdf --player Zoë", "report --out x.pdf --player Cleo"}) {
+        r = Shell(tool + bad, dir.File("stderr"));
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_FALSE(r.err.empty()) << bad;
+    }
 }
 
 }  // namespace

@@ -569,11 +569,27 @@ int main(int argc, char** argv) {
         std::fputs(platform::Players::ListText(dataDirectory).c_str(), stdout);
         return 0;
     }
+    // The report and the export also take the player after the command, as their own option.
+    std::optional<std::string> commandPlayer;
+    if (command == "report" || command == "export")
+        for (size_t k = i; k < args.size(); ++k) {
+            if (args[k] == "--player" && k + 1 < args.size()) commandPlayer = args[k + 1];
+            if (args[k].starts_with("--player=")) commandPlayer = args[k].substr(9);
+        }
+    if (playerGiven && commandPlayer) return Usage("--player given twice");
+    // The name the report and the export write: the player's whose history it is, or with
+    // --db the name given.
+    std::optional<std::string> playerName = commandPlayer;
     if (path.empty()) {
+        const std::string who = playerGiven ? player : commandPlayer.value_or("");
         std::string error;
-        const std::string folder = platform::Players::FolderOf(dataDirectory, player, &error);
+        const std::string folder = platform::Players::FolderOf(dataDirectory, who, &error);
         if (folder.empty()) return Usage(error);
         path = folder + "/history.sqlite3";
+        const std::optional<platform::Player> found = platform::Players::Find(
+            dataDirectory, who.empty() ? platform::Players::Last(dataDirectory) : who);
+        playerName.reset();
+        if (found && !found->name.empty()) playerName = found->name;
     }
 
     Options o;
@@ -595,6 +611,7 @@ int main(int argc, char** argv) {
     else
         return Usage("unknown command: " + command);
     if (!problem.empty()) return Usage(problem);
+    o.player = playerName;
     if (command == "erase") return Erase(path, o);
 
     // Reports only read: never a migration, a checkpoint or a file left behind.
@@ -606,6 +623,6 @@ int main(int argc, char** argv) {
     if (command == "summary") return Summary(db, o);
     if (command == "facts") return Facts(db, o);
     if (command == "chart") return Chart(db, o);
-    if (command == "report") return tools::ReportCommand(db, args, i);
+    if (command == "report") return tools::ReportCommand(db, args, i, playerName);
     return Export(db, o);
 }

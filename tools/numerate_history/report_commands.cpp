@@ -152,7 +152,8 @@ std::string ReportUsageProblem(const std::vector<std::string>& args, size_t from
     return Parse(args, from, false, o);
 }
 
-int ReportCommand(sqlite3* db, const std::vector<std::string>& args, size_t from) {
+int ReportCommand(sqlite3* db, const std::vector<std::string>& args, size_t from,
+                  const std::optional<std::string>& player) {
     ReportOptions o;
     if (std::string p = Parse(args, from, false, o); !p.empty()) return Problem(2, p, true);
     if (!report::CanWritePdf()) return Problem(2, "this build writes no PDF (it has no cairo)");
@@ -164,7 +165,7 @@ int ReportCommand(sqlite3* db, const std::vector<std::string>& args, size_t from
     std::optional<report::ReportData> data =
         report::ReadReport(db, *now, o.days, o.fluencySeconds, &error);
     if (!data) return Problem(2, "cannot read the history: " + error);
-    data->playerName = o.player;
+    data->playerName = player.value_or("");
     return Write(report::BuildReport(*data, *strings), o.out);
 }
 

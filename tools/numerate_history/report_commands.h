@@ -2,6 +2,7 @@
 // button writes it) and `class` (one PDF of the exports of several children).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace numerate::tools {
 
 // Each parses its arguments (from `from` on) and returns the command's exit status: 0 done,
 // 1 the file could not be written, 2 bad usage or an input that cannot be read.
-int ReportCommand(sqlite3* db, const std::vector<std::string>& args, size_t from);
+// `player`: the name the report is headed with (none: no name line).
+int ReportCommand(sqlite3* db, const std::vector<std::string>& args, size_t from,
+                  const std::optional<std::string>& player);
 int ClassCommand(const std::vector<std::string>& args, size_t from);
 // Whether the arguments of `report` parse; "" when they do, else the problem (checked before
 // the history is opened, so bad usage never reads it).
