@@ -16,6 +16,17 @@ inline constexpr const char* kGlyphWrong = "\uF057";  // cross in a disc: a wron
 inline constexpr const char* kGlyphHalf = "\uF042";   // half-filled disc
 inline constexpr const char* kGlyphSoundOn = "\uF028";
 inline constexpr const char* kGlyphSoundOff = "\uF6A9";
+// The players' badges: a person outline for a player alone, a pen to edit, the animals.
+inline constexpr const char* kGlyphUser = "\uF007";
+inline constexpr const char* kGlyphPen = "\uF304";
+inline constexpr const char* kGlyphCat = "\uF6BE";
+inline constexpr const char* kGlyphDog = "\uF6D3";
+inline constexpr const char* kGlyphFish = "\uF578";
+inline constexpr const char* kGlyphFrog = "\uF52E";
+inline constexpr const char* kGlyphHorse = "\uF6F0";
+inline constexpr const char* kGlyphDove = "\uF4BA";
+inline constexpr const char* kGlyphHippo = "\uF6ED";
+inline constexpr const char* kGlyphOtter = "\uF700";
 
 inline constexpr const char* kColorGood = palette::kGood.code;  // good, green
 inline constexpr const char* kColorMiddling = palette::kMiddling.code;

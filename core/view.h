@@ -18,8 +18,10 @@ enum class View : int32_t {
     Game = 5,
     Languages = 6,
     Results = 7,
-    Progress = 8,  // the fluency map of the basic facts, and the practice drill
-    OverTime = 9,  // progress over time, from the practice history
+    Progress = 8,     // the fluency map of the basic facts, and the practice drill
+    OverTime = 9,     // progress over time, from the practice history
+    Players = 10,     // "Who's playing?": the players of the device
+    PlayerEdit = 11,  // a player's name and badge, added or changed
 };
 
 }  // namespace numerate::core
@@ -28,10 +30,12 @@ template <>
 struct numerate::platform::EnumNames<numerate::core::View> {
     using V = numerate::core::View;
     static constexpr EnumEntry<V> table[] = {
-        {V::MenuMain, "MenuMain"},     {V::MenuGame, "MenuGame"},       {V::MenuLearn, "MenuLearn"},
-        {V::Multitable, "Multitable"}, {V::Statisctics, "Statisctics"}, {V::Game, "Game"},
-        {V::Languages, "Languages"},   {V::Results, "Results"},         {V::Progress, "Progress"},
-        {V::OverTime, "OverTime"},
+        {V::MenuMain, "MenuMain"},       {V::MenuGame, "MenuGame"},
+        {V::MenuLearn, "MenuLearn"},     {V::Multitable, "Multitable"},
+        {V::Statisctics, "Statisctics"}, {V::Game, "Game"},
+        {V::Languages, "Languages"},     {V::Results, "Results"},
+        {V::Progress, "Progress"},       {V::OverTime, "OverTime"},
+        {V::Players, "Players"},         {V::PlayerEdit, "PlayerEdit"},
     };
 };
 

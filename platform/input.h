@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -82,6 +83,8 @@ struct InputState {
     std::vector<double> keyTimes;       // when each of them went down (PointerEvent::time)
     std::vector<PointerEvent> pointer;  // this frame's pointer events, in order
     bool focusLost = false;             // the window lost the keyboard focus this frame
+    std::string text;                   // the text typed this frame (UTF-8), as the system's
+                                        // keyboard layout and input method made it
     double frameTime = 0;  // the backend's clock at the frame's start: events without a time
 
     void PressKey(Key k, double at = -1) {
@@ -97,6 +100,7 @@ struct InputState {
         keyTimes.clear();
         pointer.clear();
         focusLost = false;
+        text.clear();
     }
     // The time of the i-th key down, or of a pointer event, with the frame's start standing in
     // for an event the backend gave no time.

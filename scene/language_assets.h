@@ -19,6 +19,8 @@ public:
     platform::FontAsset* japaneseFont = nullptr;
     platform::FontAsset* chineseFont = nullptr;
     platform::FontAsset* iconFont = nullptr;  // the private-use glyphs of rich text
+    // The players' names, typed in any script: the interface font, then the CJK one.
+    platform::FontAsset* namesFont = nullptr;
 
     platform::FontAsset& AddFont(std::unique_ptr<platform::FontAsset> font);
     // The table file `table` of the language `tag` from the shipped tables; null (logged)

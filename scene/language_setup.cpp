@@ -81,6 +81,8 @@ i18n::Language& BuildLanguage(platform::GameObject& systems) {
     assets.iconFont = &assets.AddFont(MakeFont("Icons", i18n::FontRole::Icon));
     assets.japaneseFont->fallback = assets.interfaceFont;
     assets.chineseFont->fallback = assets.interfaceFont;
+    assets.namesFont = &assets.AddFont(MakeFont("Names", i18n::FontRole::Interface));
+    assets.namesFont->fallback = assets.japaneseFont;
     platform::LabelBase::defaultFont = assets.interfaceFont;
     platform::LabelBase::defaultIconFont = assets.iconFont;
 

@@ -29,6 +29,7 @@ void BuildMainScene(platform::Scene& scene) {
     BuildResultsView(refs);
     BuildProgressView(refs);
     BuildOverTimeView(refs);
+    BuildPlayersViews(refs);
     refs.chrome = &scene.CreateObject("Chrome", refs.canvas);
     refs.chrome->rect().Stretch();
     BuildChrome(refs);
@@ -38,6 +39,7 @@ void BuildMainScene(platform::Scene& scene) {
     WireScene(refs);
     WireProgress(refs);
     BuildMenuSettings(refs);
+    WirePlayers(refs);
 }
 
 }  // namespace numerate::scene

@@ -20,6 +20,7 @@ void BuildLanguagesView(SceneRefs& refs);   // languages_view.cpp
 void BuildResultsView(SceneRefs& refs);     // results_view.cpp
 void BuildProgressView(SceneRefs& refs);    // progress_view.cpp: the fluency map
 void BuildOverTimeView(SceneRefs& refs);    // over_time_view.cpp
+void BuildPlayersViews(SceneRefs& refs);    // players_view.cpp: who plays, and a player's edit
 void BuildChrome(SceneRefs& refs);          // chrome.cpp: top bar, back button, footer
 void BuildDialogs(SceneRefs& refs);         // dialogs.cpp: quit and rate dialogs, tester overlay
 void BuildQuitDialog(SceneRefs& refs);      // quit_dialog.cpp, called by BuildDialogs
@@ -33,6 +34,11 @@ void WireMenus(SceneRefs& refs);  // menu_wiring.cpp: panels, back button, foote
 void WireProgress(SceneRefs& refs);
 // menu_settings.cpp: the menus' choices kept in the preferences, after every view is built.
 void BuildMenuSettings(SceneRefs& refs);
+// players_view.cpp: the player button of the main menu, the name in the top bar, the
+// question before a player is removed; opens "Who's playing?" at start when several play.
+void WirePlayers(SceneRefs& refs);
+// players_view.cpp: "Who's playing?" is asked once a run; tests start each run afresh.
+void ForgetPlayerChoice();
 // erase_dialog.cpp: the erase question over the statistics.
 void WireStatistics(SceneRefs& refs);
 

@@ -17,6 +17,11 @@ using platform::Tweens;
 
 void MenuController::OnStart() {
     PrepareMenus();
+    if (startView != View::MenuMain && ItemOf(startView)) {
+        ViewHistory.push_back(View::MenuMain);
+        OpenView(startView, false);
+        return;
+    }
     OpenView(View::MenuMain, false);
 }
 

@@ -36,6 +36,9 @@ public:
     const float menu_scale_out_value = 0.5f;
 
     core::View currentView = core::View::MenuMain;
+    // The view the start opens over the main menu (Back from it leads there); MenuMain: the
+    // main menu alone.
+    core::View startView = core::View::MenuMain;
     bool inTransit = false;
 
     void PrepareMenus();

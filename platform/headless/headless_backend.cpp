@@ -22,6 +22,8 @@ void HeadlessBackend::BeginFrame(InputState& input) {
     pointer_.clear();
     input.focusLost = focusLoss_;
     focusLoss_ = false;
+    input.text += text_;
+    text_.clear();
 }
 
 void HeadlessBackend::Render(const DrawList&) {

@@ -31,6 +31,8 @@ public:
     // A key that went down at `at` on this backend's clock (below 0: at the frame's start).
     void QueueKeyAt(Key key, double at) { keys_.push_back({key, at}); }
     void QueuePointer(const PointerEvent& e) { pointer_.push_back(e); }
+    // Text typed in the next frame (UTF-8).
+    void QueueText(const std::string& text) { text_ += text; }
     // A press and release at one point (canvas coordinates) in the next frame.
     void QueueClick(Vec2 at);
     void RequestQuit() { quit_ = true; }
@@ -95,6 +97,7 @@ private:
     float listenerVolume_ = 1.0f;
     bool quit_ = false;
     bool focusLoss_ = false;
+    std::string text_;
     struct TimedKey {
         Key key;
         double at;

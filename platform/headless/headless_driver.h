@@ -32,6 +32,11 @@ public:
         backend_.QueueKey(key);
         engine_.Step();
     }
+    // Types the text in one frame.
+    void Type(const std::string& text) {
+        backend_.QueueText(text);
+        engine_.Step();
+    }
 
 private:
     Engine& engine_;

@@ -280,6 +280,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
         case SDL_KEYUP:
             HandleKey(e.key, input);
             break;
+        case SDL_TEXTINPUT:
+            input.text += e.text.text;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
@@ -521,6 +524,7 @@ bool IsPlayerAction(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
         case SDL_KEYDOWN:
+        case SDL_TEXTINPUT:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEWHEEL:
@@ -529,8 +533,8 @@ bool IsPlayerAction(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             return true;
         default:
-            // A second start's raise comes to the front at once; key releases and text
-            // input show nothing.
+            // A second start's raise comes to the front at once; key releases show
+            // nothing.
             return e.type == g_raiseEvent.load();
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/app_paths.h"
 #include "platform/prefs.h"
 #include "scene/main_scene.h"
+#include "scene/views.h"
 
 namespace numerate::testing {
 
@@ -12,6 +13,7 @@ SceneFixture::SceneFixture()
     platform::Log::SetEcho(false);
     platform::SetPersistentDataPath(dataDir.path());
     platform::Prefs::Reload();
+    scene::ForgetPlayerChoice();
     engine->AddScene(scene::kMainSceneName, scene::BuildMainScene);
 }
 

@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "core/view.h"
+#include "platform/app_paths.h"
 #include "platform/canvas.h"
+#include "platform/enum_names.h"
 #include "platform/input.h"
+#include "platform/players.h"
 #include "platform/selectable.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
 
 using numerate::core::View;
 using numerate::platform::Key;
+using numerate::platform::Players;
 using numerate::platform::Selectable;
 using numerate::ui::MenuController;
 
@@ -30,6 +34,10 @@ constexpr int kHomePresses = 10;
 class NavigationWalk : public numerate::testing::SceneFixture {
 protected:
     void SetUp() override {
+        // Two players: the walk asks who plays, switches, adds, renames and removes players.
+        ASSERT_TRUE(Players::EnsureLayout(dataDir.path()));
+        ASSERT_TRUE(Players::Add(dataDir.path(), "Ana", 2));
+        numerate::platform::SetPlayerDataPath(Players::StartFolder(dataDir.path(), true));
         StartScene();
         Settle();
     }
@@ -79,7 +87,7 @@ TEST_F(NavigationWalk, TenBackPressesReachTheMainMenuFromEveryStateOfARandomWalk
     int untilCheck = 5;
 
     std::vector<View> seen;
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < 4000; ++step) {
         const int roll = static_cast<int>(rng() % 100);
         if (roll < 10) {
             trail.push_back("Back key");
@@ -119,7 +127,10 @@ TEST_F(NavigationWalk, TenBackPressesReachTheMainMenuFromEveryStateOfARandomWalk
         }
         trail.clear();
     }
-    EXPECT_EQ(seen.size(), numerate::core::kViewCount);  // the walk came through every view
+    std::string views;
+    for (View v : seen) views += " " + numerate::platform::EnumName(v);
+    EXPECT_EQ(seen.size(), numerate::core::kViewCount)  // the walk came through every view
+        << "seen:" << views;
 }
 
 }  // namespace

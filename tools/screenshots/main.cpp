@@ -28,6 +28,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/log.h"
+#include "platform/players.h"
 #include "platform/prefs.h"
 #include "platform/rich_text.h"
 #include "platform/scene.h"
@@ -40,6 +41,7 @@
 #include "report/report_layout.h"
 #include "report/report_text.h"
 #include "scene/main_scene.h"
+#include "scene/views.h"
 #include "services/debug_controller.h"
 #include "services/rate_app_controller.h"
 #include "services/service.h"
@@ -261,6 +263,32 @@ public:
         Shot("24_over_time");
         Back();
         ReportPages();
+
+        // A family of four: who plays, a player's badge and name, and the name over their
+        // progress.
+        const std::string data = platform::PersistentDataPath();
+        platform::Players::Update(data, "1", "Sam", 0);
+        platform::Players::Add(data, "Ана", 1);
+        platform::Players::Add(data, "Zoë", 2);
+        platform::Players::Add(data, "小明", 3);
+        scene::ForgetPlayerChoice();
+        engine_.LoadScene(0);
+        Wait(0.1f);
+        i18n::Language::instance->SetLanguage(language.code);
+        Wait(1.5f);
+        Shot("26_players");
+        drive_.Click(Object("Canvas/Views/Players/Player_2/Edit"));
+        Wait(1.0f);
+        Shot("27_player_edit");
+        drive_.Click(Object("Canvas/Views/PlayerEdit/Remove"));
+        Wait(0.6f);
+        Shot("28_remove_player");
+        drive_.Key(platform::Key::Escape);
+        Wait(0.6f);
+        Back();
+        OpenFromMain("Canvas/Views/MenuMain/Progress");
+        Shot("29_progress_player");
+        Back();
         return ok_;
     }
 
@@ -709,12 +737,15 @@ int main(int argc, char** argv) {
                 return 1;
             }
             platform::SetPersistentDataPath(dataTemplate);
+            platform::Players::EnsureLayout(dataTemplate);
+            platform::SetPlayerDataPath(platform::Players::StartFolder(dataTemplate, true));
             platform::Prefs::Reload();
             {
                 Session session(*sdl, dir.string());
                 ok = session.Run(language) && ok;
                 labelProblems += session.problems;
             }
+            platform::SetPlayerDataPath("");
             platform::SetPersistentDataPath("");
             platform::Prefs::Reload();
             fs::remove_all(dataTemplate, ec);
