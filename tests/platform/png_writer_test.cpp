@@ -1,5 +1,6 @@
 // The PNG writer: what it writes decodes to exactly the pixels it was given (alpha included),
-// a flat frame is small, and the file is replaced whole or not at all.
+// a flat frame is small, and the file is replaced whole or not at all. Also built for Windows
+// and WebAssembly, whose builds deflate with stb_image_write's own compressor.
 #include "platform/png_writer.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,7 @@ TEST(PngWriter, AFailedWriteLeavesTheOldFileWhole) {
         EXPECT_FALSE(WritePng(path + "/shot.png", 1, 1, {1, 2, 3, 255}, &error));
         EXPECT_FALSE(error.empty());
     }
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     if (geteuid() != 0) {
         const std::string locked = dir.File("locked");
         ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
@@ -154,4 +156,25 @@ TEST(PngWriter, AFailedWriteLeavesTheOldFileWhole) {
         EXPECT_FALSE(error.empty());
         chmod(locked.c_str(), 0755);
     }
+#endif
+}
+
+// What lies at the path instead of a picture: a named pipe is replaced, never written into
+// (which would wait for a reader for ever); a folder stays, and the write fails.
+TEST(PngWriter, APipeAtThePathIsReplacedAndAFolderIsLeftAlone) {
+    TempDir dir;
+    const Picture p = Make("gradient", 8, 8);
+    const std::string pipe = dir.File("pipe.png"), folder = dir.File("folder.png");
+    std::filesystem::create_directory(folder);
+    std::string error;
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_TRUE(WritePng(pipe, p.width, p.height, p.rgba, &error)) << error;
+    const auto written = ReadFile(pipe);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(Decode(*written).rgba == p.rgba);
+#endif
+    EXPECT_FALSE(WritePng(folder, p.width, p.height, p.rgba, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
