@@ -147,8 +147,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* numerate_probe(const char* path) {
         out += ",\"playing\":" + std::string(gc->isPlaying ? "true" : "false");
         out += ",\"typed\":" + std::string(gc->isInput ? "true" : "false");
         out += ",\"answer\":" + std::to_string(gc->result_value) + ",\"answers\":[";
-        for (size_t i = 0; i < gc->tempAnswers.size(); ++i)
-            out += (i ? "," : "") + std::to_string(gc->tempAnswers[i]);
+        for (size_t i = 0; i < gc->options.size(); ++i)
+            out += (i ? "," : "") + std::to_string(gc->options[i]);
         out += "]";
     }
     if (auto* data = persist::DataController::Instance()) {

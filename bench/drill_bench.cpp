@@ -97,7 +97,7 @@ void BM_LearnDrill40(benchmark::State& state) {
                 for (char c : std::to_string(gc.result_value)) gc.InputAnswerDigit(c - '0');
             } else {
                 for (int b = 0; b < 4; ++b)
-                    if (gc.tempAnswers[static_cast<size_t>(b)] == gc.result_value) {
+                    if (gc.options[static_cast<size_t>(b)] == gc.result_value) {
                         gc.AnswerButtonAction(b);
                         break;
                     }

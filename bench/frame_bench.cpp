@@ -153,8 +153,8 @@ struct Rig {
                 Press("Canvas/Views/Game/DigInput/Key" + std::string(1, c));
             return;
         }
-        for (int i = 0; i < 4 && i < static_cast<int>(g.tempAnswers.size()); ++i)
-            if (g.tempAnswers[static_cast<size_t>(i)] == g.result_value) {
+        for (int i = 0; i < 4 && i < static_cast<int>(g.options.size()); ++i)
+            if (g.options[static_cast<size_t>(i)] == g.result_value) {
                 Press("Canvas/Views/Game/Answers/Answer" + std::to_string(i) + "/Label");
                 return;
             }
@@ -291,7 +291,7 @@ void BM_StatisticsAfterGame(benchmark::State& state) {
     }
     for (int i = 0; i < 60 * 20 && rig.gc().isPlaying; ++i) rig.Frames(1);
     rig.Settle();
-    if (rig.menus().currentView != core::View::Statisctics) {
+    if (rig.menus().currentView != core::View::Statistics) {
         state.SkipWithError("the statistics view is not shown");
         return;
     }
@@ -302,7 +302,7 @@ void BM_StatisticsAfterGame(benchmark::State& state) {
 bool ToResults(Rig& rig) {
     rig.Open(core::View::MenuLearn);
     rig.Press("Canvas/Views/MenuLearn/Start");
-    if (rig.gc().primerCount != 40) return false;
+    if (rig.gc().problemCount != 40) return false;
     for (int i = 0; i < 40 && rig.gc().isPlaying; ++i) {
         rig.AnswerRight();
         rig.Seconds(0.6);

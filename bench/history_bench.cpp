@@ -199,14 +199,14 @@ void BM_CheckFrame(benchmark::State& state) {
         for (auto _ : state) {
             if (!gc.isPlaying) gc.StartLearn(false);
             step();
-            const int32_t before = gc.currentPrimer;
+            const int32_t before = gc.currentProblem;
             const std::string digits = std::to_string(gc.result_value);
             for (char c : digits) gc.InputAnswerDigit(c - '0');
             // The check judges after its pause: the frame in which the count moves wrote it.
-            for (int guard = 0; guard < 120 && gc.isPlaying && gc.currentPrimer == before;
+            for (int guard = 0; guard < 120 && gc.isPlaying && gc.currentProblem == before;
                  ++guard) {
                 const double ms = step();
-                if (gc.currentPrimer != before || !gc.isPlaying) checkMs.push_back(ms);
+                if (gc.currentProblem != before || !gc.isPlaying) checkMs.push_back(ms);
             }
         }
         state.counters["check_p50_ms"] = Quantile(checkMs, 0.5);
@@ -498,9 +498,9 @@ void BM_FramesWithTheLockHeld(benchmark::State& state) {
         int answered = 0;
         for (auto _ : state) {
             if (!gc.isPlaying) gc.StartLearn(false);
-            const int32_t before = gc.currentPrimer;
+            const int32_t before = gc.currentProblem;
             for (char c : std::to_string(gc.result_value)) gc.InputAnswerDigit(c - '0');
-            for (int guard = 0; guard < 120 && gc.isPlaying && gc.currentPrimer == before;
+            for (int guard = 0; guard < 120 && gc.isPlaying && gc.currentProblem == before;
                  ++guard) {
                 const auto t0 = Clock::now();
                 engine.Step();

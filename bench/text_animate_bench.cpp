@@ -9,11 +9,11 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "tests/support/counting_allocator.h"
-#include "ui/text_pro_animate.h"
+#include "ui/letter_animation.h"
 
 using namespace numerate::platform;
 using numerate::ui::AnimationMode;
-using numerate::ui::TextProAnimate;
+using numerate::ui::LetterAnimation;
 
 namespace {
 
@@ -21,13 +21,13 @@ template <class Step>
 void RunSteps(benchmark::State& state, AnimationMode mode, Step step) {
     HeadlessBackend backend;
     Engine engine(backend);
-    TextProAnimate* anim = nullptr;
+    LetterAnimation* anim = nullptr;
     engine.AddScene("Main", [&](Scene& s) {
         GameObject& o = s.CreateObject("Title");
         o.rect().Place({0.5f, 0.5f}, {0, 0}, {1000, 200});
         TextLabel& label = o.AddComponent<TextLabel>();
         label.SetText("Mental Math <color=#4F7CFF>trainer</color> 1234");
-        anim = &o.AddComponent<TextProAnimate>();
+        anim = &o.AddComponent<LetterAnimation>();
         anim->MeshAnimationMode = mode;
         anim->animateColors = true;
     });
@@ -45,7 +45,7 @@ void RunSteps(benchmark::State& state, AnimationMode mode, Step step) {
 }
 
 void BM_WaveStep(benchmark::State& state) {
-    RunSteps(state, AnimationMode::Wave, [](TextProAnimate& a) {
+    RunSteps(state, AnimationMode::Wave, [](LetterAnimation& a) {
         a.UpdateWave();
         a.UpdateColors();
     });
@@ -53,7 +53,7 @@ void BM_WaveStep(benchmark::State& state) {
 BENCHMARK(BM_WaveStep);
 
 void BM_JitterStep(benchmark::State& state) {
-    RunSteps(state, AnimationMode::Jitter, [](TextProAnimate& a) {
+    RunSteps(state, AnimationMode::Jitter, [](LetterAnimation& a) {
         a.UpdateJitter();
         a.UpdateColors();
     });

@@ -14,7 +14,7 @@ enum class View : int32_t {
     MenuGame = 1,
     MenuLearn = 2,
     Multitable = 3,
-    Statisctics = 4,
+    Statistics = 4,
     Game = 5,
     Languages = 6,
     Results = 7,
@@ -30,12 +30,13 @@ template <>
 struct numerate::platform::EnumNames<numerate::core::View> {
     using V = numerate::core::View;
     static constexpr EnumEntry<V> table[] = {
-        {V::MenuMain, "MenuMain"},       {V::MenuGame, "MenuGame"},
-        {V::MenuLearn, "MenuLearn"},     {V::Multitable, "Multitable"},
-        {V::Statisctics, "Statisctics"}, {V::Game, "Game"},
-        {V::Languages, "Languages"},     {V::Results, "Results"},
-        {V::Progress, "Progress"},       {V::OverTime, "OverTime"},
-        {V::Players, "Players"},         {V::PlayerEdit, "PlayerEdit"},
+        // The statistics view keeps its old name: the page's state and the logs give it.
+        {V::MenuMain, "MenuMain"},      {V::MenuGame, "MenuGame"},
+        {V::MenuLearn, "MenuLearn"},    {V::Multitable, "Multitable"},
+        {V::Statistics, "Statisctics"}, {V::Game, "Game"},
+        {V::Languages, "Languages"},    {V::Results, "Results"},
+        {V::Progress, "Progress"},      {V::OverTime, "OverTime"},
+        {V::Players, "Players"},        {V::PlayerEdit, "PlayerEdit"},
     };
 };
 

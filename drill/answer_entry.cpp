@@ -58,22 +58,22 @@ void GameController::ChooseInputStyle() {
 void GameController::PrepareTypedAnswer() {
     answerDigitsCount = static_cast<int32_t>(platform::FormatInt(result_value).size());
     if (inputTxt) inputTxt->SetText(Repeat(inputEmptySymbol, answerDigitsCount));
-    digsInputed = 0;
+    digitsTyped = 0;
     isInputInteractable = true;
 }
 
 void GameController::InputAnswerDigit(int32_t dig) {
     if (!isInputInteractable || paused) return;
     // No typed problem is prepared, or a check (of a time out) is showing its answer.
-    if (digsInputed >= answerDigitsCount || checkPending_ || !inputTxt) return;
+    if (digitsTyped >= answerDigitsCount || checkPending_ || !inputTxt) return;
     const std::string& shown = inputTxt->text();
     std::string text =
-        shown.substr(0, std::min<size_t>(shown.size(), static_cast<size_t>(digsInputed)));
+        shown.substr(0, std::min<size_t>(shown.size(), static_cast<size_t>(digitsTyped)));
     text += platform::FormatInt(dig);
-    text += Repeat(inputEmptySymbol, answerDigitsCount - digsInputed - 1);
+    text += Repeat(inputEmptySymbol, answerDigitsCount - digitsTyped - 1);
     inputTxt->SetText(text);
-    ++digsInputed;
-    if (digsInputed == answerDigitsCount) {
+    ++digitsTyped;
+    if (digitsTyped == answerDigitsCount) {
         isInputInteractable = false;
         int value = 0;
         const std::string& typed = inputTxt->text();
@@ -92,20 +92,20 @@ void GameController::InputBackspace() {
     // Like the digits: nothing to take back once the answer is being checked (typed in full,
     // or a time out showing its dashes).
     if (!isInputInteractable || checkPending_ || paused) return;
-    if (digsInputed == 0 || digsInputed >= answerDigitsCount || !inputTxt) return;
-    --digsInputed;
+    if (digitsTyped == 0 || digitsTyped >= answerDigitsCount || !inputTxt) return;
+    --digitsTyped;
     const std::string& shown = inputTxt->text();
     std::string text =
-        shown.substr(0, std::min<size_t>(shown.size(), static_cast<size_t>(digsInputed)));
-    text += Repeat(inputEmptySymbol, answerDigitsCount - digsInputed);
+        shown.substr(0, std::min<size_t>(shown.size(), static_cast<size_t>(digitsTyped)));
+    text += Repeat(inputEmptySymbol, answerDigitsCount - digitsTyped);
     inputTxt->SetText(text);
 }
 
 void GameController::AnswerButtonAction(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(tempAnswers.size())) return;
+    if (index < 0 || index >= static_cast<int32_t>(options.size())) return;
     // During a learn check's pause the options on screen are already judged.
     if (checkPending_ || paused) return;
-    StartCheck(tempAnswers[static_cast<size_t>(index)]);
+    StartCheck(options[static_cast<size_t>(index)]);
 }
 
 void GameController::StartCheck(int32_t answer_value) {
@@ -144,10 +144,10 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value, double acted
     if (!isPlaying || gameMode) co_return;
 
     const bool right = answer_value == result_value;
-    if (currentPrimer == primerCount) co_return;
+    if (currentProblem == problemCount) co_return;
     RaiseAnswer(answer_value, right, seconds, typed, left, rightOperand);
-    if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(LearnResults.size())) {
-        std::string& line = LearnResults[static_cast<size_t>(currentPrimer)];
+    if (currentProblem >= 0 && currentProblem < static_cast<int32_t>(LearnResults.size())) {
+        std::string& line = LearnResults[static_cast<size_t>(currentProblem)];
         const size_t cut = kPendingLead.size() + kPendingTail.size();
         const std::string e = line.size() >= cut
                                   ? line.substr(kPendingLead.size(), line.size() - cut)
@@ -183,8 +183,8 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value, double acted
 }
 
 void GameController::NextProblem() {
-    ++currentPrimer;
-    if (currentPrimer == primerCount) {
+    ++currentProblem;
+    if (currentProblem == problemCount) {
         GameOver();
     } else {
         Generate();

@@ -91,10 +91,10 @@ void GameController::RaiseEnded(bool completed) {
         ended.score = score;
         ended.level = currentLevel;
     } else {
-        ended.problems = currentPrimer;
+        ended.problems = currentProblem;
         ended.rightAnswers = correctAnswers;
         // The mark the results view shows: drills of 40 problems answered, not practice.
-        if (!practice && currentPrimer >= 40) ended.markScore = MarkScoreFor(correctAnswers);
+        if (!practice && currentProblem >= 40) ended.markScore = MarkScoreFor(correctAnswers);
     }
     onDrillEnded.Invoke(ended);
 }

@@ -48,7 +48,7 @@ void GameController::OnStart() {
     instance = this;
     scene().OnDestroyed([] { instance = nullptr; });
     ConnectNeighbours();
-    primerCount = static_cast<int32_t>(LearnResultsTxts.size());
+    problemCount = static_cast<int32_t>(LearnResultsTxts.size());
     // The statistics view shows the saved totals from the start, not dashes until the first
     // game of the run; the texts from the string table follow every language switch.
     FillStatistics(false, false);
@@ -106,11 +106,11 @@ void GameController::StartLearn(bool isMultTrain) {
     StartPlay();
     if (slider) slider->gameObject().SetActive(false);
     if (Counter) Counter->SetActive(true);
-    currentPrimer = 0;
+    currentProblem = 0;
     const bool oneTableOperation =
         (currentOperationID == core::kMultiplication || currentOperationID == core::kDivision) &&
         available_operations.size() == 1 && currentRangeLevel == 0;
-    primerCount = oneTableOperation ? 20 : 40;
+    problemCount = oneTableOperation ? 20 : 40;
     RaiseStarted();
 }
 
@@ -200,10 +200,10 @@ void GameController::GotRight() {
         const float refill = 0.17f - 0.007f * static_cast<float>(currentLevel - 1);
         if (slider) SetBar(slider, slider->value() + refill);
     } else {
-        if (currentPrimer >= 0 && currentPrimer < static_cast<int32_t>(Marks.size()) &&
-            Marks[currentPrimer]) {
-            Marks[currentPrimer]->color = kMarkRight;
-            Marks[currentPrimer]->ringThickness = 0;
+        if (currentProblem >= 0 && currentProblem < static_cast<int32_t>(Marks.size()) &&
+            Marks[currentProblem]) {
+            Marks[currentProblem]->color = kMarkRight;
+            Marks[currentProblem]->ringThickness = 0;
         }
         ++correctAnswers;
     }
@@ -229,11 +229,11 @@ void GameController::GotWrong() {
     if (gameMode) {
         if (slider) SetBar(slider, slider->value() - 0.075f);
     } else {
-        if (currentPrimer < 0) currentPrimer = 0;
-        if (currentPrimer > 39) currentPrimer = 39;
-        if (currentPrimer < static_cast<int32_t>(Marks.size()) && Marks[currentPrimer]) {
-            Marks[currentPrimer]->color = kMarkWrong;
-            Marks[currentPrimer]->ringThickness = kMarkWrongRing;
+        if (currentProblem < 0) currentProblem = 0;
+        if (currentProblem > 39) currentProblem = 39;
+        if (currentProblem < static_cast<int32_t>(Marks.size()) && Marks[currentProblem]) {
+            Marks[currentProblem]->color = kMarkWrong;
+            Marks[currentProblem]->ringThickness = kMarkWrongRing;
         }
     }
     PlayWrong();
@@ -257,16 +257,16 @@ void GameController::GameOver() {
             CountGamePlayed();
             if (score >= bestBefore) PlayBestScore();
             PlayGameOver();
-            ShowStatisctics(true);
+            ShowStatistics(true);
             RaiseEnded(true);
         }
-        OpenView(core::View::Statisctics);
+        OpenView(core::View::Statistics);
         return;
     }
     // Back ends a learn drill into its results too; only a drill of every problem ran to its
     // end. A stopped one lists the problems answered, not the one waiting for its answer.
-    const bool stopped = currentPrimer < primerCount;
-    const size_t answered = static_cast<size_t>(std::max(currentPrimer, 0));
+    const bool stopped = currentProblem < problemCount;
+    const size_t answered = static_cast<size_t>(std::max(currentProblem, 0));
     if (stopped && LearnResults.size() > answered) LearnResults.resize(answered);
     UpdateLearnStats();
     if (stopped) ShowStoppedSummary();

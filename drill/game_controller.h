@@ -33,7 +33,7 @@
 #include "platform/selectable.h"
 
 namespace numerate::ui {
-class MyAnimations;
+class Effects;
 }
 
 namespace numerate::drill {
@@ -156,12 +156,12 @@ public:
     int32_t score = 0;
     int32_t currentOperationID = 0;
     int32_t result_value = 0;
-    int32_t primerCount = 0;    // problems of the learn drill
-    int32_t currentPrimer = 0;  // learn problem on screen = problems answered so far
+    int32_t problemCount = 0;    // problems of the learn drill
+    int32_t currentProblem = 0;  // learn problem on screen = problems answered so far
     int32_t correctAnswers = 0;
-    int32_t digsInputed = 0;
+    int32_t digitsTyped = 0;
     int32_t answerDigitsCount = 0;
-    std::vector<int32_t> tempAnswers;           // options of the problem on screen, button order
+    std::vector<int32_t> options;               // options of the problem on screen, button order
     std::vector<int32_t> available_operations;  // operation ids the drill draws from
     float timer = 1.0f;                         // seconds since the last tick sound
     float lastTime = 0;                         // game time at the end of the previous game check
@@ -170,7 +170,7 @@ public:
     std::string good_color_code = core::palette::kGood.code;
     std::string normal_color_code = core::palette::kMiddling.code;
     std::string bad_color_code = core::palette::kBad.code;
-    ui::MyAnimations* animations = nullptr;
+    ui::Effects* effects = nullptr;
     std::vector<std::string> LearnResults;  // one result line per learn problem
     InputMode inputMode = InputMode::Random;
     int32_t currentRangeLevel = 2;
@@ -271,7 +271,7 @@ public:
                           int32_t round_to_digs, bool green_much, bool first_hide) const;
     void ClearLGStatistics();
     void EraseStatistics();  // the erase control of the statistics view
-    void ShowStatisctics(bool update);
+    void ShowStatistics(bool update);
     // The texts of the statistics and results views that come from the string table, again
     // in the language now in use.
     void RefreshLanguageTexts();

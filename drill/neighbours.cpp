@@ -4,13 +4,13 @@
 #include "drill/game_controller.h"
 #include "persist/data_controller.h"
 #include "services/sound_controller.h"
+#include "ui/effects.h"
 #include "ui/menu_controller.h"
-#include "ui/my_animations.h"
 
 namespace numerate::drill {
 
 void GameController::ConnectNeighbours() {
-    animations = ui::MyAnimations::instance;
+    effects = ui::Effects::instance;
     // The menus and the tester tools reach the drill through this, a layer below it.
     core::RunningDrill::SetCurrent(this);
     scene().OnDestroyed([] { core::RunningDrill::SetCurrent(nullptr); });
@@ -26,11 +26,11 @@ void GameController::HideQuitDialog() {
 }
 
 void GameController::PunchScale(platform::LabelBase& label) {
-    if (ui::MyAnimations::instance) ui::MyAnimations::instance->PunchScale(label.rect());
+    if (ui::Effects::instance) ui::Effects::instance->PunchScale(label.rect());
 }
 
 void GameController::FadeScaleAppear(platform::LabelBase& label) {
-    if (ui::MyAnimations::instance) ui::MyAnimations::instance->FadeScaleAppear(label.rect());
+    if (ui::Effects::instance) ui::Effects::instance->FadeScaleAppear(label.rect());
 }
 
 void GameController::PlayCorrect() {

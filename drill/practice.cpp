@@ -55,15 +55,15 @@ void GameController::StartPractice(int32_t operationId, const core::PracticeFact
     }
     SetInputActive(true);
     ClearResults();
-    currentPrimer = 0;
-    primerCount = review ? kReviewProblems : kPracticeProblems;
+    currentProblem = 0;
+    problemCount = review ? kReviewProblems : kPracticeProblems;
     firstPractice_.reset();
     if (practiceSource) {
         firstPractice_ = practiceSource->NextPracticeProblem();
         if (!firstPractice_) {
             // Nothing to ask at all: the results say so at once, and no session is kept.
             practiceExhausted_ = true;
-            primerCount = 0;
+            problemCount = 0;
             RestoreResultFonts();
             isPlaying = false;
             GameOver();
@@ -96,7 +96,7 @@ void GameController::GeneratePractice() {
         if (!next) {
             // Nothing useful is left today: the drill ends with what it asked.
             practiceExhausted_ = true;
-            primerCount = currentPrimer;
+            problemCount = currentProblem;
             if (drillOpen_) GameOver();
             return;
         }
@@ -112,7 +112,7 @@ void GameController::GeneratePractice() {
     }
     answer_time = 0;
     result_value = Apply(currentOperationID, a, b);
-    tempAnswers = {result_value};
+    options = {result_value};
     previousExpressions.push_back(platform::FormatInt(a) + "_" +
                                   platform::FormatInt(currentOperationID) + "_" +
                                   platform::FormatInt(b));
@@ -187,7 +187,7 @@ void GameController::ShowPracticeSummary() {
     if (practiceSlow_) note("practice_slow_note", normal_color_code);
     if (practiceExhausted_) note("practice_nothing_more", good_color_code);
     // Nothing was asked: no count of right answers to show.
-    if (primerCount == 0 && LearnStats) LearnStats->SetText("");
+    if (problemCount == 0 && LearnStats) LearnStats->SetText("");
 }
 
 std::string GameController::SlowWord() const {

@@ -7,9 +7,9 @@
 #include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "core/operations.h"
-#include "drill/extensions.h"
 #include "drill/game_controller.h"
 #include "drill/problem_draw.h"
+#include "drill/shuffle.h"
 #include "platform/log.h"
 #include "platform/number_format.h"
 #include "platform/random.h"
@@ -71,7 +71,7 @@ void GameController::Generate() {
     if (core::IsOperation(currentOperationID)) TotalSums[currentOperationID] += 1;
     previousExpressions.push_back(std::move(problem.key));
     NoteProblemShown(a, b);
-    tempAnswers = std::move(problem.options);
+    options = std::move(problem.options);
     result_value = problem.result;
 
     if (question) {
@@ -91,17 +91,17 @@ void GameController::Generate() {
     if (isInput) {
         PrepareTypedAnswer();
     } else {
-        Extensions::Shuffle(tempAnswers, random);
+        Shuffle(options, random);
         FillAnswerButtons();
     }
     ChangeBackground();
 }
 
 void GameController::FillAnswerButtons() {
-    for (size_t i = 0; i < 4 && i < answers.size() && i < tempAnswers.size(); ++i) {
+    for (size_t i = 0; i < 4 && i < answers.size() && i < options.size(); ++i) {
         platform::TextLabel* label = answers[i];
         if (!label) continue;
-        const std::string text = platform::FormatInt(tempAnswers[i]);
+        const std::string text = platform::FormatInt(options[i]);
         label->SetText(text);
         label->SetFontSize(static_cast<float>(GetFontSize(text)));
         FadeScaleAppear(*label);

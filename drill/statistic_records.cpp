@@ -45,7 +45,7 @@ std::string GameController::GetLocalizedMark(int32_t markScore) const {
     return MarkText(name, markScore, correctAnswers);
 }
 
-void GameController::ShowStatisctics(bool update) {
+void GameController::ShowStatistics(bool update) {
     FillStatistics(update, true);
 }
 
@@ -130,7 +130,7 @@ void GameController::ClearLGStatistics() {
     TotalAnswerTime = core::StatisticUnit{};
     TotalSums = core::StatisticUnit{};
     CorrectSums = core::StatisticUnit{};
-    ShowStatisctics(false);
+    ShowStatistics(false);
 }
 
 void GameController::EraseStatistics() {
@@ -141,7 +141,7 @@ void GameController::EraseStatistics() {
     TotalSums = core::StatisticUnit{};
     CorrectSums = core::StatisticUnit{};
     // Folds the zero records into the zero totals, takes best_level to 1, saves and refreshes.
-    ShowStatisctics(true);
+    ShowStatistics(true);
 }
 
 }  // namespace numerate::drill

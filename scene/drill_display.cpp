@@ -26,8 +26,8 @@ using drill::GameController;
 // ---- Progress marks ---------------------------------------------------------------------------
 
 void ProgressMarks::OnLateUpdate() {
-    if (!drill || drill->primerCount == laidOut_) return;
-    laidOut_ = drill->primerCount;
+    if (!drill || drill->problemCount == laidOut_) return;
+    laidOut_ = drill->problemCount;
     const int count = std::clamp(laidOut_, 0, static_cast<int>(drill->Marks.size()));
     const int rows = (count + perRow - 1) / perRow;
     for (int i = 0; i < static_cast<int>(drill->Marks.size()); ++i) {
@@ -106,12 +106,12 @@ void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
         }
     }
     if (!drill->isInput) {
-        for (size_t i = 0; i < drill->answers.size() && i < drill->tempAnswers.size(); ++i) {
+        for (size_t i = 0; i < drill->answers.size() && i < drill->options.size(); ++i) {
             platform::GameObject* parent =
                 drill->answers[i] ? drill->answers[i]->gameObject().parent() : nullptr;
             platform::Image* face = parent ? parent->GetComponent<platform::Image>() : nullptr;
             if (!face) continue;
-            const int32_t value = drill->tempAnswers[i];
+            const int32_t value = drill->options[i];
             if (value != shown.result && value != shown.answer) continue;
             platform::Tweens::Kill(face);  // a colour still easing in from the last problem
             face->color = value == shown.result ? goodFace : badFace;

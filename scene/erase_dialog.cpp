@@ -73,7 +73,7 @@ GameObject& MakeEraseQuestion(SceneRefs& refs, GameObject& panel, const EraseQue
 }
 
 void WireStatistics(SceneRefs& refs) {
-    GameObject* panel = refs.panel(core::View::Statisctics);
+    GameObject* panel = refs.panel(core::View::Statistics);
     drill::GameController* gc = refs.gameController;
     if (!panel || !gc || !refs.overlays) return;
     MakeEraseQuestion(refs, *panel,

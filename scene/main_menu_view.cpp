@@ -7,9 +7,9 @@
 #include "platform/selectable.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
-#include "ui/chost_text.h"
+#include "ui/background_expressions.h"
+#include "ui/letter_animation.h"
 #include "ui/menu_controller.h"
-#include "ui/text_pro_animate.h"
 
 namespace numerate::scene {
 
@@ -52,7 +52,7 @@ void BuildMainMenuView(SceneRefs& refs) {
                .box = {.size = {1000, 250}},
                .fontSize = 120,
                .color = Color(1, 1, 1, 0.15f)});
-    ghost.AddComponent<ui::ChostText>();
+    ghost.AddComponent<ui::BackgroundExpressions>();
 
     const float width = 1080 - 2 * theme::kMargin;
     platform::TextLabel& title =
@@ -62,7 +62,7 @@ void BuildMainMenuView(SceneRefs& refs) {
                    .key = "main_title",
                    .box = {.anchor = kTop, .position = {0, -330}, .size = {width, 220}},
                    .fontSize = 150});
-    ui::TextProAnimate& wave = title.gameObject().AddComponent<ui::TextProAnimate>();
+    ui::LetterAnimation& wave = title.gameObject().AddComponent<ui::LetterAnimation>();
     wave.MeshAnimationMode = ui::AnimationMode::Wave;
     wave.CurveScale = 12;  // the curve peaks at 2 units: 24 on the canvas
     wave.animateColors = true;

@@ -6,8 +6,8 @@
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/button_push.h"
+#include "ui/letter_animation.h"
 #include "ui/multitable.h"
-#include "ui/text_pro_animate.h"
 
 namespace numerate::scene {
 
@@ -59,7 +59,7 @@ void BuildMultitableView(SceneRefs& refs) {
     platform::TextLabel& title = MakeViewTitle(
         s, panel,
         {.text = "Multiplication table", .key = "multitable_title", .width = 1080 - 2 * 190});
-    ui::TextProAnimate& jitter = title.gameObject().AddComponent<ui::TextProAnimate>();
+    ui::LetterAnimation& jitter = title.gameObject().AddComponent<ui::LetterAnimation>();
     jitter.MeshAnimationMode = ui::AnimationMode::Jitter;
     jitter.CurveScale = 8;  // shifts of up to 2 units
 

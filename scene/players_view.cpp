@@ -273,7 +273,7 @@ protected:
         if (!nameTag || !menus) return;
         const View v = menus->currentView;
         const bool practice = game && game->practice && (v == View::Game || v == View::Results);
-        const bool shown = !tag_.empty() && (v == View::Statisctics || v == View::Progress ||
+        const bool shown = !tag_.empty() && (v == View::Statistics || v == View::Progress ||
                                              v == View::OverTime || practice);
         if (nameTag->gameObject().activeSelf() != shown) nameTag->gameObject().SetActive(shown);
     }

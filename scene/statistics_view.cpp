@@ -126,7 +126,7 @@ GameObject& Card(Scene& s, GameObject& panel, const std::string& name, float x,
 void BuildStatisticsView(SceneRefs& refs) {
     platform::Scene& s = *refs.scene;
     GameObject& panel = MakePanel(s, refs.views, "Statisctics");
-    refs.panel(core::View::Statisctics) = &panel;
+    refs.panel(core::View::Statistics) = &panel;
     drill::GameController& gc = *refs.gameController;
 
     MakeViewTitle(s, panel, {.text = "Statistics", .key = "statistics_title"});

@@ -21,8 +21,8 @@
 #include "services/sound_bank.h"
 #include "services/sound_controller.h"
 #include "services/take_screenshot.h"
+#include "ui/effects.h"
 #include "ui/menu_controller.h"
-#include "ui/my_animations.h"
 
 namespace numerate::scene {
 
@@ -64,8 +64,8 @@ void BuildSystems(SceneRefs& refs) {
     // 7. TakeScreenshot (services): Screenshots/ in the data directory, never wherever the
     // game was started; the scene's name in the file name.
     systems.AddComponent<services::TakeScreenshot>(platform::PersistentDataPath() + "/Screenshots");
-    // 8. MyAnimations (ui)
-    systems.AddComponent<ui::MyAnimations>();
+    // 8. Effects (ui)
+    systems.AddComponent<ui::Effects>();
     // 9. InAppReview, AppServicesController (services)
     systems.AddComponent<services::InAppReview>();
     systems.AddComponent<services::AppServicesController>();

@@ -39,7 +39,7 @@ void StatisticsScreens::ShowLearnSummary() {
                                      ? i18n::Language::instance->GetString("results").value_or("")
                                      : "") +
                                 ": " + platform::FormatInt(gc_.correctAnswers) + "/" +
-                                platform::FormatInt(gc_.primerCount));
+                                platform::FormatInt(gc_.problemCount));
 }
 
 void StatisticsScreens::ShowStoppedSummary() {
@@ -52,8 +52,8 @@ void StatisticsScreens::ShowStoppedSummary() {
         const size_t at = text.find(field);
         if (at != std::string::npos) text.replace(at, field.size(), platform::FormatInt(value));
     };
-    put("{asked}", std::max(gc_.currentPrimer, 0));
-    put("{count}", gc_.primerCount);
+    put("{asked}", std::max(gc_.currentProblem, 0));
+    put("{count}", gc_.problemCount);
     put("{right}", gc_.correctAnswers);
     gc_.LearnStats->SetText(text);
 }
@@ -66,7 +66,7 @@ void StatisticsScreens::UpdateLearnStats() {
         gc_.MarkOutline->gameObject().SetActive(false);
     }
     // Drills of 20 problems get no mark.
-    if (gc_.currentPrimer < 40) return;
+    if (gc_.currentProblem < 40) return;
     const int32_t markScore = drill::MarkScore(gc_.correctAnswers);
     if (gc_.MarkValue) gc_.MarkValue->SetText(gc_.GetLocalizedMark(markScore));
     if (gc_.MarkOutline) {

@@ -47,7 +47,7 @@ MenuItem* MenuController::ItemOf(View view) {
 namespace {
 // The views that use the footer's room themselves.
 bool FooterHidden(View view) {
-    return view == View::Statisctics || view == View::Game || view == View::Progress ||
+    return view == View::Statistics || view == View::Game || view == View::Progress ||
            view == View::OverTime;
 }
 }  // namespace

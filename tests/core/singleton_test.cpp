@@ -52,7 +52,7 @@ TEST(Singleton, InstanceIsFoundInTheSceneBeforeAnyClaim) {
 TEST(View, NamesParseExactly) {
     core::View v = core::View::MenuMain;
     EXPECT_TRUE(TryParseEnum("Statisctics", v));
-    EXPECT_EQ(v, core::View::Statisctics);
+    EXPECT_EQ(v, core::View::Statistics);
     EXPECT_FALSE(TryParseEnum("Statistics", v));
     EXPECT_FALSE(TryParseEnum("game", v));
     EXPECT_EQ(EnumName(core::View::Results), "Results");

@@ -32,10 +32,10 @@ TEST_F(AnswerEntry, GameAnswerButtonShowsTheNextProblemBeforeThePressReturns) {
 TEST_F(AnswerEntry, KeypadDoesNothingWithoutATypedProblem) {
     gc().InputAnswerDigit(3);
     gc().InputBackspace();
-    EXPECT_EQ(gc().digsInputed, 0);
+    EXPECT_EQ(gc().digitsTyped, 0);
     StartGameFromMenu();
     gc().InputAnswerDigit(3);
-    EXPECT_EQ(gc().digsInputed, 0);
+    EXPECT_EQ(gc().digitsTyped, 0);
     EXPECT_EQ(gc().score, 0);
 }
 

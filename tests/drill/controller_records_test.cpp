@@ -29,7 +29,7 @@ TEST(ControllerRecords, ResetsKeepTheirFiguresWithoutTheViews) {
     EXPECT_EQ(gc.currentLevel, 1);
     EXPECT_EQ(gc.TotalSums, numerate::core::StatisticUnit{});
     gc.UpdateLearnStats();
-    gc.ShowStatisctics(true);
+    gc.ShowStatistics(true);
 }
 
 TEST(ControllerRecords, ResultLinesAndMarksAreTheDrillsOwn) {

@@ -60,7 +60,7 @@ TEST_F(DrillDisplay, AsManyMarksAsProblemsEachInsideTheCounterAndApart) {
     Open(View::MenuLearn);
     OnlyMultiplicationAtLevelZero();
     StartLearn();
-    ASSERT_EQ(gc().primerCount, 20);
+    ASSERT_EQ(gc().problemCount, 20);
     EXPECT_EQ(MarksShown(), 20);
     std::vector<std::string> paths;
     for (int i = 0; i < 20; ++i)
@@ -75,7 +75,7 @@ TEST_F(DrillDisplay, AsManyMarksAsProblemsEachInsideTheCounterAndApart) {
     Open(View::MenuLearn);
     Press("Canvas/Views/MenuLearn/Operations/Addition");
     StartLearn();
-    ASSERT_EQ(gc().primerCount, 40);
+    ASSERT_EQ(gc().problemCount, 40);
     EXPECT_EQ(MarksShown(), 40);
 }
 
@@ -109,7 +109,7 @@ TEST_F(DrillDisplay, TheTimeLimitBarDrainsOverTheLimitAndTurnsBadInItsLastSecond
     ASSERT_TRUE(gc().checkPending());
     EXPECT_NEAR(TimeLimitFill(), 0, 0.02f);
     Seconds(0.6f);
-    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().currentProblem, 1);
     EXPECT_GT(TimeLimitFill(), 0.9f);
 }
 
@@ -161,10 +161,10 @@ TEST_F(DrillDisplay, AWrongTypedAnswerShowsBadWithTheRightOneGoodBesideItForTheC
     EXPECT_LE(beside.x + beside.w, 1080.5f);
     // The check's own timing: the next problem still comes half a second after the answer.
     Seconds(0.43f);
-    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().currentProblem, 0);
     EXPECT_EQ(gc().question->text(), question);
     Seconds(0.1f);
-    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().currentProblem, 1);
     EXPECT_FALSE(Correction().gameObject().activeInHierarchy());
     EXPECT_EQ(gc().inputTxt->color(), theme::kAccent);
 
@@ -205,7 +205,7 @@ TEST_F(DrillDisplay, AWrongButtonTurnsBadAndTheRightOneGood) {
         }
     }
     Seconds(0.55f);
-    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().currentProblem, 1);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(Get<numerate::platform::TextLabel>("Canvas/Views/Game/Answers/Answer" +
                                                         std::to_string(i) + "/Mark")

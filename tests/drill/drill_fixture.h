@@ -70,15 +70,15 @@ protected:
 
     // The index of the answer button that shows the correct answer (or a wrong one).
     int RightButton() {
-        if (gc().tempAnswers.size() < 4) return -1;
+        if (gc().options.size() < 4) return -1;
         for (int i = 0; i < 4; ++i)
-            if (gc().tempAnswers[static_cast<size_t>(i)] == gc().result_value) return i;
+            if (gc().options[static_cast<size_t>(i)] == gc().result_value) return i;
         return -1;
     }
     int WrongButton() {
-        if (gc().tempAnswers.size() < 4) return -1;
+        if (gc().options.size() < 4) return -1;
         for (int i = 0; i < 4; ++i)
-            if (gc().tempAnswers[static_cast<size_t>(i)] != gc().result_value) return i;
+            if (gc().options[static_cast<size_t>(i)] != gc().result_value) return i;
         return -1;
     }
 

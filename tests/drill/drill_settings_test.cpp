@@ -40,7 +40,7 @@ TEST_F(DrillSettings, SceneStartsWithTheDefaults) {
     EXPECT_FLOAT_EQ(Get<Slider>("Canvas/Views/MenuLearn/TimeLimit").value(), 11);
     EXPECT_TRUE(gc().answerInfinityValue->activeSelf());
     EXPECT_FALSE(gc().answerTimeText->gameObject().activeSelf());
-    EXPECT_EQ(gc().primerCount, 40);  // the result labels of the scene
+    EXPECT_EQ(gc().problemCount, 40);  // the result labels of the scene
 }
 
 TEST_F(DrillSettings, SwitchingOffTheLastOperationDisablesBothStartButtonsAndTheStartDoesNothing) {

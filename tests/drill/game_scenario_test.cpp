@@ -51,7 +51,7 @@ TEST_F(GameScenario, WithoutAnswersEndsTenSecondsAfterItsStartWithBestScoreThenG
     // Score 0 equals the stored best of 0: the best-score sound comes before the game-over sound.
     EXPECT_EQ(SoundsSince(soundsBefore), (std::vector<std::string>{"bestScore", "gameover"}));
     Seconds(0.5f);
-    EXPECT_EQ(menus().currentView, View::Statisctics);
+    EXPECT_EQ(menus().currentView, View::Statistics);
 }
 
 TEST_F(GameScenario, TicksComeAboutEveryBarValuePlusSixHundredthsOfASecond) {
@@ -173,7 +173,7 @@ TEST_F(GameScenario, GameOverAgainAfterTheEndShowsTheEndButCountsAndFoldsNothing
     Open(View::MenuMain);
     gc().GameOver();
     Seconds(0.5f);
-    EXPECT_EQ(menus().currentView, View::Statisctics);
+    EXPECT_EQ(menus().currentView, View::Statistics);
     EXPECT_EQ(store.games_played, 1);
     EXPECT_EQ(*store.TotalSums, sums);
     EXPECT_EQ(*store.TotalAnswerTime, times);

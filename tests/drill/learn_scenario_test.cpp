@@ -82,7 +82,7 @@ TEST_F(LearnScenario, TypedAnswerWithBackspaceAndALeadingZeroIsCheckedAsItsValue
                                         "</color><space=0.8em>5 + 7 = <color=#FF6363>7</color>     "
                                         "<color=#00C336><u>12</u></color>");
     EXPECT_TRUE(Red(0));
-    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().currentProblem, 1);
     EXPECT_EQ(gc().LearnResults.size(), 2u);
 }
 
@@ -111,7 +111,7 @@ TEST_F(LearnScenario, TimeOutShowsDashesInTheSlotAndTheLineThenTheNextProblemFol
     const size_t soundsBefore = backend.sounds.size();
     Click("Canvas/Views/MenuLearn/Start");  // the problem's clock starts here
     Seconds(2.9f);
-    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().currentProblem, 0);
     int ticks = 0;
     for (size_t i = soundsBefore; i < backend.sounds.size(); ++i)
         ticks += backend.sounds[i].clip == "tick";
@@ -130,7 +130,7 @@ TEST_F(LearnScenario, TimeOutShowsDashesInTheSlotAndTheLineThenTheNextProblemFol
                   "</color><space=0.8em>5 + 7 = <color=#FF6363>---</color>     "
                   "<color=#00C336><u>12</u></color>");
     EXPECT_TRUE(Red(0));
-    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().currentProblem, 1);
     EXPECT_EQ(gc().LearnResults.size(), 2u);
     // The next problem's clock started afresh after the pause.
     EXPECT_GT(gc().answer_time, 0.0f);
@@ -150,10 +150,10 @@ TEST_F(LearnScenario, TheCheckPausesForHalfASecondBeforeTheNextProblem) {
     ASSERT_TRUE(gc().checkPending());
     Seconds(0.5f - 2 / 60.0f);
     EXPECT_TRUE(gc().checkPending());
-    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().currentProblem, 0);
     Seconds(3 / 60.0f);
     EXPECT_FALSE(gc().checkPending());
-    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().currentProblem, 1);
 }
 
 // While a timed-out check shows its dashes, nothing on the keypad changes them: not a digit,
@@ -194,7 +194,7 @@ TEST_P(LearnPause, TheKeypadIsHeldOffWhileATimeOutShowsItsDashes) {
     }
     EXPECT_EQ(InputText(), "---");
     Seconds(0.6f);
-    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().currentProblem, 1);
     EXPECT_TRUE(Red(0));
 }
 
@@ -211,7 +211,7 @@ TEST_F(LearnScenario, WithoutATimeLimitNoTickPlaysAndNothingTimesOut) {
     const size_t from = backend.sounds.size();
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
     Seconds(20);
-    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().currentProblem, 0);
     for (size_t i = from; i < backend.sounds.size(); ++i) EXPECT_NE(backend.sounds[i].clip, "tick");
 }
 
@@ -227,11 +227,11 @@ TEST_F(LearnScenario, AnswerButtonsAreHeldOffDuringTheCheckPauseSoAProblemIsJudg
     Frames(5);
     PressAnswer(wrong);
     Seconds(0.6f);
-    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().currentProblem, 1);
     EXPECT_EQ(gc().correctAnswers, 1);
     EXPECT_TRUE(Green(0));
     Seconds(0.6f);
-    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().currentProblem, 1);
 }
 
 TEST_F(LearnScenario, ACheckWhoseDrillWasReplacedDuringItsPauseFinishesWithoutEffect) {
@@ -243,7 +243,7 @@ TEST_F(LearnScenario, ACheckWhoseDrillWasReplacedDuringItsPauseFinishesWithoutEf
     gc().StartLearn(false);
     ASSERT_EQ(gc().LearnResults.size(), 1u);
     Seconds(0.6f);
-    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().currentProblem, 0);
     EXPECT_EQ(gc().correctAnswers, 0);
     EXPECT_EQ(gc().LearnResults.size(), 1u);
     EXPECT_TRUE(gc().LearnResults[0].ends_with(" = ?"));
@@ -283,7 +283,7 @@ TEST_P(LearnLength, DrillHasTwentyOrFortyProblems) {
     }
     ChooseLevel(c.level);
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
-    EXPECT_EQ(gc().primerCount, c.problems);
+    EXPECT_EQ(gc().problemCount, c.problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LearnLength,
@@ -300,7 +300,7 @@ TEST_F(LearnScenario, TableDrillHasFortyProblemsOfBothOperationsEvenWithTheirSwi
     ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
     EXPECT_TRUE(gc().multTrain);
     EXPECT_EQ(gc().available_operations, (std::vector<int32_t>{3, 4}));
-    EXPECT_EQ(gc().primerCount, 40);
+    EXPECT_EQ(gc().problemCount, 40);
 }
 
 TEST_F(LearnScenario, TwentyProblemDrillEndsWithItsResultsAndNoMark) {
@@ -308,10 +308,10 @@ TEST_F(LearnScenario, TwentyProblemDrillEndsWithItsResultsAndNoMark) {
     OnlyOperations({"Multiplication"});
     ChooseLevel(0);
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
-    ASSERT_EQ(gc().primerCount, 20);
+    ASSERT_EQ(gc().problemCount, 20);
     for (int i = 0; i < 20; ++i) AnswerAndWait(true);
     EXPECT_FALSE(gc().isPlaying);
-    EXPECT_EQ(gc().currentPrimer, 20);
+    EXPECT_EQ(gc().currentProblem, 20);
     EXPECT_EQ(gc().LearnResults.size(), 20u);  // no problem after the last
     // 24 pairs for 20 problems: every problem is new.
     EXPECT_FALSE(
@@ -329,7 +329,7 @@ TEST_F(LearnScenario, FortyProblemDrillEndsWithTheMarkAndRestartRunsItAgain) {
     Open(View::MenuLearn);
     const size_t soundsBefore = backend.sounds.size();
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
-    ASSERT_EQ(gc().primerCount, 40);
+    ASSERT_EQ(gc().problemCount, 40);
     for (int i = 0; i < 40; ++i) AnswerAndWait(i != 3);
     // Score and level run on unseen; a learn drill plays no level-up sound.
     EXPECT_GE(gc().currentLevel, 3);
@@ -353,7 +353,7 @@ TEST_F(LearnScenario, FortyProblemDrillEndsWithTheMarkAndRestartRunsItAgain) {
     ClickAndSettle("Canvas/Views/Results/Restart");
     EXPECT_TRUE(gc().isPlaying);
     EXPECT_FALSE(gc().gameMode);
-    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().currentProblem, 0);
     EXPECT_EQ(gc().correctAnswers, 0);
     EXPECT_TRUE(gc().Marks[3]->color == numerate::platform::Color(1, 1, 1, 1));
     EXPECT_FALSE(gc().LearnResultsTxts[0]->gameObject().activeSelf());
@@ -387,14 +387,14 @@ TEST_F(LearnScenario, MultiplicationsPastTheirPairsTurnToDivisionsAndEveryProble
     scene().SetRandom(std::make_unique<FirstOfTwo>());
     random = nullptr;
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
-    ASSERT_EQ(gc().primerCount, 40);
+    ASSERT_EQ(gc().problemCount, 40);
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(gc().isPlaying) << i;
         ASSERT_EQ(gc().currentOperationID, i < 24 ? 3 : 4) << i;
         AnswerAndWait(true);
     }
     EXPECT_FALSE(gc().isPlaying);
-    EXPECT_EQ(gc().currentPrimer, 40);
+    EXPECT_EQ(gc().currentProblem, 40);
     const std::set<std::string> distinct(gc().previousExpressions.begin(),
                                          gc().previousExpressions.end());
     EXPECT_EQ(distinct.size(), 40u);
@@ -409,7 +409,7 @@ TEST_F(LearnScenario, RangeWithMaximumFourRelaxesThePairRuleAndTheDrillEnds) {
     OnlyOperations({"Multiplication", "Division"});
     ChooseInput("Test");
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
-    ASSERT_EQ(gc().primerCount, 40);
+    ASSERT_EQ(gc().problemCount, 40);
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(gc().isPlaying) << i;
         if (gc().currentOperationID == 3) {

@@ -101,7 +101,7 @@ TEST_P(PauseWays, APausedLearnProblemDoesNotTimeOut) {
     const float answerTime = gc().answer_time;
     Seconds(30);
     EXPECT_EQ(gc().answer_time, answerTime);
-    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().currentProblem, 0);
     EXPECT_FALSE(gc().checkPending());
     GetParam().resume(*this);
     // The limit counts on from where it stood: about 1.1 s are left of its 3.
@@ -126,7 +126,7 @@ TEST_P(PauseWays, APauseDuringTheCheckKeepsTheAnswerShownUntilItsTimeIsUp) {
     ASSERT_TRUE(gc().paused);
     Seconds(5);
     EXPECT_TRUE(gc().checkPending());
-    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().currentProblem, 0);
     GetParam().resume(*this);
     ASSERT_FALSE(gc().paused);
     // What was left of the check's 0.6 s runs now, then the next problem comes.
@@ -135,7 +135,7 @@ TEST_P(PauseWays, APauseDuringTheCheckKeepsTheAnswerShownUntilItsTimeIsUp) {
     EXPECT_EQ(gc().question->text(), question);
     Seconds(0.5f);
     EXPECT_FALSE(gc().checkPending());
-    EXPECT_EQ(gc().currentPrimer, 1);
+    EXPECT_EQ(gc().currentProblem, 1);
 }
 
 // What the listeners hear of an answer (its seconds, the problem's age) leaves the pause

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/glyphs.h"
-#include "drill/extensions.h"
+#include "drill/shuffle.h"
 #include "platform/tweens.h"
 #include "tests/drill/drill_fixture.h"
 
-using numerate::drill::Extensions;
 using numerate::drill::GameController;
+using numerate::drill::Shuffle;
 using numerate::testing::DrillFixture;
 
 namespace {
@@ -53,7 +53,7 @@ TEST_P(GeneratorOptions, OptionsComeInOrderWithTheCorrectAnswerLast) {
     if (c.mode == Mode::Table) random->PushFloats({0.0f});  // answered by buttons
     random->PushInts({0, 1, 2});                            // a shuffle that swaps nothing
     gc().Generate();
-    EXPECT_EQ(gc().tempAnswers, c.options);
+    EXPECT_EQ(gc().options, c.options);
     EXPECT_EQ(gc().result_value, c.options.back());
     EXPECT_EQ(gc().question->text(), c.question);
     for (int i = 0; i < 4; ++i)
@@ -428,16 +428,16 @@ TEST(Shuffle, SwapsEachEntryWithADrawnLaterOne) {
     numerate::platform::ScriptedRandom random;
     std::vector<int> list{1, 2, 3, 4};
     random.PushInts({3, 3, 3});
-    Extensions::Shuffle(list, random);
+    Shuffle(list, random);
     EXPECT_EQ(list, (std::vector<int>{4, 1, 2, 3}));
     std::vector<std::string> one{"a"};
     random.PushInts({5});
-    Extensions::Shuffle(one, random);
+    Shuffle(one, random);
     EXPECT_EQ(random.PendingInts(), 1u);  // nothing drawn for a single entry
     std::vector<int> bad{1, 2};
     random.Range(0, 1);
     random.PushInts({9});  // out of range from a substituted source: no swap, no fault
-    Extensions::Shuffle(bad, random);
+    Shuffle(bad, random);
     EXPECT_EQ(bad, (std::vector<int>{1, 2}));
 }
 

@@ -76,7 +76,7 @@ TEST_F(TypedGame, AGameTypedOnTheKeyboardEndsInStatisticsThatCountEveryProblemTy
     Seconds(30);  // the rest of the bar runs out
     ASSERT_FALSE(gc().isPlaying);
     Seconds(0.5f);
-    EXPECT_EQ(menus().currentView, View::Statisctics);
+    EXPECT_EQ(menus().currentView, View::Statistics);
     float problems = 0, correct = 0;
     for (int id = 1; id <= 4; ++id) {
         problems += gc().TotalSums[id];

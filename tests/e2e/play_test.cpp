@@ -51,8 +51,8 @@ Key DigitKey(int d) {
 // The answer button (0..3) that shows the right answer, or one that does not.
 int ButtonOf(bool right) {
     const GameController& gc = Drill();
-    for (int i = 0; i < 4 && i < static_cast<int>(gc.tempAnswers.size()); ++i)
-        if ((gc.tempAnswers[static_cast<size_t>(i)] == gc.result_value) == right) return i;
+    for (int i = 0; i < 4 && i < static_cast<int>(gc.options.size()); ++i)
+        if ((gc.options[static_cast<size_t>(i)] == gc.result_value) == right) return i;
     return 0;
 }
 
@@ -91,7 +91,7 @@ void TimedGame(Player& p) {
         AnswerByKeys(p, false);
         p.Frames(8);
     }
-    WaitForView(p, View::Statisctics);
+    WaitForView(p, View::Statistics);
     p.Frames(30);  // the figures' markers settle
     p.Mark("statistics");
 }
@@ -157,7 +157,7 @@ void TypedTimedGame(Player& p) {
         digits.back() = static_cast<char>('0' + (digits.back() - '0' + 1) % 10);
         for (char c : digits) p.Key(DigitKey(c - '0'));
     }
-    WaitForView(p, View::Statisctics);
+    WaitForView(p, View::Statistics);
     p.Frames(30);
     p.Mark("statistics");
 }

@@ -69,7 +69,7 @@ TEST(PracticeWindow, FromTheFluencyViewThroughATypedPracticeDrillToItsResults) {
         WaitForView(p, View::Results);
         EXPECT_EQ(Menus().currentView, View::Results);
         EXPECT_EQ(gc.correctAnswers, 19);
-        EXPECT_EQ(gc.currentPrimer, 20);
+        EXPECT_EQ(gc.currentProblem, 20);
         // Back to the map: the facts answered right once are learning now.
         p.Key(Key::Escape);
         WaitForView(p, View::Progress);

@@ -230,7 +230,7 @@ TEST_F(FluencyView, PractiseStartsAPracticeDrillOfTheChosenOperation) {
     EXPECT_EQ(ui::MenuController::Instance()->currentView, View::Game);
     EXPECT_TRUE(gc().practice);
     EXPECT_EQ(gc().currentOperationID, core::kDivision);
-    EXPECT_EQ(gc().primerCount, 20);
+    EXPECT_EQ(gc().problemCount, 20);
 }
 
 }  // namespace

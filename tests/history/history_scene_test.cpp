@@ -131,13 +131,12 @@ TEST_F(HistoryScene, ATimedGameLeavesItsSessionAndEveryJudgedAnswer) {
         Seconds(0.5f);
         const int button = right ? RightButton() : WrongButton();
         ASSERT_GE(button, 0);
-        expected.push_back(
-            {gc().result_value, gc().tempAnswers[static_cast<size_t>(button)], right});
+        expected.push_back({gc().result_value, gc().options[static_cast<size_t>(button)], right});
         PressAnswer(button);
     }
     const int unanswered = gc().result_value;
     Seconds(30);  // the bar runs out
-    ASSERT_EQ(ui::MenuController::Instance()->currentView, View::Statisctics);
+    ASSERT_EQ(ui::MenuController::Instance()->currentView, View::Statistics);
 
     WaitForHistory(scene());
     Db db(DbPath());
@@ -186,7 +185,7 @@ TEST_F(HistoryScene, ALearnDrillKeepsTypedAnswersATimeOutAsNoAnswerAndBackAsNotC
     const int third = gc().result_value;
     Answer(false);
     Seconds(0.6f);
-    ASSERT_EQ(gc().currentPrimer, 3);
+    ASSERT_EQ(gc().currentProblem, 3);
     Click("Canvas/Chrome/TopBar/BackSlot/Back");  // asks first
     Seconds(0.5f);
     Click("Canvas/Overlays/QuitDialog/Card/Leave");  // leaves into the results
@@ -220,7 +219,7 @@ TEST_F(HistoryScene, ATableDrillRunToItsEndIsCompletedAndRestartOpensASecondSess
     Seconds(0.5f);
     ClickAndSettle("Canvas/Views/Results/Restart");
     AnswerAndWait(false);
-    ASSERT_EQ(gc().currentPrimer, 1);
+    ASSERT_EQ(gc().currentProblem, 1);
     // A reload cuts the second drill: it keeps its end time and stays not completed.
     engine->LoadScene(0);
     Frames(1);
@@ -268,7 +267,7 @@ TEST_F(HistoryScene, AFullDiskMidDrillKeepsTheAnswersWaitingAndWritesThemOnceThe
         Type(gc().result_value);
         Seconds(0.6f);
     }
-    EXPECT_EQ(gc().currentPrimer, 5);
+    EXPECT_EQ(gc().currentProblem, 5);
     EXPECT_EQ(gc().correctAnswers, 5);
     WaitUntilLogged(
         "The practice history cannot be written now (database or disk is full); the "
@@ -302,7 +301,7 @@ TEST_F(HistoryScene, ALockHeldByAnotherProgramMidDrillHoldsNoFrameAndLosesNoAnsw
         Type(gc().result_value);
         Seconds(0.6f);
     }
-    EXPECT_EQ(gc().currentPrimer, 3);
+    EXPECT_EQ(gc().currentProblem, 3);
     EXPECT_EQ(gc().correctAnswers, 3);
     WaitUntilLogged(
         "The practice history cannot be written now (database is locked); the "

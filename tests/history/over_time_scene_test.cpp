@@ -143,7 +143,7 @@ TEST_F(OverTimeScene, AGamePlayedShowsInTheFiguresAndCharts) {
         ++answered;
     }
     Seconds(40);  // the bar runs out; the statistics follow
-    ASSERT_EQ(ui::MenuController::Instance()->currentView, View::Statisctics);
+    ASSERT_EQ(ui::MenuController::Instance()->currentView, View::Statistics);
     const int score = gc().score;
     Open(View::OverTime);
     ASSERT_TRUE(Object("Canvas/Views/OverTime/Charts").activeSelf());

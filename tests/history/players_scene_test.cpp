@@ -84,7 +84,7 @@ protected:
         Press("Canvas/Views/MenuGame/Start");
         Seconds(30);  // the bar runs out
         Settle();
-        ASSERT_EQ(view(), View::Statisctics);
+        ASSERT_EQ(view(), View::Statistics);
         WaitForHistory(scene());
     }
     persist::DataFile Save(const std::string& id) {

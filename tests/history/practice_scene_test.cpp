@@ -185,7 +185,7 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndClosesTheLoopAfterAMiss) {
     ClickAndSettle("Canvas/Views/Results/Restart");
     EXPECT_TRUE(gc().practice);
     EXPECT_TRUE(gc().isPlaying);
-    EXPECT_EQ(gc().primerCount, 20);
+    EXPECT_EQ(gc().problemCount, 20);
 }
 
 TEST_F(PracticeScene, NothingLeftToPractiseSaysSoAndOffersAShortMixedReview) {
@@ -283,7 +283,7 @@ TEST_F(PracticeScene, TheCheckCanBeSkippedForOrdinaryPractice) {
     Settle();
     EXPECT_TRUE(gc().isPlaying);
     EXPECT_FALSE(gc().practiceCheck());
-    EXPECT_EQ(gc().primerCount, 20);
+    EXPECT_EQ(gc().problemCount, 20);
     EXPECT_FALSE(
         Get<platform::Button>("Canvas/Views/Game/DigInput/Skip").gameObject().activeInHierarchy());
     WaitForHistory(scene());  // the writer's thread has both sessions
@@ -320,13 +320,13 @@ TEST_F(PracticeScene, APracticeDrillWaitsForItsAnswerAndALearnDrillAfterItIsALea
     const auto [x, y] = Shown();
     EXPECT_EQ(gc().result_value, x + y);
     Seconds(30);  // no time limit, whatever the learn menu's says
-    EXPECT_EQ(gc().currentPrimer, 0);
+    EXPECT_EQ(gc().currentProblem, 0);
     EXPECT_EQ(Shown(), std::make_pair(x, y));
     gc().QuitGame();
     Open(View::MenuLearn);
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
     EXPECT_FALSE(gc().practice);
-    EXPECT_EQ(gc().primerCount, 40);
+    EXPECT_EQ(gc().problemCount, 40);
     WaitForHistory(scene());
     Db db(dataDir.File("history.sqlite3"));
     EXPECT_EQ(db.Rows("SELECT kind, completed FROM sessions ORDER BY id"),

@@ -118,7 +118,7 @@ TEST_F(ProblemsSeen, EveryDrillKindKeepsOneAnswerForEachProblemShown) {
             EXPECT_EQ(static_cast<int>(problems), shown);
             EXPECT_EQ(shown, kind.answers + 1);
         } else {
-            EXPECT_EQ(gc().currentPrimer, shown);
+            EXPECT_EQ(gc().currentProblem, shown);
         }
         Open(View::MenuMain);
     }

@@ -25,8 +25,8 @@
 #include "services/service.h"
 #include "services/sound_controller.h"
 #include "tests/support/scene_fixture.h"
+#include "ui/effects.h"
 #include "ui/menu_controller.h"
-#include "ui/my_animations.h"
 
 using numerate::core::View;
 using numerate::drill::GameController;
@@ -35,16 +35,16 @@ using numerate::persist::DataController;
 using numerate::services::DebugController;
 using numerate::services::RateAppController;
 using numerate::services::SoundController;
+using numerate::ui::Effects;
 using numerate::ui::MenuController;
-using numerate::ui::MyAnimations;
 
 namespace {
 
 const char* kRateDialog = "Canvas/Overlays/RateApp/RateAppUI";
 const char* kTesterOverlay = "Canvas/Overlays/Debug/DebugCanvas";
 const char* kSoundIcon = "Canvas/Chrome/Footer/Sound/Icon";
-constexpr View kAllViews[] = {View::MenuMain,    View::MenuGame, View::MenuLearn, View::Multitable,
-                              View::Statisctics, View::Game,     View::Languages, View::Results};
+constexpr View kAllViews[] = {View::MenuMain,   View::MenuGame, View::MenuLearn, View::Multitable,
+                              View::Statistics, View::Game,     View::Languages, View::Results};
 
 // What the scene looks like at the moment the language finishes its first selection.
 struct AtLanguageStart {
@@ -105,7 +105,7 @@ protected:
         ASSERT_NE(RateAppController::Instance(), nullptr);
         EXPECT_FALSE(Object(kTesterOverlay).activeSelf());
         ASSERT_NE(DebugController::Instance(), nullptr);
-        EXPECT_NE(MyAnimations::instance, nullptr);
+        EXPECT_NE(Effects::instance, nullptr);
 
         EXPECT_EQ(Language::instance, nullptr);
         EXPECT_TRUE(MenuController::Instance()->ViewHistory.empty());

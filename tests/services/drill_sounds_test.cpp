@@ -104,7 +104,7 @@ TEST_F(DrillSounds, TheOverlaysEndDrillButtonEndsARunningGame) {
     // The end of a game whose 0 equals the stored best of 0, and the button's click.
     EXPECT_EQ(Since(from), (std::vector<std::string>{"bestScore", "gameover", "button"}));
     Seconds(1);
-    EXPECT_EQ(numerate::ui::MenuController::Instance()->currentView, View::Statisctics);
+    EXPECT_EQ(numerate::ui::MenuController::Instance()->currentView, View::Statistics);
 }
 
 TEST_F(DrillSounds, EndDrillWithoutADrillRunningStillCallsTheEnd) {

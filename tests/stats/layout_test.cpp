@@ -137,7 +137,7 @@ TEST_F(StatsLayout, EveryCaptionAndLongFigureFitsInEveryLanguage) {
     gc->score = 123450;
     gc->currentLevel = 36;
     store->best_score = 0;
-    gc->ShowStatisctics(false);
+    gc->ShowStatistics(false);
     ASSERT_NE(gc->t_sums->text().find("\uF062"), std::string::npos);
 
     Object("Canvas/Overlays/EraseDialog").SetActive(true);
@@ -148,7 +148,7 @@ TEST_F(StatsLayout, EveryCaptionAndLongFigureFitsInEveryLanguage) {
     numerate::i18n::Language& language = *numerate::i18n::Language::instance;
     for (const numerate::i18n::LanguageUnit& unit : language.LanguageUnits) {
         language.SetLanguage(unit.language);
-        gc->ShowStatisctics(false);
+        gc->ShowStatistics(false);
         gc->LearnStats->SetText(language.GetString("results").value_or("") + ": 40/40");
         ExpectFits(labels, unit.name);
     }
@@ -160,7 +160,7 @@ TEST_F(StatsLayout, AFigureShrinksToItsWidthAndGrowsBackWhenItFits) {
     Start();
     auto* menus = numerate::ui::MenuController::Instance();
     while (menus->inTransit) Frames(1);
-    menus->OpenView(numerate::core::View::Statisctics, false);
+    menus->OpenView(numerate::core::View::Statistics, false);
     Seconds(0.5f);
     LabelBase& figure =
         Get<numerate::platform::TextLabel>("Canvas/Views/Statisctics/AllGames/t_sums");

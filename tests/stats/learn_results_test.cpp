@@ -118,7 +118,7 @@ protected:
     // Plays a drill of 40 with `right` right answers first, then waits for the results view.
     void PlayForty(int right) {
         StartDrill();
-        ASSERT_EQ(gc().primerCount, 40);
+        ASSERT_EQ(gc().problemCount, 40);
         for (int i = 0; i < 39; ++i) AnswerAndWait(i < right);
         // The last check ends the drill after its pause: stop on that frame.
         Answer(39 < right);
@@ -157,7 +157,7 @@ TEST_F(LearnResults, TwentyProblemDrillWithTwentyRightShowsTheSummaryAndNoMark) 
         Press(std::string("Canvas/Views/MenuLearn/Operations/") + op);
     Press("Canvas/Views/MenuLearn/Range/Level0");
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
-    ASSERT_EQ(gc().primerCount, 20);
+    ASSERT_EQ(gc().problemCount, 20);
     for (int i = 0; i < 20; ++i) AnswerAndWait(true);
     ASSERT_FALSE(gc().isPlaying);
     Seconds(0.5f);
@@ -211,8 +211,8 @@ TEST_F(LearnResults, MarkOutlineFillsOnceAndPulsesUntilTheRestartClearsTheResult
 TEST_F(LearnResults, AMissingResultsKeyLeavesTheColonAndTheCountsAndIsLogged) {
     Language::instance->Strings.erase("results");
     gc().correctAnswers = 17;
-    gc().primerCount = 40;
-    gc().currentPrimer = 40;
+    gc().problemCount = 40;
+    gc().currentProblem = 40;
     log.Clear();
     gc().UpdateLearnStats();
     EXPECT_EQ(gc().LearnStats->text(), ": 17/40");
@@ -225,11 +225,11 @@ TEST_F(LearnResults, AMissingResultsKeyLeavesTheColonAndTheCountsAndIsLogged) {
 
 TEST_F(LearnResults, ThirtyNineAnsweredGetNoMarkAndHideAnEarlierOne) {
     gc().correctAnswers = 39;
-    gc().primerCount = 40;
-    gc().currentPrimer = 40;
+    gc().problemCount = 40;
+    gc().currentProblem = 40;
     gc().UpdateLearnStats();
     ASSERT_TRUE(gc().MarkValue->gameObject().activeSelf());
-    gc().currentPrimer = 39;
+    gc().currentProblem = 39;
     gc().UpdateLearnStats();
     EXPECT_EQ(gc().LearnStats->text(), "Correct answers: 39/40");
     EXPECT_FALSE(gc().MarkValue->gameObject().activeSelf());

@@ -65,7 +65,7 @@ protected:
         Seconds(11);
         ASSERT_FALSE(gc().isPlaying);
         Seconds(0.5f);
-        ASSERT_EQ(menus().currentView, View::Statisctics);
+        ASSERT_EQ(menus().currentView, View::Statistics);
     }
     void PlayFromMenu(std::initializer_list<const char*> operations, int right, int wrong = 0) {
         Open(View::MenuGame);
@@ -172,10 +172,10 @@ TEST_F(StatisticsScreen, ANewBestScoreGetsTheRecordMarkAndAnEqualledOneDoesNot) 
     EXPECT_EQ(gc().t_score->text(), "20" + kRecord);
     EXPECT_EQ(gc().t_level->text(), "1" + kRecord);
 
-    // The restart button of the view: the history loses Statisctics and the Game before it,
+    // The restart button of the view: the history loses the statistics view and the game before it,
     // and the new game's view takes their place.
     std::vector<View> history = menus().ViewHistory;
-    ASSERT_EQ(history.back(), View::Statisctics);
+    ASSERT_EQ(history.back(), View::Statistics);
     Click("Canvas/Views/Statisctics/Restart");
     history.pop_back();
     EXPECT_EQ(menus().ViewHistory, history);
@@ -249,7 +249,7 @@ TEST_F(StatisticsScreen, LeavingTheViewClosesTheEraseQuestion) {
     // The device's back key reaches the back button through the dim.
     menus().BackButton();
     Seconds(0.6f);
-    EXPECT_NE(menus().currentView, View::Statisctics);
+    EXPECT_NE(menus().currentView, View::Statistics);
     EXPECT_FALSE(Object("Canvas/Overlays/EraseDialog").activeSelf());
     EXPECT_EQ(store().games_played, 1);
 }
@@ -337,7 +337,7 @@ TEST_F(StatisticsScreen, HoursAreDroppedFromTheTimeTexts) {
     gc().CorrectSums.add = 1;
     gc().TotalAnswerTime.add = 3725;
     store().games_played = 1;
-    gc().ShowStatisctics(true);
+    gc().ShowStatistics(true);
     EXPECT_EQ(gc().lg_time->text(), "2m 5.0s");
     EXPECT_EQ(gc().t_time->text(), "2m 5.0s");  // one game: no marker
     EXPECT_EQ(gc().lg_a_time->text(), "3725.00s");
@@ -371,7 +371,7 @@ TEST_F(StatisticsScreen, ASecondGameShowsEveryFigureAndMarkerAsWorkedOutByHand) 
     g.CorrectSums = StatisticUnit{5, 2, 0, 0};
     g.TotalAnswerTime = StatisticUnit{5, 10, 0, 0};
 
-    g.ShowStatisctics(true);
+    g.ShowStatistics(true);
 
     EXPECT_EQ(g.lg_score->text(), "40");
     EXPECT_EQ(g.lg_level->text(), "2");
@@ -418,7 +418,7 @@ TEST_F(StatisticsScreen, AMissingGamesPlayedKeyLeavesTheColonAndTheCountAndIsLog
     numerate::i18n::Language::instance->Strings.erase("games_played");
     store().games_played = 4;
     log.Clear();
-    gc().ShowStatisctics(false);
+    gc().ShowStatistics(false);
     EXPECT_EQ(gc().t_games_played->text(), ":4");
     EXPECT_EQ(log.Count("[MyLog] ContainsKey null - games_played"), 1u);
 }

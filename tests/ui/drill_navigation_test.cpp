@@ -118,9 +118,9 @@ TEST_F(DrillNavigation, ATimedGameGivesTheTypicalHistoryAndBackSkipsTheGame) {
     StartTimedGame();
     Seconds(10.5f);
     Settle();
-    EXPECT_EQ(menus->currentView, View::Statisctics);
+    EXPECT_EQ(menus->currentView, View::Statistics);
     EXPECT_EQ(History(),
-              (std::vector<View>{View::MenuMain, View::MenuGame, View::Game, View::Statisctics}));
+              (std::vector<View>{View::MenuMain, View::MenuGame, View::Game, View::Statistics}));
     log.Clear();
     Press(kBack);
     EXPECT_EQ(menus->currentView, View::MenuGame);
@@ -168,7 +168,7 @@ TEST_F(DrillNavigation, ARestartReadsAsOneStartFromTheMenu) {
 
 TEST_F(DrillNavigation, StatisticsFromTheMainMenuOfferNoRestartBeforeATimedGame) {
     Press("Canvas/Views/MenuMain/Statistics");
-    ASSERT_EQ(menus->currentView, View::Statisctics);
+    ASSERT_EQ(menus->currentView, View::Statistics);
     EXPECT_FALSE(Object("Canvas/Views/Statisctics/Restart").activeInHierarchy());
     // A learn drill is no timed game to play again.
     Press(kBack);
@@ -284,11 +284,11 @@ TEST_F(DrillNavigation, TheRestartForgetsItsViewAndTheGameBeforeIt) {
         std::vector<View> before, after;
     };
     const Case cases[] = {
-        {{View::MenuMain, View::MenuGame, View::Game, View::Statisctics},
+        {{View::MenuMain, View::MenuGame, View::Game, View::Statistics},
          {View::MenuMain, View::MenuGame}},
         {{View::MenuMain, View::MenuLearn, View::Game, View::Results},
          {View::MenuMain, View::MenuLearn}},
-        {{View::MenuMain, View::Statisctics}, {View::MenuMain}},
+        {{View::MenuMain, View::Statistics}, {View::MenuMain}},
         {{View::MenuMain, View::Game}, {View::MenuMain}},
     };
     for (const Case& c : cases) {

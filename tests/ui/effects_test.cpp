@@ -1,5 +1,7 @@
 // The interface effects: the push button, the shared punch and grow-in tweens, and the
 // drifting background expressions.
+#include "ui/effects.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,14 +16,13 @@
 #include "platform/selectable.h"
 #include "platform/tween.h"
 #include "tests/ui/ui_scene.h"
+#include "ui/background_expressions.h"
 #include "ui/button_push.h"
-#include "ui/chost_text.h"
-#include "ui/my_animations.h"
 
 using namespace numerate::platform;
+using numerate::ui::BackgroundExpressions;
 using numerate::ui::ButtonPush;
-using numerate::ui::ChostText;
-using numerate::ui::MyAnimations;
+using numerate::ui::Effects;
 
 namespace {
 
@@ -106,7 +107,7 @@ class AnimationsTest : public numerate::testing::UiScene {
 protected:
     void SetUp() override {
         Build([this](Scene& s) {
-            s.CreateObject("Systems").AddComponent<MyAnimations>();
+            s.CreateObject("Systems").AddComponent<Effects>();
             GameObject& o = s.CreateObject("Score");
             target = &o.rect();
             image = &o.AddComponent<Image>();
@@ -127,17 +128,17 @@ protected:
 };
 
 TEST_F(AnimationsTest, PublishesItsInstanceAndForgetsItWithTheScene) {
-    MyAnimations* first = MyAnimations::instance;
+    Effects* first = Effects::instance;
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first, scene().FindComponent<MyAnimations>());
+    EXPECT_EQ(first, scene().FindComponent<Effects>());
     engine.LoadScene(0);
     drive.Frames(1);
-    EXPECT_NE(MyAnimations::instance, nullptr);
-    EXPECT_EQ(MyAnimations::instance, scene().FindComponent<MyAnimations>());
+    EXPECT_NE(Effects::instance, nullptr);
+    EXPECT_EQ(Effects::instance, scene().FindComponent<Effects>());
 }
 
 TEST_F(AnimationsTest, PunchSwingsOutAndSpringsBackToOne) {
-    MyAnimations::instance->PunchScale(*target);
+    Effects::instance->PunchScale(*target);
     float lo = 0;
     const float hi = MaxScaleOver(0.5f, &lo);
     EXPECT_GT(hi, 1.05f);
@@ -147,10 +148,10 @@ TEST_F(AnimationsTest, PunchSwingsOutAndSpringsBackToOne) {
 }
 
 TEST_F(AnimationsTest, APunchDuringAnAppearStopsItAndStartsFromOne) {
-    MyAnimations::instance->FadeScaleAppear(*target);
+    Effects::instance->FadeScaleAppear(*target);
     drive.Seconds(0.1f);
     ASSERT_LT(target->localScale.x, 1.0f);
-    MyAnimations::instance->PunchScale(*target);
+    Effects::instance->PunchScale(*target);
     EXPECT_EQ(target->localScale, (Vec3{1, 1, 1}));
     float lo = 0;
     MaxScaleOver(0.5f, &lo);
@@ -160,10 +161,10 @@ TEST_F(AnimationsTest, APunchDuringAnAppearStopsItAndStartsFromOne) {
 }
 
 TEST_F(AnimationsTest, APunchDuringAPunchStartsAgainFromOne) {
-    MyAnimations::instance->PunchScale(*target);
+    Effects::instance->PunchScale(*target);
     drive.Seconds(0.1f);
     ASSERT_GT(target->localScale.x, 1.0f);
-    MyAnimations::instance->PunchScale(*target);
+    Effects::instance->PunchScale(*target);
     EXPECT_EQ(target->localScale, (Vec3{1, 1, 1}));
     drive.Seconds(0.5f);
     EXPECT_EQ(target->localScale, (Vec3{1, 1, 1}));
@@ -171,14 +172,14 @@ TEST_F(AnimationsTest, APunchDuringAPunchStartsAgainFromOne) {
 
 TEST_F(AnimationsTest, AppearGrowsFromEightTenthsWithFlatDepth) {
     target->localScale = {2, 2, 2};
-    MyAnimations::instance->FadeScaleAppear(*target);
+    Effects::instance->FadeScaleAppear(*target);
     EXPECT_EQ(target->localScale, (Vec3{0.8f, 0.8f, 0}));
     drive.Seconds(0.3f);
     EXPECT_EQ(target->localScale, (Vec3{1, 1, 1}));
 }
 
 TEST_F(AnimationsTest, ChangeColorTweensTheImage) {
-    MyAnimations::instance->ChangeColor(*image, kRed);
+    Effects::instance->ChangeColor(*image, kRed);
     drive.Frames(1);
     EXPECT_NE(image->color, kRed);
     drive.Seconds(0.3f);
@@ -196,12 +197,12 @@ protected:
             GameObject& shown = s.CreateObject("Expression", &o);
             shown.rect().Place({0.5f, 0.5f}, {0, 0}, {1000, 300});
             text = &shown.AddComponent<TextLabel>();
-            ghost = &o.AddComponent<ChostText>();
+            ghost = &o.AddComponent<BackgroundExpressions>();
         });
     }
     PlainLabel* buffer = nullptr;
     TextLabel* text = nullptr;
-    ChostText* ghost = nullptr;
+    BackgroundExpressions* ghost = nullptr;
 };
 
 TEST_F(GhostTextTest, FindsItsLabels) {

@@ -95,7 +95,7 @@ TEST_F(KeyboardNavigation, TheMainAndGameMenusReadFromTheTopLeft) {
 // on the canvas.
 TEST_F(KeyboardNavigation, EveryViewsOrderIsItsReachableControlsInReadingOrderAndWraps) {
     for (View v : {View::MenuMain, View::MenuGame, View::MenuLearn, View::Multitable,
-                   View::Statisctics, View::Languages, View::Results, View::Game}) {
+                   View::Statistics, View::Languages, View::Results, View::Game}) {
         SCOPED_TRACE(static_cast<int>(v));
         if (v == View::Game) {
             Open(View::MenuGame);
@@ -164,7 +164,7 @@ TEST_F(KeyboardNavigation, TheRingStaysOnTheCanvasAroundEveryControl) {
         }
     };
     for (View v : {View::MenuMain, View::MenuGame, View::MenuLearn, View::Multitable,
-                   View::Statisctics, View::Languages, View::Results}) {
+                   View::Statistics, View::Languages, View::Results}) {
         Open(v);
         check(std::to_string(static_cast<int>(v)).c_str());
     }
@@ -281,7 +281,7 @@ TEST_F(KeyboardNavigation, ADialogOpensWithTheRingOnItsSafeAnswerAndGivesItBackO
          [this] { Press(Key::P); }, "Views/Game/Pause"},
         {"erase question",
          [this] {
-             Open(View::Statisctics);
+             Open(View::Statistics);
              TabTo("Erase");
          },
          [this] { Press(Key::Enter); }, "Overlays/EraseDialog/Card/Cancel",

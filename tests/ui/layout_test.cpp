@@ -46,7 +46,7 @@ TEST_F(MenusLayout, TheBackButtonIsWhollyOffTheCanvasOnTheMainMenuAndOnItElsewhe
 TEST_F(MenusLayout, TheFooterLeavesTheCanvasOnTheGameAndStatisticsViews) {
     const Rect canvas = R("Canvas");
     EXPECT_TRUE(Inside(R("Canvas/Chrome/Footer/Languages"), canvas));
-    Show(View::Statisctics);
+    Show(View::Statistics);
     const Rect hidden = R("Canvas/Chrome/Footer");
     EXPECT_LE(hidden.y + hidden.h, canvas.y + 0.5f);
 }

@@ -87,13 +87,13 @@ TEST_F(MenuNavigation, ASecondOpenWithinTheTransitionIsDropped) {
 TEST_F(MenuNavigation, ATransitionFadesWithTheDefaultEaseAndScalesAndSlidesWithOutBack) {
     using numerate::platform::Ease;
     using numerate::platform::Evaluate;
-    menus->OpenView(View::Statisctics, false);
+    menus->OpenView(View::Statistics, false);
     Frames(9);  // 0.15 s of 0.3 s
     const float fade = Evaluate(scene().tweens().DefaultEase(), 0.5f);
     const float back = Evaluate(Ease::OutBack, 0.5f);
     ASSERT_GT(back, 1.0f);  // OutBack is past its end at half time; the default ease is not
     ASSERT_LT(fade, 1.0f);
-    MenuItem& arriving = Item(View::Statisctics);
+    MenuItem& arriving = Item(View::Statistics);
     MenuItem& leaving = Item(View::MenuMain);
     EXPECT_NEAR(arriving.canvasGroup->alpha, fade, 1e-3);
     EXPECT_NEAR(leaving.canvasGroup->alpha, 1 - fade, 1e-3);
@@ -105,7 +105,7 @@ TEST_F(MenuNavigation, ATransitionFadesWithTheDefaultEaseAndScalesAndSlidesWithO
     Frames(8);
     EXPECT_TRUE(menus->inTransit);
     Frames(1);  // 18 frames: 0.3 s
-    ExpectShown(View::Statisctics);
+    ExpectShown(View::Statistics);
 }
 
 TEST_F(MenuNavigation, ParsesViewNamesExactly) {
@@ -121,7 +121,7 @@ TEST_F(MenuNavigation, ParsesViewNamesExactly) {
 
     menus->OpenView(std::string("Statisctics"));
     Settle();
-    ExpectShown(View::Statisctics);
+    ExpectShown(View::Statistics);
 }
 
 TEST_F(MenuNavigation, AViewWithoutAPanelDoesNotLockTheMenus) {
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     EveryView, ChromePlaces,
     ::testing::Values(ChromePlace{View::MenuMain, -160, 0}, ChromePlace{View::MenuGame, 0, 0},
                       ChromePlace{View::MenuLearn, 0, 0}, ChromePlace{View::Multitable, 0, 0},
-                      ChromePlace{View::Statisctics, 0, -400}, ChromePlace{View::Game, 0, -400},
+                      ChromePlace{View::Statistics, 0, -400}, ChromePlace{View::Game, 0, -400},
                       ChromePlace{View::Languages, 0, 0}, ChromePlace{View::Results, 0, 0}));
 
 struct MenuButton {
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(EveryButton, MainMenuButtons,
                          ::testing::Values(MenuButton{"TimedGame", View::MenuGame},
                                            MenuButton{"Learn", View::MenuLearn},
                                            MenuButton{"Multitable", View::Multitable},
-                                           MenuButton{"Statistics", View::Statisctics}));
+                                           MenuButton{"Statistics", View::Statistics}));
 
 TEST_F(MenuNavigation, PanelsOfATransitionTakeNoPresses) {
     Click("Canvas/Views/MenuMain/Learn");
@@ -234,7 +234,7 @@ TEST_F(MenuNavigation, TheLanguageButtonTogglesItsView) {
 }
 
 TEST_F(MenuNavigation, RestartForgetsTheEndViewAndTheDrill) {
-    for (View v : {View::MenuGame, View::Game, View::Statisctics}) {
+    for (View v : {View::MenuGame, View::Game, View::Statistics}) {
         menus->OpenView(v, false);
         Settle();
     }

@@ -11,11 +11,11 @@
 #include "platform/rich_text.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/ui/ui_scene.h"
-#include "ui/text_pro_animate.h"
+#include "ui/letter_animation.h"
 
 using namespace numerate::platform;
 using numerate::ui::AnimationMode;
-using numerate::ui::TextProAnimate;
+using numerate::ui::LetterAnimation;
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
             label = &o.AddComponent<TextLabel>();
             label->SetText(text);
             label->SetFontSize(80);
-            anim = &o.AddComponent<TextProAnimate>();
+            anim = &o.AddComponent<LetterAnimation>();
             anim->MeshAnimationMode = mode;
             anim->CurveScale = curveScale;
             anim->AngleMultiplier = angle;
@@ -44,7 +44,7 @@ protected:
     }
 
     TextLabel* label = nullptr;
-    TextProAnimate* anim = nullptr;
+    LetterAnimation* anim = nullptr;
 };
 
 TEST_F(TextAnimateTest, WaveRaisesTheCharactersAtAQuarterPeriodByTwoUnits) {

@@ -526,8 +526,8 @@ private:
                 drive_.Key(static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) +
                                                       (c - '0')));
         } else {
-            for (size_t i = 0; i < gc.tempAnswers.size() && i < gc.answers.size(); ++i) {
-                if ((gc.tempAnswers[i] == gc.result_value) == right) {
+            for (size_t i = 0; i < gc.options.size() && i < gc.answers.size(); ++i) {
+                if ((gc.options[i] == gc.result_value) == right) {
                     drive_.Click(gc.answers[i]->gameObject());
                     break;
                 }

@@ -1,5 +1,5 @@
 // Per-character animation of a rich-text label.
-#include "ui/text_pro_animate.h"
+#include "ui/letter_animation.h"
 
 #include "platform/motion.h"
 #include "platform/random.h"
@@ -11,12 +11,12 @@ namespace numerate::ui {
 using platform::CharacterInfo;
 using platform::Vec3;
 
-void TextProAnimate::OnCreate() {
+void LetterAnimation::OnCreate() {
     m_TextComponent = GetComponent<platform::TextLabel>();
     if (m_TextComponent) m_TextComponent->ForceMeshUpdate();
 }
 
-void TextProAnimate::OnEnable() {
+void LetterAnimation::OnEnable() {
     if (!listening_) {
         listener_ = platform::TextLabel::TextChanged().AddListener(
             [this](platform::TextLabel* label) { ON_TEXT_CHANGED(label); });
@@ -26,20 +26,20 @@ void TextProAnimate::OnEnable() {
     hasTextChanged = true;
 }
 
-void TextProAnimate::OnDisable() {
+void LetterAnimation::OnDisable() {
     if (listening_) platform::TextLabel::TextChanged().RemoveListener(listener_);
     listening_ = false;
 }
 
-void TextProAnimate::ON_TEXT_CHANGED(platform::TextLabel* obj) {
+void LetterAnimation::ON_TEXT_CHANGED(platform::TextLabel* obj) {
     if (obj == m_TextComponent) hasTextChanged = true;
 }
 
-void TextProAnimate::OnStart() {
+void LetterAnimation::OnStart() {
     StartAnimation();
 }
 
-void TextProAnimate::StartAnimation() {
+void LetterAnimation::StartAnimation() {
     if (m_TextComponent) {
         m_TextComponent->ForceMeshUpdate();
         textInfo = &m_TextComponent->mutableTextInfo();
@@ -55,7 +55,7 @@ void TextProAnimate::StartAnimation() {
     }
 }
 
-void TextProAnimate::OnUpdate() {
+void LetterAnimation::OnUpdate() {
     if (!textInfo || platform::Motion::Reduced()) return;  // the letters stay as laid out
     timer += platform::Time::deltaTime();
     if (timer < update_interval) return;
@@ -67,7 +67,7 @@ void TextProAnimate::OnUpdate() {
     if (animateColors) UpdateColors();
 }
 
-bool TextProAnimate::BeginVertexStep() {
+bool LetterAnimation::BeginVertexStep() {
     if (!textInfo) return false;
     if (hasTextChanged) {
         // The only allocation of the animation: the copy grows to the new layout's size.
@@ -80,13 +80,13 @@ bool TextProAnimate::BeginVertexStep() {
     return true;
 }
 
-void TextProAnimate::EndVertexStep() {
+void LetterAnimation::EndVertexStep() {
     // The renderer draws the label's arrays as they stand; this marks every sub-mesh redrawn.
     if (m_TextComponent) m_TextComponent->UpdateGeometry();
     ++loopCount;
 }
 
-bool TextProAnimate::Movable(const CharacterInfo& c) const {
+bool LetterAnimation::Movable(const CharacterInfo& c) const {
     if (!c.isVisible) return false;
     const size_t m = static_cast<size_t>(c.materialReferenceIndex);
     if (c.materialReferenceIndex < 0 || m >= cachedMeshInfo.size() ||
@@ -97,7 +97,7 @@ bool TextProAnimate::Movable(const CharacterInfo& c) const {
            last < textInfo->meshInfo[m].vertices.size();
 }
 
-void TextProAnimate::UpdateWave() {
+void LetterAnimation::UpdateWave() {
     if (!BeginVertexStep()) return;
     const int count = textInfo->characterCount;
     for (int i = 0; i < count && i < static_cast<int>(textInfo->characterInfo.size()); ++i) {
@@ -113,7 +113,7 @@ void TextProAnimate::UpdateWave() {
     EndVertexStep();
 }
 
-void TextProAnimate::UpdateJitter() {
+void LetterAnimation::UpdateJitter() {
     if (!BeginVertexStep()) return;
     platform::Random& random = scene().random();
     const int count = textInfo->characterCount;
@@ -134,7 +134,7 @@ void TextProAnimate::UpdateJitter() {
     EndVertexStep();
 }
 
-void TextProAnimate::UpdateColors() {
+void LetterAnimation::UpdateColors() {
     if (!textInfo) return;
     const int count =
         std::min(textInfo->characterCount, static_cast<int>(textInfo->characterInfo.size()));

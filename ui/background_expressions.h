@@ -8,7 +8,7 @@
 
 namespace numerate::ui {
 
-class ChostText : public platform::Component {
+class BackgroundExpressions : public platform::Component {
 public:
     platform::PlainLabel* PlainText = nullptr;  // the typing buffer, on the same object
     platform::TextLabel* Text = nullptr;        // shows the expression; on the object or below

@@ -1,5 +1,5 @@
 // The drifting background expressions.
-#include "ui/chost_text.h"
+#include "ui/background_expressions.h"
 
 #include "platform/motion.h"
 #include "platform/random.h"
@@ -11,13 +11,13 @@ namespace numerate::ui {
 
 using platform::Tweens;
 
-void ChostText::OnStart() {
+void BackgroundExpressions::OnStart() {
     PlainText = GetComponent<platform::PlainLabel>();
     Text = GetComponentInChildren<platform::TextLabel>();
     GenerateNewText();
 }
 
-void ChostText::GenerateNewText() {
+void BackgroundExpressions::GenerateNewText() {
     platform::Random& random = scene().random();
     // Integer draws include both bounds: Range(a, b + 1).
     const int k = random.Range(1, 5);
@@ -51,7 +51,7 @@ void ChostText::GenerateNewText() {
     StartAnimateNewText(std::to_string(a) + sign + std::to_string(b) + " = ?");
 }
 
-void ChostText::StartAnimateNewText(std::string newText) {
+void BackgroundExpressions::StartAnimateNewText(std::string newText) {
     if (!PlainText || !Text) return;
     platform::Random& random = scene().random();
     PlainText->SetText("");
@@ -68,11 +68,11 @@ void ChostText::StartAnimateNewText(std::string newText) {
     if (!platform::Motion::Reduced()) Tweens::Scale(rect, scale, duration);
 }
 
-void ChostText::OnUpdateAnimation() {
+void BackgroundExpressions::OnUpdateAnimation() {
     if (Text && PlainText) Text->SetText(PlainText->text());
 }
 
-void ChostText::OnAnimationComplete() {
+void BackgroundExpressions::OnAnimationComplete() {
     Invoke([this] { GenerateNewText(); }, 2.0f);
 }
 

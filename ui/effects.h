@@ -9,10 +9,10 @@
 
 namespace numerate::ui {
 
-class MyAnimations : public platform::Component {
+class Effects : public platform::Component {
 public:
     // Set by the creation step; null when the scene has none (and after the scene is gone).
-    static inline MyAnimations* instance = nullptr;
+    static inline Effects* instance = nullptr;
 
     // Stops the target's tweens, resets its scale to 1 and punches it by 0.15 for 0.5 s.
     void PunchScale(platform::RectTransform& target);

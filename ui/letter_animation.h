@@ -17,7 +17,7 @@ namespace numerate::ui {
 
 enum class AnimationMode : int32_t { Wave = 0, Jitter = 1 };
 
-class TextProAnimate : public platform::Component {
+class LetterAnimation : public platform::Component {
 public:
     // Scene settings.
     AnimationMode MeshAnimationMode = AnimationMode::Wave;

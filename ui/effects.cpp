@@ -1,5 +1,5 @@
 // The shared short tweens of the interface.
-#include "ui/my_animations.h"
+#include "ui/effects.h"
 
 #include "platform/motion.h"
 #include "platform/scene.h"
@@ -9,22 +9,22 @@ namespace numerate::ui {
 
 using platform::Tweens;
 
-void MyAnimations::OnCreate() {
+void Effects::OnCreate() {
     instance = this;
-    MyAnimations* self = this;
+    Effects* self = this;
     scene().OnDestroyed([self] {
         if (instance == self) instance = nullptr;
     });
 }
 
-void MyAnimations::PunchScale(platform::RectTransform& target) {
+void Effects::PunchScale(platform::RectTransform& target) {
     Tweens::Kill(&target, false);
     target.localScale = {1, 1, 1};
     if (platform::Motion::Reduced()) return;
     Tweens::PunchScale(target, {0.15f, 0.15f, 0.15f}, 0.5f, 1, 1.0f);
 }
 
-void MyAnimations::FadeScaleAppear(platform::RectTransform& target) {
+void Effects::FadeScaleAppear(platform::RectTransform& target) {
     Tweens::Kill(&target, false);
     if (platform::Motion::Reduced()) {
         target.localScale = {1, 1, 1};
@@ -34,7 +34,7 @@ void MyAnimations::FadeScaleAppear(platform::RectTransform& target) {
     Tweens::Scale(target, platform::Vec3{1, 1, 1}, 0.3f);
 }
 
-void MyAnimations::ChangeColor(platform::Image& target, platform::Color color) {
+void Effects::ChangeColor(platform::Image& target, platform::Color color) {
     Tweens::Colour(target, color, 0.3f);
 }
 
