@@ -27,6 +27,7 @@
 #include "platform/scene.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/web_platform.h"
+#include "report/report_download.h"
 #include "scene/browser_page.h"
 #include "scene/main_scene.h"
 #include "ui/menu_controller.h"
@@ -35,6 +36,28 @@ using namespace numerate;
 namespace web = numerate::platform::web;
 
 namespace {
+
+// A file handed to the browser as a download: a link to its bytes, clicked and let go.
+EM_JS(int, numerate_offer_download,
+      (const char* name, const char* mime, const char* data, int size), {
+          try {
+              const blob = new Blob([HEAPU8.slice(data, data + size)], {
+                  type:
+                      UTF8ToString(mime)
+              });
+              const link = document.createElement("a");
+              link.href = URL.createObjectURL(blob);
+              link.download = UTF8ToString(name);
+              document.body.appendChild(link);
+              link.click();
+              link.remove();
+              setTimeout(() = > URL.revokeObjectURL(link.href), 60000);
+              return 1;
+          } catch (e) {
+              console.warn("numerate: the download was refused: " + e);
+              return 0;
+          }
+      });
 
 struct Page {
     std::unique_ptr<platform::sdl::SdlBackend> backend;
@@ -202,6 +225,12 @@ int main() {
 
     page->dataFolder = platform::PersistentDataPath();
     web::MountDataFolder(page->dataFolder);
+    // The printed report comes as a picture among the browser's downloads.
+    report::SetDownloadOffer(
+        [](const std::string& name, const std::string& mime, std::string_view bytes) {
+            return numerate_offer_download(name.c_str(), mime.c_str(), bytes.data(),
+                                           static_cast<int>(bytes.size())) != 0;
+        });
 
     platform::sdl::SdlOptions options;
     options.pace = false;      // the browser paces the frames

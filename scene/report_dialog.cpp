@@ -11,8 +11,10 @@
 #include "platform/log.h"
 #include "platform/players.h"
 #include "platform/url_opener.h"
+#include "report/page_picture.h"
 #include "report/pdf_writer.h"
 #include "report/report_data.h"
+#include "report/report_download.h"
 #include "report/report_layout.h"
 #include "report/report_text.h"
 #include "scene/scene_refs.h"
@@ -83,9 +85,35 @@ std::string ReportWriter::FileName(int64_t localDay, const char* extension) {
     return name;
 }
 
+// Without a PDF writer (the browser): the pages one under the other in one picture, handed
+// to the browser as a download.
+bool ReportWriter::OfferPicture(const report::Document& doc, const std::string& name,
+                                std::string* error) {
+    constexpr float kPixelsPerPoint = 1.25f;
+    int width = 0, height = 0;
+    std::vector<uint8_t> all;
+    for (size_t page = 0; page < doc.pages.size(); ++page) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        if (!report::DrawPagePicture(doc, page, kPixelsPerPoint, &w, &h, &rgba, error))
+            return false;
+        if (page > 0) all.insert(all.end(), static_cast<size_t>(w) * 4 * 4, 200);  // a rule
+        all.insert(all.end(), rgba.begin(), rgba.end());
+        width = w;
+        height += h + (page > 0 ? 4 : 0);
+    }
+    if (!report::OfferDownload(name, "image/png",
+                               report::EncodeCompressedPng(width, height, all))) {
+        *error = "the browser took no download";
+        return false;
+    }
+    return true;
+}
+
 bool ReportWriter::Write() {
     std::string error;
     bool ok = false;
+    bool downloaded = false;
     history::HistoryStore* store = recorder ? recorder->store() : nullptr;
     if (!store) {
         error = "no practice history is open";
@@ -98,10 +126,18 @@ bool ReportWriter::Write() {
         if (data) {
             data->playerName = PlayerName();
             const report::Document doc = report::BuildReport(*data, CurrentStrings());
-            const std::string folder = platform::PlayerDataPath() + "/Reports";
-            path_ = folder + "/" + FileName(history::LocalDay(now), "pdf");
-            ok =
-                platform::CreateDirectories(folder, &error) && report::WritePdf(doc, path_, &error);
+            // Where the page offers downloads (the browser), a picture of the pages; else
+            // the PDF.
+            if (report::CanOfferDownload()) {
+                downloaded = true;
+                path_ = FileName(history::LocalDay(now), "png");
+                ok = OfferPicture(doc, path_, &error);
+            } else {
+                const std::string folder = platform::PlayerDataPath() + "/Reports";
+                path_ = folder + "/" + FileName(history::LocalDay(now), "pdf");
+                ok = platform::CreateDirectories(folder, &error) &&
+                     report::WritePdf(doc, path_, &error);
+            }
         }
     }
     if (ok) {
@@ -111,10 +147,13 @@ bool ReportWriter::Write() {
         path_.clear();
     }
     if (title)
-        title->SetText(ok ? Text("report_written", "Report written to")
-                          : Text("report_failed", "The report could not be written"));
+        title->SetText(!ok ? Text("report_failed", "The report could not be written")
+                       : downloaded
+                           ? Text("report_downloaded", "The report page is in your downloads.")
+                           : Text("report_written", "Report written to"));
     if (where) where->SetText(ok ? path_ : error);
-    if (open) open->gameObject().SetActive(ok);
+    if (open) open->gameObject().SetActive(ok && !downloaded);
+    if (downloaded) path_.clear();  // nothing on the disk to open
     if (dialog) dialog->SetActive(true);
     return ok;
 }
@@ -144,8 +183,9 @@ void BuildReportButton(SceneRefs& refs, GameObject& panel) {
                     .captionPadding = {8, 8, 8, 8},
                     .fitMin = 20,
                     .onClick = [self] { self->Write(); }});
-    // A build without a PDF writer (Windows) shows no button.
-    button.gameObject().SetActive(report::CanWritePdf());
+    // A build without a PDF writer shows it where the page can be downloaded (the browser);
+    // on Windows there is none.
+    button.gameObject().SetActive(report::CanWritePdf() || report::CanOfferDownload());
 
     GameObject& dialog = s.CreateObject("ReportDialog", refs.overlays);
     dialog.rect().Stretch();

@@ -15,6 +15,9 @@
 namespace numerate::history {
 class HistoryRecorder;
 }
+namespace numerate::report {
+struct Document;
+}
 
 namespace numerate::scene {
 
@@ -37,6 +40,7 @@ public:
     static std::string FileName(int64_t localDay, const char* extension);
 
 private:
+    bool OfferPicture(const report::Document& doc, const std::string& name, std::string* error);
     std::string path_;
 };
 

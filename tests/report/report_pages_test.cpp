@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "platform/players.h"
 #include "platform/time.h"
 #include "report/report_data.h"
+#include "report/report_download.h"
 #include "report/report_layout.h"
 #include "report/report_text.h"
 #include "scene/report_dialog.h"
@@ -129,6 +131,65 @@ protected:
         Seed(2, 9, 3, {{kBase - kDay, false}});
         Seed(2, 1, 10, slipping);
     }
+    // The game's frame of each map: every cell's colour and whether it is an outline.
+    struct Cell {
+        std::array<int, 3> color;
+        bool outline;
+    };
+    using GameFrame = std::map<int32_t, std::array<Cell, history::kFacts>>;
+    GameFrame FrameOfTheMaps() {
+        GameFrame game;
+        for (const auto& [op, tab] :
+             {std::pair{3, "Multiplication"}, std::pair{2, "Substraction"}}) {
+            Click(kView + "/Tabs/" + tab);
+            Frames(2);
+            for (int fact = 0; fact < history::kFacts; ++fact) {
+                const auto& image =
+                    Get<platform::Image>(kView + "/Map/Cell" + std::to_string(fact / 10 + 1) + "_" +
+                                         std::to_string(fact % 10 + 1));
+                game[op][static_cast<size_t>(fact)] = {Rgb(image.color), image.ringThickness > 0};
+            }
+        }
+        return game;
+    }
+    // The layout of the history as the report reads it now: the maps' places on the page.
+    report::Document Layout() {
+        auto store = history::HistoryStore::Open(platform::PlayerDataPath() + "/history.sqlite3",
+                                                 history::OpenMode::Reader)
+                         .store;
+        EXPECT_TRUE(store);
+        std::string error;
+        const auto data = report::ReadReport(store->db(), history::NowMillis(), 30, 3.0, &error);
+        EXPECT_TRUE(data) << error;
+        return data ? report::BuildReport(*data, report::Strings()) : report::Document();
+    }
+    // Each cell of each map on page 1 has the colour of the game's cell, or is an outline in
+    // it around white.
+    void ExpectTheMapsOf(const report::Document& doc, const Picture& page, float scale,
+                         const GameFrame& game) {
+        ASSERT_EQ(doc.maps.size(), 2u);  // subtraction and multiplication: the others unasked
+        for (const report::MapPlacement& m : doc.maps) {
+            ASSERT_EQ(m.page, 0u);
+            for (int fact = 0; fact < history::kFacts; ++fact) {
+                SCOPED_TRACE("operation " + std::to_string(m.operationId) + ", fact " +
+                             std::to_string(fact));
+                const Cell& cell = game.at(m.operationId)[static_cast<size_t>(fact)];
+                const float left = m.left + static_cast<float>(fact % 10) * m.pitch;
+                const float top = m.top + static_cast<float>(fact / 10) * m.pitch;
+                // Inside the cell, clear of its number (bottom centre) and its mark (top right).
+                const auto inside = page.At(left + 2.5f, top + 5, scale);
+                if (cell.outline) {
+                    EXPECT_TRUE(Near(inside, {255, 255, 255})) << Show(inside);
+                    const auto edge = page.At(left + 0.4f, top + m.cell / 2, scale);
+                    EXPECT_TRUE(Near(edge, cell.color, 40))
+                        << Show(edge) << " vs " << Show(cell.color);
+                } else {
+                    EXPECT_TRUE(Near(inside, cell.color))
+                        << Show(inside) << " vs " << Show(cell.color);
+                }
+            }
+        }
+    }
     std::string DialogText(const char* label) {
         return Get<platform::TextLabel>("Canvas/Overlays/ReportDialog/Card/" + std::string(label))
             .text();
@@ -138,27 +199,12 @@ protected:
 TEST_F(ReportPages, EachMapOnThePageHasTheColoursOfTheGamesOwnFrame) {
     SeedStates();
     Open(View::Progress);
-    // The game's frame of each map: every cell's colour and whether it is an outline.
-    struct Cell {
-        std::array<int, 3> color;
-        bool outline;
-    };
-    std::map<int32_t, std::array<Cell, history::kFacts>> game;
-    for (const auto& [op, tab] : {std::pair{3, "Multiplication"}, std::pair{2, "Substraction"}}) {
-        Click(kView + "/Tabs/" + tab);
-        Frames(2);
-        for (int fact = 0; fact < history::kFacts; ++fact) {
-            const auto& image =
-                Get<platform::Image>(kView + "/Map/Cell" + std::to_string(fact / 10 + 1) + "_" +
-                                     std::to_string(fact % 10 + 1));
-            game[op][static_cast<size_t>(fact)] = {Rgb(image.color), image.ringThickness > 0};
-        }
-    }
+    const GameFrame game = FrameOfTheMaps();
     // The frame has every state, so the comparison below checks each of them.
-    EXPECT_EQ(game[3][history::FactIndex(7, 8)].color, Rgb(scene::theme::kFluent));
-    EXPECT_EQ(game[3][history::FactIndex(8, 4)].color, Rgb(scene::theme::kSlipping));
-    EXPECT_EQ(game[3][history::FactIndex(6, 6)].color, Rgb(scene::theme::kLearning));
-    EXPECT_TRUE(game[3][history::FactIndex(1, 1)].outline);
+    EXPECT_EQ(game.at(3)[history::FactIndex(7, 8)].color, Rgb(scene::theme::kFluent));
+    EXPECT_EQ(game.at(3)[history::FactIndex(8, 4)].color, Rgb(scene::theme::kSlipping));
+    EXPECT_EQ(game.at(3)[history::FactIndex(6, 6)].color, Rgb(scene::theme::kLearning));
+    EXPECT_TRUE(game.at(3)[history::FactIndex(1, 1)].outline);
 
     Click(kView + "/Report");
     Frames(2);
@@ -169,16 +215,7 @@ TEST_F(ReportPages, EachMapOnThePageHasTheColoursOfTheGamesOwnFrame) {
     EXPECT_EQ(DialogText("Title"), "Report written to");
     EXPECT_EQ(DialogText("Where"), pdf);
 
-    // The layout of the same history gives the maps' places on the page.
-    auto store =
-        history::HistoryStore::Open(dataDir.File("history.sqlite3"), history::OpenMode::Reader)
-            .store;
-    ASSERT_TRUE(store);
-    std::string error;
-    const auto data = report::ReadReport(store->db(), history::NowMillis(), 30, 3.0, &error);
-    ASSERT_TRUE(data) << error;
-    const report::Document doc = report::BuildReport(*data, report::Strings());
-    ASSERT_EQ(doc.maps.size(), 2u);  // subtraction and multiplication: the others never asked
+    const report::Document doc = Layout();
     EXPECT_EQ(doc.pages.size(), 2u);
 
     constexpr int kDpi = 144;
@@ -186,25 +223,7 @@ TEST_F(ReportPages, EachMapOnThePageHasTheColoursOfTheGamesOwnFrame) {
     const auto page = Render(pdf, 1, kDpi, dataDir.File("page"));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->width, static_cast<int>(report::Document::kA4Width * kScale + 0.5f));
-    for (const report::MapPlacement& m : doc.maps) {
-        ASSERT_EQ(m.page, 0u);
-        for (int fact = 0; fact < history::kFacts; ++fact) {
-            SCOPED_TRACE("operation " + std::to_string(m.operationId) + ", fact " +
-                         std::to_string(fact));
-            const Cell& cell = game[m.operationId][static_cast<size_t>(fact)];
-            const float left = m.left + static_cast<float>(fact % 10) * m.pitch;
-            const float top = m.top + static_cast<float>(fact / 10) * m.pitch;
-            // Inside the cell, clear of its number (bottom centre) and its mark (top right).
-            const auto inside = page->At(left + 2.5f, top + 5, kScale);
-            if (cell.outline) {
-                EXPECT_TRUE(Near(inside, {255, 255, 255})) << Show(inside);
-                const auto edge = page->At(left + 0.4f, top + m.cell / 2, kScale);
-                EXPECT_TRUE(Near(edge, cell.color, 40)) << Show(edge) << " vs " << Show(cell.color);
-            } else {
-                EXPECT_TRUE(Near(inside, cell.color)) << Show(inside) << " vs " << Show(cell.color);
-            }
-        }
-    }
+    ExpectTheMapsOf(doc, *page, kScale, game);
     // The second page is drawn too (the facts to work on next, the charts).
     EXPECT_TRUE(Render(pdf, 2, 36, dataDir.File("page2")));
 
@@ -233,6 +252,94 @@ TEST_F(ReportPages, AReportThatCannotBeWrittenSaysWhyAndOffersNothingToOpen) {
     drive.Key(platform::Key::Escape);
     Frames(2);
     EXPECT_FALSE(Object("Canvas/Overlays/ReportDialog").activeSelf());
+}
+
+// Reads a PNG of 8-bit RGBA rows through Python's zlib into the picture (every row filter
+// undone), so the encoder is checked by a decoder of its own.
+std::optional<Picture> DecodePng(const std::string& png, const std::string& ppm) {
+    const std::string script =
+        "import sys, zlib, struct\n"
+        "d = open(sys.argv[1], 'rb').read()\n"
+        "assert d[:8] == b'\\x89PNG\\r\\n\\x1a\\n'\n"
+        "i, idat = 8, b''\n"
+        "while i < len(d):\n"
+        "    n, = struct.unpack('>I', d[i:i+4]); t = d[i+4:i+8]; body = d[i+8:i+8+n]\n"
+        "    assert zlib.crc32(t + body) == struct.unpack('>I', d[i+8+n:i+12+n])[0]\n"
+        "    if t == b'IHDR': w, h = struct.unpack('>II', body[:8])\n"
+        "    if t == b'IDAT': idat += body\n"
+        "    i += 12 + n\n"
+        "raw = zlib.decompress(idat); s = w * 4; prev = bytearray(s); out = bytearray()\n"
+        "for y in range(h):\n"
+        "    f = raw[y*(s+1)]; row = bytearray(raw[y*(s+1)+1:(y+1)*(s+1)])\n"
+        "    assert f in (0, 2)\n"
+        "    if f == 2: row = bytearray((a + b) & 255 for a, b in zip(row, prev))\n"
+        "    prev = row; out += bytes(row[k] for k in range(s) if k % 4 != 3)\n"
+        "open(sys.argv[2], 'wb').write(b'P6 %d %d 255\\n' % (w, h) + out)\n";
+    const std::string file = ppm + ".py";
+    std::ofstream(file) << script;
+    if (std::system(("python3 '" + file + "' '" + png + "' '" + ppm + "'").c_str()) != 0)
+        return std::nullopt;
+    std::ifstream in(ppm, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    Picture p;
+    in >> magic >> p.width >> p.height >> maxValue;
+    in.get();
+    p.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
+    in.read(reinterpret_cast<char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
+    if (!in || magic != "P6") return std::nullopt;
+    return p;
+}
+
+// The browser's page hands files over as downloads: the report comes as one picture of its
+// pages, drawn without cairo, with the same map as the game's frame.
+class BrowserReport : public ReportPages {
+protected:
+    void SetUp() override {
+        report::SetDownloadOffer(
+            [this](const std::string& name, const std::string& mime, std::string_view bytes) {
+                offered.push_back({name, mime, std::string(bytes)});
+                return true;
+            });
+        ReportPages::SetUp();
+    }
+    void TearDown() override {
+        report::SetDownloadOffer({});
+        ReportPages::TearDown();
+    }
+    struct Offer {
+        std::string name, mime, bytes;
+    };
+    std::vector<Offer> offered;
+};
+
+TEST_F(BrowserReport, ThePagesComeAsOnePictureAmongTheDownloads) {
+    SeedStates();
+    Open(View::Progress);
+    const GameFrame game = FrameOfTheMaps();
+    Click(kView + "/Report");
+    Frames(2);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].name, "numerate-report-2026-12-24.png");
+    EXPECT_EQ(offered[0].mime, "image/png");
+    EXPECT_EQ(DialogText("Title"), "The report page is in your downloads.");
+    EXPECT_EQ(DialogText("Where"), "numerate-report-2026-12-24.png");
+    EXPECT_FALSE(Object("Canvas/Overlays/ReportDialog/Card/Open").activeSelf());
+    EXPECT_FALSE(std::filesystem::exists(dataDir.File("Reports")));
+    // Compressed: a tenth of the raw pixels at most.
+    const report::Document doc = Layout();
+    constexpr float kScale = 1.25f;
+    const size_t raw = static_cast<size_t>(report::Document::kA4Width * kScale) *
+                       static_cast<size_t>(report::Document::kA4Height * kScale) * 4 * 2;
+    EXPECT_LT(offered[0].bytes.size(), raw / 10);
+    const std::string png = dataDir.File("report.png");
+    { std::ofstream(png, std::ios::binary) << offered[0].bytes; }
+    const auto picture = DecodePng(png, dataDir.File("report.ppm"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, static_cast<int>(report::Document::kA4Width * kScale + 0.5f));
+    EXPECT_EQ(picture->height,
+              2 * static_cast<int>(report::Document::kA4Height * kScale + 0.5f) + 4);
+    ExpectTheMapsOf(doc, *picture, kScale, game);
 }
 
 // The game started for a second player of the data directory.

@@ -1,0 +1,406 @@
+#include "report/page_picture.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/utf8.h"
+
+namespace numerate::report {
+
+namespace {
+
+struct Canvas {
+    int w = 0, h = 0;
+    float scale = 1;
+    std::vector<uint8_t>* rgba = nullptr;
+
+    void Blend(int x, int y, const Rgb& c, float a) {
+        if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
+        a = std::min(a, 1.0f);
+        uint8_t* p = rgba->data() + (static_cast<size_t>(y) * w + x) * 4;
+        p[0] = static_cast<uint8_t>(p[0] + (c.r - p[0]) * a + 0.5f);
+        p[1] = static_cast<uint8_t>(p[1] + (c.g - p[1]) * a + 0.5f);
+        p[2] = static_cast<uint8_t>(p[2] + (c.b - p[2]) * a + 0.5f);
+    }
+    // Fills by a signed distance (in points, negative inside) over a box in points.
+    template <typename Distance>
+    void Fill(float x0, float y0, float x1, float y1, const Rgb& c, Distance d) {
+        const int px0 = std::max(0, static_cast<int>(std::floor(x0 * scale)) - 1);
+        const int py0 = std::max(0, static_cast<int>(std::floor(y0 * scale)) - 1);
+        const int px1 = std::min(w - 1, static_cast<int>(std::ceil(x1 * scale)) + 1);
+        const int py1 = std::min(h - 1, static_cast<int>(std::ceil(y1 * scale)) + 1);
+        for (int py = py0; py <= py1; ++py)
+            for (int px = px0; px <= px1; ++px) {
+                const float dist = d((static_cast<float>(px) + 0.5f) / scale,
+                                     (static_cast<float>(py) + 0.5f) / scale) *
+                                   scale;
+                Blend(px, py, c, std::clamp(0.5f - dist, 0.0f, 1.0f));
+            }
+    }
+};
+
+float RoundedBox(float px, float py, float cx, float cy, float hw, float hh, float r) {
+    const float qx = std::fabs(px - cx) - (hw - r), qy = std::fabs(py - cy) - (hh - r);
+    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float Segment(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float len2 = dx * dx + dy * dy;
+    const float t =
+        len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+    const float ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+using Points = std::vector<std::pair<float, float>>;
+
+// A polyline of round caps and joins, each pixel covered once.
+void Stroke(Canvas& c, const Points& pts, float width, const Rgb& color) {
+    if (pts.empty()) return;
+    float x0 = pts[0].first, y0 = pts[0].second, x1 = x0, y1 = y0;
+    for (const auto& [x, y] : pts) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    const float half = width / 2;
+    c.Fill(x0 - half, y0 - half, x1 + half, y1 + half, color, [&](float px, float py) {
+        float best = 1e9f;
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+            best = std::min(best, Segment(px, py, pts[i].first, pts[i].second, pts[i + 1].first,
+                                          pts[i + 1].second));
+        if (pts.size() == 1) best = std::hypot(px - pts[0].first, py - pts[0].second);
+        return best - half;
+    });
+}
+
+void DrawMark(Canvas& c, const Mark& m) {
+    const float s = m.size, x = m.x, y = m.y;
+    const float line = std::max(0.5f, s * 0.14f);
+    switch (m.state) {
+        case history::FactState::New:
+            return;
+        case history::FactState::Learning: {
+            const float r = s * 0.42f;
+            c.Fill(x - r - line, y - r - line, x + r + line, y + r + line, m.color,
+                   [&](float px, float py) {
+                       const float d = std::hypot(px - x, py - y);
+                       const float ring = std::fabs(d - r) - line / 2;
+                       const float half = std::max(d - r, px - x);  // the left half
+                       return std::min(ring, half);
+                   });
+            return;
+        }
+        case history::FactState::Slipping:
+            Stroke(c, {{x, y - s * 0.45f}, {x, y + s * 0.40f}}, line, m.color);
+            Stroke(c,
+                   {{x - s * 0.32f, y + s * 0.08f},
+                    {x, y + s * 0.42f},
+                    {x + s * 0.32f, y + s * 0.08f}},
+                   line, m.color);
+            return;
+        case history::FactState::Fluent:
+            Stroke(c,
+                   {{x - s * 0.40f, y + s * 0.02f},
+                    {x - s * 0.12f, y + s * 0.32f},
+                    {x + s * 0.42f, y - s * 0.32f}},
+                   line, m.color);
+            return;
+    }
+}
+
+class Faces {
+public:
+    explicit Faces(i18n::FontRole primary) {
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            return;
+        }
+        std::vector<i18n::FontRole> roles{primary};
+        for (i18n::FontRole r :
+             {i18n::FontRole::Interface, i18n::FontRole::Japanese, i18n::FontRole::Chinese})
+            if (r != primary) roles.push_back(r);
+        for (i18n::FontRole role : roles) {
+            const i18n::FontFile file = i18n::ResolveFont(role);
+            FT_Face face = nullptr;
+            if (!file.path.empty() &&
+                FT_New_Face(library_, file.path.c_str(), file.faceIndex, &face) == 0)
+                faces_.push_back(face);
+        }
+    }
+    ~Faces() {
+        for (FT_Face f : faces_) FT_Done_Face(f);
+        if (library_) FT_Done_FreeType(library_);
+    }
+    Faces(const Faces&) = delete;
+    Faces& operator=(const Faces&) = delete;
+    bool empty() const { return faces_.empty(); }
+    FT_Face For(char32_t c) const {
+        for (FT_Face f : faces_)
+            if (FT_Get_Char_Index(f, c) != 0) return f;
+        return faces_.front();
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    std::vector<FT_Face> faces_;
+};
+
+std::vector<char32_t> Characters(const std::string& text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const platform::Utf8Sequence s = platform::DecodeUtf8(text, i);
+        out.push_back(s.valid ? s.code : U'\uFFFD');
+        i += s.length;
+    }
+    return out;
+}
+
+// The advance of the text at `pixels` high, in pixels.
+float Advance(const Faces& faces, const std::vector<char32_t>& chars, float pixels) {
+    float w = 0;
+    for (char32_t c : chars) {
+        FT_Face f = faces.For(c);
+        FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(pixels * 64), 72, 72);
+        if (FT_Load_Char(f, c, FT_LOAD_DEFAULT) == 0)
+            w += static_cast<float>(f->glyph->advance.x) / 64;
+    }
+    return w;
+}
+
+void DrawText(Canvas& c, const Faces& faces, const Text& t) {
+    if (faces.empty() || t.text.empty()) return;
+    const std::vector<char32_t> chars = Characters(t.text);
+    float pixels = t.size * c.scale;
+    float width = Advance(faces, chars, pixels);
+    if (t.maxWidth > 0 && width > t.maxWidth * c.scale) {
+        pixels *= t.maxWidth * c.scale / width;
+        width = Advance(faces, chars, pixels);
+    }
+    float x = t.x * c.scale;
+    if (t.align == Align::Centre) x -= width / 2;
+    if (t.align == Align::Right) x -= width;
+    const int baseline = static_cast<int>(std::lround(t.y * c.scale));
+    for (char32_t ch : chars) {
+        FT_Face f = faces.For(ch);
+        FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(pixels * 64), 72, 72);
+        if (FT_Load_Char(f, ch, FT_LOAD_RENDER) != 0) continue;
+        const FT_GlyphSlot g = f->glyph;
+        const FT_Bitmap& b = g->bitmap;
+        const int left = static_cast<int>(std::lround(x)) + g->bitmap_left;
+        const int top = baseline - g->bitmap_top;
+        if (b.pixel_mode == FT_PIXEL_MODE_GRAY)
+            for (unsigned row = 0; row < b.rows; ++row)
+                for (unsigned col = 0; col < b.width; ++col) {
+                    const uint8_t a = b.buffer[static_cast<ptrdiff_t>(row) * b.pitch + col];
+                    if (a)
+                        c.Blend(left + static_cast<int>(col), top + static_cast<int>(row), t.color,
+                                a / 255.0f);
+                }
+        x += static_cast<float>(g->advance.x) / 64;
+    }
+}
+
+// ---- PNG --------------------------------------------------------------------------------
+
+uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+class Bits {
+public:
+    void Put(uint32_t value, int count) {  // least significant bit first
+        for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
+    }
+    void Code(uint32_t code, int length) {  // Huffman codes go most significant bit first
+        for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
+    }
+    std::string Finish() {
+        if (used_) out_ += static_cast<char>(byte_);
+        return std::move(out_);
+    }
+
+private:
+    void Bit(uint32_t b) {
+        byte_ |= static_cast<uint8_t>(b << used_);
+        if (++used_ == 8) {
+            out_ += static_cast<char>(byte_);
+            byte_ = 0;
+            used_ = 0;
+        }
+    }
+    std::string out_;
+    uint8_t byte_ = 0;
+    int used_ = 0;
+};
+
+// The fixed Huffman code of a literal or length symbol (0 .. 287).
+void Symbol(Bits& bits, int s) {
+    if (s < 144)
+        bits.Code(0x30 + s, 8);
+    else if (s < 256)
+        bits.Code(0x190 + (s - 144), 9);
+    else if (s < 280)
+        bits.Code(s - 256, 7);
+    else
+        bits.Code(0xC0 + (s - 280), 8);
+}
+
+constexpr int kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                               31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr int kLengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr int kDistanceBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                 33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int kDistanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                  6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// A zlib stream of one block with the fixed codes.
+std::string Deflate(const std::string& data) {
+    Bits bits;
+    bits.Put(1, 1);  // the last block
+    bits.Put(1, 2);  // fixed codes
+    constexpr int kWindow = 32768, kHashSize = 1 << 15;
+    std::vector<int> head(kHashSize, -1);
+    const auto* d = reinterpret_cast<const uint8_t*>(data.data());
+    const int n = static_cast<int>(data.size());
+    auto hash = [&](int i) {
+        return ((d[i] << 10) ^ (d[i + 1] << 5) ^ d[i + 2]) & (kHashSize - 1);
+    };
+    int i = 0;
+    while (i < n) {
+        int best = 0, distance = 0;
+        if (i + 2 < n) {
+            const int h = hash(i);
+            const int candidate = head[h];
+            head[h] = i;
+            if (candidate >= 0 && i - candidate <= kWindow) {
+                int len = 0;
+                while (len < 258 && i + len < n && d[candidate + len] == d[i + len]) ++len;
+                if (len >= 3) best = len, distance = i - candidate;
+            }
+        }
+        if (best == 0) {
+            Symbol(bits, d[i]);
+            ++i;
+            continue;
+        }
+        int code = 28;
+        while (kLengthBase[code] > best) --code;
+        Symbol(bits, 257 + code);
+        bits.Put(static_cast<uint32_t>(best - kLengthBase[code]), kLengthExtra[code]);
+        int dc = 29;
+        while (kDistanceBase[dc] > distance) --dc;
+        bits.Code(static_cast<uint32_t>(dc), 5);
+        bits.Put(static_cast<uint32_t>(distance - kDistanceBase[dc]), kDistanceExtra[dc]);
+        // The positions inside the match go into the hash too, so runs keep matching.
+        for (int k = 1; k < best && i + k + 2 < n; ++k) head[hash(i + k)] = i + k;
+        i += best;
+    }
+    Symbol(bits, 256);
+    uint32_t a = 1, b = 0;
+    for (int k = 0; k < n; ++k) {
+        a = (a + d[k]) % 65521;
+        b = (b + a) % 65521;
+    }
+    std::string out = "\x78\x01";
+    out += bits.Finish();
+    const uint32_t adler = b << 16 | a;
+    for (int s = 24; s >= 0; s -= 8) out += static_cast<char>(adler >> s & 0xFF);
+    return out;
+}
+
+void Chunk(std::string& png, const char* type, const std::string& body) {
+    const uint32_t n = static_cast<uint32_t>(body.size());
+    for (int s = 24; s >= 0; s -= 8) png += static_cast<char>(n >> s & 0xFF);
+    std::string typed = std::string(type, 4) + body;
+    png += typed;
+    const uint32_t crc =
+        Crc(reinterpret_cast<const uint8_t*>(typed.data()), typed.size()) ^ 0xFFFFFFFFu;
+    for (int s = 24; s >= 0; s -= 8) png += static_cast<char>(crc >> s & 0xFF);
+}
+
+}  // namespace
+
+bool DrawPagePicture(const Document& doc, size_t index, float pixelsPerPoint, int* width,
+                     int* height, std::vector<uint8_t>* rgba, std::string* error) {
+    if (index >= doc.pages.size()) {
+        *error = "no page " + std::to_string(index + 1);
+        return false;
+    }
+    Canvas c;
+    c.w = static_cast<int>(std::lround(doc.width * pixelsPerPoint));
+    c.h = static_cast<int>(std::lround(doc.height * pixelsPerPoint));
+    c.scale = pixelsPerPoint;
+    rgba->assign(static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4, 255);
+    c.rgba = rgba;
+    Faces faces(doc.font);
+    for (const Item& item : doc.pages[index].items) {
+        if (const Box* b = std::get_if<Box>(&item)) {
+            const float cx = b->x + b->w / 2, cy = b->y + b->h / 2;
+            const float r = std::min({b->radius, b->w / 2, b->h / 2});
+            if (b->filled)
+                c.Fill(b->x, b->y, b->x + b->w, b->y + b->h, b->fill, [&](float px, float py) {
+                    return RoundedBox(px, py, cx, cy, b->w / 2, b->h / 2, r);
+                });
+            if (b->outline > 0)
+                c.Fill(b->x, b->y, b->x + b->w, b->y + b->h, b->stroke, [&](float px, float py) {
+                    const float d = RoundedBox(px, py, cx, cy, b->w / 2, b->h / 2, r);
+                    return std::fabs(d + b->outline / 2) - b->outline / 2;
+                });
+        } else if (const Text* t = std::get_if<Text>(&item)) {
+            DrawText(c, faces, *t);
+        } else if (const Line* l = std::get_if<Line>(&item)) {
+            if (l->points.size() >= 2) Stroke(c, l->points, l->width, l->color);
+        } else if (const Disc* d = std::get_if<Disc>(&item)) {
+            c.Fill(
+                d->x - d->radius, d->y - d->radius, d->x + d->radius, d->y + d->radius, d->color,
+                [&](float px, float py) { return std::hypot(px - d->x, py - d->y) - d->radius; });
+        } else if (const Mark* m = std::get_if<Mark>(&item)) {
+            DrawMark(c, *m);
+        }
+    }
+    *width = c.w;
+    *height = c.h;
+    return true;
+}
+
+std::string EncodeCompressedPng(int width, int height, const std::vector<uint8_t>& rgba) {
+    // Rows filtered by the row above (type 2): a page's flat colours become runs of zeros.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::string raw;
+    raw.reserve((stride + 1) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        raw += '\x02';
+        const uint8_t* row = rgba.data() + static_cast<size_t>(y) * stride;
+        for (size_t x = 0; x < stride; ++x)
+            raw += static_cast<char>(row[x] - (y > 0 ? (row - stride)[x] : 0));
+    }
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    for (uint32_t v : {static_cast<uint32_t>(width), static_cast<uint32_t>(height)})
+        for (int s = 24; s >= 0; s -= 8) header += static_cast<char>(v >> s & 0xFF);
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", Deflate(raw));
+    Chunk(png, "IEND", "");
+    return png;
+}
+
+}  // namespace numerate::report
