@@ -25,6 +25,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "report/page_picture.h"
 #include "report/pdf_writer.h"
 #include "report/report_data.h"
 #include "report/report_layout.h"
@@ -300,12 +301,14 @@ BENCHMARK(BM_OverTimeReadOfAMillion)->Unit(benchmark::kMillisecond);
 
 // The printed report of a million answers, as numerate-history report and the game's Report
 // button make it: the open, the read, the layout and the PDF written (the pages' bytes as a
-// counter). Arg 0 stops after the layout (what the browser build does before its picture).
+// counter). Arg 0 stops after the layout; arg 2 draws the first page as the browser build
+// does, without cairo, and compresses it as a PNG (its bytes as a counter).
 void BM_ReportOfAMillion(benchmark::State& state) {
     const std::string& path = MillionAnswers();
     const std::string out = std::filesystem::path(path).parent_path() / "report.pdf";
     std::string error;
     const report::Strings strings;
+    size_t pngBytes = 0;
     for (auto _ : state) {
         auto store = history::HistoryStore::Open(path, history::OpenMode::Reader).store;
         auto data = report::ReadReport(store->db(), kNow, report::kDefaultDays,
@@ -313,11 +316,19 @@ void BM_ReportOfAMillion(benchmark::State& state) {
         const report::Document doc = report::BuildReport(*data, strings);
         if (state.range(0) == 1 && !report::WritePdf(doc, out, &error))
             state.SkipWithError(error.c_str());
+        if (state.range(0) == 2) {
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgba;
+            if (!report::DrawPagePicture(doc, 0, 1.25f, &w, &h, &rgba, &error))
+                state.SkipWithError(error.c_str());
+            pngBytes = report::EncodeCompressedPng(w, h, rgba).size();
+        }
     }
     if (state.range(0) == 1)
         state.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(out));
+    if (state.range(0) == 2) state.counters["png_bytes"] = static_cast<double>(pngBytes);
 }
-BENCHMARK(BM_ReportOfAMillion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportOfAMillion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The view over time opening on the real scene (headless) over that history: the read, the
 // layout of every chart and the first frame that draws them.
