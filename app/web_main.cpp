@@ -51,7 +51,8 @@ EM_JS(int, numerate_offer_download,
               document.body.appendChild(link);
               link.click();
               link.remove();
-              setTimeout(() = > URL.revokeObjectURL(link.href), 60000);
+              setTimeout(
+                  function() { URL.revokeObjectURL(link.href); }, 60000);
               return 1;
           } catch (e) {
               console.warn("numerate: the download was refused: " + e);

@@ -22,7 +22,6 @@ constexpr Rgb kInk = Of(pal::kBackground);
 constexpr Rgb kSecondary{0x55, 0x5E, 0x7A};
 constexpr Rgb kRule{0xD5, 0xDA, 0xE8};
 constexpr Rgb kCard{0xEE, 0xF1, 0xF8};
-constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
 constexpr float kMargin = 36;
 
 Rgb StateColor(history::FactState s) {
