@@ -36,6 +36,15 @@
 #include "tests/support/counting_allocator.h"
 #include "ui/menu_controller.h"
 
+// Under callgrind (--collect-atstart=no), NUMERATE_BENCH_COUNTED=N counts the first N frames
+// after the warm-up of the first run that has that many: the same frames in every build.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define NUMERATE_COUNT_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define NUMERATE_COUNT_TOGGLE()
+#endif
+
 using namespace numerate;
 using drill::GameController;
 
@@ -173,8 +182,11 @@ void RunFrames(benchmark::State& state, Rig& rig, Tick tick) {
     expose.type = SDL_WINDOWEVENT;
     expose.window.event = SDL_WINDOWEVENT_EXPOSED;
     expose.window.windowID = SDL_GetWindowID(rig.sdl->window());
-    // Warm-up: the view is shown; glyph atlases, caches and pools fill here.
-    for (int i = 0; i < 120; ++i) {
+    // Warm-up: the view is shown; glyph atlases, caches and pools fill here
+    // (NUMERATE_BENCH_WARMUP frames, 120 unless told).
+    const char* warmup = std::getenv("NUMERATE_BENCH_WARMUP");
+    const int warmupFrames = warmup ? std::max(0, std::atoi(warmup)) : 120;
+    for (int i = 0; i < warmupFrames; ++i) {
         tick(i);
         if (redraw == Redraw::Full) SDL_PushEvent(&expose);
         rig.engine->Step();
@@ -183,11 +195,20 @@ void RunFrames(benchmark::State& state, Rig& rig, Tick tick) {
               skipped0 = rig.sdl->framesSkipped();
     const size_t allocs0 = testing::AllocationCount();
     const size_t mallocs0 = g_mallocs.load(std::memory_order_relaxed);
-    int frame = 120;
+    int frame = warmupFrames;
+    static bool counted = false;
+    const char* countedEnv = std::getenv("NUMERATE_BENCH_COUNTED");
+    const int toCount = countedEnv ? std::atoi(countedEnv) : 0;
+    const bool count = toCount > 0 && !counted && state.max_iterations >= toCount;
     for (auto _ : state) {
+        if (count && frame - warmupFrames == 0) NUMERATE_COUNT_TOGGLE();
         tick(frame++);
         if (redraw == Redraw::Full) SDL_PushEvent(&expose);
         rig.engine->Step();
+        if (count && frame - warmupFrames == toCount) {
+            NUMERATE_COUNT_TOGGLE();
+            counted = true;
+        }
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["allocs"] = static_cast<double>(testing::AllocationCount() - allocs0) / n;

@@ -4,6 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define NUMERATE_PIXEL_SSE2 1
+#endif
 
 namespace numerate::platform::sdl {
 namespace {
@@ -50,10 +56,38 @@ struct Blender {
     }
 };
 
+#ifdef NUMERATE_PIXEL_SSE2
+// The same arithmetic on 16-bit lanes, one channel a lane: x / 255 truncated, exact for every
+// product of two bytes (x + 1 + (x >> 8) stays below 65536).
+inline __m128i Div255Lanes(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
+                          8);
+}
+
+// Two pixels (eight channels in 16-bit lanes) blended: solid * a + dst * (255 - a), each
+// product / 255 truncated, the destination's missing channels dropped, as Blender::Over does.
+inline __m128i OverLanes(__m128i dst, __m128i solidA, __m128i notA, __m128i keep) {
+    return _mm_add_epi16(solidA, _mm_and_si128(Div255Lanes(_mm_mullo_epi16(dst, notA)), keep));
+}
+#endif
+
 // n pixels from p blended with the colour at one alpha (1 ... 254).
 void BlendSpan(const Blender& with, uint32_t* p, int n, uint32_t alpha) {
     const uint32_t add = Scale(with.solid, alpha), k = 255u - alpha, keep = with.keep;
-    for (int i = 0; i < n; ++i) p[i] = add + (Scale(p[i], k) & keep);
+    int i = 0;
+#ifdef NUMERATE_PIXEL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i addLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(add)), zero);
+    const __m128i keepLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(keep)), zero);
+    const __m128i notA = _mm_set1_epi16(static_cast<short>(k));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lo = OverLanes(_mm_unpacklo_epi8(d, zero), addLanes, notA, keepLanes);
+        const __m128i hi = OverLanes(_mm_unpackhi_epi8(d, zero), addLanes, notA, keepLanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) p[i] = add + (Scale(p[i], k) & keep);
 }
 
 // One pixel blended with the colour at alpha a (0 ... 255).
@@ -90,10 +124,51 @@ void BlendMask(PixelBuffer& px, PixelClip clip, int x, int y, const Mask& mask, 
     const int x1 = std::min(x + mask.width, clip.x1), y1 = std::min(y + mask.height, clip.y1);
     if (x1 <= x0 || y1 <= y0 || c.a == 0) return;
     const Blender with(px, c);
+#ifdef NUMERATE_PIXEL_SSE2
+    // Four pixels at a time, with the arithmetic of Put: coverage times the colour's alpha,
+    // the colour's share and the destination's, pixels of no coverage left as they are.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i solid = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(with.solid)), zero);
+    const __m128i keep = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(with.keep)), zero);
+    const __m128i alpha = _mm_set1_epi16(c.a);
+    const __m128i full = _mm_set1_epi16(255);
+#endif
     for (int yy = y0; yy < y1; ++yy) {
         uint32_t* row = Row(px, yy);
         const uint8_t* m = mask.data + static_cast<std::ptrdiff_t>(yy - y) * mask.width - x;
-        for (int xx = x0; xx < x1; ++xx) {
+        int xx = x0;
+#ifdef NUMERATE_PIXEL_SSE2
+        for (; xx + 4 <= x1; xx += 4) {
+            uint32_t covers;
+            std::memcpy(&covers, m + xx, 4);
+            if (covers == 0) continue;
+            uint32_t* at = row + xx;
+            if (covers == 0xFFFFFFFFu && c.a == 255) {  // inside a stroke: the colour itself
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                                 _mm_set1_epi32(static_cast<int>(with.solid)));
+                continue;
+            }
+            __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(covers)), zero);
+            if (c.a != 255) a = Div255Lanes(_mm_mullo_epi16(a, alpha));
+            // a0 a1 a2 a3 in the low four lanes: each spread over its pixel's four channels.
+            const __m128i pairs = _mm_unpacklo_epi16(a, a);
+            const __m128i a01 = _mm_unpacklo_epi32(pairs, pairs);
+            const __m128i a23 = _mm_unpackhi_epi32(pairs, pairs);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i lo =
+                OverLanes(_mm_unpacklo_epi8(d, zero), Div255Lanes(_mm_mullo_epi16(solid, a01)),
+                          _mm_sub_epi16(full, a01), keep);
+            const __m128i hi =
+                OverLanes(_mm_unpackhi_epi8(d, zero), Div255Lanes(_mm_mullo_epi16(solid, a23)),
+                          _mm_sub_epi16(full, a23), keep);
+            // Where the alpha came to nothing the pixel stays exactly as it was.
+            const __m128i none = _mm_cmpeq_epi32(_mm_unpacklo_epi16(a, zero), zero);
+            const __m128i blended = _mm_packus_epi16(lo, hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                             _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended)));
+        }
+#endif
+        for (; xx < x1; ++xx) {
             const uint32_t cover = m[xx];
             if (cover != 0) Put(with, row[xx], c.a == 255 ? cover : Div255(cover * c.a));
         }

@@ -171,6 +171,42 @@ TEST_P(PixelLoops, GlyphMasksMatchSdlsTintedCopies) {
             }
 }
 
+// Wide runs are blended several pixels at a time where the processor allows it: the picture
+// is exactly the one of the same calls clipped to one column at a time (every run one pixel
+// long), to the bit, in both layouts, for every alpha and a mask with every coverage,
+// including the fully covered and the empty pixels.
+TEST_P(PixelLoops, WideRunsAreExactlyThePixelByPixelPicture) {
+    std::vector<uint8_t> ramp(67 * 19);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<uint8_t>(i % 5 == 0 ? 0 : i % 7 == 0 ? 255 : (i * 37) & 255);
+    const Mask mask{ramp.data(), 67, 19};
+    for (const PixelClip& clip : kClips)
+        for (const Rgba& c : kColours) {
+            Target wide(GetParam()), narrow(GetParam());
+            PixelBuffer a = wide.Buffer(), b = narrow.Buffer();
+            // Whatever a layout without alpha keeps in its spare byte stays there.
+            const SDL_PixelFormat* f = wide.surface->format;
+            const uint32_t spare = ~(f->Rmask | f->Gmask | f->Bmask | f->Amask);
+            for (PixelBuffer* px : {&a, &b})
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x)
+                        px->pixels[y * px->pitch + x] |=
+                            spare & (static_cast<uint32_t>(y * kW + x) * 0x9E3779B9u);
+            auto draw = [&](PixelBuffer& px, PixelClip within) {
+                BlendMask(px, within, 3, 2, mask, c);
+                BlendMask(px, within, 80, 61, mask, c);
+                FillRect(px, within, 14, 30, 139, 47, c);
+            };
+            draw(a, clip);
+            for (int x = clip.x0; x < clip.x1; ++x) draw(b, {x, clip.y0, x + 1, clip.y1});
+            int differ = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    differ += a.pixels[y * a.pitch + x] != b.pixels[y * b.pitch + x];
+            EXPECT_EQ(differ, 0) << "alpha " << int(c.a) << ", clip " << clip.x0;
+        }
+}
+
 // A mask mapped onto its own upright box lands where the plain copy does; tilted, it keeps
 // its ink (sampled, not dropped) and stays inside its quad.
 TEST_P(PixelLoops, AQuadOfTheMasksOwnBoxIsThePlainCopy) {
