@@ -1,6 +1,7 @@
 // The frame loop.
 #include "platform/engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -79,12 +80,14 @@ void Engine::LoadNow(int buildIndex) {
     aheadNext_ = 0;
     aheadChanges_ = 0;  // a new walk
     aheadPending_ = nullptr;
+    aheadLabels_.clear();
+    aheadScanned_ = 0;
 }
 
 // The labels of views not shown yet get their glyphs made between frames, a few a frame as
 // the backend's budget allows, so a view's first frame finds them made. A walk goes over the
-// scene's components once, a bounded number a frame; a new walk begins only after some
-// label's text, font or size changed.
+// scene's labels once, a bounded stretch of its components a frame; a new walk begins only
+// after some label's text, font or size changed.
 void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart) {
     if (!scene_ || !backend_.RendersGlyphsAhead()) return;
     // Only in a frame that was cheap so far, and only while it stays so.
@@ -100,12 +103,18 @@ void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart
     }
     if (aheadNext_ == 0) aheadChanges_ = LabelBase::changes();
     if (!aheadLayout_) aheadLayout_ = std::make_unique<TextInfo>();
-    // Bounded in visits too, so the walk stays a small part of a frame.
-    constexpr int kVisitsPerFrame = 256;
-    for (int visits = 0; aheadNext_ < components.size() && visits < kVisitsPerFrame;
-         ++aheadNext_, ++visits) {
-        auto* label = dynamic_cast<LabelBase*>(components[aheadNext_]);
-        if (!label || label->glyphsAhead()) continue;
+    // Bounded in visits of components too, so the walk stays a small part of a frame; the
+    // components between two labels count as visited.
+    constexpr size_t kVisitsPerFrame = 256;
+    const size_t limit = std::min(components.size(), aheadNext_ + kVisitsPerFrame);
+    for (; aheadScanned_ < limit; ++aheadScanned_)
+        if (dynamic_cast<LabelBase*>(components[aheadScanned_]))
+            aheadLabels_.push_back(aheadScanned_);
+    for (auto at = std::lower_bound(aheadLabels_.begin(), aheadLabels_.end(), aheadNext_);
+         at != aheadLabels_.end() && *at < limit; ++at) {
+        aheadNext_ = *at;
+        auto* label = static_cast<LabelBase*>(components[aheadNext_]);
+        if (label->glyphsAhead()) continue;
         if (std::chrono::steady_clock::now() > end) return;
         // At the size it has at rest, a scale of 1: a view not shown yet may wait scaled down
         // for its opening animation.
@@ -121,6 +130,7 @@ void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart
         }
         label->SetGlyphsAhead();
     }
+    aheadNext_ = limit;
 }
 
 void Engine::Step() {

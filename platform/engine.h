@@ -120,7 +120,11 @@ private:
     std::unique_ptr<DrawList> drawList_;
     std::unique_ptr<Canvas> canvas_;
     // The walk over the scene's labels whose glyphs the backend makes ahead.
-    size_t aheadNext_ = 0;       // next component to visit
+    size_t aheadNext_ = 0;  // next component to visit
+    // The places of the scene's labels among its components (which it only ever appends),
+    // found once each, so the walk looks at labels alone and not at every component.
+    std::vector<size_t> aheadLabels_;
+    size_t aheadScanned_ = 0;    // components looked at for aheadLabels_
     uint64_t aheadChanges_ = 0;  // LabelBase::changes() when the walk began
     std::unique_ptr<TextInfo> aheadLayout_;
     // The label whose glyphs were not all made in the last frame, and its layout, kept while
