@@ -17,6 +17,7 @@ void GlyphAtlas::Clear() {
         if (p.texture) SDL_DestroyTexture(p.texture);
     textures_.clear();
     glyphs_.clear();
+    ForgetRecent();
     maskBytes_ = 0;
 }
 
@@ -147,6 +148,11 @@ const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, in
     pixelSize = std::clamp(pixelSize, 1, 512);
     const uint32_t font = FontNumber(fontPath, faceIndex);
     const uint64_t key = MakeKey(font, cp, pixelSize);
+    Recent& recent = RecentSlot(key);
+    if (recent.key == key) {
+        recent.glyph->lastUse = frame_;
+        return *recent.glyph;
+    }
     auto it = glyphs_.find(key);
     if (it == glyphs_.end() && newThisFrame_ >= kNewGlyphsPerFrame) {
         // Over this frame's budget: the nearest size made, if it is within a quarter.
@@ -168,6 +174,7 @@ const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, in
     }
     if (it != glyphs_.end()) {
         it->second.lastUse = frame_;
+        recent = {key, &it->second};
         return it->second;
     }
     ++newThisFrame_;
@@ -175,6 +182,7 @@ const AtlasGlyph& GlyphAtlas::Get(const std::string& fontPath, int faceIndex, in
     AtlasGlyph& g = glyphs_[key];
     g.lastUse = frame_;
     Render(font, pixelSize, cp, g);
+    recent = {key, &g};
     return g;
 }
 
@@ -182,6 +190,10 @@ const AtlasGlyph& GlyphAtlas::GetMoving(const std::string& fontPath, int faceInd
                                         char32_t cp) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     const uint64_t key = MakeKey(FontNumber(fontPath, faceIndex), cp, pixelSize);
+    if (Recent& recent = RecentSlot(key); recent.key == key) {  // made: drawn at its own size
+        recent.glyph->lastUse = frame_;
+        return *recent.glyph;
+    }
     auto stand = glyphs_.end();
     auto above = glyphs_.lower_bound(key);  // the same size or the next larger
     const bool made = above != glyphs_.end() && above->first == key;
@@ -206,7 +218,7 @@ bool GlyphAtlas::Prepare(const std::string& fontPath, int faceIndex, int pixelSi
     pixelSize = std::clamp(pixelSize, 1, 512);
     const uint32_t font = FontNumber(fontPath, faceIndex);
     const uint64_t key = MakeKey(font, cp, pixelSize);
-    if (glyphs_.find(key) != glyphs_.end()) return true;
+    if (RecentSlot(key).key == key || glyphs_.find(key) != glyphs_.end()) return true;
     if (aheadThisFrame_ >= kAheadGlyphsPerFrame ||
         newThisFrame_ - aheadThisFrame_ >= kNewGlyphsPerFrame / 2)
         return false;
@@ -236,6 +248,7 @@ void GlyphAtlas::EndFrame() {
         Clear();
         return;
     }
+    ForgetRecent();  // some of them go
     std::vector<std::pair<uint64_t, std::map<uint64_t, AtlasGlyph>::iterator>> byUse;
     byUse.reserve(glyphs_.size());
     for (auto i = glyphs_.begin(); i != glyphs_.end(); ++i) byUse.push_back({i->second.lastUse, i});

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -108,6 +109,19 @@ private:
     // By font number, code point and size (ordered so that the sizes of one glyph are
     // neighbours): a key of one integer, and no copy of the font's path in each glyph.
     std::map<uint64_t, AtlasGlyph> glyphs_;
+    // The glyphs found last, by a hash of their key: a frame's look-ups mostly ask for the
+    // glyphs of the frame before, and a walk down the map misses the cache at every node.
+    // Emptied whenever a glyph leaves the map.
+    struct Recent {
+        uint64_t key = ~uint64_t{0};  // no glyph's key: a size never fills its twelve bits
+        AtlasGlyph* glyph = nullptr;
+    };
+    static constexpr int kRecentBits = 9;
+    std::array<Recent, size_t{1} << kRecentBits> recent_{};
+    Recent& RecentSlot(uint64_t key) {
+        return recent_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+    }
+    void ForgetRecent() { recent_.fill(Recent{}); }
     size_t maskBytes_ = 0;
     size_t maskBudget_ = kMaskBudget;
     uint64_t frame_ = 1;
