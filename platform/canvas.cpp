@@ -30,7 +30,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 const Rect kWholeCanvas{-1e9f, -1e9f, 2e9f, 2e9f};
 
-const CanvasParts& PartsOf(const GameObject& o) {
+}  // namespace
+
+const CanvasParts& CanvasPartsOf(const GameObject& o) {
     CanvasParts& p = o.canvasParts;
     if (p.known == o.components().size()) return p;
     p = CanvasParts{};
@@ -46,10 +48,27 @@ const CanvasParts& PartsOf(const GameObject& o) {
     return p;
 }
 
+namespace {
+
+const CanvasParts& PartsOf(const GameObject& o) {
+    return CanvasPartsOf(o);
+}
+
 struct WalkState {
     float alpha = 1;
     bool raycasts = true;
     Rect clip = kWholeCanvas;
+    // The parent's local rectangle and transform to the canvas (a root has none), so each
+    // object's are worked out once from them, not again from the root up.
+    Rect parentLocal = RectTransform::CanvasLocalRect();
+    const Transform2D* parentToCanvas = nullptr;
+};
+
+// Where an object lies, as its RectTransform would say.
+struct Placement {
+    Rect local;
+    Transform2D toCanvas;
+    Rect canvasRect;
 };
 
 template <class Visit>
@@ -60,11 +79,18 @@ void Walk(GameObject& o, WalkState state, Visit& visit) {
         state.alpha *= g->alpha;
         state.raycasts = state.raycasts && g->blocksRaycasts;
     }
-    visit.Enter(o, state);
+    const RectTransform& rt = o.rect();
+    Placement at;
+    at.local = rt.LocalRectIn(state.parentLocal);
+    at.toCanvas = rt.LocalToCanvasIn(state.parentLocal, state.parentToCanvas);
+    at.canvasRect = RectTransform::CanvasRectOf(at.toCanvas, at.local);
+    visit.Enter(o, state, at);
     const bool masked = parts.masked;
     WalkState inner = state;
+    inner.parentLocal = at.local;
+    inner.parentToCanvas = &at.toCanvas;
     if (masked) {
-        inner.clip = Intersect(state.clip, o.rect().CanvasRect());
+        inner.clip = Intersect(state.clip, at.canvasRect);
         visit.PushClip(o, inner.clip);
     }
     for (size_t i = 0; i < o.children().size(); ++i) Walk(*o.children()[i], inner, visit);
@@ -79,18 +105,18 @@ void WalkScene(Scene& scene, Visit& visit) {
 
 struct DrawVisit {
     DrawList& out;
-    void Enter(GameObject& o, const WalkState& s) {
+    void Enter(GameObject& o, const WalkState& s, const Placement& at) {
         if (s.alpha <= 0) return;
         const CanvasParts& parts = PartsOf(o);
         if (const Image* img = parts.image) {
             Color c = img->DrawColor();
             c.a *= s.alpha;
             if (c.a > 0 && !(img->fillMethod != FillMethod::None && img->fillAmount <= 0)) {
-                Transform2D t = o.rect().LocalToCanvas();
+                const Transform2D& t = at.toCanvas;
                 DrawItem item;
                 item.kind = DrawItem::Kind::Rect;
                 item.object = &o;
-                item.rect = o.rect().CanvasRect();
+                item.rect = at.canvasRect;
                 item.color = c;
                 float scale = std::min(std::abs(t.scale.x), std::abs(t.scale.y));
                 item.cornerRadius = img->cornerRadius * scale;
@@ -104,7 +130,7 @@ struct DrawVisit {
         if (const Stroke* stroke = parts.stroke; stroke && stroke->enabled()) {
             Color c = stroke->color;
             c.a *= s.alpha;
-            const Transform2D t = o.rect().LocalToCanvas();
+            const Transform2D& t = at.toCanvas;
             const float width = stroke->width * std::min(std::abs(t.scale.x), std::abs(t.scale.y));
             if (c.a > 0 && width > 0)
                 for (const auto& [a, b] : stroke->segments) {
@@ -125,14 +151,14 @@ struct DrawVisit {
         }
         for (LabelBase* label : parts.labels) {
             if (!label->enabled() || label->text().empty()) continue;
-            label->LayoutIfNeeded();
+            label->LayoutIfNeeded(at.local);
             DrawItem item;
             item.kind = DrawItem::Kind::Text;
             item.object = &o;
             item.label = label;
             item.text = &label->mutableTextInfo();
-            item.transform = o.rect().LocalToCanvas();
-            item.rect = o.rect().CanvasRect();
+            item.transform = at.toCanvas;
+            item.rect = at.canvasRect;
             item.alpha = s.alpha;
             out.items.push_back(item);
         }
@@ -156,7 +182,7 @@ struct DrawVisit {
 struct HitVisit {
     Vec2 at;
     GameObject* top = nullptr;
-    void Enter(GameObject& o, const WalkState& s) {
+    void Enter(GameObject& o, const WalkState& s, const Placement& placed) {
         if (!s.raycasts || !s.clip.Contains(at)) return;
         bool target = false;
         const CanvasParts& parts = PartsOf(o);
@@ -165,7 +191,7 @@ struct HitVisit {
         if (!target && !parts.labels.empty())
             if (const LabelBase* l = parts.labels.front(); l->enabled() && l->raycastTarget)
                 target = true;
-        if (target && o.rect().CanvasRect().Contains(at)) top = &o;
+        if (target && placed.canvasRect.Contains(at)) top = &o;
     }
     void PushClip(GameObject&, const Rect&) {}
     void PopClip(GameObject&) {}

@@ -16,6 +16,12 @@ class Selectable;
 class ScrollView;
 class Component;
 struct DrawList;
+struct CanvasParts;
+class GameObject;
+
+// The parts of an object the canvas draws and tests (its first image, canvas group and
+// stroke, its labels, whether it masks), found once and again only after a component came.
+const CanvasParts& CanvasPartsOf(const GameObject& o);
 
 class Canvas {
 public:

@@ -54,7 +54,10 @@ const TextInfo& LabelBase::textInfo() {
 }
 
 bool LabelBase::LayoutIfNeeded() {
-    Rect r = rect().LocalRect();
+    return LayoutIfNeeded(rect().LocalRect());
+}
+
+bool LabelBase::LayoutIfNeeded(const Rect& r) {
     if (!dirty_ && r.w == laidOutSize_.x && r.h == laidOutSize_.y) return false;
     ForceMeshUpdate();
     return true;

@@ -45,6 +45,8 @@ public:
     // Lays out when the text, font, size, colour or rectangle changed since the last layout.
     // Returns true when it laid out.
     bool LayoutIfNeeded();
+    // The same, given the label's local rectangle (rect().LocalRect()) as a walk has it.
+    bool LayoutIfNeeded(const Rect& localRect);
     // After rewriting vertices or colours in place: the renderer draws the text information
     // as it stands, so there is nothing to upload; kept for the callers' intent.
     void UpdateGeometry() { ++geometryVersion_; }

@@ -53,6 +53,14 @@ public:
     // The rectangle on the canvas (after every scale up the tree).
     Rect CanvasRect() const;
     RectTransform* parentRect() const;
+
+    // The same from what a walk down the tree has at hand: the parent's local rectangle (the
+    // canvas's for a root) and its transform to the canvas (none for a root). The very
+    // arithmetic of the calls above, so the results are equal to the bit.
+    Rect LocalRectIn(const Rect& parentLocal) const;
+    Transform2D LocalToCanvasIn(const Rect& parentLocal, const Transform2D* parentToCanvas) const;
+    static Rect CanvasRectOf(const Transform2D& toCanvas, const Rect& local);
+    static Rect CanvasLocalRect() { return {0, 0, kCanvasWidth, kCanvasHeight}; }
 };
 
 }  // namespace numerate::platform

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/canvas.h"
 #include "platform/canvas_group.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
@@ -14,8 +15,7 @@ namespace numerate::platform {
 bool Selectable::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled()) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && !g->interactable)
-            return false;
+        if (const CanvasGroup* g = CanvasPartsOf(*o).group; g && !g->interactable) return false;
     return true;
 }
 
