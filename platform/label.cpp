@@ -88,7 +88,7 @@ void LabelBase::ForceMeshUpdate() {
     LayoutRichText(text_, Style(), r, info_);
     laidOutSize_ = {r.w, r.h};
     dirty_ = false;
-    ++geometryVersion_;
+    geometryVersion_ = ++geometryVersions_;
     OnLaidOut();
 }
 

@@ -48,8 +48,10 @@ public:
     // The same, given the label's local rectangle (rect().LocalRect()) as a walk has it.
     bool LayoutIfNeeded(const Rect& localRect);
     // After rewriting vertices or colours in place: the renderer draws the text information
-    // as it stands, so there is nothing to upload; kept for the callers' intent.
-    void UpdateGeometry() { ++geometryVersion_; }
+    // as it stands, but it looks at the vertices again only when this version moved.
+    void UpdateGeometry() { geometryVersion_ = ++geometryVersions_; }
+    // Moves with every layout and UpdateGeometry; never the same for two labels or two
+    // states of one, so a label made where another was is not taken for it.
     uint64_t geometryVersion() const { return geometryVersion_; }
 
     // The layout the label would show now, without laying it out (no layout event, nothing of
@@ -90,7 +92,8 @@ private:
     bool dirty_ = true;
     Vec2 laidOutSize_{-1, -1};
     TextInfo info_;
-    uint64_t geometryVersion_ = 0;
+    static inline uint64_t geometryVersions_ = 0;
+    uint64_t geometryVersion_ = ++geometryVersions_;
     bool glyphsAhead_ = false;
     static inline uint64_t changes_ = 1;
 };

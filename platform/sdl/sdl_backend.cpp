@@ -133,6 +133,7 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
     pace_ = options.pace;
     if (software_) present_ = X11Present::Create(window_);
     fixedFrameTime_ = options.fixedFrameTime;
+    checkTextFacts_ = options.checkTextFacts;
     if (!software_) {
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!sdlRenderer_) software_ = true;  // no GPU: draw on the window's framebuffer
@@ -379,13 +380,56 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
     dirty_ = true;
 }
 
+const SdlBackend::TextFacts& SdlBackend::FactsOf(const DrawItem& it) {
+    const float scale = renderer_->scale();
+    const SDL_FPoint origin = renderer_->ToPixels({0, 0});
+    const uint64_t version = it.label->geometryVersion();
+    auto same = [](const Transform2D& a, const Transform2D& b) {
+        return a.scale.x == b.scale.x && a.scale.y == b.scale.y && a.offset.x == b.offset.x &&
+               a.offset.y == b.offset.y;
+    };
+    auto found = textFacts_.find(it.label);
+    if (found != textFacts_.end()) {
+        const TextFacts& f = found->second;
+        if (f.version == version && same(f.transform, it.transform) && f.rect.x == it.rect.x &&
+            f.rect.y == it.rect.y && f.rect.w == it.rect.w && f.rect.h == it.rect.h &&
+            f.alpha == it.alpha && f.scale == scale && f.origin.x == origin.x &&
+            f.origin.y == origin.y) {
+            ++textFactsReused_;
+            if (checkTextFacts_) {
+                const Rect b = SdlRenderer::BoundsOf(it);
+                if (renderer_->PixelHash(it) != f.hash || b.x != f.bounds.x || b.y != f.bounds.y ||
+                    b.w != f.bounds.w || b.h != f.bounds.h)
+                    ++textFactsStale_;
+            }
+            return f;
+        }
+    } else if (textFacts_.size() >= 4096) {  // labels come and go: forget the old ones
+        textFacts_.clear();
+    }
+    TextFacts& f = textFacts_[it.label];
+    f = {version,
+         it.transform,
+         it.rect,
+         it.alpha,
+         scale,
+         origin,
+         renderer_->PixelHash(it),
+         SdlRenderer::BoundsOf(it)};
+    return f;
+}
+
 bool SdlBackend::Damage(const DrawList& list, std::vector<SDL_Rect>& out) {
     previousItems_.swap(items_);
     previousBounds_.swap(bounds_);
     items_.clear();
     bounds_.clear();
+    auto isText = [](const DrawItem& it) {
+        return it.kind == DrawItem::Kind::Text && it.text && it.label;
+    };
     for (const DrawItem& it : list.items)
-        items_.push_back({it.object, static_cast<int>(it.kind), renderer_->PixelHash(it)});
+        items_.push_back({it.object, static_cast<int>(it.kind),
+                          isText(it) ? FactsOf(it).hash : renderer_->PixelHash(it)});
     out.clear();
     const bool same =
         !dirty_ && items_.size() == previousItems_.size() &&
@@ -397,7 +441,8 @@ bool SdlBackend::Damage(const DrawList& list, std::vector<SDL_Rect>& out) {
         bounds_.swap(previousBounds_);
         return true;
     }
-    for (const DrawItem& it : list.items) bounds_.push_back(SdlRenderer::BoundsOf(it));
+    for (const DrawItem& it : list.items)
+        bounds_.push_back(isText(it) ? FactsOf(it).bounds : SdlRenderer::BoundsOf(it));
     if (dirty_ || items_.size() != previousItems_.size()) return false;
     const SDL_Rect canvas = renderer_->CanvasPixels();
     for (size_t i = 0; i < items_.size(); ++i) {

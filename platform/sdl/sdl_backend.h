@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend.h"
@@ -33,6 +34,8 @@ struct SdlOptions {
     // > 0: a manual clock that advances by this much at every frame's start instead of the
     // real one, so a run repeats exactly (tests compare it with a headless run of the scene).
     double fixedFrameTime = 0;
+    // Tests: every text item's remembered hash and bounds are checked against fresh ones.
+    bool checkTextFacts = false;
     std::string title = "Numerate";
     // The window's icon as SVG text (the task switcher shows it); empty: the desktop's default.
     std::string_view iconSvg = {};
@@ -89,6 +92,10 @@ public:
         return renderer_ ? renderer_->atlas().madeForDrawing() : 0;
     }
     size_t glyphMaskBytes() const { return renderer_ ? renderer_->atlas().maskBytes() : 0; }
+    // With checkTextFacts: text items whose remembered hash or bounds were used, and those
+    // of them that no longer matched what the label draws.
+    uint64_t textFactsReused() const { return textFactsReused_; }
+    uint64_t textFactsStale() const { return textFactsStale_; }
     int framesSkipped() const { return framesSkipped_; }
     int framesPartial() const { return framesPartial_; }  // drawn only where something changed
     std::string rendererName() const;
@@ -118,6 +125,22 @@ private:
     };
     // What changed since the last drawn frame, in target pixels; false: redraw everything.
     bool Damage(const DrawList& list, std::vector<SDL_Rect>& out);
+    // A text item's pixel hash and bounds, worked out again only when the label's layout or
+    // vertices (its geometry version, unique over every label's life), its placement or the
+    // canvas's pixels changed: a label at rest is not walked glyph by glyph every frame.
+    struct TextFacts {
+        uint64_t version = 0;
+        Transform2D transform;
+        Rect rect;
+        float alpha = 0, scale = 0;
+        SDL_FPoint origin{};
+        uint64_t hash = 0;
+        Rect bounds;
+    };
+    const TextFacts& FactsOf(const DrawItem& item);
+    std::unordered_map<const LabelBase*, TextFacts> textFacts_;
+    bool checkTextFacts_ = false;
+    uint64_t textFactsReused_ = 0, textFactsStale_ = 0;
 
     SDL_Window* window_ = nullptr;
     int iconSize_ = 0;
