@@ -549,6 +549,36 @@ SDL_Rect SdlRenderer::CanvasPixels() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool SdlRenderer::OpaquePixels(const DrawItem& item, SDL_Rect& px) const {
+    // As AddRect and FillOwn work it out.
+    if (!own_ || item.kind != DrawItem::Kind::Rect || item.fill != FillMethod::None) return false;
+    if (ToSdl(item.color).a != 255) return false;
+    const Rect& r = item.rect;
+    const SDL_FPoint tl = ToPixels({r.x, r.y + r.h});
+    const float w = r.w * scale_, h = r.h * scale_;
+    if (w <= 0 || h <= 0 || item.cornerRadius * scale_ > 0.5f || item.ringThickness * scale_ > 0)
+        return false;
+    const SDL_FRect f = PixelAligned(tl.x, tl.y, w, h);
+    const int x0 = static_cast<int>(f.x), y0 = static_cast<int>(f.y);
+    px = {x0, y0, static_cast<int>(f.x + f.w) - x0, static_cast<int>(f.y + f.h) - y0};
+    return px.w > 0 && px.h > 0;
+}
+
+bool SdlRenderer::HiddenAfter(size_t index, const SDL_Rect& t) const {
+    int y = t.y;
+    const int end = t.y + t.h;
+    for (bool moved = true; y < end && moved;) {
+        moved = false;
+        for (const Cover& c : covers_)
+            if (c.index > index && c.px.x <= t.x && c.px.x + c.px.w >= t.x + t.w && c.px.y <= y &&
+                c.px.y + c.px.h > y) {
+                y = c.px.y + c.px.h;
+                moved = true;
+            }
+    }
+    return y >= end;
+}
+
 void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region,
                        const std::vector<Rect>* bounds) {
     clips_.clear();
@@ -556,6 +586,20 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region,
     const SDL_Rect canvas = CanvasPixels();
     region_ = region ? Intersect(*region, canvas) : canvas;
     if (region_.w <= 0 || region_.h <= 0) return;
+    // In a region, what opaque rectangles drawn later cover entirely is not drawn at all
+    // (the scene's background under its bands): its pixels would be written over anyway.
+    covers_.clear();
+    if (bounds) {
+        int depth = 0;
+        SDL_Rect px;
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            const DrawItem& item = list.items[i];
+            if (item.kind == DrawItem::Kind::PushClip) ++depth;
+            if (item.kind == DrawItem::Kind::PopClip) --depth;
+            if (depth == 0 && OpaquePixels(item, px) && SDL_IntersectRect(&px, &region_, &px))
+                covers_.push_back({i, px});
+        }
+    }
     sdlPending_ = true;  // what the caller drew through SDL comes first
     SDL_RenderSetClipRect(renderer_, &region_);
     blend_ = SDL_BLENDMODE_BLEND;
@@ -568,7 +612,9 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region,
             if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) continue;
             if (bounds) {
                 const SDL_Rect px = ToPixelRect((*bounds)[i]);
-                if (!Meets(px, clips_.empty() ? region_ : clips_.back())) continue;
+                const SDL_Rect& within = clips_.empty() ? region_ : clips_.back();
+                if (!Meets(px, within)) continue;
+                if (!covers_.empty() && HiddenAfter(i, Intersect(px, within))) continue;
             }
         }
         switch (item.kind) {

@@ -55,6 +55,12 @@ public:
     bool ownLoops() const { return own_; }
 
 private:
+    // The pixels an item certainly writes over whatever lies under them (an opaque plain
+    // rectangle filled by the own loops), before any clip; false for every other item.
+    bool OpaquePixels(const DrawItem& item, SDL_Rect& px) const;
+    // Whether the target pixels are all written over by the opaque rectangles that come
+    // after item `index` outside any clip (one of them, or a stack of them each as wide).
+    bool HiddenAfter(size_t index, const SDL_Rect& target) const;
     void Flush();
     void BeginOwn();  // SDL's queued drawing reaches the surface before an own loop writes
     PixelClip CurrentClip() const;
@@ -80,6 +86,11 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;
+    struct Cover {
+        size_t index;
+        SDL_Rect px;
+    };
+    std::vector<Cover> covers_;  // a region's opaque rectangles outside clips, in list order
     SDL_Rect region_{};
     std::vector<SDL_FPoint> outer_, inner_;
     float scale_ = 0.5f, offsetX_ = 0, offsetY_ = 0;
