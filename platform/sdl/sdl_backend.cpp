@@ -538,7 +538,10 @@ void SdlBackend::RenderFrame(const DrawList& list) {
         for (const SDL_Rect& region : damage_) renderer_->Draw(list, &region, &bounds_);
     } else {
         ClearForFullFrame(list);
-        renderer_->Draw(list);
+        // With the bounds Damage found, the items beyond the canvas (views parked there) are
+        // passed over, and those opaque rectangles drawn later cover are not drawn.
+        const bool bounded = bounds_.size() == list.items.size();
+        renderer_->Draw(list, nullptr, bounded ? &bounds_ : nullptr);
     }
     // A glyph drawn at a stand-in size is drawn again at its own in the next frame, even if
     // nothing else changes.

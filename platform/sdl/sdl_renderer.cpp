@@ -579,6 +579,30 @@ bool SdlRenderer::HiddenAfter(size_t index, const SDL_Rect& t) const {
     return y >= end;
 }
 
+void SdlRenderer::FillUncovered(size_t index, const DrawItem& item, const SDL_Rect& px) {
+    const PixelClip clip = CurrentClip();
+    const int x0 = std::max(px.x, clip.x0), x1 = std::min(px.x + px.w, clip.x1);
+    const int y0 = std::max(px.y, clip.y0), y1 = std::min(px.y + px.h, clip.y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    rows_.clear();
+    for (const Cover& c : covers_)
+        if (c.index > index && c.px.x <= x0 && c.px.x + c.px.w >= x1)
+            rows_.push_back({c.px.y, c.px.y + c.px.h});
+    std::sort(rows_.begin(), rows_.end());
+    Use(nullptr);
+    SetBlend(SDL_BLENDMODE_NONE);
+    BeginOwn();
+    const SDL_Color colour = ToSdl(item.color);
+    const Rgba c{colour.r, colour.g, colour.b, colour.a};
+    int y = y0;
+    for (const auto& [from, to] : rows_) {
+        if (from > y) FillRect(pixels_, clip, x0, y, x1, std::min(from, y1), c);
+        y = std::max(y, to);
+        if (y >= y1) return;
+    }
+    FillRect(pixels_, clip, x0, y, x1, y1, c);
+}
+
 void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region,
                        const std::vector<Rect>* bounds) {
     clips_.clear();
@@ -618,9 +642,14 @@ void SdlRenderer::Draw(const DrawList& list, const SDL_Rect* region,
             }
         }
         switch (item.kind) {
-            case DrawItem::Kind::Rect:
-                AddRect(item);
+            case DrawItem::Kind::Rect: {
+                SDL_Rect px;
+                if (!covers_.empty() && clips_.empty() && OpaquePixels(item, px))
+                    FillUncovered(i, item, px);
+                else
+                    AddRect(item);
                 break;
+            }
             case DrawItem::Kind::Text:
                 if (item.text) AddText(item);
                 break;

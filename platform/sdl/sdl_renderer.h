@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/draw_list.h"
@@ -61,6 +62,10 @@ private:
     // Whether the target pixels are all written over by the opaque rectangles that come
     // after item `index` outside any clip (one of them, or a stack of them each as wide).
     bool HiddenAfter(size_t index, const SDL_Rect& target) const;
+    // An opaque plain rectangle (`px`, its pixels) filled only in the rows of the clip that
+    // the opaque rectangles after it, each as wide, leave uncovered.
+    void FillUncovered(size_t index, const DrawItem& item, const SDL_Rect& px);
+    std::vector<std::pair<int, int>> rows_;  // covered rows, [from, to)
     void Flush();
     void BeginOwn();  // SDL's queued drawing reaches the surface before an own loop writes
     PixelClip CurrentClip() const;

@@ -1,4 +1,5 @@
-// A region's drawing leaves out what opaque rectangles drawn after it cover (the scene's
+// A region's drawing (or a whole frame's) leaves out what opaque rectangles drawn after it
+// cover, and fills an opaque rectangle only in the rows they leave bare (the scene's
 // background under its bands): the picture must be the very one of drawing every item of the
 // list clipped to the region, whatever lay in the region before.
 #include "platform/sdl/sdl_renderer.h"
@@ -79,8 +80,11 @@ TEST(SdlRendererRegions, WhatLaterOpaqueRectanglesHideIsLeftOutAndThePictureStay
         Target culled, plain;
         for (Target* t : {&culled, &plain})  // whatever the last frame left there
             SDL_FillRect(t->surface, &region, 0x00FF00FFu);
-        culled.renderer.Draw(list, &region, &bounds);
-        plain.renderer.Draw(list, &region, nullptr);
+        // A region, and the whole frame as a full redraw draws it (the region's box then
+        // only says where the stale pixels are).
+        const bool whole = region.w == kW && region.h == kH;
+        culled.renderer.Draw(list, whole ? nullptr : &region, &bounds);
+        plain.renderer.Draw(list, whole ? nullptr : &region, nullptr);
         int differ = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) differ += culled.At(x, y) != plain.At(x, y);
