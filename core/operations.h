@@ -1,8 +1,16 @@
 // The operations of the drills, one row each: every place that lists them (the statistic
 // record's members and the save file's field names, the menus' switches, the question and
-// result texts, the statistics rows and their string keys, the range checks) reads this
-// table. A new operation is a row here, its member in StatisticUnit and its problems in
-// the drill's generator.
+// result texts, the statistics rows and their string keys, the fluency map's tabs and
+// cells, the charts' lines and legend, the practice drill's facts, the range checks) reads
+// this table or is sized by kOperationCount.
+//
+// A fifth operation touches:
+//   - its row here (names, glyph, signs, captions, its arithmetic and how a fact is asked),
+//     and its id in core/operation_id.h;
+//   - its member in StatisticUnit (core/statistic_unit.h, which the save file names);
+//   - its problems in the generator's rules (drill/problem_draw.cpp);
+//   - its line colour in core/palette.h (kOperationLines, checked against this table);
+//   - its strings (stat_<name>_sums, stat_<name>_time, ...) in assets/strings/.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +18,7 @@
 #include <string>
 
 #include "core/operation_id.h"
+#include "core/palette.h"
 #include "core/statistic_unit.h"
 
 namespace numerate::core {
@@ -21,27 +30,37 @@ struct OperationInfo {
     const char*
         name;  // "addition", ...: the switch's name, the statistics labels lg_<name>_sums ...
     const char* object;        // "Addition", ...: the object of its switch in the menus
-    const char* switchGlyph;   // on its switch, from the icon font
+    const char* glyph;         // its sign from the icon font: its switch, tab and legend
     const char* questionSign;  // between the operands of a question: "5+7 = "
     const char* resultSign;    // between the operands of a result line: "5 + 7 = ?"
     const char* sumsCaption;   // English captions of its two statistics rows, shown when the
     const char* timeCaption;   //   keys stat_<name>_sums and stat_<name>_time are missing
+    // The result of left op right (a division by 0 gives 0).
+    int32_t (*apply)(int32_t left, int32_t right);
+    // The left operand of the basic fact (x, y), x and y from 1 to 10: x + y and x × y ask
+    // x, (x + y) - y and (x × y) ÷ y ask the number taken from.
+    int32_t (*factLeft)(int32_t x, int32_t y);
 };
 
 // All four signs of the switches come from the icon font, so they share one weight and size.
 // The multiplication and division signs are the icon glyphs U+F00D and U+F529 (core/glyphs.h).
 inline constexpr OperationInfo kOperationTable[] = {
     {kAddition, "add", &StatisticUnit::add, "addition", "Addition", "\uF067" /* plus */, "+", " + ",
-     "Addition: correct answers", "Addition: average time"},
+     "Addition: correct answers", "Addition: average time",
+     [](int32_t l, int32_t r) { return l + r; }, [](int32_t x, int32_t) { return x; }},
     {kSubtraction, "sub", &StatisticUnit::sub, "substraction", "Substraction", "\uF068" /* minus */,
-     "-", " - ", "Subtraction: correct answers", "Subtraction: average time"},
+     "-", " - ", "Subtraction: correct answers", "Subtraction: average time",
+     [](int32_t l, int32_t r) { return l - r; }, [](int32_t x, int32_t y) { return x + y; }},
     {kMultiplication, "mult", &StatisticUnit::mult, "multiplication", "Multiplication", "\uF00D",
      " <voffset=0.1em><size=50%>\uF00D</size></voffset> ",
      " <size=50%><voffset=0.3em>\uF00D</voffset></size> ", "Multiplication: correct answers",
-     "Multiplication: average time"},
+     "Multiplication: average time", [](int32_t l, int32_t r) { return l * r; },
+     [](int32_t x, int32_t) { return x; }},
     {kDivision, "div", &StatisticUnit::div, "division", "Division", "\uF529",
      " <voffset=0.1em><size=50%>\uF529</size></voffset> ", " <size=70%>\uF529</size> ",
-     "Division: correct answers", "Division: average time"},
+     "Division: correct answers", "Division: average time",
+     [](int32_t l, int32_t r) { return r != 0 ? l / r : 0; },
+     [](int32_t x, int32_t y) { return x * y; }},
 };
 inline constexpr int32_t kOperationCount = static_cast<int32_t>(std::size(kOperationTable));
 
@@ -51,6 +70,8 @@ constexpr bool TableInIdOrder() {
     return true;
 }
 static_assert(TableInIdOrder(), "row i of the operation table is the operation of id i + 1");
+static_assert(std::size(palette::kOperationLines) == kOperationCount,
+              "every operation has its line colour");
 
 constexpr bool IsOperation(int32_t id) {
     return id >= 1 && id <= kOperationCount;

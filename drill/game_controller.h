@@ -4,6 +4,7 @@
 // through DrillScreens (stats/).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -93,39 +94,22 @@ public:
     platform::TextLabel* lg_sums = nullptr;
     platform::TextLabel* lg_a_time = nullptr;
     platform::TextLabel* lg_time = nullptr;
-    platform::TextLabel* lg_addition_sums = nullptr;
-    platform::TextLabel* lg_substraction_sums = nullptr;
-    platform::TextLabel* lg_multiplication_sums = nullptr;
-    platform::TextLabel* lg_division_sums = nullptr;
-    platform::TextLabel* lg_addition_time = nullptr;
-    platform::TextLabel* lg_substraction_time = nullptr;
-    platform::TextLabel* lg_multiplication_time = nullptr;
-    platform::TextLabel* lg_division_time = nullptr;
     // Statistics screen, all games.
     platform::TextLabel* t_score = nullptr;
     platform::TextLabel* t_level = nullptr;
     platform::TextLabel* t_sums = nullptr;
     platform::TextLabel* t_a_time = nullptr;
     platform::TextLabel* t_time = nullptr;
-    platform::TextLabel* t_addition_sums = nullptr;
-    platform::TextLabel* t_substraction_sums = nullptr;
-    platform::TextLabel* t_multiplication_sums = nullptr;
-    platform::TextLabel* t_division_sums = nullptr;
-    platform::TextLabel* t_addition_time = nullptr;
-    platform::TextLabel* t_substraction_time = nullptr;
-    platform::TextLabel* t_multiplication_time = nullptr;
-    platform::TextLabel* t_division_time = nullptr;
     platform::TextLabel* t_games_played = nullptr;
-    // The four statistics labels of each operation above, by operation id - 1: the statistics
-    // screen writes and the scene makes them through this (stats/statistics_screen.cpp,
-    // scene/statistics_view.cpp).
-    struct OperationLabelFields {
-        platform::TextLabel* GameController::*lgSums;
-        platform::TextLabel* GameController::*lgTime;
-        platform::TextLabel* GameController::*tSums;
-        platform::TextLabel* GameController::*tTime;
+    // The statistics rows of each operation, by operation id - 1: problems right and average
+    // time, of the last game and of all games (the scene makes them, stats/ writes them).
+    struct OperationLabels {
+        platform::TextLabel* lastSums = nullptr;
+        platform::TextLabel* lastTime = nullptr;
+        platform::TextLabel* allSums = nullptr;
+        platform::TextLabel* allTime = nullptr;
     };
-    static const OperationLabelFields kOperationLabels[core::kOperationCount];
+    std::array<OperationLabels, core::kOperationCount> operationLabels{};
 
     platform::RectTransform* resultsContent = nullptr;   // scrolled content of the results view
     std::vector<platform::TextLabel*> LearnResultsTxts;  // result lines (40)

@@ -17,19 +17,6 @@ namespace {
 constexpr int32_t kPracticeProblems = 20;
 constexpr int32_t kReviewProblems = 10;
 
-int32_t Apply(int32_t op, int32_t left, int32_t right) {
-    switch (op) {
-        case core::kAddition:
-            return left + right;
-        case core::kSubtraction:
-            return left - right;
-        case core::kMultiplication:
-            return left * right;
-        default:
-            return right != 0 ? left / right : 0;
-    }
-}
-
 }  // namespace
 
 void GameController::StartPractice(int32_t operationId) {
@@ -105,13 +92,11 @@ void GameController::GeneratePractice() {
         // Without a schedule: a random fact of the operation.
         platform::Random& random = scene().random();
         const int32_t x = random.Range(1, 11), y = random.Range(1, 11);
-        a = currentOperationID == core::kSubtraction ? x + y
-            : currentOperationID == core::kDivision  ? x * y
-                                                     : x;
+        a = core::Operation(currentOperationID).factLeft(x, y);
         b = y;
     }
     answer_time = 0;
-    result_value = Apply(currentOperationID, a, b);
+    result_value = core::Operation(currentOperationID).apply(a, b);
     options = {result_value};
     previousExpressions.push_back(platform::FormatInt(a) + "_" +
                                   platform::FormatInt(currentOperationID) + "_" +
@@ -153,9 +138,7 @@ void GameController::ShowPracticeSummary() {
         std::string line;
         for (size_t i = 0; i < facts.size(); ++i) {
             const auto [x, y] = facts[i];
-            const int32_t left = practiceOperation == core::kSubtraction ? x + y
-                                 : practiceOperation == core::kDivision  ? x * y
-                                                                         : x;
+            const int32_t left = core::Operation(practiceOperation).factLeft(x, y);
             std::string fact =
                 ResultText(platform::FormatInt(left), platform::FormatInt(y), practiceOperation);
             // "<space=1.6em>" + fact + " = ?": the fact alone.

@@ -16,18 +16,6 @@
 
 namespace numerate::drill {
 
-const GameController::OperationLabelFields GameController::kOperationLabels[core::kOperationCount] =
-    {
-        {&GameController::lg_addition_sums, &GameController::lg_addition_time,
-         &GameController::t_addition_sums, &GameController::t_addition_time},
-        {&GameController::lg_substraction_sums, &GameController::lg_substraction_time,
-         &GameController::t_substraction_sums, &GameController::t_substraction_time},
-        {&GameController::lg_multiplication_sums, &GameController::lg_multiplication_time,
-         &GameController::t_multiplication_sums, &GameController::t_multiplication_time},
-        {&GameController::lg_division_sums, &GameController::lg_division_time,
-         &GameController::t_division_sums, &GameController::t_division_time},
-};
-
 std::string GameController::ResultText(const std::string& left, const std::string& right,
                                        int32_t oper_id) {
     const std::string op = core::IsOperation(oper_id) ? core::Operation(oper_id).resultSign : "";

@@ -55,7 +55,7 @@ void BuildOperationSwitches(SceneRefs& refs, platform::GameObject& parent, int w
         platform::Button& button =
             MakeButton(s, &row,
                        {.name = look.object,
-                        .caption = look.switchGlyph,
+                        .caption = look.glyph,
                         .box = In(slot),
                         .face = op.enabled ? gc.enabledColor : gc.disabledColor,
                         .fontSize = 110});

@@ -23,27 +23,14 @@ constexpr float kNewRing = 4;
 constexpr const char* kGlyphStar = "\uF005";  // the outline of a new fact's cell
 
 const char* Glyph(int32_t op) {
-    switch (op) {
-        case core::kAddition:
-            return "\uF067";
-        case core::kSubtraction:
-            return "\uF068";
-        case core::kMultiplication:
-            return core::kGlyphCross;
-        default:
-            return core::kGlyphDivision;
-    }
+    return core::Operation(op).glyph;
 }
 
+// The result of the fact (x, y): the sum or product, or the x a subtraction or division
+// leaves.
 int32_t Result(int32_t op, int32_t x, int32_t y) {
-    switch (op) {
-        case core::kAddition:
-            return x + y;
-        case core::kMultiplication:
-            return x * y;
-        default:
-            return x;  // (x + y) - y and (x * y) / y
-    }
+    const core::OperationInfo& info = core::Operation(op);
+    return info.apply(info.factLeft(x, y), y);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/operations.h"
 #include "core/practice_source.h"
 #include "history/fluency.h"
 #include "history/history_recorder.h"
@@ -30,8 +31,8 @@ public:
     // Scene fields.
     history::HistoryRecorder* recorder = nullptr;  // its open database is read
     drill::GameController* game = nullptr;
-    std::array<platform::Image*, 4> tabFaces{};  // by operation id - 1
-    std::array<platform::TextLabel*, 4> tabCaptions{};
+    std::array<platform::Image*, core::kOperationCount> tabFaces{};  // by operation id - 1
+    std::array<platform::TextLabel*, core::kOperationCount> tabCaptions{};
     std::array<platform::Image*, history::kFacts> cells{};  // by fact number
     std::array<platform::TextLabel*, history::kFacts> cellTexts{};
     std::array<platform::TextLabel*, history::kFacts> cellMarks{};  // the state's mark
@@ -89,7 +90,7 @@ private:
     std::string Text(const char* key, const char* english) const;
 
     int32_t operationId_ = 3;
-    std::array<std::optional<history::OperationFluency>, 4> fluency_;
+    std::array<std::optional<history::OperationFluency>, core::kOperationCount> fluency_;
     bool loadedOnce_ = false;
     // What the last read was of: the history's change mark and the fluency time.
     std::optional<history::ReadMark> readMark_;

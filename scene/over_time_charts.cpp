@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/glyphs.h"
+#include "core/operations.h"
 #include "i18n/language.h"
 #include "platform/number_format.h"
 #include "scene/fit_width.h"
@@ -23,12 +24,10 @@ using platform::Color;
 using platform::Image;
 using platform::TextLabel;
 
-// The operations' colours and glyphs, in the lines and the legend.
-constexpr Color kOperationColors[4] = {
-    core::palette::kOperationLines[0].color(), core::palette::kOperationLines[1].color(),
-    core::palette::kOperationLines[2].color(), core::palette::kOperationLines[3].color()};
-constexpr const char* kOperationGlyphs[4] = {"\uF067", "\uF068", core::kGlyphCross,
-                                             core::kGlyphDivision};
+// An operation's colour, in its line and the legend (by id - 1).
+Color OperationColor(size_t index) {
+    return core::palette::kOperationLines[index].color();
+}
 constexpr Color kGridColor = theme::kSwitchOff;  // #3A4260
 constexpr float kGridWidth = 2;
 constexpr float kLineWidth = 6;
@@ -114,7 +113,7 @@ OverTimeCharts::Chart MakeChart(Scene& s, GameObject& panel, const std::string& 
             MakeObject(s, &plot, "Line" + std::to_string(i + 1), kCentre, {0, 0}, size);
         series.line = &line.AddComponent<platform::Stroke>();
         series.line->width = kLineWidth;
-        series.color = lines == 1 ? theme::kAccent : kOperationColors[i];
+        series.color = lines == 1 ? theme::kAccent : OperationColor(static_cast<size_t>(i));
         series.line->color = series.color;
         chart.series.push_back(std::move(series));
     }
@@ -237,23 +236,25 @@ OverTimeCharts& BuildOverTimeCharts(Scene& s, GameObject& panel) {
                 }});
     GameObject& legend =
         MakeObject(s, &choice, "Legend", kCentre, {kWidth / 2 - 210, 0}, {420, kChoiceHeight});
-    for (int i = 0; i < 4; ++i) {
-        const float x = -210 + 105 * (static_cast<float>(i) + 0.5f);
+    const float legendPitch = 420.0f / core::kOperationCount;
+    for (int i = 0; i < core::kOperationCount; ++i) {
+        const float x = -210 + legendPitch * (static_cast<float>(i) + 0.5f);
+        const Color color = OperationColor(static_cast<size_t>(i));
         MakeLabel(s, &legend,
                   {.name = "Glyph" + std::to_string(i + 1),
-                   .text = kOperationGlyphs[i],
+                   .text = core::kOperationTable[i].glyph,
                    .box = {.position = {x - 22, 0}, .size = {50, 60}},
                    .fontSize = 44,
-                   .color = kOperationColors[i]});
+                   .color = color});
         MakeImage(s, &legend, "Swatch" + std::to_string(i + 1), kCentre, {x + 24, 0},
-                  {36, kLineWidth}, kOperationColors[i], kLineWidth / 2)
+                  {36, kLineWidth}, color, kLineWidth / 2)
             .raycastTarget = false;
     }
 
-    charts.accuracy =
-        MakeChart(s, content, "Accuracy", kChartsTop, "Right answers (%)", "over_time_accuracy", 4);
+    charts.accuracy = MakeChart(s, content, "Accuracy", kChartsTop, "Right answers (%)",
+                                "over_time_accuracy", core::kOperationCount);
     charts.speed = MakeChart(s, content, "Speed", kChartsTop + kChartHeight + kChartGap,
-                             "Median answer time (s)", "over_time_speed", 4);
+                             "Median answer time (s)", "over_time_speed", core::kOperationCount);
     charts.scores = MakeChart(s, content, "Scores", kChartsTop + 2 * (kChartHeight + kChartGap),
                               "Timed game: score per game", "over_time_scores", 1);
     charts.bestRing = &MakeImage(s, charts.scores.plot, "Best", kCentre, {0, 0},
@@ -349,7 +350,7 @@ void OverTimeCharts::ShowLines(Chart& chart, const std::vector<history::SeriesPo
     };
     std::optional<double> lo, hi;
     for (const history::SeriesPoint& p : points)
-        for (size_t op = 0; op < 4; ++op)
+        for (size_t op = 0; op < static_cast<size_t>(core::kOperationCount); ++op)
             if (auto v = valueOf(p, op)) {
                 lo = std::min(lo.value_or(*v), *v);
                 hi = std::max(hi.value_or(*v), *v);

@@ -7,6 +7,7 @@
 
 #include "core/glyphs.h"
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "history/history_recorder.h"
 #include "platform/component.h"
 #include "platform/focus.h"
@@ -38,15 +39,6 @@ constexpr float kDetailY = -(kGridBottom + 185);
 constexpr float kFluencyY = -(kGridBottom + 340);
 constexpr float kButtonsY = 100;  // from the bottom edge, as on the statistics view
 
-struct Tab {
-    const char* object;
-    const char* glyph;
-};
-constexpr Tab kTabs[] = {{"Addition", "\uF067"},
-                         {"Substraction", "\uF068"},
-                         {"Multiplication", core::kGlyphCross},
-                         {"Division", core::kGlyphDivision}};
-
 }  // namespace
 
 void BuildProgressView(SceneRefs& refs) {
@@ -74,15 +66,17 @@ void BuildProgressView(SceneRefs& refs) {
     FluencyMap* self = &map;
 
     // Tabs.
-    const float tabWidth = (1080 - 2 * theme::kMargin - 3 * 20) / 4;
+    constexpr int32_t kTabCount = core::kOperationCount;
+    const float tabWidth = (1080 - 2 * theme::kMargin - (kTabCount - 1) * 20) / kTabCount;
     GameObject& tabs =
         MakeObject(s, &panel, "Tabs", kTop, {0, kTabsY}, {1080 - 2 * theme::kMargin, kTabHeight});
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kTabCount; ++i) {
         const int32_t op = i + 1;
+        const core::OperationInfo& info = core::Operation(op);
         platform::Button& tab =
             MakeButton(s, &tabs,
-                       {.name = kTabs[i].object,
-                        .caption = std::string(kTabs[i].glyph) + "  0",
+                       {.name = info.object,
+                        .caption = std::string(info.glyph) + "  0",
                         .box = {.anchor = {0, 0.5f},
                                 .position = {tabWidth / 2 + i * (tabWidth + 20), 0},
                                 .size = {tabWidth, kTabHeight}},

@@ -181,15 +181,14 @@ void BuildStatisticsView(SceneRefs& refs) {
     int row = 5;
     for (const core::OperationInfo& op : core::kOperationTable) {
         const std::string name = op.name;
-        const drill::GameController::OperationLabelFields& labels =
-            drill::GameController::kOperationLabels[op.id - 1];
+        drill::GameController::OperationLabels& labels = gc.operationLabels[op.id - 1];
         shared(row, core::SumsKey(op).c_str(), op.sumsCaption);
-        gc.*labels.lgSums = Figure(s, last, "lg_" + name + "_sums", row);
-        gc.*labels.tSums = Figure(s, all, "t_" + name + "_sums", row);
+        labels.lastSums = Figure(s, last, "lg_" + name + "_sums", row);
+        labels.allSums = Figure(s, all, "t_" + name + "_sums", row);
         ++row;
         shared(row, core::TimeKey(op).c_str(), op.timeCaption);
-        gc.*labels.lgTime = Figure(s, last, "lg_" + name + "_time", row);
-        gc.*labels.tTime = Figure(s, all, "t_" + name + "_time", row);
+        labels.lastTime = Figure(s, last, "lg_" + name + "_time", row);
+        labels.allTime = Figure(s, all, "t_" + name + "_time", row);
         ++row;
     }
 

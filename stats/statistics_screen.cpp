@@ -92,12 +92,11 @@ void StatisticsScreens::ShowStatistics(bool update, bool markRecords) {
     Write(gc_.lg_time, stats::TimeText(G.total_answer_time_value));
     GameController::StatResult Go[core::kOperationCount];
     for (int id = 1; id <= core::kOperationCount; ++id) {
-        const GameController::OperationLabelFields& labels =
-            GameController::kOperationLabels[id - 1];
+        const GameController::OperationLabels& labels = gc_.operationLabels[id - 1];
         Go[id - 1] =
             gc_.GetStatResult(gc_.TotalSums[id], gc_.CorrectSums[id], gc_.TotalAnswerTime[id]);
-        Write(gc_.*labels.lgSums, Go[id - 1].sums);
-        Write(gc_.*labels.lgTime, Go[id - 1].average_answer_time);
+        Write(labels.lastSums, Go[id - 1].sums);
+        Write(labels.lastTime, Go[id - 1].average_answer_time);
     }
 
     // Games and best values.
@@ -136,18 +135,16 @@ void StatisticsScreens::ShowStatistics(bool update, bool markRecords) {
     Write(gc_.t_sums, T.sums + gc_.DeltaSign(platform::RoundHalfEven(PC / PS * 100.0f),
                                              T.percentage_value, "%", 1, true, false));
     for (int id = 1; id <= core::kOperationCount; ++id) {
-        const GameController::OperationLabelFields& labels =
-            GameController::kOperationLabels[id - 1];
+        const GameController::OperationLabels& labels = gc_.operationLabels[id - 1];
         const GameController::StatResult To =
             gc_.GetStatResult(lifeSums[id], lifeCorrect[id], lifeTime[id]);
         const GameController::StatResult& g = Go[id - 1];
         const float POS = To.total_sums_value - g.total_sums_value;
         const float POC = To.total_correct_value - g.total_correct_value;
         const float POT = To.total_answer_time_value - g.total_answer_time_value;
-        Write(gc_.*labels.tSums,
-              To.sums + gc_.DeltaSign(platform::RoundHalfEven(POC / POS * 100.0f),
-                                      To.percentage_value, "%", 1, true, false));
-        Write(gc_.*labels.tTime,
+        Write(labels.allSums, To.sums + gc_.DeltaSign(platform::RoundHalfEven(POC / POS * 100.0f),
+                                                      To.percentage_value, "%", 1, true, false));
+        Write(labels.allTime,
               To.average_answer_time +
                   gc_.DeltaSign(POT / POS, To.average_answer_time_value, "s", 2, false, true));
     }

@@ -79,27 +79,27 @@ protected:
         auto& g = gc();
         return {g.lg_sums,
                 g.lg_a_time,
-                g.lg_addition_sums,
-                g.lg_substraction_sums,
-                g.lg_multiplication_sums,
-                g.lg_division_sums,
-                g.lg_addition_time,
-                g.lg_substraction_time,
-                g.lg_multiplication_time,
-                g.lg_division_time};
+                g.operationLabels[0].lastSums,
+                g.operationLabels[1].lastSums,
+                g.operationLabels[2].lastSums,
+                g.operationLabels[3].lastSums,
+                g.operationLabels[0].lastTime,
+                g.operationLabels[1].lastTime,
+                g.operationLabels[2].lastTime,
+                g.operationLabels[3].lastTime};
     }
     Labels AllGamesFigures() {
         auto& g = gc();
         return {g.t_sums,
                 g.t_a_time,
-                g.t_addition_sums,
-                g.t_substraction_sums,
-                g.t_multiplication_sums,
-                g.t_division_sums,
-                g.t_addition_time,
-                g.t_substraction_time,
-                g.t_multiplication_time,
-                g.t_division_time};
+                g.operationLabels[0].allSums,
+                g.operationLabels[1].allSums,
+                g.operationLabels[2].allSums,
+                g.operationLabels[3].allSums,
+                g.operationLabels[0].allTime,
+                g.operationLabels[1].allTime,
+                g.operationLabels[2].allTime,
+                g.operationLabels[3].allTime};
     }
     std::string Text(const char* label) {
         return Get<numerate::platform::TextLabel>(std::string("Canvas/Views/Statisctics/") + label)
@@ -303,19 +303,19 @@ TEST_F(StatisticsScreen, RefreshAtAGamesStartClearsTheLastGameAndNeitherChangesN
 
 TEST_F(StatisticsScreen, AnOperationLeftOutOfTheLastGameShowsDashesAndLosesItsMarkers) {
     PlayFromMenu({"Multiplication"}, 2);
-    const std::string sumsAfterFirst = gc().t_multiplication_sums->text();
+    const std::string sumsAfterFirst = gc().operationLabels[2].allSums->text();
     ASSERT_NE(sumsAfterFirst.find("<size=80%>"), std::string::npos);  // the first game's rise
 
     PlayFromMenu({"Addition"}, 2);
-    EXPECT_EQ(gc().lg_multiplication_sums->text(), "-");
-    EXPECT_EQ(gc().lg_multiplication_time->text(), "-");
+    EXPECT_EQ(gc().operationLabels[2].lastSums->text(), "-");
+    EXPECT_EQ(gc().operationLabels[2].lastTime->text(), "-");
     // Before and after the last game the figures are equal: no marker.
-    EXPECT_EQ(gc().t_multiplication_sums->text(),
+    EXPECT_EQ(gc().operationLabels[2].allSums->text(),
               sumsAfterFirst.substr(0, sumsAfterFirst.find(" <color=#00C336><size")));
-    EXPECT_EQ(gc().t_multiplication_time->text().find("<size=80%>"), std::string::npos);
-    EXPECT_NE(gc().t_multiplication_time->text(), "-");
+    EXPECT_EQ(gc().operationLabels[2].allTime->text().find("<size=80%>"), std::string::npos);
+    EXPECT_NE(gc().operationLabels[2].allTime->text(), "-");
     // The drawn operation has its rise.
-    EXPECT_NE(gc().t_addition_sums->text().find("<size=80%>"), std::string::npos);
+    EXPECT_NE(gc().operationLabels[0].allSums->text().find("<size=80%>"), std::string::npos);
 }
 
 TEST_F(StatisticsScreen, TheGameCountIsCaptionedAndSetInTheFontOfTheLanguageInUse) {
@@ -378,12 +378,12 @@ TEST_F(StatisticsScreen, ASecondGameShowsEveryFigureAndMarkerAsWorkedOutByHand) 
     EXPECT_EQ(g.lg_sums->text(), "7/10 <color=#B2B2B2>(70%)</color>");
     EXPECT_EQ(g.lg_a_time->text(), "1.50s");
     EXPECT_EQ(g.lg_time->text(), "0m 15.0s");
-    EXPECT_EQ(g.lg_addition_sums->text(), "5/5 <color=#00C336>(100%)</color>");
-    EXPECT_EQ(g.lg_addition_time->text(), "1.00s");
-    EXPECT_EQ(g.lg_substraction_sums->text(), "2/5 <color=#FF5252>(40%)</color>");
-    EXPECT_EQ(g.lg_substraction_time->text(), "2.00s");
-    EXPECT_EQ(g.lg_multiplication_sums->text(), "-");
-    EXPECT_EQ(g.lg_division_time->text(), "-");
+    EXPECT_EQ(g.operationLabels[0].lastSums->text(), "5/5 <color=#00C336>(100%)</color>");
+    EXPECT_EQ(g.operationLabels[0].lastTime->text(), "1.00s");
+    EXPECT_EQ(g.operationLabels[1].lastSums->text(), "2/5 <color=#FF5252>(40%)</color>");
+    EXPECT_EQ(g.operationLabels[1].lastTime->text(), "2.00s");
+    EXPECT_EQ(g.operationLabels[2].lastSums->text(), "-");
+    EXPECT_EQ(g.operationLabels[3].lastTime->text(), "-");
 
     EXPECT_EQ(g.t_games_played->text(), "Games played:2");
     EXPECT_EQ(g.t_score->text(), "40" + kRecord);
@@ -394,16 +394,16 @@ TEST_F(StatisticsScreen, ASecondGameShowsEveryFigureAndMarkerAsWorkedOutByHand) 
     EXPECT_EQ(g.t_a_time->text(), "1.35s" + Marker("#FF5252", kUp, "0.15s"));
     EXPECT_EQ(g.t_sums->text(),
               "15/20 <color=#B2B2B2>(75%)</color>" + Marker("#FF5252", kDown, "-5%"));
-    EXPECT_EQ(g.t_addition_sums->text(),
+    EXPECT_EQ(g.operationLabels[0].allSums->text(),
               "13/15 <color=#B2B2B2>(87%)</color>" + Marker("#00C336", kUp, "7%"));
-    EXPECT_EQ(g.t_addition_time->text(), "1.13s" + Marker("#00C336", kDown, "-0.07s"));
+    EXPECT_EQ(g.operationLabels[0].allTime->text(), "1.13s" + Marker("#00C336", kDown, "-0.07s"));
     // Subtraction is new: its percentage rises from nothing, its time has no earlier value.
-    EXPECT_EQ(g.t_substraction_sums->text(), "2/5 <color=#FF5252>(40%)</color>" + Rise(40));
-    EXPECT_EQ(g.t_substraction_time->text(), "2.00s");
-    EXPECT_EQ(g.t_multiplication_sums->text(), "-");
-    EXPECT_EQ(g.t_multiplication_time->text(), "-");
-    EXPECT_EQ(g.t_division_sums->text(), "-");
-    EXPECT_EQ(g.t_division_time->text(), "-");
+    EXPECT_EQ(g.operationLabels[1].allSums->text(), "2/5 <color=#FF5252>(40%)</color>" + Rise(40));
+    EXPECT_EQ(g.operationLabels[1].allTime->text(), "2.00s");
+    EXPECT_EQ(g.operationLabels[2].allSums->text(), "-");
+    EXPECT_EQ(g.operationLabels[2].allTime->text(), "-");
+    EXPECT_EQ(g.operationLabels[3].allSums->text(), "-");
+    EXPECT_EQ(g.operationLabels[3].allTime->text(), "-");
 
     EXPECT_EQ(s.best_score, 40);
     EXPECT_EQ(s.best_level, 3);
@@ -452,19 +452,21 @@ TEST_F(StatisticsAtStartUp, TheViewShowsTheSavedTotalsBeforeTheFirstGame) {
     EXPECT_EQ(g.t_time->text(), "0m 5.0s");  // 210 s over 42 games
     EXPECT_EQ(g.t_a_time->text(), "1.75s");
     EXPECT_TRUE(g.t_sums->text().starts_with("100/120 ")) << g.t_sums->text();
-    EXPECT_TRUE(g.t_addition_sums->text().starts_with("90/100 ")) << g.t_addition_sums->text();
-    EXPECT_EQ(g.t_addition_time->text(), "1.50s");
-    EXPECT_EQ(g.t_substraction_time->text(), "3.00s");
-    EXPECT_EQ(g.t_multiplication_sums->text(), "-");
-    for (auto* label : {g.t_time, g.t_a_time, g.t_sums, g.t_addition_sums, g.t_addition_time,
-                        g.t_substraction_sums})
+    EXPECT_TRUE(g.operationLabels[0].allSums->text().starts_with("90/100 "))
+        << g.operationLabels[0].allSums->text();
+    EXPECT_EQ(g.operationLabels[0].allTime->text(), "1.50s");
+    EXPECT_EQ(g.operationLabels[1].allTime->text(), "3.00s");
+    EXPECT_EQ(g.operationLabels[2].allSums->text(), "-");
+    for (auto* label : {g.t_time, g.t_a_time, g.t_sums, g.operationLabels[0].allSums,
+                        g.operationLabels[0].allTime, g.operationLabels[1].allSums})
         EXPECT_EQ(label->text().find("<size=80%>"), std::string::npos)
             << label->text();  // no markers
 
     EXPECT_EQ(g.lg_score->text(), "0");
     EXPECT_EQ(g.lg_level->text(), "1");
     EXPECT_EQ(g.lg_time->text(), "0m 0.0s");
-    for (auto* label : {g.lg_sums, g.lg_a_time, g.lg_addition_sums, g.lg_division_time})
+    for (auto* label :
+         {g.lg_sums, g.lg_a_time, g.operationLabels[0].lastSums, g.operationLabels[3].lastTime})
         EXPECT_EQ(label->text(), "-");
     // Nothing was changed or saved by filling the view.
     EXPECT_EQ(DataController::Instance()->games_played, 42);
