@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/window_icon.h"
+#include "engine/engine.h"
 #include "platform/app_paths.h"
 #include "platform/command_line.h"
-#include "platform/engine.h"
 #include "platform/instance_lock.h"
 #include "platform/log.h"
 #include "platform/players.h"

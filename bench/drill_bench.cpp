@@ -9,12 +9,12 @@
 #include <string>
 
 #include "drill/game_controller.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "engine/tween.h"
 #include "platform/app_paths.h"
-#include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
 #include "scene/main_scene.h"
 
 using namespace numerate;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "drill/game_controller.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
 #include "history/fluency.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
@@ -21,10 +23,8 @@
 #include "history/progress.h"
 #include "history/reports.h"
 #include "platform/app_paths.h"
-#include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
-#include "platform/scene.h"
 #include "report/page_picture.h"
 #include "report/pdf_writer.h"
 #include "report/report_data.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "i18n/font_paths.h"
 #include "i18n/language.h"
 #include "i18n/string_table.h"
-#include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"

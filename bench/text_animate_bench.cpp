@@ -3,11 +3,11 @@
 // rewrite the label's own vertex arrays, so it stays 0 after the first step.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/label.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
 #include "tests/support/counting_allocator.h"
 #include "ui/letter_animation.h"
 

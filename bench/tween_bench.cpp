@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tween.h"
+#include "engine/tween.h"
 
 namespace {
 using namespace numerate::platform;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/type_name.h"
-#include "platform/component.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 #include "platform/log.h"
-#include "platform/scene.h"
 
 namespace numerate::core {
 

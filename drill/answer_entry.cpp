@@ -8,11 +8,11 @@
 #include "core/operation_id.h"
 #include "core/operations.h"
 #include "drill/game_controller.h"
-#include "platform/input.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/time.h"
 #include "platform/number_format.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/time.h"
 
 namespace numerate::drill {
 

@@ -6,7 +6,7 @@
 #include "core/operation_id.h"
 #include "core/operations.h"
 #include "drill/game_controller.h"
-#include "platform/time.h"
+#include "engine/time.h"
 
 namespace numerate::drill {
 

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "drill/game_controller.h"
+#include "engine/tweens.h"
 #include "platform/number_format.h"
-#include "platform/tweens.h"
 
 namespace numerate::drill {
 

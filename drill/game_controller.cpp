@@ -8,11 +8,11 @@
 #include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "core/operations.h"
+#include "engine/audio.h"
+#include "engine/scene.h"
+#include "engine/time.h"
 #include "i18n/language.h"
-#include "platform/audio.h"
 #include "platform/number_format.h"
-#include "platform/scene.h"
-#include "platform/time.h"
 
 namespace numerate::drill {
 

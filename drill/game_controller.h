@@ -23,15 +23,15 @@
 #include "core/view.h"
 #include "drill/drill_screens.h"
 #include "drill/problem_draw.h"
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/label.h"
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
+#include "engine/routine.h"
+#include "engine/selectable.h"
 #include "platform/math.h"
-#include "platform/rect_transform.h"
-#include "platform/routine.h"
-#include "platform/selectable.h"
 
 namespace numerate::ui {
 class Effects;

@@ -5,10 +5,10 @@
 #include "core/operation_id.h"
 #include "core/operations.h"
 #include "drill/game_controller.h"
+#include "engine/random.h"
+#include "engine/scene.h"
 #include "i18n/language.h"
 #include "platform/number_format.h"
-#include "platform/random.h"
-#include "platform/scene.h"
 
 namespace numerate::drill {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/drill_record.h"
-#include "platform/random.h"
+#include "engine/random.h"
 
 namespace numerate::drill {
 

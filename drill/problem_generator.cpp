@@ -10,11 +10,11 @@
 #include "drill/game_controller.h"
 #include "drill/problem_draw.h"
 #include "drill/shuffle.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/tweens.h"
 #include "platform/log.h"
 #include "platform/number_format.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/tweens.h"
 
 namespace numerate::drill {
 

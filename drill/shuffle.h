@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/random.h"
+#include "engine/random.h"
 
 namespace numerate::drill {
 

@@ -1,7 +1,7 @@
 // The local app-services SDK.
-#include "platform/app_services.h"
+#include "engine/app_services.h"
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace numerate::platform {
 

@@ -1,8 +1,8 @@
 // Audio sources hand their clips to the backend; the listener volume is global.
-#include "platform/audio.h"
+#include "engine/audio.h"
 
+#include "engine/engine.h"
 #include "platform/backend.h"
-#include "platform/engine.h"
 
 namespace numerate::platform {
 namespace {

@@ -1,21 +1,21 @@
 // Tree walks of the canvas: the draw list, hit tests and pointer dispatch.
-#include "platform/canvas.h"
+#include "engine/canvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/canvas_group.h"
+#include "engine/canvas_group.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/key_binding.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/selectable.h"
+#include "engine/stroke.h"
 #include "platform/draw_list.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/key_binding.h"
-#include "platform/label.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/scroll_view.h"
-#include "platform/selectable.h"
-#include "platform/stroke.h"
 
 namespace numerate::platform {
 namespace {
@@ -157,6 +157,7 @@ struct DrawVisit {
             item.object = &o;
             item.label = label;
             item.text = &label->mutableTextInfo();
+            item.textVersion = label->geometryVersion();
             item.transform = at.toCanvas;
             item.rect = at.canvasRect;
             item.alpha = s.alpha;

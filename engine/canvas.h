@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "platform/focus.h"
-#include "platform/input.h"
+#include "engine/focus.h"
+#include "engine/input.h"
 #include "platform/math.h"
 
 namespace numerate::platform {

@@ -2,7 +2,7 @@
 // below non-interactable or let presses pass through.
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace numerate::platform {
 

@@ -1,9 +1,9 @@
 // Component helpers that reach the object and the scene.
-#include "platform/component.h"
+#include "engine/component.h"
 
-#include "platform/game_object.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
 
 namespace numerate::platform {
 

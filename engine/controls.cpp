@@ -1,7 +1,7 @@
 // Destructors of tweenable controls tell the tween runner that their target is gone.
-#include "platform/canvas_group.h"
-#include "platform/image.h"
-#include "platform/tween_targets.h"
+#include "engine/canvas_group.h"
+#include "engine/image.h"
+#include "engine/tween_targets.h"
 
 namespace numerate::platform {
 Image::~Image() {

@@ -1,5 +1,5 @@
 // Evaluation of animation curves.
-#include "platform/curve.h"
+#include "engine/curve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Easing functions of the tween runner.
-#include "platform/ease.h"
+#include "engine/ease.h"
 
 #include <cmath>
 #include <numbers>

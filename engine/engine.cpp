@@ -1,21 +1,21 @@
 // The frame loop.
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
 
-#include "platform/audio.h"
+#include "engine/audio.h"
+#include "engine/canvas.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
 #include "platform/backend.h"
-#include "platform/canvas.h"
 #include "platform/draw_list.h"
 #include "platform/font.h"
-#include "platform/label.h"
 #include "platform/log.h"
-#include "platform/rect_transform.h"
 #include "platform/rich_text.h"
-#include "platform/scene.h"
 #include "platform/url_opener.h"
 
 namespace numerate::platform {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/time.h"
+#include "engine/input.h"
+#include "engine/time.h"
 
 namespace numerate::platform {
 

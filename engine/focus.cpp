@@ -1,18 +1,18 @@
 // Keyboard focus: the reading order of the reachable controls, the navigation keys and the
 // ring.
-#include "platform/focus.h"
+#include "engine/focus.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/canvas.h"
+#include "engine/canvas.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/selectable.h"
 #include "platform/draw_list.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/scroll_view.h"
-#include "platform/selectable.h"
 
 namespace numerate::platform {
 

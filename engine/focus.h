@@ -26,8 +26,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/input.h"
+#include "engine/component.h"
+#include "engine/input.h"
 #include "platform/math.h"
 
 namespace numerate::platform {

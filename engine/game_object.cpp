@@ -1,8 +1,8 @@
 // The object tree and activation.
-#include "platform/game_object.h"
+#include "engine/game_object.h"
 
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
 
 namespace numerate::platform {
 

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace numerate::platform {
 
@@ -85,7 +85,7 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    // Kept by the canvas (platform/canvas.cpp).
+    // Kept by the canvas (engine/canvas.cpp).
     mutable CanvasParts canvasParts;
 
 private:

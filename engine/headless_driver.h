@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/rect_transform.h"
 
 namespace numerate::platform {
 

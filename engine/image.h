@@ -2,12 +2,11 @@
 // (horizontal, vertical or radial, as the mark outline's ring uses).
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
+#include "platform/draw_list.h"
 #include "platform/math.h"
 
 namespace numerate::platform {
-
-enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Component {
 public:

@@ -1,7 +1,7 @@
 // Static input accessors over the running engine.
-#include "platform/input.h"
+#include "engine/input.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace numerate::platform {
 

@@ -3,8 +3,8 @@
 // interactable, or covered (by a dialog's dim layer).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/input.h"
+#include "engine/component.h"
+#include "engine/input.h"
 
 namespace numerate::platform {
 

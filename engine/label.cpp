@@ -1,8 +1,8 @@
 // Label state changes and lazy layout.
-#include "platform/label.h"
+#include "engine/label.h"
 
-#include "platform/rect_transform.h"
-#include "platform/tween_targets.h"
+#include "engine/rect_transform.h"
+#include "engine/tween_targets.h"
 
 namespace numerate::platform {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/event.h"
+#include "engine/component.h"
+#include "engine/event.h"
 #include "platform/math.h"
 #include "platform/rich_text.h"
 

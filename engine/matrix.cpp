@@ -1,5 +1,5 @@
 // 4x4 matrices.
-#include "platform/matrix.h"
+#include "engine/matrix.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,5 +1,5 @@
 // The generator behind Random: xoshiro256** with unbiased integer ranges.
-#include "platform/random.h"
+#include "engine/random.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
 // Layout of rectangle transforms against their parents.
-#include "platform/rect_transform.h"
+#include "engine/rect_transform.h"
 
-#include "platform/game_object.h"
-#include "platform/tween_targets.h"
+#include "engine/game_object.h"
+#include "engine/tween_targets.h"
 
 namespace numerate::platform {
 

@@ -3,25 +3,16 @@
 // roots are laid out in the reference canvas (1080 x 1920).
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
+#include "platform/draw_list.h"
 #include "platform/math.h"
 
 namespace numerate::platform {
 
-// A 2D transform made of a per-axis scale and an offset: world = offset + scale * local.
-struct Transform2D {
-    Vec2 scale{1, 1};
-    Vec2 offset{0, 0};
-    Vec2 Apply(Vec2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
-    Transform2D Then(const Transform2D& inner) const {  // this ∘ inner
-        return {{scale.x * inner.scale.x, scale.y * inner.scale.y}, Apply(inner.offset)};
-    }
-};
-
 class RectTransform : public Component {
 public:
-    static constexpr float kCanvasWidth = 1080;
-    static constexpr float kCanvasHeight = 1920;
+    static constexpr float kCanvasWidth = platform::kCanvasWidth;
+    static constexpr float kCanvasHeight = platform::kCanvasHeight;
 
     ~RectTransform() override;
 

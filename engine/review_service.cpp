@@ -1,7 +1,7 @@
 // The local review service: completes each step with the scripted outcome in a later frame.
-#include "platform/review_service.h"
+#include "engine/review_service.h"
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace numerate::platform {
 

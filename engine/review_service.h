@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/routine.h"
 #include "platform/enum_names.h"
-#include "platform/routine.h"
 
 namespace numerate::platform {
 

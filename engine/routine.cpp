@@ -1,7 +1,7 @@
 // Stepping routines and their waits.
-#include "platform/routine.h"
+#include "engine/routine.h"
 
-#include "platform/time.h"
+#include "engine/time.h"
 
 namespace numerate::platform {
 

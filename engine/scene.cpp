@@ -1,16 +1,16 @@
 // Scene lifecycle: steps of components, routines, timed calls and tweens in frame order.
-#include "platform/scene.h"
+#include "engine/scene.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 
+#include "engine/random.h"
+#include "engine/rect_transform.h"
+#include "engine/time.h"
+#include "engine/tween.h"
 #include "platform/log.h"
-#include "platform/random.h"
-#include "platform/rect_transform.h"
-#include "platform/time.h"
-#include "platform/tween.h"
 
 namespace numerate::platform {
 namespace {

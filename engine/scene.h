@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/routine.h"
+#include "engine/game_object.h"
+#include "engine/routine.h"
 
 namespace numerate::platform {
 

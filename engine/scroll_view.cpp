@@ -1,11 +1,11 @@
 // Scrolling within bounds, with an elastic return.
-#include "platform/scroll_view.h"
+#include "engine/scroll_view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/rect_transform.h"
-#include "platform/time.h"
+#include "engine/rect_transform.h"
+#include "engine/time.h"
 
 namespace numerate::platform {
 

@@ -2,7 +2,7 @@
 // mouse wheel within its bounds, and springs back when code or a drag puts it outside them.
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
 #include "platform/math.h"
 
 namespace numerate::platform {

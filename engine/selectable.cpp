@@ -1,14 +1,14 @@
 // Buttons, toggles and sliders.
-#include "platform/selectable.h"
+#include "engine/selectable.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/canvas.h"
-#include "platform/canvas_group.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
+#include "engine/canvas.h"
+#include "engine/canvas_group.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
 
 namespace numerate::platform {
 

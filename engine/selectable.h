@@ -2,8 +2,8 @@
 // image they tint by state, and the pointer callbacks the canvas sends them.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/event.h"
+#include "engine/component.h"
+#include "engine/event.h"
 #include "platform/math.h"
 
 namespace numerate::platform {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
+#include "engine/component.h"
 #include "platform/math.h"
 
 namespace numerate::platform {

@@ -1,9 +1,9 @@
 // Static clock accessors over the running engine.
-#include "platform/time.h"
+#include "engine/time.h"
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace numerate::platform {
 

@@ -1,13 +1,13 @@
 // The tween runner. Callbacks may create, stop and drop tweens (their own included) while
 // the runner walks its lists, so stopped tweens are only marked dead and new ones wait in a
 // separate list; the lists are compacted at the start and end of an advance.
-#include "platform/tween.h"
+#include "engine/tween.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "platform/game_object.h"
+#include "engine/game_object.h"
 
 namespace numerate::platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/ease.h"
+#include "engine/ease.h"
 #include "platform/math.h"
 
 namespace numerate::platform {

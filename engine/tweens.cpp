@@ -1,11 +1,11 @@
 // Control-specific tween factories.
-#include "platform/tweens.h"
+#include "engine/tweens.h"
 
-#include "platform/canvas_group.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
+#include "engine/canvas_group.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
 
 namespace numerate::platform {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/tween.h"
 #include "platform/math.h"
-#include "platform/tween.h"
 
 namespace numerate::platform {
 

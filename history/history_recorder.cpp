@@ -4,6 +4,8 @@
 #include <mutex>
 #include <set>
 
+#include "engine/random.h"
+#include "engine/scene.h"
 #include "history/fluency.h"
 #include "history/history_store.h"
 #include "history/history_writer.h"
@@ -11,8 +13,6 @@
 #include "history/reports.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/scene.h"
 
 namespace numerate::history {
 

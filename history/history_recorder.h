@@ -11,9 +11,9 @@
 
 #include "core/drill_record.h"
 #include "core/practice_source.h"
+#include "engine/component.h"
 #include "history/fluency.h"
 #include "history/progress.h"
-#include "platform/component.h"
 
 namespace numerate::history {
 

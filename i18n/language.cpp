@@ -1,10 +1,10 @@
 // Language selection and the string table in use.
 #include "i18n/language.h"
 
+#include "engine/scene.h"
 #include "i18n/text_case.h"
 #include "persist/data_controller.h"
 #include "platform/log.h"
-#include "platform/scene.h"
 #include "platform/system_language.h"
 
 namespace numerate::i18n {

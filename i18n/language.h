@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/language_code.h"
+#include "engine/component.h"
+#include "engine/event.h"
 #include "i18n/language_unit.h"
 #include "i18n/string_table.h"
-#include "platform/component.h"
-#include "platform/event.h"
 
 namespace numerate::i18n {
 

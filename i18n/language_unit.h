@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/language_code.h"
+#include "engine/selectable.h"
 #include "platform/font.h"
-#include "platform/selectable.h"
 
 namespace numerate::i18n {
 

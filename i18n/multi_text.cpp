@@ -1,9 +1,9 @@
 // The localized label.
 #include "i18n/multi_text.h"
 
+#include "engine/game_object.h"
+#include "engine/label.h"
 #include "i18n/language.h"
-#include "platform/game_object.h"
-#include "platform/label.h"
 #include "platform/log.h"
 
 namespace numerate::i18n {

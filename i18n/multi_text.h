@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/event.h"
+#include "engine/component.h"
+#include "engine/event.h"
 
 namespace numerate::i18n {
 

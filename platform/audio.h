@@ -1,12 +1,9 @@
-// Audio: clips of mono samples, audio sources that play them once, and the global listener
-// volume. The backend mixes what is played; the headless backend records it.
+// Audio clips: mono samples the backend mixes (the headless backend records them). The
+// components that play them are in engine/audio.h.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/component.h"
 
 namespace numerate::platform {
 
@@ -17,22 +14,6 @@ struct AudioClip {
     float lengthSeconds() const {
         return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f;
     }
-};
-
-// Plays its clip (or any clip) once; several one-shots overlap.
-class AudioSource : public Component {
-public:
-    std::shared_ptr<const AudioClip> clip;
-    float volume = 1.0f;
-
-    void Play();                                 // plays `clip` once
-    void PlayOneShot(const AudioClip& oneShot);  // plays another clip once on this source
-};
-
-class AudioListener {
-public:
-    static float volume();
-    static void SetVolume(float volume);
 };
 
 }  // namespace numerate::platform

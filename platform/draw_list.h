@@ -3,17 +3,34 @@
 // the label's current layout, which stays valid until the next layout of that label.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
-#include "platform/image.h"
 #include "platform/math.h"
-#include "platform/rect_transform.h"
 
 namespace numerate::platform {
 
+// The engine's objects the items come from: the backend only compares their addresses.
 class LabelBase;
 class GameObject;
 struct TextInfo;
+
+// The reference canvas the items are laid out in.
+inline constexpr float kCanvasWidth = 1080;
+inline constexpr float kCanvasHeight = 1920;
+
+// How much of a rectangle is filled (a progress bar, the mark outline's ring).
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+// A 2D transform made of a per-axis scale and an offset: world = offset + scale * local.
+struct Transform2D {
+    Vec2 scale{1, 1};
+    Vec2 offset{0, 0};
+    Vec2 Apply(Vec2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
+    Transform2D Then(const Transform2D& inner) const {  // this ∘ inner
+        return {{scale.x * inner.scale.x, scale.y * inner.scale.y}, Apply(inner.offset)};
+    }
+};
 
 struct DrawItem {
     enum class Kind : uint8_t { Rect, Text, PushClip, PopClip, Line };
@@ -31,6 +48,7 @@ struct DrawItem {
     bool fillClockwise = true;
     const LabelBase* label = nullptr;  // Text
     const TextInfo* text = nullptr;    // Text: vertices in the label's local coordinates
+    uint64_t textVersion = 0;          // Text: moves whenever the label's vertices change
     Transform2D transform;             // Text: local to canvas
     float alpha = 1;                   // Text: multiplies the vertex colours
 };

@@ -1,5 +1,5 @@
 // Input state of one frame: keys that went down, pointer events. The backend fills it at
-// the start of every frame; components and the controls read it.
+// the start of every frame; components and the controls read it through engine/input.h.
 #pragma once
 
 #include <cstdint>
@@ -108,30 +108,6 @@ struct InputState {
         return i < keyTimes.size() && keyTimes[i] >= 0 ? keyTimes[i] : frameTime;
     }
     double EventTime(const PointerEvent& e) const { return e.time >= 0 ? e.time : frameTime; }
-};
-
-class Input {
-public:
-    // The key went down in this frame.
-    static bool GetKeyDown(Key key);
-    static bool GetKey(Key key);
-    static const InputState& state();
-    // When the player did what is being handled now, on the backend's clock: while a control
-    // answers a click or its key, the time of that press or release; else the time of this
-    // frame's last key down; else the frame's start. Answer times are measured from it.
-    static double ActionTime();
-};
-
-// While it lives, Input::ActionTime is `at`: set around the handling of one event.
-class ActionTimeScope {
-public:
-    explicit ActionTimeScope(double at);
-    ~ActionTimeScope();
-    ActionTimeScope(const ActionTimeScope&) = delete;
-    ActionTimeScope& operator=(const ActionTimeScope&) = delete;
-
-private:
-    double previous_ = -1;
 };
 
 }  // namespace numerate::platform

@@ -1,8 +1,8 @@
 // The browser page's differences from the desktop scene.
 #include "scene/browser_page.h"
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
 
 namespace numerate::scene {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "drill/game_controller.h"
-#include "platform/component.h"
+#include "engine/component.h"
 #include "platform/math.h"
 
 namespace numerate::platform {

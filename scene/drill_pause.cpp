@@ -2,8 +2,8 @@
 #include "scene/drill_pause.h"
 
 #include "drill/game_controller.h"
-#include "platform/input.h"
-#include "platform/label.h"
+#include "engine/input.h"
+#include "engine/label.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/menu_controller.h"

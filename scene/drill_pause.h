@@ -3,7 +3,7 @@
 // drill stands still behind a card with Resume and Leave.
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace numerate::drill {
 class GameController;

@@ -6,7 +6,7 @@
 #include "core/glyphs.h"
 #include "core/operations.h"
 #include "drill/game_controller.h"
-#include "platform/audio.h"
+#include "engine/audio.h"
 #include "scene/widgets.h"
 #include "services/sound_bank.h"
 #include "stats/statistics_screens.h"

@@ -3,7 +3,7 @@
 // panel goes away (a view change from elsewhere can leave it open). The statistics view has
 // one for the statistics, the fluency view one for the practice history.
 #include "drill/game_controller.h"
-#include "platform/component.h"
+#include "engine/component.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 

@@ -1,7 +1,7 @@
 // The exit question of the main menu: its button in the top bar's left corner (where other
 // views have their back button) and Escape ask "Quit Numerate?"; Quit ends the program,
 // Stay (or Escape again) closes the question.
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/label.h"
-#include "platform/rect_transform.h"
+#include "engine/game_object.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
 
 namespace numerate::scene {
 

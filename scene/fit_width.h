@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "engine/component.h"
+#include "engine/label.h"
 #include "platform/font.h"
-#include "platform/label.h"
 
 namespace numerate::scene {
 

@@ -10,12 +10,12 @@
 
 #include "core/operations.h"
 #include "core/practice_source.h"
+#include "engine/component.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/selectable.h"
 #include "history/fluency.h"
 #include "history/history_recorder.h"
-#include "platform/component.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/selectable.h"
 
 namespace numerate::drill {
 class GameController;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "drill/game_controller.h"
-#include "platform/input.h"
-#include "platform/key_binding.h"
-#include "platform/rect_transform.h"
-#include "platform/selectable.h"
+#include "engine/input.h"
+#include "engine/key_binding.h"
+#include "engine/rect_transform.h"
+#include "engine/selectable.h"
 #include "scene/drill_display.h"
 #include "scene/drill_pause.h"
 #include "scene/question_line.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/component.h"
 #include "i18n/language_unit.h"
-#include "platform/component.h"
 #include "platform/font.h"
 
 namespace numerate::scene {

@@ -4,11 +4,11 @@
 
 #include <optional>
 
+#include "engine/label.h"
 #include "i18n/font_paths.h"
 #include "i18n/language.h"
 #include "i18n/languages.h"
 #include "platform/files.h"
-#include "platform/label.h"
 #include "platform/log.h"
 
 namespace numerate::scene {

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "engine/game_object.h"
 #include "i18n/language.h"
-#include "platform/game_object.h"
 #include "scene/language_assets.h"
 
 namespace numerate::scene {

@@ -2,9 +2,9 @@
 // language's own name in that language's font. Language wires the clicks when it starts.
 #include <algorithm>
 
+#include "engine/scroll_view.h"
 #include "i18n/font_paths.h"
 #include "i18n/language.h"
-#include "platform/scroll_view.h"
 #include "scene/language_setup.h"
 #include "scene/views.h"
 #include "scene/widgets.h"

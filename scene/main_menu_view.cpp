@@ -3,8 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/selectable.h"
 #include "platform/motion.h"
-#include "platform/selectable.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/background_expressions.h"

@@ -2,7 +2,7 @@
 // of the creation and start-up steps, on which the start-up of the game relies.
 #pragma once
 
-#include "platform/scene.h"
+#include "engine/scene.h"
 
 namespace numerate::scene {
 

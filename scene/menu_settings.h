@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace numerate::platform {
 class Slider;

@@ -1,7 +1,7 @@
 // Points the menu controller at the panels of every view, the back button, the footer and
 // the quit dialog.
+#include "engine/selectable.h"
 #include "platform/enum_names.h"
-#include "platform/selectable.h"
 #include "scene/views.h"
 #include "ui/menu_controller.h"
 

@@ -2,7 +2,7 @@
 // 9, and the ten rows of the table of the chosen digit.
 #include <string>
 
-#include "platform/key_binding.h"
+#include "engine/key_binding.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/button_push.h"

@@ -7,13 +7,13 @@
 #include <array>
 #include <vector>
 
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/scene.h"
+#include "engine/stroke.h"
 #include "history/progress.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/scene.h"
-#include "platform/stroke.h"
 #include "scene/chart_geometry.h"
 
 namespace numerate::scene {

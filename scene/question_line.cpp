@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/rect_transform.h"
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
 
 namespace numerate::scene {
 

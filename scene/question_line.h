@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/label.h"
+#include "engine/component.h"
+#include "engine/label.h"
 
 namespace numerate::scene {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/canvas_group.h"
+#include "engine/canvas_group.h"
 #include "scene/services_parts.h"
 #include "scene/widgets.h"
 #include "services/rate_app_controller.h"

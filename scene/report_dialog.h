@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/label.h"
-#include "platform/selectable.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/label.h"
+#include "engine/selectable.h"
 
 namespace numerate::history {
 class HistoryRecorder;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "drill/game_controller.h"
+#include "engine/scroll_view.h"
 #include "i18n/multi_text.h"
-#include "platform/scroll_view.h"
 #include "scene/drill_display.h"
 #include "scene/views.h"
 #include "scene/widgets.h"

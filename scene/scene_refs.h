@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/view.h"
+#include "engine/game_object.h"
 #include "platform/font.h"
-#include "platform/game_object.h"
 
 namespace numerate::services {
 class DebugController;

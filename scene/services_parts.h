@@ -2,7 +2,7 @@
 // unlock control, the sound switch, and their wiring.
 #pragma once
 
-#include "platform/game_object.h"
+#include "engine/game_object.h"
 #include "scene/scene_refs.h"
 
 namespace numerate::scene {

@@ -1,7 +1,7 @@
 // Wiring of the services into the other parts: the footer's sound switch and its icon, and
 // the button click on the interface buttons.
-#include "platform/label.h"
-#include "platform/selectable.h"
+#include "engine/label.h"
+#include "engine/selectable.h"
 #include "scene/services_parts.h"
 #include "scene/widgets.h"
 #include "services/sound_controller.h"

@@ -6,7 +6,7 @@
 
 #include "core/operations.h"
 #include "drill/game_controller.h"
-#include "platform/component.h"
+#include "engine/component.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
 #include "ui/menu_controller.h"

@@ -1,7 +1,7 @@
 // Building blocks of the scene's views.
 #include "scene/widgets.h"
 
-#include "platform/key_binding.h"
+#include "engine/key_binding.h"
 #include "scene/fit_width.h"
 
 namespace numerate::scene {

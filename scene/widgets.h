@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas_group.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/input.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
+#include "engine/selectable.h"
 #include "i18n/multi_text.h"
-#include "platform/canvas_group.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/input.h"
-#include "platform/label.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/selectable.h"
 #include "scene/layout.h"
 #include "scene/theme.h"
 

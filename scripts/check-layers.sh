@@ -8,18 +8,19 @@ root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 
 ranks='
 platform 0
-core     1
-persist  2
-history  2
-i18n     3
-services 4
-report   4
-ui       5
-drill    6
-stats    7
-scene    8
-app      9
-tools    9
+engine   1
+core     2
+persist  3
+history  3
+i18n     4
+services 5
+report   5
+ui       6
+drill    7
+stats    8
+scene    9
+app      10
+tools    10
 '
 # Folders that are not layers of the program: they may include anything.
 not_layers='tests bench build cmake scripts docs assets packaging .git .ci'

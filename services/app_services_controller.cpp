@@ -1,7 +1,7 @@
 // The app does not wait for the check; the continuation runs in a later frame.
 #include "services/app_services_controller.h"
 
-#include "platform/app_services.h"
+#include "engine/app_services.h"
 #include "platform/log.h"
 
 namespace numerate::services {

@@ -5,11 +5,11 @@
 
 #include "core/running_drill.h"
 #include "core/statistic_unit.h"
+#include "engine/engine.h"
+#include "engine/time.h"
 #include "persist/data_controller.h"
-#include "platform/engine.h"
 #include "platform/number_format.h"
 #include "platform/prefs.h"
-#include "platform/time.h"
 
 namespace numerate::services {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/singleton.h"
-#include "platform/game_object.h"
-#include "platform/label.h"
+#include "engine/game_object.h"
+#include "engine/label.h"
 
 namespace numerate::services {
 

@@ -1,8 +1,8 @@
 // The in-app review routine.
 #include "services/in_app_review.h"
 
+#include "engine/time.h"
 #include "platform/log.h"
-#include "platform/time.h"
 
 namespace numerate::services {
 

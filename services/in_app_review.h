@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/singleton.h"
-#include "platform/review_service.h"
-#include "platform/routine.h"
+#include "engine/review_service.h"
+#include "engine/routine.h"
 
 namespace numerate::services {
 

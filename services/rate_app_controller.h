@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/singleton.h"
-#include "platform/game_object.h"
+#include "engine/game_object.h"
 
 namespace numerate::services {
 

@@ -3,14 +3,14 @@
 
 #include <string>
 
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/time.h"
 #include "persist/data_controller.h"
 #include "platform/backend.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/number_format.h"
-#include "platform/time.h"
 #include "services/debug_controller.h"
 #include "services/in_app_review.h"
 #include "services/rate_app_controller.h"

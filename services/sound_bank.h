@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/audio.h"
+#include "engine/audio.h"
 
 namespace numerate::services {
 

@@ -3,9 +3,9 @@
 #include "services/sound_controller.h"
 
 #include "core/glyphs.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
 #include "persist/data_controller.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
 
 namespace numerate::services {
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/label.h"
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/label.h"
 
 namespace numerate::services {
 

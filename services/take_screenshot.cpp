@@ -1,11 +1,11 @@
 // Screenshots on the L key, in tester mode.
 #include "services/take_screenshot.h"
 
+#include "engine/engine.h"
+#include "engine/input.h"
 #include "persist/data_controller.h"
 #include "platform/backend.h"
-#include "platform/engine.h"
 #include "platform/files.h"
-#include "platform/input.h"
 #include "platform/log.h"
 
 namespace numerate::services {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "engine/component.h"
 #include "platform/enum_names.h"
 
 namespace numerate::services {

@@ -7,9 +7,9 @@
 #include "core/operations.h"
 #include "drill/game_controller.h"
 #include "drill/mark_scale.h"
+#include "engine/tweens.h"
 #include "i18n/language.h"
 #include "platform/number_format.h"
-#include "platform/tweens.h"
 #include "stats/statistics_screens.h"
 
 namespace numerate::stats {

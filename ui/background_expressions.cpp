@@ -1,11 +1,11 @@
 // The drifting background expressions.
 #include "ui/background_expressions.h"
 
+#include "engine/random.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
+#include "engine/tweens.h"
 #include "platform/motion.h"
-#include "platform/random.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/tweens.h"
 
 namespace numerate::ui {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/label.h"
+#include "engine/label.h"
 
 namespace numerate::ui {
 

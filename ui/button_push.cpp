@@ -1,8 +1,8 @@
 // The two-state push button.
 #include "ui/button_push.h"
 
-#include "platform/game_object.h"
-#include "platform/tweens.h"
+#include "engine/game_object.h"
+#include "engine/tweens.h"
 
 namespace numerate::ui {
 

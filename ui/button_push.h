@@ -2,11 +2,11 @@
 // pressed colours, and it cannot be clicked; only code releases it (the digit buttons).
 #pragma once
 
-#include "platform/image.h"
-#include "platform/label.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
+#include "engine/selectable.h"
 #include "platform/math.h"
-#include "platform/rect_transform.h"
-#include "platform/selectable.h"
 
 namespace numerate::ui {
 

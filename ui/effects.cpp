@@ -1,9 +1,9 @@
 // The shared short tweens of the interface.
 #include "ui/effects.h"
 
+#include "engine/scene.h"
+#include "engine/tweens.h"
 #include "platform/motion.h"
-#include "platform/scene.h"
-#include "platform/tweens.h"
 
 namespace numerate::ui {
 

@@ -2,10 +2,10 @@
 // grow-in of a new problem's labels, and an image's colour change.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/image.h"
+#include "engine/component.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
 #include "platform/math.h"
-#include "platform/rect_transform.h"
 
 namespace numerate::ui {
 

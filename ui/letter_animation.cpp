@@ -1,10 +1,10 @@
 // Per-character animation of a rich-text label.
 #include "ui/letter_animation.h"
 
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/time.h"
 #include "platform/motion.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/time.h"
 
 namespace numerate::ui {
 

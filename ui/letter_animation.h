@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/curve.h"
-#include "platform/event.h"
-#include "platform/label.h"
-#include "platform/matrix.h"
+#include "engine/curve.h"
+#include "engine/event.h"
+#include "engine/label.h"
+#include "engine/matrix.h"
 #include "platform/rich_text.h"
 
 namespace numerate::ui {

@@ -2,11 +2,11 @@
 #include "ui/menu_controller.h"
 
 #include "core/running_drill.h"
-#include "platform/ease.h"
+#include "engine/ease.h"
+#include "engine/tweens.h"
 #include "platform/enum_names.h"
 #include "platform/log.h"
 #include "platform/motion.h"
-#include "platform/tweens.h"
 #include "platform/url_opener.h"
 #include "services/service.h"
 

@@ -8,9 +8,9 @@
 
 #include "core/singleton.h"
 #include "core/view.h"
-#include "platform/canvas_group.h"
-#include "platform/game_object.h"
-#include "platform/rect_transform.h"
+#include "engine/canvas_group.h"
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
 
 namespace numerate::ui {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/label.h"
+#include "engine/label.h"
 #include "ui/button_push.h"
 
 namespace numerate::ui {

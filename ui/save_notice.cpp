@@ -1,12 +1,12 @@
 // The save notice: failed writes of the save file, and the first good one after them.
 #include "ui/save_notice.h"
 
+#include "engine/game_object.h"
+#include "engine/time.h"
 #include "history/history_recorder.h"
 #include "history/history_writer.h"
 #include "i18n/language.h"
 #include "persist/data_controller.h"
-#include "platform/game_object.h"
-#include "platform/time.h"
 
 namespace numerate::ui {
 namespace {

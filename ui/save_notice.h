@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/label.h"
+#include "engine/component.h"
+#include "engine/label.h"
 
 namespace numerate::platform {
 class GameObject;

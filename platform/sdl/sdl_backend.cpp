@@ -11,10 +11,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/label.h"
 #include "platform/log.h"
 #include "platform/png_writer.h"
-#include "platform/rect_transform.h"
 
 namespace numerate::platform::sdl {
 namespace {
@@ -383,7 +381,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
 const SdlBackend::TextFacts& SdlBackend::FactsOf(const DrawItem& it) {
     const float scale = renderer_->scale();
     const SDL_FPoint origin = renderer_->ToPixels({0, 0});
-    const uint64_t version = it.label->geometryVersion();
+    const uint64_t version = it.textVersion;
     auto same = [](const Transform2D& a, const Transform2D& b) {
         return a.scale.x == b.scale.x && a.scale.y == b.scale.y && a.offset.x == b.offset.x &&
                a.offset.y == b.offset.y;
@@ -488,9 +486,8 @@ void SdlBackend::ClearForFullFrame(const DrawList& list) {
     const bool covered = first && first->kind == DrawItem::Kind::Rect && first->color.a >= 1.0f &&
                          first->cornerRadius <= 0 && first->ringThickness <= 0 &&
                          first->fill == FillMethod::None && first->rect.x <= 0 &&
-                         first->rect.y <= 0 &&
-                         first->rect.x + first->rect.w >= RectTransform::kCanvasWidth &&
-                         first->rect.y + first->rect.h >= RectTransform::kCanvasHeight;
+                         first->rect.y <= 0 && first->rect.x + first->rect.w >= kCanvasWidth &&
+                         first->rect.y + first->rect.h >= kCanvasHeight;
     if (!covered) {
         SDL_RenderClear(sdlRenderer_);
         return;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/label.h"
 #include "platform/rich_text.h"
 
 namespace numerate::platform::sdl {
@@ -119,11 +118,10 @@ void SdlRenderer::FillOwn(const DrawItem&, float x, float y, float w, float h, f
 void SdlRenderer::SetTargetSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
-    scale_ = std::min(width_ / RectTransform::kCanvasWidth, height_ / RectTransform::kCanvasHeight);
-    offsetX_ = (width_ - RectTransform::kCanvasWidth * scale_) / 2;
-    offsetY_ = (height_ - RectTransform::kCanvasHeight * scale_) / 2;
-    atlas_.SetCanvasPixels(static_cast<double>(RectTransform::kCanvasWidth * scale_) *
-                           (RectTransform::kCanvasHeight * scale_));
+    scale_ = std::min(width_ / kCanvasWidth, height_ / kCanvasHeight);
+    offsetX_ = (width_ - kCanvasWidth * scale_) / 2;
+    offsetY_ = (height_ - kCanvasHeight * scale_) / 2;
+    atlas_.SetCanvasPixels(static_cast<double>(kCanvasWidth * scale_) * (kCanvasHeight * scale_));
 }
 
 void SdlRenderer::Use(SDL_Texture* texture) {
@@ -544,8 +542,8 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 SDL_Rect SdlRenderer::CanvasPixels() const {
     const int x0 = static_cast<int>(std::lround(offsetX_)),
               y0 = static_cast<int>(std::lround(offsetY_));
-    const int x1 = static_cast<int>(std::lround(offsetX_ + RectTransform::kCanvasWidth * scale_));
-    const int y1 = static_cast<int>(std::lround(offsetY_ + RectTransform::kCanvasHeight * scale_));
+    const int x1 = static_cast<int>(std::lround(offsetX_ + kCanvasWidth * scale_));
+    const int y1 = static_cast<int>(std::lround(offsetY_ + kCanvasHeight * scale_));
     return {x0, y0, x1 - x0, y1 - y0};
 }
 

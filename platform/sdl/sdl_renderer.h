@@ -27,11 +27,10 @@ public:
     void SetTargetSize(int width, int height);
     float scale() const { return scale_; }
     SDL_FPoint ToPixels(Vec2 canvas) const {
-        return {offsetX_ + canvas.x * scale_,
-                offsetY_ + (RectTransform::kCanvasHeight - canvas.y) * scale_};
+        return {offsetX_ + canvas.x * scale_, offsetY_ + (kCanvasHeight - canvas.y) * scale_};
     }
     Vec2 ToCanvas(float px, float py) const {
-        return {(px - offsetX_) / scale_, RectTransform::kCanvasHeight - (py - offsetY_) / scale_};
+        return {(px - offsetX_) / scale_, kCanvasHeight - (py - offsetY_) / scale_};
     }
 
     // Draws every item. With `region` (target pixels), draws only there: the items whose

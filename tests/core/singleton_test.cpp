@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/view.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/drill_record.h"
-#include "platform/input.h"
+#include "engine/input.h"
 #include "tests/drill/drill_fixture.h"
 
 using numerate::core::View;

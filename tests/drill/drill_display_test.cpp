@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/glyphs.h"
-#include "platform/canvas_group.h"
-#include "platform/image.h"
-#include "platform/input.h"
-#include "platform/scroll_view.h"
-#include "platform/selectable.h"
+#include "engine/canvas_group.h"
+#include "engine/image.h"
+#include "engine/input.h"
+#include "engine/scroll_view.h"
+#include "engine/selectable.h"
 #include "scene/theme.h"
 #include "services/rate_app_controller.h"
 #include "tests/drill/drill_fixture.h"

@@ -8,8 +8,8 @@
 
 #include "core/view.h"
 #include "drill/game_controller.h"
-#include "platform/canvas.h"
-#include "platform/random.h"
+#include "engine/canvas.h"
+#include "engine/random.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
 

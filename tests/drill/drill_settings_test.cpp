@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "engine/scene.h"
+#include "engine/selectable.h"
 #include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/selectable.h"
 #include "scene/fluency_map.h"
 #include "scene/menu_settings.h"
 #include "tests/drill/drill_fixture.h"

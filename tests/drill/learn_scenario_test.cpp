@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/glyphs.h"
-#include "platform/selectable.h"
+#include "engine/selectable.h"
 #include "tests/drill/drill_fixture.h"
 
 using numerate::core::View;

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/input.h"
-#include "platform/selectable.h"
+#include "engine/canvas.h"
+#include "engine/input.h"
+#include "engine/selectable.h"
 #include "tests/drill/drill_fixture.h"
 
 using numerate::core::View;

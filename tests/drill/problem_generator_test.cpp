@@ -11,7 +11,7 @@
 
 #include "core/glyphs.h"
 #include "drill/shuffle.h"
-#include "platform/tweens.h"
+#include "engine/tweens.h"
 #include "tests/drill/drill_fixture.h"
 
 using numerate::drill::GameController;

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/selectable.h"
+#include "engine/canvas.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/selectable.h"
 #include "tests/drill/drill_fixture.h"
 
 using numerate::core::View;

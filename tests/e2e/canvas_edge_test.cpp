@@ -11,10 +11,10 @@
 
 #include "core/view.h"
 #include "drill/game_controller.h"
+#include "engine/game_object.h"
+#include "engine/key_binding.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
-#include "platform/game_object.h"
-#include "platform/key_binding.h"
 #include "tests/e2e/players.h"
 #include "ui/menu_controller.h"
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "core/view.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
 #include "history/history_store.h"
 #include "i18n/language.h"
 #include "platform/app_paths.h"
-#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/scene.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scene/main_scene.h"
 #include "tests/support/temp_dir.h"

@@ -6,8 +6,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/game_object.h"
-#include "platform/label.h"
+#include "engine/game_object.h"
+#include "engine/label.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace numerate::testing {

@@ -15,8 +15,8 @@
 
 #include "core/view.h"
 #include "drill/game_controller.h"
-#include "platform/canvas.h"
-#include "platform/focus.h"
+#include "engine/canvas.h"
+#include "engine/focus.h"
 #include "scene/theme.h"
 #include "tests/e2e/players.h"
 #include "ui/menu_controller.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
 #include "platform/app_paths.h"
-#include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
 #include "scene/main_scene.h"
 
 namespace numerate::testing {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
+#include "engine/input.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/input.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/e2e/frame_check.h"
 #include "tests/support/temp_dir.h"

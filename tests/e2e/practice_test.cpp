@@ -8,7 +8,7 @@
 
 #include "core/view.h"
 #include "drill/game_controller.h"
-#include "platform/image.h"
+#include "engine/image.h"
 #include "scene/theme.h"
 #include "tests/e2e/players.h"
 #include "ui/menu_controller.h"

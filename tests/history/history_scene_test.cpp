@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/selectable.h"
+#include "engine/time.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
 #include "history/history_writer.h"
-#include "platform/selectable.h"
-#include "platform/time.h"
 #include "services/debug_controller.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/faulty_vfs.h"

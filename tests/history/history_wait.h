@@ -6,8 +6,8 @@
 
 #include <chrono>
 
+#include "engine/scene.h"
 #include "history/history_recorder.h"
-#include "platform/scene.h"
 
 namespace numerate::testing {
 

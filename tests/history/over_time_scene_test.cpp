@@ -8,11 +8,11 @@
 #include <cmath>
 #include <set>
 
+#include "engine/stroke.h"
+#include "engine/time.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
 #include "i18n/language.h"
-#include "platform/stroke.h"
-#include "platform/time.h"
 #include "scene/over_time_charts.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_db.h"

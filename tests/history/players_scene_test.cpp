@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "core/view.h"
+#include "engine/canvas.h"
+#include "engine/focus.h"
+#include "engine/label.h"
 #include "i18n/language.h"
 #include "i18n/multi_text.h"
 #include "persist/data_file_codec.h"
 #include "platform/app_paths.h"
-#include "platform/canvas.h"
 #include "platform/files.h"
-#include "platform/focus.h"
-#include "platform/label.h"
 #include "platform/players.h"
 #include "platform/prefs.h"
 #include "tests/history/history_db.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/operation_id.h"
+#include "engine/time.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
-#include "platform/time.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_db.h"
 #include "tests/history/history_wait.h"

@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/scene.h"
+#include "engine/selectable.h"
 #include "i18n/language.h"
 #include "i18n/multi_text.h"
-#include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/label.h"
 #include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/selectable.h"
 #include "tests/i18n/locale_guard.h"
 
 namespace numerate::i18n::test {

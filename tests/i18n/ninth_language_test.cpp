@@ -8,12 +8,12 @@
 
 #include "core/view.h"
 #include "drill/mark_scale.h"
+#include "engine/input.h"
+#include "engine/label.h"
+#include "engine/scroll_view.h"
 #include "i18n/font_paths.h"
 #include "i18n/language.h"
 #include "i18n/languages.h"
-#include "platform/input.h"
-#include "platform/label.h"
-#include "platform/scroll_view.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
 

@@ -14,9 +14,9 @@
 #include <map>
 #include <memory>
 
+#include "engine/label.h"
+#include "engine/selectable.h"
 #include "i18n/language.h"
-#include "platform/label.h"
-#include "platform/selectable.h"
 #include "scene/widgets.h"
 
 using namespace numerate;

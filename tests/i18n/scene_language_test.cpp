@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "drill/game_controller.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/selectable.h"
 #include "i18n/font_paths.h"
 #include "i18n/language.h"
 #include "i18n/multi_text.h"
 #include "persist/data_controller.h"
 #include "persist/data_file_codec.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/selectable.h"
 #include "scene/theme.h"
 #include "tests/i18n/locale_guard.h"
 #include "tests/support/scene_fixture.h"

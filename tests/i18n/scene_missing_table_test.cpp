@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "engine/label.h"
+#include "engine/selectable.h"
 #include "i18n/language.h"
 #include "platform/files.h"
 #include "platform/forwarding_file_system.h"
-#include "platform/label.h"
-#include "platform/selectable.h"
 #include "tests/i18n/locale_guard.h"
 #include "tests/support/scene_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/engine.h"
 #include "persist/data_file_codec.h"
 #include "persist/nrbf_writer.h"
 #include "platform/app_paths.h"
-#include "platform/engine.h"
 #include "platform/fault_injecting_file_system.h"
 #include "platform/files.h"
 #include "platform/forwarding_file_system.h"

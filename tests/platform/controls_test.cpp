@@ -1,22 +1,22 @@
 // Controls on the headless canvas: presses, toggles, sliders, scroll views, labels, drawing.
 #include <gtest/gtest.h>
 
-#include "platform/canvas.h"
-#include "platform/canvas_group.h"
+#include "engine/canvas.h"
+#include "engine/canvas_group.h"
+#include "engine/engine.h"
+#include "engine/headless_driver.h"
+#include "engine/image.h"
+#include "engine/input.h"
+#include "engine/key_binding.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/selectable.h"
+#include "engine/time.h"
+#include "engine/tweens.h"
 #include "platform/draw_list.h"
-#include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/headless_driver.h"
-#include "platform/image.h"
-#include "platform/input.h"
-#include "platform/key_binding.h"
-#include "platform/label.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/scroll_view.h"
-#include "platform/selectable.h"
-#include "platform/time.h"
-#include "platform/tweens.h"
 
 using namespace numerate::platform;
 

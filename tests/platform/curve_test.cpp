@@ -1,6 +1,6 @@
 // Animation curves: values at and between keys, tangents as slopes, wrap modes outside
 // the keys, and degenerate curves.
-#include "platform/curve.h"
+#include "engine/curve.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The easing functions: each against its formula, exact ends, clamping outside 0..1, and
 // OutBack's overshoot.
-#include "platform/ease.h"
+#include "engine/ease.h"
 
 #include <gtest/gtest.h>
 

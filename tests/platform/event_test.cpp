@@ -1,5 +1,5 @@
 // Events: order of listeners and changes made while the event runs.
-#include "platform/event.h"
+#include "engine/event.h"
 
 #include <gtest/gtest.h>
 

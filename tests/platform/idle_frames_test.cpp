@@ -8,15 +8,15 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/tweens.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/image.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/tween.h"
-#include "platform/tweens.h"
 
 using namespace numerate::platform;
 

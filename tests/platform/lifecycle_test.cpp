@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/scene.h"
 
 using namespace numerate::platform;
 

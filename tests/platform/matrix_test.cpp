@@ -1,5 +1,5 @@
 // 4x4 matrices: translate-rotate-scale order, products, rotations and the identity.
-#include "platform/matrix.h"
+#include "engine/matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Random draws: bounds of the integer and real ranges, seeding, and the scripted stand-in.
-#include "platform/random.h"
+#include "engine/random.h"
 
 #include <gtest/gtest.h>
 

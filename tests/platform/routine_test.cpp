@@ -1,12 +1,12 @@
 // Routines and timed calls on the headless clock.
-#include "platform/routine.h"
+#include "engine/routine.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
-#include "platform/scene.h"
 
 using namespace numerate::platform;
 

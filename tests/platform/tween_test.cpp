@@ -1,6 +1,6 @@
 // The tween runner on the manual clock: frames to completion, typed values, eases,
 // loops and yoyos, stopping with and without completing.
-#include "platform/tween.h"
+#include "engine/tween.h"
 
 #include <gtest/gtest.h>
 

@@ -10,15 +10,15 @@
 #include <map>
 #include <sstream>
 
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/time.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
 #include "history/reports.h"
 #include "i18n/language.h"
 #include "platform/app_paths.h"
-#include "platform/image.h"
-#include "platform/label.h"
 #include "platform/players.h"
-#include "platform/time.h"
 #include "report/report_data.h"
 #include "report/report_download.h"
 #include "report/report_layout.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "drill/game_controller.h"
-#include "platform/label.h"
-#include "platform/rect_transform.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
 #include "tests/support/scene_fixture.h"
 
 namespace {

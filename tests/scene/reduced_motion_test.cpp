@@ -6,11 +6,11 @@
 #include <tuple>
 
 #include "core/view.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
+#include "engine/selectable.h"
 #include "platform/motion.h"
 #include "platform/prefs.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/selectable.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
 

@@ -3,10 +3,10 @@
 // succeeds; the next good save says so for a few seconds.
 #include <gtest/gtest.h>
 
+#include "engine/label.h"
 #include "persist/data_controller.h"
 #include "platform/fault_injecting_file_system.h"
 #include "platform/forwarding_file_system.h"
-#include "platform/label.h"
 #include "tests/i18n/locale_guard.h"
 #include "tests/support/scene_fixture.h"
 

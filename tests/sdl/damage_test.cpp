@@ -11,15 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/selectable.h"
 #include "platform/app_paths.h"
-#include "platform/canvas.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/scene.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/selectable.h"
 #include "scene/main_scene.h"
 
 using namespace numerate;

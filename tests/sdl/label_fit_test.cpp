@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/label.h"
+#include "engine/rect_transform.h"
 #include "i18n/language.h"
 #include "i18n/multi_text.h"
 #include "platform/font.h"
-#include "platform/label.h"
-#include "platform/rect_transform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scene/fit_width.h"
 #include "services/service.h"

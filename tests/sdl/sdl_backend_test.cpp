@@ -9,15 +9,15 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/headless/headless_driver.h"
-#include "platform/image.h"
-#include "platform/label.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/headless_driver.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/scene.h"
+#include "engine/selectable.h"
 #include "platform/log.h"
-#include "platform/scene.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/selectable.h"
 
 using namespace numerate::platform;
 

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/image.h"
-#include "platform/scene.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
 #include "platform/sdl/sdl_backend.h"
 
 // Last: Xlib's macros (None, Bool) would otherwise meet the names of the test framework.

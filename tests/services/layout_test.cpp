@@ -1,6 +1,6 @@
 // The services' scene parts stay on the canvas, inside their cards, apart from one another,
 // and reachable: every control is the topmost target at its own centre while shown.
-#include "platform/rect_transform.h"
+#include "engine/rect_transform.h"
 #include "services/service.h"
 #include "tests/services/services_fixture.h"
 
@@ -55,9 +55,9 @@ TEST_F(ServicesLayout, TheHiddenUnlockControlStaysClearOfTheBackButton) {
 
 }  // namespace
 
+#include "engine/label.h"
 #include "i18n/language.h"
 #include "i18n/multi_text.h"
-#include "platform/label.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/engine.h"
+#include "engine/headless_driver.h"
+#include "engine/scene.h"
 #include "persist/data_controller.h"
 #include "platform/app_paths.h"
-#include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/headless_driver.h"
 #include "platform/log.h"
-#include "platform/scene.h"
 #include "services/take_screenshot.h"
 #include "tests/support/scene_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -1,9 +1,9 @@
 // Review prompting in the real scene: the timer, the request, the rate dialog's answers,
 // the in-app review routine against the local review service, and the reload key.
+#include "engine/input.h"
+#include "engine/time.h"
 #include "platform/app_paths.h"
-#include "platform/input.h"
 #include "platform/number_format.h"
-#include "platform/time.h"
 #include "services/in_app_review.h"
 #include "services/rate_app_controller.h"
 #include "tests/services/services_fixture.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app_services.h"
+#include "engine/review_service.h"
 #include "persist/data_controller.h"
 #include "persist/data_file_codec.h"
-#include "platform/app_services.h"
 #include "platform/fault_injecting_file_system.h"
 #include "platform/files.h"
-#include "platform/review_service.h"
 #include "platform/url_opener.h"
 #include "services/debug_controller.h"
 #include "services/service.h"

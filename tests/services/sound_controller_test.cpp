@@ -2,7 +2,7 @@
 #include "services/sound_controller.h"
 
 #include "core/glyphs.h"
-#include "platform/audio.h"
+#include "engine/audio.h"
 #include "tests/services/services_fixture.h"
 
 using numerate::platform::AudioListener;

@@ -1,8 +1,8 @@
 // Tester mode in the real scene: the unlock series on the hidden control, the overlay and
 // its frame-rate counter, and the developer actions.
 #include "drill/game_controller.h"
-#include "platform/engine.h"
-#include "platform/label.h"
+#include "engine/engine.h"
+#include "engine/label.h"
 #include "platform/prefs.h"
 #include "tests/services/services_fixture.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "drill/game_controller.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
 #include "i18n/language.h"
 #include "i18n/multi_text.h"
 #include "persist/data_controller.h"
-#include "platform/label.h"
-#include "platform/rect_transform.h"
 #include "scene/fit_width.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"

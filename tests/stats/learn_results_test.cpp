@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "drill/mark_scale.h"
+#include "engine/tweens.h"
 #include "i18n/language.h"
-#include "platform/tweens.h"
 #include "tests/drill/drill_fixture.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/headless_driver.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/headless_driver.h"
 #include "platform/log.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
 #include "tests/support/temp_dir.h"
 
 namespace numerate::testing {

@@ -5,9 +5,9 @@
 
 #include "core/view.h"
 #include "drill/game_controller.h"
+#include "engine/input.h"
+#include "engine/selectable.h"
 #include "persist/data_controller.h"
-#include "platform/input.h"
-#include "platform/selectable.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
 

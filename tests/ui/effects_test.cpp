@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/random.h"
-#include "platform/rect_transform.h"
-#include "platform/selectable.h"
-#include "platform/tween.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/random.h"
+#include "engine/rect_transform.h"
+#include "engine/selectable.h"
+#include "engine/tween.h"
 #include "tests/ui/ui_scene.h"
 #include "ui/background_expressions.h"
 #include "ui/button_push.h"

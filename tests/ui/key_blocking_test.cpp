@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/headless_driver.h"
+#include "engine/key_binding.h"
+#include "engine/scene.h"
+#include "engine/selectable.h"
 #include "platform/app_paths.h"
-#include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/headless_driver.h"
-#include "platform/key_binding.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/selectable.h"
 #include "scene/main_scene.h"
 #include "services/rate_app_controller.h"
 #include "tests/support/temp_dir.h"

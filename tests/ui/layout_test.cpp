@@ -2,10 +2,10 @@
 // when it is out of sight, and every localized label of these parts fits in every language.
 #include <gtest/gtest.h>
 
+#include "engine/label.h"
+#include "engine/rect_transform.h"
 #include "i18n/language.h"
 #include "i18n/multi_text.h"
-#include "platform/label.h"
-#include "platform/rect_transform.h"
 #include "scene/fit_width.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/view.h"
-#include "platform/canvas_group.h"
-#include "platform/ease.h"
-#include "platform/input.h"
-#include "platform/tween.h"
+#include "engine/canvas_group.h"
+#include "engine/ease.h"
+#include "engine/input.h"
+#include "engine/tween.h"
 #include "platform/url_opener.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"

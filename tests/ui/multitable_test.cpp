@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/view.h"
-#include "platform/selectable.h"
+#include "engine/selectable.h"
 #include "tests/support/scene_fixture.h"
 #include "tests/ui/ui_scene.h"
 #include "ui/menu_controller.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/view.h"
+#include "engine/canvas.h"
+#include "engine/input.h"
+#include "engine/selectable.h"
 #include "platform/app_paths.h"
-#include "platform/canvas.h"
 #include "platform/enum_names.h"
-#include "platform/input.h"
 #include "platform/players.h"
-#include "platform/selectable.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/menu_controller.h"
 

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/label.h"
-#include "platform/rect_transform.h"
+#include "engine/label.h"
+#include "engine/rect_transform.h"
 #include "platform/rich_text.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/ui/ui_scene.h"

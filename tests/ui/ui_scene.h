@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
+#include "engine/headless_driver.h"
+#include "engine/scene.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/headless_driver.h"
 #include "platform/log.h"
-#include "platform/scene.h"
 
 namespace numerate::testing {
 

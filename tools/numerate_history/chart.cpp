@@ -11,14 +11,14 @@
 
 #if NUMERATE_CHART_SDL
 #include "core/view.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
 #include "history/history_store.h"
 #include "i18n/language.h"
 #include "i18n/languages.h"
 #include "platform/app_paths.h"
-#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/scene.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scene/main_scene.h"
 #include "scene/over_time_charts.h"
