@@ -254,6 +254,38 @@ TEST_F(ReportPages, AReportThatCannotBeWrittenSaysWhyAndOffersNothingToOpen) {
     EXPECT_FALSE(Object("Canvas/Overlays/ReportDialog").activeSelf());
 }
 
+TEST_F(ReportPages, TheButtonSitsBetweenTheTitleAndTheTesterSpotAndTheKeyboardReachesIt) {
+    SeedStates();
+    for (core::LanguageCode code :
+         {core::LanguageCode::English, core::LanguageCode::Russian, core::LanguageCode::Japanese}) {
+        i18n::Language::instance->SetLanguage(code);
+        Open(View::Progress);
+        ExpectApart({kView + "/Title", kView + "/Report", "Canvas/Overlays/DebugUnlock"}, "Canvas");
+    }
+    i18n::Language::instance->SetLanguage(core::LanguageCode::English);
+    Open(View::Progress);
+    // Tab to the button, Enter writes the report; the ring goes to Close, and Enter closes.
+    platform::GameObject* report = &Object(kView + "/Report");
+    bool reached = false;
+    for (int i = 0; i < 200 && !reached; ++i) {
+        drive.Key(platform::Key::Tab);
+        auto& focus = engine->canvas().focus();
+        reached = focus.ringShown() && &focus.focused()->gameObject() == report;
+    }
+    ASSERT_TRUE(reached);
+    drive.Key(platform::Key::Enter);
+    Frames(2);
+    ASSERT_TRUE(Object("Canvas/Overlays/ReportDialog").activeSelf());
+    EXPECT_EQ(DialogText("Title"), "Report written to");
+    auto& focus = engine->canvas().focus();
+    ASSERT_TRUE(focus.focused());
+    EXPECT_EQ(focus.focused()->gameObject().name(), "Close");
+    drive.Key(platform::Key::Enter);
+    Frames(2);
+    EXPECT_FALSE(Object("Canvas/Overlays/ReportDialog").activeSelf());
+    EXPECT_TRUE(backend.openedUrls.empty());
+}
+
 // Reads a PNG of 8-bit RGBA rows through Python's zlib into the picture (every row filter
 // undone), so the encoder is checked by a decoder of its own.
 std::optional<Picture> DecodePng(const std::string& png, const std::string& ppm) {

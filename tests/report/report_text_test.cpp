@@ -8,6 +8,7 @@
 #include "history/history_store.h"
 #include "history/local_day.h"
 #include "history/reports.h"
+#include "report/class_data.h"
 #include "report/report_data.h"
 #include "report/report_layout.h"
 #include "tests/support/temp_dir.h"
@@ -106,6 +107,27 @@ TEST(ReportText, TheTablesWorkedOnAreRowsOrWhatIsTakenAndAtMostTwo) {
         {4, {1, 9}},
     };
     for (const Case& c : cases) EXPECT_EQ(report::WorkingOn(c.op, states), c.tables) << c.op;
+}
+
+TEST(ClassData, AnExportIsOfANewerReleaseOnlyByItsNumbers) {
+    struct Case {
+        const char* file;
+        const char* own;
+        bool newer;
+    } const cases[] = {
+        {"0.3.0", "0.2.0", true},
+        {"0.10.0", "0.9.9", true},
+        {"1", "0.9.9", true},
+        {"0.2.1~git20270101.abcdef0", "0.2.0", true},
+        {"0.2.0", "0.2.0", false},
+        {"0.2.0~git20270101.abcdef0", "0.2.0~git20261231.1234567", false},  // one release
+        {"0.2.0", "0.2.0~git20261231.1234567", false},
+        {"0.1.9", "0.2.0", false},
+        {"", "0.2.0", false},
+        {"garbage", "0.2.0", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(report::NewerRelease(c.file, c.own), c.newer) << c.file << " vs " << c.own;
 }
 
 class ReportRead : public ::testing::Test {
