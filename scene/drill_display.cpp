@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/glyphs.h"
+#include "core/wired.h"
 #include "engine/canvas_group.h"
 #include "engine/image.h"
 #include "engine/label.h"
@@ -26,7 +27,7 @@ using drill::GameController;
 // ---- Progress marks ---------------------------------------------------------------------------
 
 void ProgressMarks::OnLateUpdate() {
-    if (!drill || drill->problemCount == laidOut_) return;
+    if (!NUMERATE_WIRED(drill) || drill->problemCount == laidOut_) return;
     laidOut_ = drill->problemCount;
     const int count = std::clamp(laidOut_, 0, static_cast<int>(drill->Marks.size()));
     const int rows = (count + perRow - 1) / perRow;
@@ -64,7 +65,7 @@ void TimeLimitBar::OnLateUpdate() {
 // ---- Answer feedback --------------------------------------------------------------------------
 
 void AnswerFeedback::OnStart() {
-    if (!drill) return;
+    if (!NUMERATE_WIRED(drill)) return;
     AnswerFeedback* self = this;
     // The controller and this component live and die with the scene: no removal needed.
     drill->onAnswerShown.AddListener(
@@ -134,7 +135,7 @@ void AnswerFeedback::EndLearnFeedback() {
 }
 
 void AnswerFeedback::OnLateUpdate() {
-    if (!drill) return;
+    if (!NUMERATE_WIRED(drill)) return;
     // The next problem (or the drill's end) takes the feedback away; the answer buttons get
     // their new colours from the problem itself.
     // A practice miss keeps the right answer in sight until it is typed; the slot takes
@@ -165,7 +166,7 @@ void AnswerFeedback::OnLateUpdate() {
 // ---- Result lines -----------------------------------------------------------------------------
 
 void ResultLinesBounds::OnLateUpdate() {
-    if (!content) return;
+    if (!NUMERATE_WIRED(content)) return;
     int shown = 0;
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i] && lines[i]->gameObject().activeSelf()) shown = static_cast<int>(i) + 1;
@@ -184,7 +185,7 @@ void PracticeCheckBanner::OnLateUpdate() {
 // ---- Restart caption --------------------------------------------------------------------------
 
 void RestartCaption::OnEnable() {
-    if (!drill || !caption) return;
+    if (!NUMERATE_WIRED(drill && caption)) return;
     std::string key = "restart_learn";
     if (drill->practice && drill->practiceCheck())
         key = "practise";  // after the check, ordinary practice

@@ -2,6 +2,7 @@
 // "Cancel" and "Erase", opened by the panel's "Erase" button. The dialog closes whenever its
 // panel goes away (a view change from elsewhere can leave it open). The statistics view has
 // one for the statistics, the fluency view one for the practice history.
+#include "core/wired.h"
 #include "drill/game_controller.h"
 #include "engine/component.h"
 #include "scene/views.h"
@@ -75,7 +76,7 @@ GameObject& MakeEraseQuestion(SceneRefs& refs, GameObject& panel, const EraseQue
 void WireStatistics(SceneRefs& refs) {
     GameObject* panel = refs.panel(core::View::Statistics);
     drill::GameController* gc = refs.gameController;
-    if (!panel || !gc || !refs.overlays) return;
+    if (!NUMERATE_WIRED(panel && gc && refs.overlays)) return;
     MakeEraseQuestion(refs, *panel,
                       {.name = "EraseDialog",
                        .title = "Erase all statistics?",

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/wired.h"
 #include "engine/game_object.h"
 #include "engine/label.h"
 #include "engine/rect_transform.h"
@@ -12,7 +13,7 @@ namespace numerate::scene {
 
 void FitWidth::OnLateUpdate() {
     auto* label = GetComponent<platform::LabelBase>();
-    if (!label) return;
+    if (!NUMERATE_WIRED(label)) return;
     if (label->text() == fittedText_ && label->font() == fittedFont_ &&
         rect().CanvasRect().w == fittedWidth_)
         return;
@@ -21,7 +22,7 @@ void FitWidth::OnLateUpdate() {
 
 void FitWidth::Fit() {
     auto* label = GetComponent<platform::LabelBase>();
-    if (!label) return;
+    if (!NUMERATE_WIRED(label)) return;
     fittedText_ = label->text();
     fittedFont_ = label->font();
     fittedWidth_ = rect().CanvasRect().w;

@@ -5,6 +5,7 @@
 
 #include "core/glyphs.h"
 #include "core/operation_id.h"
+#include "core/wired.h"
 #include "drill/game_controller.h"
 #include "history/history_recorder.h"
 #include "history/local_day.h"
@@ -281,7 +282,7 @@ core::PracticeFacts FluencyMap::ChosenFacts() const {
 }
 
 void FluencyMap::ShowChoice() {
-    if (!detail) return;
+    if (!NUMERATE_WIRED(detail)) return;
     const int rows = Rows(), columns = Columns();
     if (rows == 0 && columns == 0) {
         detail->SetText(Text("fluency_hint", "Press a fact to see how it goes"));
@@ -304,7 +305,7 @@ void FluencyMap::ShowChoice() {
 }
 
 void FluencyMap::Practise() {
-    if (!game) return;
+    if (!NUMERATE_WIRED(game)) return;
     const core::PracticeFacts facts = ChosenFacts();
     if (facts.none())
         game->StartPractice(operationId_);

@@ -2,6 +2,7 @@
 // language's own name in that language's font. Language wires the clicks when it starts.
 #include <algorithm>
 
+#include "core/wired.h"
 #include "engine/scroll_view.h"
 #include "i18n/font_paths.h"
 #include "i18n/language.h"
@@ -38,7 +39,7 @@ void BuildLanguagesView(SceneRefs& refs) {
     // Between the top bar and the footer.
     GameObject& list = MakeObject(s, &panel, "List", kTop, {0, 0}, {1080, 0});
     list.rect().Stretch(0, theme::kFooterHeight, 0, theme::kTopBarHeight);
-    if (!refs.language) return;
+    if (!NUMERATE_WIRED(refs.language)) return;
     const float listHeight =
         platform::RectTransform::kCanvasHeight - theme::kFooterHeight - theme::kTopBarHeight;
     const int count = static_cast<int>(refs.language->LanguageUnits.size());

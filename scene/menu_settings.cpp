@@ -6,6 +6,7 @@
 
 #include "core/operation_id.h"
 #include "core/view.h"
+#include "core/wired.h"
 #include "drill/game_controller.h"
 #include "engine/selectable.h"
 #include "platform/prefs.h"
@@ -92,7 +93,7 @@ void MenuSettings::Save() {
 }
 
 void BuildMenuSettings(SceneRefs& refs) {
-    if (!refs.systems) return;
+    if (!NUMERATE_WIRED(refs.systems)) return;
     MenuSettings& keeper = refs.systems->AddComponent<MenuSettings>();
     keeper.game = refs.gameController;
     auto toggle = [](platform::GameObject* panel, const char* path) -> platform::Toggle* {

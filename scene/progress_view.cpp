@@ -8,6 +8,7 @@
 #include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "core/operations.h"
+#include "core/wired.h"
 #include "engine/component.h"
 #include "engine/focus.h"
 #include "history/history_recorder.h"
@@ -298,7 +299,7 @@ void BuildProgressView(SceneRefs& refs) {
 
 void WireProgress(SceneRefs& refs) {
     GameObject* panel = refs.panel(core::View::Progress);
-    if (!panel || !refs.overlays) return;
+    if (!NUMERATE_WIRED(panel && refs.overlays)) return;
     FluencyMap* map = panel->GetComponent<FluencyMap>();
     MakeEraseQuestion(refs, *panel,
                       {.name = "EraseHistoryDialog",

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/wired.h"
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
 
 namespace numerate::scene {
 
 void QuestionLine::OnLateUpdate() {
-    if (!question || !input) return;
+    if (!NUMERATE_WIRED(question && input)) return;
     // Typed digits replace the slot's "?" one for one: the line stays put while typing.
     const std::string extraText = ExtraShown() ? extra->text() : std::string();
     if (question->text() == fittedQuestion_ && input->text().size() == fittedInputLength_ &&

@@ -1,5 +1,6 @@
 // Wiring of the services into the other parts: the footer's sound switch and its icon, and
 // the button click on the interface buttons.
+#include "core/wired.h"
 #include "engine/label.h"
 #include "engine/selectable.h"
 #include "scene/services_parts.h"
@@ -17,7 +18,7 @@ bool Under(const GameObject* o, const GameObject* root) {
 
 void WireSoundSwitch(SceneRefs& refs) {
     GameObject* button = refs.footer ? refs.footer->FindChild("Sound") : nullptr;
-    if (!button || !refs.sound) return;
+    if (!NUMERATE_WIRED(button && refs.sound)) return;
     auto* control = button->GetComponent<platform::Button>();
     if (!control) return;
     Scene& s = *refs.scene;
@@ -40,7 +41,7 @@ void WireSoundSwitch(SceneRefs& refs) {
 
 void WireServices(SceneRefs& refs) {
     WireSoundSwitch(refs);
-    if (!refs.sound) return;
+    if (!NUMERATE_WIRED(refs.sound)) return;
     services::SoundController* sound = refs.sound;
     GameObject* gameView = refs.panel(core::View::Game);
     GameObject* unlock = refs.overlays ? refs.overlays->FindChild("DebugUnlock") : nullptr;
