@@ -25,6 +25,7 @@
 #include "platform/enum_names.h"
 #include "platform/log.h"
 #include "platform/motion.h"
+#include "platform/players.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/web_platform.h"
 #include "report/report_download.h"
@@ -108,6 +109,13 @@ void Frame() {
     if (!page->engine) {
         const web::DataFolderState state = web::DataFolderStateNow();
         if (state == web::DataFolderState::Loading) return;
+        // Each player's files in a folder of their own, as on the desktop. The page runs
+        // only while it holds the browser's lock: it may move the files.
+        std::string error;
+        const std::string folder = platform::Players::StartFolder(
+            page->dataFolder, state == web::DataFolderState::Ready, &error);
+        if (folder.empty()) platform::Log::Warning("Players: " + error);
+        platform::SetPlayerDataPath(folder);
         page->engine = std::make_unique<platform::Engine>(*page->backend);
         page->engine->AddScene(scene::kMainSceneName, scene::BuildMainScene);
         page->engine->OnSceneLoaded(scene::AdaptForBrowserPage);

@@ -1,5 +1,6 @@
 // The data folder kept in the browser's IndexedDB, block by block. Every file of the folder
-// is stored as a record of its size and times and as 4 KB blocks; a write-back puts only
+// and of its subfolders (the players' folders), named by its path inside the folder, is
+// stored as a record of its size and times and as 4 KB blocks; a write-back puts only
 // the blocks that changed since the last one that reached the storage, all in one
 // transaction, so a page closed in the middle of one keeps the folder as it was before it.
 // A write-back the browser refuses (a full quota, an aborted transaction) is reported, and
@@ -101,6 +102,7 @@ mergeInto(LibraryManager.library, {
         try {
           names.forEach(function (name) {
             var path = NumerateStore.dir + '/' + name, file = contents[name];
+            if (name.indexOf('/') >= 0) FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
             FS.writeFile(path, file.bytes);
             FS.chmod(path, file.meta.mode & 511);
             FS.utime(path, file.meta.mtime, file.meta.mtime);
@@ -170,10 +172,18 @@ mergeInto(LibraryManager.library, {
     // What changed in the folder since the storage last took it.
     changes: function () {
       var S = NumerateStore, B = S.BLOCK, ops = [], next = {}, bytes = 0, seen = {};
-      FS.readdir(S.dir).forEach(function (name) {
-        if (name === '.' || name === '..') return;
+      // Every file of the folder and of its subfolders, by its path inside the folder.
+      var names = [];
+      (function walk(rel, depth) {
+        FS.readdir(rel ? S.dir + '/' + rel : S.dir).forEach(function (entry) {
+          if (entry === '.' || entry === '..') return;
+          var name = rel ? rel + '/' + entry : entry, st = FS.stat(S.dir + '/' + name);
+          if (FS.isDir(st.mode) && depth < 4) walk(name, depth + 1);
+          else if (FS.isFile(st.mode)) names.push(name);
+        });
+      })('', 0);
+      names.forEach(function (name) {
         var path = S.dir + '/' + name, st = FS.stat(path);
-        if (!FS.isFile(st.mode)) return;
         seen[name] = true;
         var old = S.shadow[name], mtime = st.mtime.getTime();
         if (old && old.size === st.size && old.mtime === mtime) return;

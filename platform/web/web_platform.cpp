@@ -5,7 +5,9 @@
 
 #include <dirent.h>
 #include <emscripten.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -125,9 +127,11 @@ void KeepStorage() {
     numerate_keep_storage();
 }
 
-uint64_t FolderSignature(const std::string& path) {
+namespace {
+// The files of the open folder `dir` and those of its subfolders (the players' folders),
+// `depth` levels down; it takes `dir` and closes it.
+uint64_t Signature(DIR* dir, int depth) {
     uint64_t digest = 0;
-    DIR* dir = opendir(path.c_str());
     if (!dir) return digest;
     const int fd = dirfd(dir);
     while (const dirent* e = readdir(dir)) {
@@ -136,6 +140,14 @@ uint64_t FolderSignature(const std::string& path) {
         struct stat st {};
         if (fstatat(fd, e->d_name, &st, 0) != 0) continue;
         uint64_t h = std::hash<std::string_view>{}(name);
+        if (S_ISDIR(st.st_mode) && depth > 0) {
+            const int sub = openat(fd, e->d_name, O_RDONLY | O_DIRECTORY);
+            if (sub >= 0) {
+                DIR* inner = fdopendir(sub);
+                if (!inner) close(sub);
+                h = (h ^ Signature(inner, depth - 1)) * 0x100000001b3ull;
+            }
+        }
         for (uint64_t v :
              {static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
               static_cast<uint64_t>(st.st_mtim.tv_sec), static_cast<uint64_t>(st.st_mtim.tv_nsec)})
@@ -144,6 +156,12 @@ uint64_t FolderSignature(const std::string& path) {
     }
     closedir(dir);
     return digest;
+}
+
+}  // namespace
+
+uint64_t FolderSignature(const std::string& path) {
+    return Signature(opendir(path.c_str()), 4);
 }
 
 void WriteBackWhenChanged(const std::string& path) {

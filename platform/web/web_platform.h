@@ -20,8 +20,8 @@ enum class DataFolderState { Loading, Ready, Failed };
 DataFolderState DataFolderStateNow();
 
 // A digest of what the data folder holds: every entry's name, inode, size and modification
-// time. An atomic write makes a new file under the old name, so every save changes it. It
-// allocates nothing (it runs every frame).
+// time, in the players' folders too. An atomic write makes a new file under the old name, so every
+// save changes it. It allocates nothing (it runs every frame).
 uint64_t FolderSignature(const std::string& path);
 
 // Writes the data folder back to the browser's storage when it changed since the last call

@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "platform/app_paths.h"
 #include "platform/log.h"
+#include "platform/players.h"
 #include "platform/prefs.h"
 #include "scene/main_scene.h"
 
@@ -65,6 +66,8 @@ Player::~Player() = default;
 void Player::Start(platform::Backend& backend, uint64_t seed) {
     platform::Log::SetEcho(false);
     platform::SetPersistentDataPath(dataDir_.path());
+    // As the program starts: the first player's folder.
+    platform::SetPlayerDataPath(platform::Players::StartFolder(dataDir_.path(), true));
     platform::Prefs::Reload();
     engine_ = std::make_unique<platform::Engine>(backend);
     engine_->AddScene(scene::kMainSceneName, scene::BuildMainScene);
@@ -74,6 +77,7 @@ void Player::Start(platform::Backend& backend, uint64_t seed) {
 
 void Player::Finish() {
     engine_.reset();
+    platform::SetPlayerDataPath("");
     platform::SetPersistentDataPath("");
     platform::Prefs::Reload();
 }

@@ -340,7 +340,7 @@ try {
     open.onsuccess = () => {
       const db = open.result;
       const tx = db.transaction(['files', 'blocks'], 'readwrite');
-      const name = 'gameData.dat';
+      const name = 'players/1/gameData.dat';  // the first player's save
       const files = tx.objectStore('files');
       const get = files.get(name);
       get.onsuccess = () => {
