@@ -288,6 +288,9 @@ public:
         Back();
         OpenFromMain("Canvas/Views/MenuMain/Progress");
         Shot("29_progress_player");
+        drive_.Click(Object("Canvas/Views/Progress/Practise"));
+        Wait(1.0f);
+        Shot("41_practice_player");
         Back();
         return ok_;
     }
