@@ -529,14 +529,15 @@ void WirePlayers(SceneRefs& refs) {
                          .captionPadding = {4, 4, 4, 4},
                          .onClick = [menus] { menus->OpenView(View::Players, false); }});
     }
-    // The name of the player in the top bar's right corner, beside the view's title.
+    // The name of the player under the view's title, at the top bar's lower edge, clear of
+    // the buttons at its sides.
     if (refs.chrome) {
         c->nameTag = &MakeLabel(s, refs.chrome,
                                 {.name = "PlayerName",
-                                 .box = {.anchor = {1, 1},
-                                         .position = {-20 - 115, -theme::kTopBarHeight / 2},
-                                         .size = {230, 100}},
-                                 .fontSize = theme::kCaptionSize,
+                                 .box = {.anchor = kTop,
+                                         .position = {0, -theme::kTopBarHeight + 18},
+                                         .size = {400, 36}},
+                                 .fontSize = 30,
                                  .color = theme::kTextSecondary,
                                  .fitMin = 20});
         c->nameTag->SetFont(c->namesFont);
