@@ -386,6 +386,43 @@ try {
     `the main menu's label changes with the language ("${before}" to "${after}")`);
   const lang = await page.evaluate(() => document.documentElement.lang);
   check(lang === 'ru', `the page's language follows the game's (<html lang="${lang}">)`);
+  // --- a second player named on the keyboard, kept over a reload, then removed ---
+  await click('Canvas/Views/MenuMain/Player');
+  await until('who plays', settled('Players'));
+  await click('Canvas/Views/Players/Add');
+  await until('a new player', settled('PlayerEdit'));
+  await page.keyboard.type('Zo');
+  // A letter outside ASCII, as a keyboard layout that has it sends it: its key press carries
+  // the character.
+  await page.evaluate(() => {
+    const target = document.activeElement || document.body;
+    for (const type of ['keydown', 'keypress', 'keyup'])
+      target.dispatchEvent(new KeyboardEvent(type, { key: 'ë', charCode: type === 'keypress' ? 0xEB : 0, keyCode: type === 'keypress' ? 0xEB : 0, bubbles: true, cancelable: true }));
+  });
+  await new Promise((r) => setTimeout(r, 200));
+  await page.keyboard.press('Enter');
+  await until('who plays, with the new player', settled('Players'));
+  const zoe = (await probe('Canvas/Views/Players/Player_2/Choose')).object;
+  check(!!zoe && zoe.shown && /Zoë/.test(zoe.text || ''), `a name typed on the keyboard names a new player ("${zoe && zoe.text}")`);
+  await new Promise((r) => setTimeout(r, 300));
+  await page.waitForFunction('!Module.numerateSyncing', { timeout: 10000 });
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await firstFrame(page);
+  s = await until('a settled view after the reload', (x) => x.started && !x.transit, 20000);
+  check(s.view === 'Players', `with two players the reloaded page asks who plays (${s.view})`);
+  await click('Canvas/Views/Players/Player_2/Edit');
+  await until('the player edit', settled('PlayerEdit'));
+  await click('Canvas/Views/PlayerEdit/Remove');
+  await new Promise((r) => setTimeout(r, 300));
+  await click('Canvas/Overlays/RemovePlayerDialog/Card/Confirm');
+  await until('who plays, one player again', settled('Players'));
+  const gone = (await probe('Canvas/Views/Players/Player_2/Choose')).object;
+  check(!!gone && !gone.shown, 'a player removed is gone from the list');
+  await page.keyboard.press('Escape');
+  await until('the main menu with one player', settled('MenuMain'));
+  await new Promise((r) => setTimeout(r, 300));
+  await page.waitForFunction('!Module.numerateSyncing', { timeout: 10000 });
+
   // --- other window shapes: a landscape laptop window by mouse, a phone by touch ---
   const shapes = [
     { name: 'landscape', width: 1280, height: 720, scale: 1, touch: false },
