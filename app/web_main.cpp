@@ -66,6 +66,7 @@ struct Page {
     std::unique_ptr<platform::Engine> engine;
     std::string dataFolder;
     bool firstFrame = true;
+    int framesAfterFirst = 0;
     std::string probe;        // the last answer of a probe, alive until the next one
     std::string languageTag;  // the page's <html lang> as last set
     core::View lastView = core::View::MenuMain;
@@ -132,6 +133,10 @@ void Frame() {
     if (page->firstFrame && page->backend->framesDrawn() > 0) {
         page->firstFrame = false;
         web::SignalFirstFrame();
+    } else if (!page->firstFrame && ++page->framesAfterFirst == 2) {
+        // The sound device, off the first frame's path: the frame after the one that opens
+        // the practice history (the browser starts the sound with the first touch or key).
+        page->backend->OpenAudio();
     }
 }
 
@@ -242,8 +247,9 @@ int main() {
         });
 
     platform::sdl::SdlOptions options;
-    options.pace = false;      // the browser paces the frames
-    options.software = false;  // WebGL
+    options.pace = false;       // the browser paces the frames
+    options.software = false;   // WebGL
+    options.audioLater = true;  // opened after the first frame
     std::string error;
     page->backend = platform::sdl::SdlBackend::Create(options, &error);
     if (!page->backend || page->backend->drawsInSoftware()) {

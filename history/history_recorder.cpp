@@ -233,10 +233,18 @@ void HistoryRecorder::DrillEnded(const core::DrillEnded& ended) {
 }
 
 void HistoryRecorder::OnStart() {
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: the open (the first one creates the file) would hold
+    // up the page's first frame, so it comes with the next frame, or sooner when a drill
+    // or a read needs it.
+    updatesBeforeWriter_ = 2;
+#else
     StartWriter();
+#endif
 }
 
 void HistoryRecorder::OnUpdate() {
+    if (!writer_ && updatesBeforeWriter_ > 0 && --updatesBeforeWriter_ == 0) StartWriter();
     if (!writer_) return;
     for (const std::string& line : writer_->TakeLines()) LogOnce(line, line);
 }

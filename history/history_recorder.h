@@ -97,6 +97,7 @@ private:
     mutable std::unique_ptr<HistoryStore> store_;  // the main thread's reader
     mutable bool readerTried_ = false;
     mutable uint64_t readerNumber_ = 0;  // counts the readers opened, for ReadMark
+    int updatesBeforeWriter_ = 0;        // > 0: the update that counts it down starts the writer
     core::DrillKind kind_ = core::DrillKind::TimedGame;
     int64_t session_ = 0;   // the open session (the writer's number), 0: none
     int32_t answered_ = 0;  // answers and right answers written for the open session

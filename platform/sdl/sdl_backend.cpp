@@ -141,8 +141,14 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
-    audio_ = std::make_unique<SdlAudio>();
+    if (!options.audioLater) OpenAudio();
     return true;
+}
+
+void SdlBackend::OpenAudio() {
+    if (audio_) return;
+    audio_ = std::make_unique<SdlAudio>();
+    audio_->SetVolume(listenerVolume_);
 }
 
 SdlBackend::~SdlBackend() {
@@ -652,6 +658,7 @@ void SdlBackend::PlayClip(const AudioClip& clip, float volume) {
 }
 
 void SdlBackend::SetListenerVolume(float volume) {
+    listenerVolume_ = volume;
     if (audio_) audio_->SetVolume(volume);
 }
 

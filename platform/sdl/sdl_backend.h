@@ -39,6 +39,10 @@ struct SdlOptions {
     std::string title = "Numerate";
     // The window's icon as SVG text (the task switcher shows it); empty: the desktop's default.
     std::string_view iconSvg = {};
+    // The sound device is opened by OpenAudio() instead of at the start (a browser page opens
+    // it after its first frame, which it would otherwise wait for; the browser holds the sound
+    // until the player's first touch or key anyway). Until then sounds are dropped.
+    bool audioLater = false;
 };
 
 class SdlBackend : public Backend {
@@ -66,6 +70,8 @@ public:
     static constexpr int kBackgroundFrameRate = 5;
     void PlayClip(const AudioClip& clip, float volume) override;
     void SetListenerVolume(float volume) override;
+    // Opens the sound device if it is not open (see SdlOptions::audioLater).
+    void OpenAudio();
     bool CapturePng(const std::string& path, std::string* error) override;
     // The last frame drew a glyph at a stand-in size (the atlas's budget was spent): a
     // picture taken now would show it; the next frames draw it at its own size.
@@ -154,7 +160,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<X11Present> present_;  // software path on X11: the frame's way out
     SdlFontMetrics fonts_{&faces_};
-    std::unique_ptr<SdlAudio> audio_;  // opened once the window is up
+    std::unique_ptr<SdlAudio> audio_;  // opened once the window is up, or by OpenAudio()
+    float listenerVolume_ = 1;         // the volume asked for, kept for a device opened later
     int pixelW_ = 0, pixelH_ = 0, pointW_ = 1, pointH_ = 1;
     bool quit_ = false;
     bool dirty_ = true;

@@ -5,7 +5,8 @@
 // transaction, so a page closed in the middle of one keeps the folder as it was before it.
 // A write-back the browser refuses (a full quota, an aborted transaction) is reported, and
 // tried again: at once when the folder changes again, otherwise after a pause that doubles
-// up to half a minute.
+// up to half a minute. The page opens the database and reads it while the game downloads
+// (index.html's readStorage, Module.numerateStorage); the store takes over what it read.
 //
 // What the page and its tests read on Module: numerateData ("loading", "ready", "failed"),
 // numerateDataError, numerateSaves (write-backs stored), numerateSaveErrors (write-backs
@@ -53,78 +54,61 @@ mergeInto(LibraryManager.library, {
         if (document.visibilityState === 'hidden') NumerateStore.writeBack();
       });
       window.addEventListener('pagehide', function () { NumerateStore.writeBack(); });
-      var req;
-      try {
-        req = indexedDB.open('numerate', 1);
-      } catch (e) {
-        return NumerateStore.fail(e);
-      }
-      req.onupgradeneeded = function () {
-        req.result.createObjectStore('files');
-        req.result.createObjectStore('blocks');
-      };
-      req.onerror = function (e) {
-        e.preventDefault();
-        NumerateStore.fail(req.error);
-      };
-      req.onsuccess = function () {
-        NumerateStore.db = req.result;
-        // A newer page asking for another version of the database: let it have it.
-        NumerateStore.db.onversionchange = function () { NumerateStore.db.close(); };
-        NumerateStore.load();
-      };
+      // The page opened the database and read it while the game downloaded (index.html).
+      var reading = Module.numerateStorage || Promise.reject(new Error('the page did not open the storage'));
+      reading.then(NumerateStore.load).catch(NumerateStore.fail);
     },
 
-    load: function () {
-      var tx, files, fileKeys, blocks, blockKeys;
+    // The records the page read: { db, files, fileKeys, blocks, blockKeys }.
+    load: function (got) {
+      NumerateStore.db = got.db;
+      var contents = {};
+      got.fileKeys.forEach(function (name, i) { contents[name] = { meta: got.files[i], bytes: new Uint8Array(got.files[i].size) }; });
+      got.blockKeys.forEach(function (key, i) {
+        var file = contents[key[0]];
+        if (!file) return;  // a block of a file whose record is gone
+        var data = new Uint8Array(got.blocks[i]);
+        var at = key[1] * NumerateStore.BLOCK;
+        if (at < file.bytes.length) file.bytes.set(data.subarray(0, file.bytes.length - at), at);
+      });
+      var names = Object.keys(contents);
       try {
-        tx = NumerateStore.db.transaction(['files', 'blocks'], 'readonly');
-        var f = tx.objectStore('files'), b = tx.objectStore('blocks');
-        f.getAll().onsuccess = function (e) { files = e.target.result; };
-        f.getAllKeys().onsuccess = function (e) { fileKeys = e.target.result; };
-        b.getAll().onsuccess = function (e) { blocks = e.target.result; };
-        b.getAllKeys().onsuccess = function (e) { blockKeys = e.target.result; };
+        names.forEach(function (name) {
+          var path = NumerateStore.dir + '/' + name, file = contents[name];
+          if (name.indexOf('/') >= 0) FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          FS.writeFile(path, file.bytes);
+          FS.chmod(path, file.meta.mode & 511);
+          FS.utime(path, file.meta.mtime, file.meta.mtime);
+          NumerateStore.shadow[name] = { bytes: file.bytes, size: file.bytes.length, mtime: file.meta.mtime };
+        });
       } catch (e) {
         return NumerateStore.fail(e);
       }
-      tx.onabort = function () { NumerateStore.fail(tx.error); };
-      tx.oncomplete = function () {
-        var contents = {};
-        fileKeys.forEach(function (name, i) { contents[name] = { meta: files[i], bytes: new Uint8Array(files[i].size) }; });
-        blockKeys.forEach(function (key, i) {
-          var file = contents[key[0]];
-          if (!file) return;  // a block of a file whose record is gone
-          var data = new Uint8Array(blocks[i]);
-          var at = key[1] * NumerateStore.BLOCK;
-          if (at < file.bytes.length) file.bytes.set(data.subarray(0, file.bytes.length - at), at);
-        });
-        var names = Object.keys(contents);
-        try {
-          names.forEach(function (name) {
-            var path = NumerateStore.dir + '/' + name, file = contents[name];
-            if (name.indexOf('/') >= 0) FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-            FS.writeFile(path, file.bytes);
-            FS.chmod(path, file.meta.mode & 511);
-            FS.utime(path, file.meta.mtime, file.meta.mtime);
-            NumerateStore.shadow[name] = { bytes: file.bytes, size: file.bytes.length, mtime: file.meta.mtime };
-          });
-        } catch (e) {
-          return NumerateStore.fail(e);
-        }
-        if (names.length) {
+      if (names.length) {
+        Module.numerateData = 'ready';
+      } else {
+        NumerateStore.migrate(function (moved) {
           Module.numerateData = 'ready';
-        } else {
-          NumerateStore.migrate(function (moved) {
-            Module.numerateData = 'ready';
-            if (moved) NumerateStore.writeBack();
-          });
-        }
-      };
+          if (moved) NumerateStore.writeBack();
+        });
+      }
     },
 
     // The folder as an earlier version of the page kept it (a whole-file copy per file in
     // the database named after the folder): taken over once, when this store is empty.
     migrate: function (done) {
+      // Where the browser lists its databases, one that is not there is not opened.
+      if (indexedDB.databases) {
+        indexedDB.databases().then(function (list) {
+          if (list.some(function (d) { return d.name === NumerateStore.dir; })) NumerateStore.takeOver(done);
+          else done(false);
+        }, function () { NumerateStore.takeOver(done); });
+      } else {
+        NumerateStore.takeOver(done);
+      }
+    },
+
+    takeOver: function (done) {
       var req;
       try {
         req = indexedDB.open(NumerateStore.dir);
