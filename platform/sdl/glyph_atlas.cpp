@@ -49,12 +49,17 @@ bool GlyphAtlas::Pack(int w, int h, Page*& page, int& x, int& y) {
                                       kPageSize, kPageSize);
     if (!fresh.texture) return false;
     SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
-    // Cleared a shelf's height at a time, so no page-sized copy is made.
+#ifndef __EMSCRIPTEN__
+    // A new texture's pixels are undefined: cleared a shelf's height at a time, so no
+    // page-sized copy is made. (WebGL gives a new texture all zeros, transparent, and the
+    // 4 MB of a clear held up a browser page's first frame; sampled nearest, a transparent
+    // texel shows nothing whatever its colour.)
     std::vector<Uint32> clear(kPageSize * 64, 0x00FFFFFFu);
     for (int y0 = 0; y0 < kPageSize; y0 += 64) {
         SDL_Rect band{0, y0, kPageSize, std::min(64, kPageSize - y0)};
         SDL_UpdateTexture(fresh.texture, &band, clear.data(), kPageSize * 4);
     }
+#endif
     fresh.shelfH = h;
     fresh.x = w + 1;
     textures_.push_back(fresh);
