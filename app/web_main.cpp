@@ -260,6 +260,8 @@ int main() {
         web::CannotDraw();
         return 1;
     }
+    // The GPU's first use of each way of drawing, while the page reads its storage.
+    page->backend->WarmUp();
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;
 }

@@ -512,6 +512,41 @@ void SdlBackend::ClearForFullFrame(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
 }
 
+// A GPU without hardware of its own (a browser's software WebGL) compiles a routine for each
+// way of drawing the first time it is used: plain and blended fills, blended geometry with
+// and without a texture, the frame's copy to the window. Drawn once here, in one pixel
+// of the frame's texture and of the window, which the first frame draws over in full.
+void SdlBackend::WarmUp() {
+    if (software_ || !sdlRenderer_ || !frame_) return;
+    SDL_Texture* pixel =
+        SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (pixel) {
+        const Uint32 white = 0x00FFFFFFu;
+        SDL_UpdateTexture(pixel, nullptr, &white, 4);
+        SDL_SetTextureBlendMode(pixel, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect dot{0, 0, 1, 1};
+    const SDL_Vertex tri[3] = {{{0, 0}, {0, 0, 0, 0}, {0, 0}},
+                               {{1, 0}, {0, 0, 0, 0}, {1, 0}},
+                               {{0, 1}, {0, 0, 0, 0}, {0, 1}}};
+    SDL_SetRenderTarget(sdlRenderer_, frame_);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0x0E, 0x12, 0x20, 255);
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(sdlRenderer_, &dot);
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderFillRect(sdlRenderer_, &dot);
+    SDL_RenderGeometry(sdlRenderer_, nullptr, tri, 3, nullptr, 0);
+    if (pixel) {
+        SDL_RenderGeometry(sdlRenderer_, pixel, tri, 3, nullptr, 0);
+        SDL_RenderCopy(sdlRenderer_, pixel, nullptr, &dot);
+    }
+    SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    SDL_RenderCopy(sdlRenderer_, frame_, &dot, &dot);
+    SDL_RenderFlush(sdlRenderer_);
+    if (pixel) SDL_DestroyTexture(pixel);
+    dirty_ = true;
+}
+
 void SdlBackend::Render(const DrawList& list) {
     RenderFrame(list);
     // When the frame's requests left for the display (or, when nothing was drawn, when the

@@ -72,6 +72,9 @@ public:
     void SetListenerVolume(float volume) override;
     // Opens the sound device if it is not open (see SdlOptions::audioLater).
     void OpenAudio();
+    // Draws once, out of sight, each way a frame draws (see the definition); for a page
+    // that has to wait for something before its first frame.
+    void WarmUp();
     bool CapturePng(const std::string& path, std::string* error) override;
     // The last frame drew a glyph at a stand-in size (the atlas's budget was spent): a
     // picture taken now would show it; the next frames draw it at its own size.
