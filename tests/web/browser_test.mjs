@@ -655,6 +655,43 @@ try {
     }
   }
 
+  // --- a slow network: the loading bar shows the bytes, fills as they come, and goes at the
+  // first frame; until then the page keeps its own colours (the canvas stays hidden) ---
+  {
+    const ctx = await browser.createBrowserContext();  // nothing cached, no offline copy
+    const pg = await ctx.newPage();
+    await pg.setViewport({ width: WIDTH, height: HEIGHT });
+    // Every change of the page's loading note, as it happens.
+    await pg.evaluateOnNewDocument(() => {
+      window.loadingSeen = [];
+      new MutationObserver(() => {
+        const bar = document.getElementById('bar'), status = document.getElementById('status');
+        const canvas = document.getElementById('canvas'), note = document.getElementById('note');
+        if (!bar || !status || !canvas || !note) return;
+        window.loadingSeen.push({ shown: !bar.hidden && !note.hidden, width: parseFloat(bar.firstChild.style.width) || 0,
+          text: status.textContent, hidden: canvas.classList.contains('waiting'), frame: !!(window.Module && Module.numerateFirstFrame) });
+      }).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+    });
+    const session = await pg.createCDPSession();
+    await session.send('Network.enable');
+    // About a second for the page's 1.3 MB.
+    await session.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 1.5e6, uploadThroughput: 1e6 });
+    await pg.goto(url, { waitUntil: 'domcontentloaded' });
+    const up = await firstFrame(pg);
+    const seen = await pg.evaluate(() => window.loadingSeen);
+    const after = await pg.evaluate(() => ({ note: document.getElementById('note').hidden, canvas: document.getElementById('canvas').classList.contains('waiting') }));
+    await ctx.close();
+    const bar = seen.filter((x) => x.shown && !x.frame);
+    const widths = [...new Set(bar.map((x) => x.width))];
+    const byBytes = bar.filter((x) => /^Loading… \d+\.\d of \d+\.\d MB$/.test(x.text));
+    check(up && bar.length > 0 && byBytes.length === bar.length,
+      `on a slow network the loading bar shows the bytes (${bar.length} states, e.g. "${(bar[Math.floor(bar.length / 2)] || {}).text}")`);
+    check(widths.length >= 3 && widths.every((w, i) => i === 0 || w >= widths[i - 1]) && widths[widths.length - 1] >= 99,
+      `the bar fills as the files come, never back (${widths.length} widths, ${widths.slice(0, 3).map((w) => w.toFixed(0)).join(', ')} … ${(widths[widths.length - 1] || 0).toFixed(0)} %)`);
+    check(bar.every((x) => x.hidden), 'the canvas stays hidden while the bar shows');
+    check(after.note && !after.canvas, `the bar goes and the game shows at the first frame (note hidden ${after.note}, canvas hidden ${after.canvas})`);
+  }
+
   // --- pages that cannot start say why ---
   const pageSays = async (prepare, what) => {
     const ctx = await browser.createBrowserContext();
