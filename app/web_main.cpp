@@ -262,6 +262,7 @@ int main() {
     }
     // The GPU's first use of each way of drawing, while the page reads its storage.
     page->backend->WarmUp();
+    EM_ASM(performance.mark("numerate:window ready"));
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;
 }
