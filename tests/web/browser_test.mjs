@@ -328,6 +328,25 @@ try {
   const progress = await until('the progress view', settled('Progress'), 10000).catch(() => probe());
   check(progress.view === 'Progress', `the progress view opens after the reload (${progress.view})`);
   await frameRgba('04b_progress');
+  // Report: the pages come as one PNG among the browser's downloads.
+  const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+  const downloadSession = await browser.target().createCDPSession();
+  await downloadSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await click('Canvas/Views/Progress/Report');
+  const reportFile = await waitFor('the report among the downloads', () => {
+    const done = fs.readdirSync(downloads).filter((f) => /^numerate-report-\d{4}-\d{2}-\d{2}\.png$/.test(f));
+    return done.length ? path.join(downloads, done[0]) : null;
+  }).catch(() => null);
+  if (reportFile) {
+    const png = fs.readFileSync(reportFile);
+    const pngWidth = png.length > 24 ? png.readUInt32BE(16) : 0, pngHeight = png.length > 24 ? png.readUInt32BE(20) : 0;
+    check(png.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])) && pngWidth === 744 &&
+          pngHeight > 1000 && png.length < 1500000,
+          `the report is a PNG of its pages in the downloads (${pngWidth} x ${pngHeight}, ${png.length} bytes)`);
+  } else {
+    check(false, 'the report is a PNG of its pages in the downloads (none came)');
+  }
+  await page.keyboard.press('Escape');  // its dialog
   await page.keyboard.press('Escape');
   await until('the main menu again', settled('MenuMain'), 10000);
 
