@@ -94,8 +94,9 @@ void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart
     constexpr auto kFrameBudget = std::chrono::microseconds(700);
     constexpr auto kMostAhead = std::chrono::microseconds(250);
     const auto start = std::chrono::steady_clock::now();
+    const bool timed = backend_.TimesGlyphsAhead();
     const auto end = std::min(start + kMostAhead, frameStart + kFrameBudget);
-    if (start >= end) return;
+    if (timed && start >= end) return;
     const std::vector<Component*>& components = scene_->components();
     if (aheadNext_ >= components.size()) {
         if (aheadChanges_ == LabelBase::changes()) return;
@@ -115,7 +116,7 @@ void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart
         aheadNext_ = *at;
         auto* label = static_cast<LabelBase*>(components[aheadNext_]);
         if (label->glyphsAhead()) continue;
-        if (std::chrono::steady_clock::now() > end) return;
+        if (timed && std::chrono::steady_clock::now() > end) return;
         // At the size it has at rest, a scale of 1: a view not shown yet may wait scaled down
         // for its opening animation.
         constexpr float scale = 1.0f;

@@ -28,6 +28,10 @@ public:
     virtual double PresentedAt() const { return -1; }
     // Whether the backend makes glyphs it may draw later ahead of time (PrepareText).
     virtual bool RendersGlyphsAhead() const { return false; }
+    // Whether making glyphs ahead also stops when the frame has taken long enough on the real
+    // clock, as in the game; a backend on a scripted clock makes them by count alone, so that
+    // its runs repeat frame for frame.
+    virtual bool TimesGlyphsAhead() const { return true; }
     // After Render: the layout of a label that may be shown soon, at `scale` times its canvas
     // size. The backend makes what it can of its glyphs within its budget for this frame;
     // false when the budget ran out before all were made.

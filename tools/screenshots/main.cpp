@@ -73,6 +73,9 @@ public:
     bool LastFrameHadStandIns() const { return sdl_.LastFrameHadStandIns(); }
     // Glyphs are made ahead while the tool waits, as in the game.
     bool RendersGlyphsAhead() const override { return sdl_.RendersGlyphsAhead(); }
+    // By count alone: a frame's glyphs then do not depend on how busy the machine is, and
+    // neither do the frames waited for them, so two runs give the same pictures.
+    bool TimesGlyphsAhead() const override { return false; }
     bool PrepareText(const platform::TextInfo& text, float scale) override {
         return sdl_.PrepareText(text, scale);
     }
