@@ -119,6 +119,15 @@ std::optional<FactDetail> HistoryRecorder::ReadFactDetail(int32_t operationId, i
     return history::ReadFactDetail(store_->db(), operationId, x, y, error);
 }
 
+bool HistoryRecorder::ReadWith(const std::function<bool(sqlite3* db, std::string* error)>& read,
+                               std::string* error) const {
+    if (!EnsureOpen()) {
+        if (error) *error = kNoHistory;
+        return false;
+    }
+    return read(store_->db(), error);
+}
+
 std::optional<Progress> HistoryRecorder::ReadProgress(Millis now, std::string* error) const {
     if (!EnsureOpen()) {
         if (error) *error = kNoHistory;

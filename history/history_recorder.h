@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "engine/component.h"
 #include "history/fluency.h"
 #include "history/progress.h"
+
+struct sqlite3;
 
 namespace numerate::history {
 
@@ -66,6 +69,11 @@ public:
     std::optional<FactDetail> ReadFactDetail(int32_t operationId, int32_t x, int32_t y,
                                              std::string* error) const;
     std::optional<Progress> ReadProgress(Millis now, std::string* error) const;
+    // One read of a layer above with queries of its own (the printed report) on the same
+    // connection, lent for the call only; false with the reason in *error when there is no
+    // history, else what `read` returns.
+    bool ReadWith(const std::function<bool(sqlite3* db, std::string* error)>& read,
+                  std::string* error) const;
 
     // The database itself, or null (no history this run), after the same wait: for tools and
     // tests that lay out a history. Views read through the functions above.

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "history/history_recorder.h"
 #include "history/local_day.h"
 #include "history/memory_model.h"
 
@@ -158,6 +159,18 @@ std::optional<ReportData> ReadReport(sqlite3* db, history::Millis now, int32_t d
     out.daysInARow = out.progress.figures.daysInARow;
     out.answersInAll = out.progress.figures.inAll;
     return out;
+}
+
+std::optional<ReportData> ReadReport(const history::HistoryRecorder& recorder, history::Millis now,
+                                     int32_t days, double fluencySeconds, std::string* error) {
+    std::optional<ReportData> data;
+    recorder.ReadWith(
+        [&](sqlite3* db, std::string* e) {
+            data = ReadReport(db, now, days, fluencySeconds, e);
+            return data.has_value();
+        },
+        error);
+    return data;
 }
 
 }  // namespace numerate::report

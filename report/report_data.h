@@ -15,6 +15,10 @@
 
 struct sqlite3;
 
+namespace numerate::history {
+class HistoryRecorder;
+}
+
 namespace numerate::report {
 
 struct OperationReport {
@@ -58,5 +62,8 @@ std::vector<int32_t> WorkingOn(int32_t operationId,
 // Reads the report as of `now` over the last `days` local days (1 .. 365).
 std::optional<ReportData> ReadReport(sqlite3* db, history::Millis now, int32_t days,
                                      double fluencySeconds, std::string* error);
+// The same through the game's recorder, which owns the connection (the view's way).
+std::optional<ReportData> ReadReport(const history::HistoryRecorder& recorder, history::Millis now,
+                                     int32_t days, double fluencySeconds, std::string* error);
 
 }  // namespace numerate::report

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "history/history_recorder.h"
-#include "history/history_store.h"
 #include "history/local_day.h"
 #include "i18n/language.h"
 #include "platform/app_paths.h"
@@ -114,15 +113,14 @@ bool ReportWriter::Write() {
     std::string error;
     bool ok = false;
     bool downloaded = false;
-    history::HistoryStore* store = recorder ? recorder->store() : nullptr;
-    if (!store) {
+    if (!recorder || !recorder->HasHistory()) {
         error = "no practice history is open";
     } else {
         // Answers just given are part of the report.
         recorder->WaitForPending();
         const history::Millis now = history::NowMillis();
         std::optional<report::ReportData> data = report::ReadReport(
-            store->db(), now, report::kDefaultDays, history::FluencySeconds(), &error);
+            *recorder, now, report::kDefaultDays, history::FluencySeconds(), &error);
         if (data) {
             data->playerName = PlayerName();
             const report::Document doc = report::BuildReport(*data, CurrentStrings());
