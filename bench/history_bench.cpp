@@ -25,6 +25,7 @@
 #include "platform/app_paths.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
+#include "platform/png_writer.h"
 #include "report/page_picture.h"
 #include "report/pdf_writer.h"
 #include "report/report_data.h"
@@ -321,7 +322,7 @@ void BM_ReportOfAMillion(benchmark::State& state) {
             std::vector<uint8_t> rgba;
             if (!report::DrawPagePicture(doc, 0, 1.25f, &w, &h, &rgba, &error))
                 state.SkipWithError(error.c_str());
-            pngBytes = report::EncodeCompressedPng(w, h, rgba).size();
+            pngBytes = platform::EncodePng(w, h, rgba).size();
         }
     }
     if (state.range(0) == 1)

@@ -11,12 +11,9 @@
 
 namespace numerate::report {
 
-// Page `index` on white at `pixelsPerPoint`, as 8-bit RGBA rows.
+// Page `index` on white at `pixelsPerPoint`, as 8-bit RGBA rows (platform::EncodePng makes a
+// PNG file of them).
 bool DrawPagePicture(const Document& doc, size_t index, float pixelsPerPoint, int* width,
                      int* height, std::vector<uint8_t>* rgba, std::string* error);
-
-// The picture as a PNG compressed with deflate (rows filtered by the one above, repeats
-// found by a hash of three bytes): a page of flat colours takes a tenth of its raw size.
-std::string EncodeCompressedPng(int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace numerate::report

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/players.h"
+#include "platform/png_writer.h"
 #include "platform/url_opener.h"
 #include "report/page_picture.h"
 #include "report/pdf_writer.h"
@@ -101,8 +102,7 @@ bool ReportWriter::OfferPicture(const report::Document& doc, const std::string& 
         width = w;
         height += h + (page > 0 ? 4 : 0);
     }
-    if (!report::OfferDownload(name, "image/png",
-                               report::EncodeCompressedPng(width, height, all))) {
+    if (!report::OfferDownload(name, "image/png", platform::EncodePng(width, height, all))) {
         *error = "the browser took no download";
         return false;
     }

@@ -28,6 +28,22 @@
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_wait.h"
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 namespace numerate::testing {
 namespace {
 
@@ -286,40 +302,17 @@ TEST_F(ReportPages, TheButtonSitsBetweenTheTitleAndTheTesterSpotAndTheKeyboardRe
     EXPECT_TRUE(backend.openedUrls.empty());
 }
 
-// Reads a PNG of 8-bit RGBA rows through Python's zlib into the picture (every row filter
-// undone), so the encoder is checked by a decoder of its own.
-std::optional<Picture> DecodePng(const std::string& png, const std::string& ppm) {
-    const std::string script =
-        "import sys, zlib, struct\n"
-        "d = open(sys.argv[1], 'rb').read()\n"
-        "assert d[:8] == b'\\x89PNG\\r\\n\\x1a\\n'\n"
-        "i, idat = 8, b''\n"
-        "while i < len(d):\n"
-        "    n, = struct.unpack('>I', d[i:i+4]); t = d[i+4:i+8]; body = d[i+8:i+8+n]\n"
-        "    assert zlib.crc32(t + body) == struct.unpack('>I', d[i+8+n:i+12+n])[0]\n"
-        "    if t == b'IHDR': w, h = struct.unpack('>II', body[:8])\n"
-        "    if t == b'IDAT': idat += body\n"
-        "    i += 12 + n\n"
-        "raw = zlib.decompress(idat); s = w * 4; prev = bytearray(s); out = bytearray()\n"
-        "for y in range(h):\n"
-        "    f = raw[y*(s+1)]; row = bytearray(raw[y*(s+1)+1:(y+1)*(s+1)])\n"
-        "    assert f in (0, 2)\n"
-        "    if f == 2: row = bytearray((a + b) & 255 for a, b in zip(row, prev))\n"
-        "    prev = row; out += bytes(row[k] for k in range(s) if k % 4 != 3)\n"
-        "open(sys.argv[2], 'wb').write(b'P6 %d %d 255\\n' % (w, h) + out)\n";
-    const std::string file = ppm + ".py";
-    std::ofstream(file) << script;
-    if (std::system(("python3 '" + file + "' '" + png + "' '" + ppm + "'").c_str()) != 0)
-        return std::nullopt;
-    std::ifstream in(ppm, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
+// Reads a PNG file into the picture with stb_image's decoder (every row filter undone), so
+// the encoder is checked by a decoder of its own.
+std::optional<Picture> DecodePng(const std::string& png) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    if (!data) return std::nullopt;
     Picture p;
-    in >> magic >> p.width >> p.height >> maxValue;
-    in.get();
-    p.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
-    in.read(reinterpret_cast<char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
-    if (!in || magic != "P6") return std::nullopt;
+    p.width = w;
+    p.height = h;
+    p.rgb.assign(data, data + static_cast<size_t>(w) * h * 3);
+    stbi_image_free(data);
     return p;
 }
 
@@ -366,7 +359,7 @@ TEST_F(BrowserReport, ThePagesComeAsOnePictureAmongTheDownloads) {
     EXPECT_LT(offered[0].bytes.size(), raw / 10);
     const std::string png = dataDir.File("report.png");
     { std::ofstream(png, std::ios::binary) << offered[0].bytes; }
-    const auto picture = DecodePng(png, dataDir.File("report.ppm"));
+    const auto picture = DecodePng(png);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, static_cast<int>(report::Document::kA4Width * kScale + 0.5f));
     EXPECT_EQ(picture->height,
