@@ -37,7 +37,6 @@ constexpr float kRowGap = 24;
 constexpr float kListTop = theme::kTopBarHeight + theme::kGap;
 constexpr float kWidth = 1080 - 2 * theme::kMargin;
 constexpr float kLookSize = 110;
-constexpr float kUnlockWidth = 160;  // the tester's unlock spot in the top bar's right corner
 
 // The animals of the badges, one per look, and their colours.
 constexpr const char* kAnimals[platform::kPlayerLooks] = {
@@ -87,7 +86,8 @@ public:
 
     std::vector<Row> rows;
     platform::Button* add = nullptr;
-    platform::Button* menuButton = nullptr;  // the main menu's corner
+    platform::Button* menuButton = nullptr;        // beside the main menu's reduced-motion switch
+    platform::RectTransform* motionRow = nullptr;  // that switch: narrower while the button shows
     platform::FontAsset* namesFont = nullptr;
     platform::TextLabel* nameTag = nullptr;  // the top bar's corner
 
@@ -130,6 +130,12 @@ public:
     void RefreshBadge() {
         if (!menuButton) return;
         menuButton->gameObject().SetActive(active());
+        if (motionRow && active() && !narrowed_) {
+            narrowed_ = true;
+            const float room = theme::kTouchHeight + theme::kGap;
+            motionRow->sizeDelta.x -= room;
+            motionRow->anchoredPosition.x -= room / 2;
+        }
         const std::vector<Player> players = List();
         const auto me = std::find_if(players.begin(), players.end(),
                                      [&](const Player& p) { return p.id == currentId; });
@@ -295,6 +301,7 @@ private:
 
     std::vector<Player> players_;
     std::string tag_;
+    bool narrowed_ = false;
 };
 
 // On a panel: the controller refreshes when it shows.
@@ -512,23 +519,27 @@ void WirePlayers(SceneRefs& refs) {
     Scene& s = *refs.scene;
     c->game = refs.gameController;
     BuildRemoveQuestion(refs, *c);
-    // In the main menu's top bar, left of the corner that unlocks tester mode: small, a full
-    // touch target.
-    if (GameObject* menu = refs.panel(View::MenuMain)) {
-        ui::MenuController* menus = refs.menuController;
-        c->menuButton =
-            &MakeButton(s, menu,
-                        {.name = "Player",
-                         .caption = core::kGlyphUser,
-                         .box = {.anchor = {1, 1},
-                                 .position = {-kUnlockWidth - 20 - theme::kTouchHeight / 2,
-                                              -theme::kTopBarHeight / 2},
-                                 .size = {theme::kTouchHeight, theme::kTouchHeight}},
-                         .face = theme::kSurface,
-                         .fontSize = 64,
-                         .captionPadding = {4, 4, 4, 4},
-                         .onClick = [menus] { menus->OpenView(View::Players, false); }});
-    }
+    // At the right of the main menu's reduced-motion switch, which gives it room: small, a
+    // full touch target, and last but the footer in the keyboard's order, so that the keys
+    // that lead from the top of the menu to its drills lead there as before.
+    if (GameObject* menu = refs.panel(View::MenuMain))
+        if (GameObject* motion = menu->FindChild("ReducedMotion")) {
+            ui::MenuController* menus = refs.menuController;
+            platform::RectTransform& row = motion->rect();
+            const float y = row.anchoredPosition.y;
+            c->menuButton =
+                &MakeButton(s, menu,
+                            {.name = "Player",
+                             .caption = core::kGlyphUser,
+                             .box = {.anchor = kTop,
+                                     .position = {kWidth / 2 - theme::kTouchHeight / 2, y},
+                                     .size = {theme::kTouchHeight, theme::kTouchHeight}},
+                             .face = theme::kSurface,
+                             .fontSize = 64,
+                             .captionPadding = {4, 4, 4, 4},
+                             .onClick = [menus] { menus->OpenView(View::Players, false); }});
+            c->motionRow = &row;
+        }
     // The name of the player under the view's title, at the top bar's lower edge, clear of
     // the buttons at its sides.
     if (refs.chrome) {

@@ -3,6 +3,7 @@
 // while that one plays; names are typed on the keyboard; removing a player asks first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -263,14 +264,35 @@ TEST_F(PlayersScene, TheKeyboardAloneChoosesAndSwitchesPlayers) {
     EXPECT_EQ(view(), View::MenuMain);
 }
 
-TEST_F(PlayersScene, ThePlayerButtonSitsInTheTopBarClearOfTheExitAndTheTesterSpot) {
+TEST_F(PlayersScene, ThePlayerButtonSitsBesideTheMotionSwitchAndComesLastButTheFooter) {
     Home();
-    ExpectApart({"Canvas/Views/MenuMain/Exit", "Canvas/Views/MenuMain/Player",
-                 "Canvas/Overlays/DebugUnlock"},
-                "Canvas/Chrome/TopBar");
+    ExpectApart({"Canvas/Views/MenuMain/Progress", "Canvas/Views/MenuMain/ReducedMotion",
+                 "Canvas/Views/MenuMain/Player", "Canvas/Chrome/Footer/Sound"},
+                "Canvas");
     auto& button = Get<platform::Button>("Canvas/Views/MenuMain/Player");
     EXPECT_TRUE(engine->canvas().TakesPress(scene(), button));
     EXPECT_GE(R("Canvas/Views/MenuMain/Player").h, 140.0f);
+    // The keys from the top of the menu to its drills are those of a game without players.
+    const auto order = engine->canvas().focus().Order(engine->canvas(), scene());
+    std::vector<std::string> names;
+    for (auto* control : order) names.push_back(control->gameObject().name());
+    const auto at = [&](const std::string& n) {
+        return std::find(names.begin(), names.end(), n) - names.begin();
+    };
+    EXPECT_EQ(at("Exit"), 0);
+    EXPECT_EQ(at("TimedGame"), 1);
+    EXPECT_EQ(at("Player"), at("ReducedMotion") + 1);
+    EXPECT_EQ(at("Sound"), at("Player") + 1);
+    // The narrower switch still holds its caption in every language.
+    auto& caption = *Object("Canvas/Views/MenuMain/ReducedMotion")
+                         .GetComponentInChildren<platform::LabelBase>();
+    for (const i18n::LanguageUnit& unit : i18n::Language::instance->LanguageUnits) {
+        i18n::Language::instance->SetLanguage(unit.language);
+        Frames(1);
+        caption.ForceMeshUpdate();
+        for (const auto& line : caption.textInfo().lineInfo)
+            EXPECT_LE(line.width, caption.rect().LocalRect().w + 0.5f) << unit.name;
+    }
 }
 
 TEST_F(PlayersScene, ThePlayersViewsLabelsFitInEveryLanguage) {
