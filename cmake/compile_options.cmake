@@ -1,7 +1,6 @@
 # Warning and sanitizer flags shared by every target of the project.
 add_library(numerate_options INTERFACE)
 target_compile_options(numerate_options INTERFACE -Wall -Wextra -Wshadow)
-target_include_directories(numerate_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(NUMERATE_WARNINGS_AS_ERRORS)
     target_compile_options(numerate_options INTERFACE -Werror)
 endif()
