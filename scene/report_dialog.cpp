@@ -48,12 +48,21 @@ std::string PlayerName() {
     return "";
 }
 
-// A file path as a file:// address, every byte outside the unreserved ones escaped.
+}  // namespace
+
+// A file path as a file:// address, every byte outside the unreserved ones escaped. A Windows
+// path ("C:\Users\...") has its separators turned and its drive kept: file:///C:/Users/...
 std::string FileUrl(const std::string& path) {
     std::string url = "file://";
-    for (unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (drive) url += '/';
+    for (size_t i = 0; i < path.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        if (c == '\\' && drive) {
+            url += '/';
+        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                   c == '/' || c == '-' || c == '_' || c == '.' || c == '~' || (drive && i == 1)) {
             url += static_cast<char>(c);
         } else {
             char hex[4];
@@ -63,6 +72,8 @@ std::string FileUrl(const std::string& path) {
     }
     return url;
 }
+
+namespace {
 
 // On the panel: hides the dialog when the panel is hidden.
 class CloseReportWithPanel : public platform::Component {
@@ -85,10 +96,8 @@ std::string ReportWriter::FileName(int64_t localDay, const char* extension) {
     return name;
 }
 
-// Without a PDF writer (the browser): the pages one under the other in one picture, handed
-// to the browser as a download.
-bool ReportWriter::OfferPicture(const report::Document& doc, const std::string& name,
-                                std::string* error) {
+// Without a PDF writer (the browser, Windows): the pages one under the other in one picture.
+bool ReportWriter::PagesPicture(const report::Document& doc, std::string* png, std::string* error) {
     constexpr float kPixelsPerPoint = 1.25f;
     int width = 0, height = 0;
     std::vector<uint8_t> all;
@@ -102,10 +111,7 @@ bool ReportWriter::OfferPicture(const report::Document& doc, const std::string& 
         width = w;
         height += h + (page > 0 ? 4 : 0);
     }
-    if (!report::OfferDownload(name, "image/png", platform::EncodePng(width, height, all))) {
-        *error = "the browser took no download";
-        return false;
-    }
+    *png = platform::EncodePng(width, height, all);
     return true;
 }
 
@@ -124,17 +130,27 @@ bool ReportWriter::Write() {
         if (data) {
             data->playerName = PlayerName();
             const report::Document doc = report::BuildReport(*data, CurrentStrings());
-            // Where the page offers downloads (the browser), a picture of the pages; else
-            // the PDF.
+            // Where the page offers downloads (the browser), a picture of the pages; else the
+            // PDF where this build writes one; else (Windows) that picture as a file.
+            const std::string folder = platform::PlayerDataPath() + "/Reports";
+            std::string png;
             if (report::CanOfferDownload()) {
                 downloaded = true;
                 path_ = FileName(history::LocalDay(now), "png");
-                ok = OfferPicture(doc, path_, &error);
-            } else {
-                const std::string folder = platform::PlayerDataPath() + "/Reports";
+                ok = PagesPicture(doc, &png, &error);
+                if (ok && !report::OfferDownload(path_, "image/png", png)) {
+                    error = "the browser took no download";
+                    ok = false;
+                }
+            } else if (report::CanWritePdf()) {
                 path_ = folder + "/" + FileName(history::LocalDay(now), "pdf");
                 ok = platform::CreateDirectories(folder, &error) &&
                      report::WritePdf(doc, path_, &error);
+            } else {
+                path_ = folder + "/" + FileName(history::LocalDay(now), "png");
+                ok = PagesPicture(doc, &png, &error) &&
+                     platform::CreateDirectories(folder, &error) &&
+                     platform::WriteFileAtomic(path_, png, &error);
             }
         }
     }
@@ -168,22 +184,18 @@ void BuildReportButton(SceneRefs& refs, GameObject& panel) {
 
     // In the top bar, between the view's title and the top-right corner, which the tester
     // unlock takes (160 wide).
-    platform::Button& button =
-        MakeButton(s, &panel,
-                   {.name = "Report",
-                    .caption = "Report",
-                    .key = "report_button",
-                    .box = {.anchor = kTop,
-                            .position = {540 - 170 - 70, -theme::kTopBarHeight / 2},
-                            .size = {140, theme::kTouchHeight}},
-                    .face = theme::kSurface,
-                    .fontSize = theme::kCaptionSize,
-                    .captionPadding = {8, 8, 8, 8},
-                    .fitMin = 20,
-                    .onClick = [self] { self->Write(); }});
-    // A build without a PDF writer shows it where the page can be downloaded (the browser);
-    // on Windows there is none.
-    button.gameObject().SetActive(report::CanWritePdf() || report::CanOfferDownload());
+    MakeButton(s, &panel,
+               {.name = "Report",
+                .caption = "Report",
+                .key = "report_button",
+                .box = {.anchor = kTop,
+                        .position = {540 - 170 - 70, -theme::kTopBarHeight / 2},
+                        .size = {140, theme::kTouchHeight}},
+                .face = theme::kSurface,
+                .fontSize = theme::kCaptionSize,
+                .captionPadding = {8, 8, 8, 8},
+                .fitMin = 20,
+                .onClick = [self] { self->Write(); }});
 
     GameObject& dialog = s.CreateObject("ReportDialog", refs.overlays);
     dialog.rect().Stretch();

@@ -1,8 +1,8 @@
 // The Progress view's Report button: it writes the printable report of the player's history
 // (report/report_layout.h, the same pages as numerate-history report) and says in a dialog
-// where it went, with a button that opens it. On the desktop the report is a PDF in the data
-// directory's Reports folder; in the browser, a picture of its first page, offered as a
-// download.
+// where it went, with a button that opens it. On the Linux desktop the report is a PDF in the
+// player's Reports folder; on Windows, which has no PDF writer, a PNG picture of its pages
+// there; in the browser, that picture offered as a download.
 #pragma once
 
 #include <string>
@@ -23,6 +23,9 @@ namespace numerate::scene {
 
 struct SceneRefs;
 
+// The file:// address the desktop opens a written report by (a Windows path keeps its drive).
+std::string FileUrl(const std::string& path);
+
 class ReportWriter : public platform::Component {
 public:
     // Scene fields.
@@ -40,7 +43,7 @@ public:
     static std::string FileName(int64_t localDay, const char* extension);
 
 private:
-    bool OfferPicture(const report::Document& doc, const std::string& name, std::string* error);
+    bool PagesPicture(const report::Document& doc, std::string* png, std::string* error);
     std::string path_;
 };
 
