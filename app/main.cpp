@@ -15,6 +15,7 @@
 #include "platform/url_opener.h"
 #include "platform/version.h"
 #include "scene/main_scene.h"
+#include "services/sound_bank.h"
 #ifdef _WIN32
 #include "platform/win/console.h"
 #endif
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "numerate: unknown option '%s' (try --help)\n", arg.c_str());
         return 2;
     }
+
+    // The sound effects are made while the window opens (the scene takes them when it is built).
+    services::SoundBank::PrepareAhead();
 
     std::string error;
     // One game at a time on a data directory: two would each save over the other's games.

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace numerate::services {
@@ -189,11 +193,39 @@ SoundBank Build() {
     return b;
 }
 
+std::mutex g_aheadMutex;
+std::optional<std::future<SoundBank>> g_ahead;
+bool g_taken = false;
+
+SoundBank TakeAheadOrBuild() {
+    std::optional<std::future<SoundBank>> ahead;
+    {
+        std::lock_guard<std::mutex> lock(g_aheadMutex);
+        g_taken = true;
+        ahead.swap(g_ahead);
+    }
+    return ahead ? ahead->get() : Build();
+}
+
 }  // namespace
 
 const SoundBank& SoundBank::Get() {
-    static const SoundBank bank = Build();
+    static const SoundBank bank = TakeAheadOrBuild();
     return bank;
+}
+
+void SoundBank::PrepareAhead() {
+    std::lock_guard<std::mutex> lock(g_aheadMutex);
+    if (g_taken || g_ahead) return;
+    try {
+        g_ahead = std::async(std::launch::async, Build);
+    } catch (const std::system_error&) {
+        // No thread to be had: Get makes them itself.
+    }
+}
+
+SoundBank SoundBank::Make() {
+    return Build();
 }
 
 }  // namespace numerate::services

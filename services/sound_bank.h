@@ -20,8 +20,14 @@ struct SoundBank {
     ClipPtr gameover;   // "gameover": three falling notes, the last one sliding down
     ClipPtr tick;       // "tick": a short wood-block tick of the learn drill's time limit
 
-    // The clips, made on first use.
+    // The clips, made on first use (or taken from PrepareAhead's thread, waiting for it).
     static const SoundBank& Get();
+    // Starts making the clips on a thread of their own, so that a program can make them while
+    // it waits for its window (about 5 ms here, 20 ms with the Windows C library's sine).
+    // Does nothing once they are made or being made.
+    static void PrepareAhead();
+    // A new bank, made here and now (what Get hands out is one of these).
+    static SoundBank Make();
 };
 
 constexpr int kSoundSampleRate = 22050;

@@ -64,3 +64,27 @@ TEST(SoundBank, WrongIsLowAndCorrectIsBright) {
     EXPECT_LT(crossingsPerSecond(*b.wrong), 1500.0f);
     EXPECT_GT(crossingsPerSecond(*b.correct), 3 * crossingsPerSecond(*b.wrong));
 }
+
+// The bank a program starts making on a thread while its window opens is the one made in
+// place, sample for sample, and asking for it again (or preparing again) changes nothing.
+TEST(SoundBank, MadeAheadOnAThreadIsTheBankMadeInPlace) {
+    SoundBank::PrepareAhead();
+    SoundBank::PrepareAhead();
+    const SoundBank& ahead = SoundBank::Get();
+    SoundBank::PrepareAhead();
+    EXPECT_EQ(&ahead, &SoundBank::Get());
+    const SoundBank here = SoundBank::Make();
+    const std::pair<numerate::services::ClipPtr, numerate::services::ClipPtr> pairs[] = {
+        {ahead.button, here.button},       {ahead.correct, here.correct},
+        {ahead.wrong, here.wrong},         {ahead.levelUp, here.levelUp},
+        {ahead.bestScore, here.bestScore}, {ahead.gameover, here.gameover},
+        {ahead.tick, here.tick},
+    };
+    for (const auto& [a, h] : pairs) {
+        ASSERT_TRUE(a && h);
+        SCOPED_TRACE(h->name);
+        EXPECT_EQ(a->name, h->name);
+        EXPECT_EQ(a->sampleRate, h->sampleRate);
+        EXPECT_EQ(a->samples, h->samples);
+    }
+}
