@@ -29,6 +29,7 @@ public:
     static std::string DriverOrder(const std::string& cardsFile = "/proc/asound/cards");
     void Play(const AudioClip& clip, float volume);
     void SetVolume(float volume);
+    float volume() const { return volume_; }  // the listener's, as last set
     // Clips resampled and kept for playing again.
     size_t preparedCount() const { return prepared_.size(); }
     // The samples a clip plays with (resampled, shared by its voices).

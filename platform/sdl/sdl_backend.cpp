@@ -128,6 +128,7 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
     if (!options.iconSvg.empty()) SetIcon(options.iconSvg);
     if (g_raiseEvent.load() == 0) g_raiseEvent = SDL_RegisterEvents(1);
     software_ = options.software;
+    audioLater_ = options.audioLater;
     pace_ = options.pace;
     if (software_) present_ = X11Present::Create(window_);
     fixedFrameTime_ = options.fixedFrameTime;
@@ -141,7 +142,6 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
-    if (!options.audioLater) OpenAudio();
     return true;
 }
 
@@ -263,6 +263,7 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& e, InputState& input) {
 // Every event queued by now, also those behind the marker SDL's polling leaves in the queue
 // after a wait (SDL_PollEvent stops at it, which held them back a frame).
 void SdlBackend::BeginFrame(InputState& input) {
+    if (framesBegun_ < 2 && ++framesBegun_ == 2 && !audioLater_) OpenAudio();
     manualNow_ += fixedFrameTime_;
     for (const SDL_Event& e : woken_) HandleEvent(e, input);
     woken_.clear();
@@ -689,6 +690,7 @@ bool SdlBackend::CapturePng(const std::string& path, std::string* error) {
 }
 
 void SdlBackend::PlayClip(const AudioClip& clip, float volume) {
+    if (!audioLater_) OpenAudio();
     if (audio_) audio_->Play(clip, volume);
 }
 

@@ -39,9 +39,9 @@ struct SdlOptions {
     std::string title = "Numerate";
     // The window's icon as SVG text (the task switcher shows it); empty: the desktop's default.
     std::string_view iconSvg = {};
-    // The sound device is opened by OpenAudio() instead of at the start (a browser page opens
-    // it after its first frame, which it would otherwise wait for; the browser holds the sound
-    // until the player's first touch or key anyway). Until then sounds are dropped.
+    // The sound device is opened by OpenAudio() only, not when the second frame begins or at
+    // the first clip (a browser page opens it after its first frame; the browser holds the
+    // sound until the player's first touch or key anyway). Until then sounds are dropped.
     bool audioLater = false;
 };
 
@@ -68,10 +68,14 @@ public:
     // The frame rate while the window has no focus or cannot be seen (a drill pauses then;
     // what still moves is the menus' decoration, and any event wakes the loop at once).
     static constexpr int kBackgroundFrameRate = 5;
+    // The sound device is opened when the second frame begins, or at the first clip played
+    // before that: its opening (tens of milliseconds on some systems) does not hold back the
+    // first frame, and a program that draws one frame and leaves never opens it.
     void PlayClip(const AudioClip& clip, float volume) override;
     void SetListenerVolume(float volume) override;
     // Opens the sound device if it is not open (see SdlOptions::audioLater).
     void OpenAudio();
+    const SdlAudio* audio() const { return audio_.get(); }  // null until opened
     // Draws once, out of sight, each way a frame draws (see the definition); for a page
     // that has to wait for something before its first frame.
     void WarmUp();
@@ -163,8 +167,10 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<X11Present> present_;  // software path on X11: the frame's way out
     SdlFontMetrics fonts_{&faces_};
-    std::unique_ptr<SdlAudio> audio_;  // opened once the window is up, or by OpenAudio()
+    std::unique_ptr<SdlAudio> audio_;  // opened after the first frame (see PlayClip)
     float listenerVolume_ = 1;         // the volume asked for, kept for a device opened later
+    bool audioLater_ = false;          // opened by OpenAudio() only
+    int framesBegun_ = 0;
     int pixelW_ = 0, pixelH_ = 0, pointW_ = 1, pointH_ = 1;
     bool quit_ = false;
     bool dirty_ = true;

@@ -387,3 +387,37 @@ TEST_F(SdlBackendTest, ARaiseRequestFromAnotherThreadRaisesTheWindowAtTheNextFra
     engine->Step();
     EXPECT_EQ(backend->raises(), 1);
 }
+
+// The sound device opens when the second frame begins, or at a clip played before that, and
+// the listener's volume set before it opened is the one it plays with: the first frame never
+// waits for the device, and drawing one frame (--screenshot) never opens it.
+TEST(SdlBackendAudio, TheDeviceOpensAfterTheFirstFrameWithTheVolumeSetBefore) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const AudioClip clip{"tick", 22050, std::vector<float>(220, 0.5f)};
+    struct Case {
+        const char* what;
+        int framesBefore;
+        bool playBefore;
+    };
+    for (const Case& c : {Case{"one frame", 1, false}, Case{"two frames", 2, false},
+                          Case{"a clip before the first frame", 0, true},
+                          Case{"a clip after the first frame", 1, true}}) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        auto backend = sdl::SdlBackend::Create({540, 960, true, true, false}, &error);
+        ASSERT_TRUE(backend) << error;
+        Engine engine(*backend);
+        engine.AddScene("Main", [](Scene& s) { s.CreateObject("empty"); });
+        engine.LoadScene(0);
+        backend->SetListenerVolume(0.25f);
+        EXPECT_EQ(backend->audio(), nullptr) << "opened with the window";
+        for (int i = 0; i < c.framesBefore; ++i) engine.Step();
+        if (c.playBefore) backend->PlayClip(clip, 1);
+        const bool open = c.playBefore || c.framesBefore >= 2;
+        ASSERT_EQ(backend->audio() != nullptr, open);
+        if (open) {
+            EXPECT_EQ(backend->audio()->volume(), 0.25f);
+        }
+    }
+}
