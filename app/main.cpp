@@ -23,9 +23,18 @@
 using namespace numerate;
 
 namespace {
+// To stdout, or with `toStderr` to stderr; on Windows, to the console the program was started
+// from when those lead nowhere.
+void Say(const std::string& text, bool toStderr = false) {
+#ifdef _WIN32
+    platform::win::WriteOut(text, toStderr);
+#else
+    std::fputs(text.c_str(), toStderr ? stderr : stdout);
+#endif
+}
+
 void PrintHelp() {
-    std::printf(
-        "Usage: numerate [--help] [--version] [--screenshot FILE]\n"
+    Say("Usage: numerate [--help] [--version] [--screenshot FILE]\n"
         "\n"
         "Numerate, a mental-arithmetic trainer: timed games and learn drills of the four\n"
         "operations, a multiplication table, statistics and school marks.\n"
@@ -70,18 +79,18 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version" || arg == "-V") {
-            std::printf("numerate %s\n", std::string(platform::ProjectVersion()).c_str());
+            Say("numerate " + std::string(platform::ProjectVersion()) + "\n");
             return 0;
         }
         if (arg == "--screenshot") {
             if (i + 1 == args.size() || args[i + 1].empty()) {
-                std::fprintf(stderr, "numerate: --screenshot needs a file name (try --help)\n");
+                Say("numerate: --screenshot needs a file name (try --help)\n", true);
                 return 2;
             }
             screenshot = args[++i];
             continue;
         }
-        std::fprintf(stderr, "numerate: unknown option '%s' (try --help)\n", arg.c_str());
+        Say("numerate: unknown option '" + arg + "' (try --help)\n", true);
         return 2;
     }
 
@@ -95,14 +104,12 @@ int main(int argc, char** argv) {
     if (lock.outcome() == platform::InstanceLock::Outcome::HeldElsewhere) {
         // A start from the menu while the game runs: its window comes to the front instead.
         if (platform::InstanceLock::AskHolderToRaise(dataDirectory)) {
-            std::fprintf(stderr,
-                         "numerate: Numerate is already running (data directory %s); its window "
-                         "was raised\n",
-                         dataDirectory.c_str());
+            Say("numerate: Numerate is already running (data directory " + dataDirectory +
+                    "); its window was raised\n",
+                true);
             return 0;
         }
-        std::fprintf(stderr, "numerate: Numerate is already running (data directory %s)\n",
-                     dataDirectory.c_str());
+        Say("numerate: Numerate is already running (data directory " + dataDirectory + ")\n", true);
         return 1;
     }
     if (lock.outcome() == platform::InstanceLock::Outcome::Unavailable) {
@@ -121,9 +128,9 @@ int main(int argc, char** argv) {
     options.iconSvg = app::kWindowIconSvg;
     auto backend = platform::sdl::SdlBackend::Create(options, &error);
     if (!backend) {
-        std::fprintf(stderr,
-                     "numerate: cannot open a window (%s); it needs a graphical desktop session.\n",
-                     error.c_str());
+        Say("numerate: cannot open a window (" + error +
+                "); it needs a graphical desktop session.\n",
+            true);
         return 1;
     }
     if (lock.outcome() == platform::InstanceLock::Outcome::Held && screenshot.empty()) {
@@ -137,8 +144,7 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) {
         engine.Step();
         if (!backend->CapturePng(screenshot, &error)) {
-            std::fprintf(stderr, "numerate: cannot write %s (%s)\n", screenshot.c_str(),
-                         error.c_str());
+            Say("numerate: cannot write " + screenshot + " (" + error + ")\n", true);
             return 1;
         }
         return 0;

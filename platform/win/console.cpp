@@ -16,16 +16,38 @@ bool LeadsSomewhere(DWORD which) {
     return h != nullptr && h != INVALID_HANDLE_VALUE && ::GetFileType(h) != FILE_TYPE_UNKNOWN;
 }
 
+bool g_outToStream = true, g_errToStream = true;
+HANDLE g_console = INVALID_HANDLE_VALUE;
+
 }  // namespace
 
 void AttachParentConsole() {
-    const bool out = LeadsSomewhere(STD_OUTPUT_HANDLE);
-    const bool err = LeadsSomewhere(STD_ERROR_HANDLE);
-    if (out && err) return;
-    if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    ::SetConsoleOutputCP(CP_UTF8);
-    if (!out) std::freopen("CONOUT$", "w", stdout);
-    if (!err) std::freopen("CONOUT$", "w", stderr);
+    g_outToStream = LeadsSomewhere(STD_OUTPUT_HANDLE);
+    g_errToStream = LeadsSomewhere(STD_ERROR_HANDLE);
+    if (g_outToStream && g_errToStream) return;
+    // A process that has a console already (one its starter handed on without handles to it)
+    // is refused with ERROR_ACCESS_DENIED: it writes there all the same.
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS) && ::GetLastError() != ERROR_ACCESS_DENIED) return;
+    g_console =
+        ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+void WriteOut(std::string_view utf8, bool toStderr) {
+    if (toStderr ? g_errToStream : g_outToStream) {
+        std::FILE* stream = toStderr ? stderr : stdout;
+        std::fwrite(utf8.data(), 1, utf8.size(), stream);
+        std::fflush(stream);
+        return;
+    }
+    if (g_console == INVALID_HANDLE_VALUE) return;
+    std::wstring text;
+    for (const wchar_t c : Wide(std::string(utf8))) {
+        if (c == L'\n') text += L'\r';
+        text += c;
+    }
+    DWORD written = 0;
+    ::WriteConsoleW(g_console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 std::vector<std::string> Utf8Arguments() {
