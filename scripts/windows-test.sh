@@ -70,6 +70,9 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     say "making the Wine prefix"
     "$wine" wineboot -i >/dev/null 2>&1 || true
 fi
+# Wine's windows are handed to a window manager, which this X server has not: Wine waits 2 s
+# for one at the end of every window (bench/wine_first_frame.sh measures it). Left to none,
+# they would carry Wine's own frame, unlike the Linux program's.
 
 # --- the unit tests under Wine --------------------------------------------------------------
 ctest --test-dir build/windows -L windows -j 4 --output-on-failure || failures=$((failures + 1))
@@ -103,6 +106,21 @@ t0=$(ms)
 check "--version prints the version" bash -c "[[ \"\$('$wine' '$exe' --version | tr -d '\\r')\" == 'numerate $version' ]]"
 echo "--version under Wine (Wine's own start): $(($(ms) - t0)) ms" >> "$figures"
 check "--help prints the usage" bash -c "'$wine' '$exe' --help | grep -q '^Usage: numerate'"
+# Typed in a console: started with no standard handles, as a console's shell starts a windowed
+# program, --version and --help write into that console (a pseudo-terminal here, which Wine
+# makes the console of the programs it starts; its cursor moves are taken out).
+starter="$root/build/windows/tests/windows/numerate_start_windowed.exe"
+in_console() {
+    script -qfec "$(printf '%q ' "$wine" "$starter" "$exe" "$@")" /dev/null |
+        sed -e 's/\x1b\[1C/ /g' -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\r//g'
+}
+console_version="$(in_console --version || true)"
+console_help="$(in_console --help || true)"
+check "--version prints in the console it was typed in" grep -q "^numerate $version\$" <<< "$console_version"
+check "--help prints in the console it was typed in" grep -q '^Usage: numerate' <<< "$console_help"
+# Sharp at any display scale: the manifest says so (Wine cannot show a display scale's effect).
+check "the program's manifest asks for per-monitor DPI awareness" \
+    grep -a -q '<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>' "$exe"
 
 # The data folder: Cyrillic, an accent, a space and an emoji in its name.
 data_home="$work/run/данные é 🙂"
