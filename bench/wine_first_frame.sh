@@ -11,17 +11,20 @@
 # take turns, RUNS rounds, and the medians are printed with the load average.
 #
 # Wine runs with a warm server (-p) and, unless DESKTOP=cold, a program that holds the desktop
-# (as on Windows, where the desktop always runs; without one Wine starts its desktop process
-# at every run and stops it a second after the last window). A last pass runs the floor and
-# the game again with Wine's X11 driver leaving the windows to no window manager ("Managed"
-# "N"): on an X server without a window manager, as here, Wine waits 2 s for one at every
-# window's end, which is the delay at the end of every run above.
+# (as on Windows, where the desktop always runs). Without one, a run that starts more than
+# about a second after the last window closed starts Wine's desktop process too (100 to 150 ms
+# more); back-to-back runs keep it running either way. A last pass runs the floor and the game
+# again with Wine's X11 driver leaving its windows to no window manager ("Managed" "N"): on an
+# X server without one, as here, Wine waits 2 s for one at every window's end, which is the
+# delay at the end of every run of the first pass. (Left to none, the windows carry a frame
+# drawn by Wine.)
 #
 #   bench/wine_first_frame.sh            11 rounds
 #   RUNS=21 DESKTOP=cold bench/wine_first_frame.sh
 #   BEFORE=DIR/bin/numerate.exe bench/wine_first_frame.sh   another build of the Windows
 #                                        version (a copy of its folder) in the same rounds
-# Needs the Windows build (scripts/windows-build.sh; run here if missing) and Xvfb.
+# Needs the Windows build laid out (scripts/windows-build.sh --no-pack, run here only when it
+# is missing: run it after a change) and Xvfb.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
