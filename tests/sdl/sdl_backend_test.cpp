@@ -390,7 +390,8 @@ TEST_F(SdlBackendTest, ARaiseRequestFromAnotherThreadRaisesTheWindowAtTheNextFra
 
 // The sound device opens when the second frame begins, or at a clip played before that, and
 // the listener's volume set before it opened is the one it plays with: the first frame never
-// waits for the device, and drawing one frame (--screenshot) never opens it.
+// waits for the device, and drawing one frame (--screenshot) never opens it. A page that opens
+// it itself (audioLater) has it opened by nothing else.
 TEST(SdlBackendAudio, TheDeviceOpensAfterTheFirstFrameWithTheVolumeSetBefore) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -399,13 +400,17 @@ TEST(SdlBackendAudio, TheDeviceOpensAfterTheFirstFrameWithTheVolumeSetBefore) {
         const char* what;
         int framesBefore;
         bool playBefore;
+        bool later = false;
     };
     for (const Case& c : {Case{"one frame", 1, false}, Case{"two frames", 2, false},
                           Case{"a clip before the first frame", 0, true},
-                          Case{"a clip after the first frame", 1, true}}) {
+                          Case{"a clip after the first frame", 1, true},
+                          Case{"opened by the page only", 3, true, true}}) {
         SCOPED_TRACE(c.what);
         std::string error;
-        auto backend = sdl::SdlBackend::Create({540, 960, true, true, false}, &error);
+        sdl::SdlOptions options{540, 960, true, true, false};
+        options.audioLater = c.later;
+        auto backend = sdl::SdlBackend::Create(options, &error);
         ASSERT_TRUE(backend) << error;
         Engine engine(*backend);
         engine.AddScene("Main", [](Scene& s) { s.CreateObject("empty"); });
@@ -414,9 +419,11 @@ TEST(SdlBackendAudio, TheDeviceOpensAfterTheFirstFrameWithTheVolumeSetBefore) {
         EXPECT_EQ(backend->audio(), nullptr) << "opened with the window";
         for (int i = 0; i < c.framesBefore; ++i) engine.Step();
         if (c.playBefore) backend->PlayClip(clip, 1);
-        const bool open = c.playBefore || c.framesBefore >= 2;
+        const bool open = !c.later && (c.playBefore || c.framesBefore >= 2);
         ASSERT_EQ(backend->audio() != nullptr, open);
-        if (open) {
+        if (c.later) backend->OpenAudio();
+        if (open || c.later) {
+            ASSERT_NE(backend->audio(), nullptr);
             EXPECT_EQ(backend->audio()->volume(), 0.25f);
         }
     }
