@@ -182,9 +182,7 @@ if [[ -n "$window" ]]; then
     check "the main menu under Wine is the Linux program's" \
         python3 "$root/tests/windows/compare_png.py" "$work/run/menu.png" "$work/run/linux-menu.png" 1 \
         0-100,250-740,860-960
-    xdotool key Tab  # the quit button, then the player button, then "Timed game"
-    sleep 0.2
-    xdotool key Down
+    xdotool key Tab  # the quit button, then "Timed game"
     sleep 0.2
     xdotool key Down
     sleep 0.2
