@@ -6,8 +6,10 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +63,13 @@ EM_JS(int, numerate_offer_download,
           }
       });
 
+// The name field of the player edit while it takes text (active 0: no field takes text), in
+// canvas units, y up: the page lays its hidden text box over it, which a tap on the field
+// focuses, so that a phone opens its on-screen keyboard.
+EM_JS(void, numerate_text_field, (int active, float x, float y, float w, float h), {
+    if (Module.numerateTextField) Module.numerateTextField(active, x, y, w, h);
+});
+
 struct Page {
     std::unique_ptr<platform::sdl::SdlBackend> backend;
     std::unique_ptr<platform::Engine> engine;
@@ -70,8 +79,11 @@ struct Page {
     std::string probe;        // the last answer of a probe, alive until the next one
     std::string languageTag;  // the page's <html lang> as last set
     core::View lastView = core::View::MenuMain;
+    std::optional<platform::Rect> textField;  // as last told to the page
 };
 Page* page = nullptr;
+
+void FollowTextField();
 
 // The language tag of the page for a language unit's short name.
 std::string PageLanguageTag(const std::string& unit) {
@@ -130,6 +142,7 @@ void Frame() {
     page->engine->Step();
     web::WriteBackWhenChanged(page->dataFolder);
     FollowTheGame();
+    FollowTextField();
     if (page->firstFrame && page->backend->framesDrawn() > 0) {
         page->firstFrame = false;
         web::SignalFirstFrame();
@@ -138,6 +151,31 @@ void Frame() {
         // the practice history (the browser starts the sound with the first touch or key).
         page->backend->OpenAudio();
     }
+}
+
+platform::GameObject* Find(const std::string& path);
+
+// The page's text box follows the name field: over it while the player edit takes a name,
+// and let go (the on-screen keyboard closes) when another view shows or the removal's
+// question covers it.
+void FollowTextField() {
+    std::optional<platform::Rect> field;
+    auto* menus = ui::MenuController::Instance();
+    if (menus && menus->currentView == core::View::PlayerEdit && !menus->inTransit) {
+        platform::GameObject* dialog = Find("Canvas/Overlays/RemovePlayerDialog");
+        platform::GameObject* name = Find("Canvas/Views/PlayerEdit/Name");
+        if (name && name->activeInHierarchy() && !(dialog && dialog->activeInHierarchy()))
+            field = name->rect().CanvasRect();
+    }
+    const auto same = [](const platform::Rect& a, const platform::Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    if (field.has_value() == page->textField.has_value() &&
+        (!field || same(*field, *page->textField)))
+        return;
+    page->textField = field;
+    const platform::Rect r = field.value_or(platform::Rect{});
+    numerate_text_field(field ? 1 : 0, r.x, r.y, r.w, r.h);
 }
 
 std::string Quote(const std::string& s) {
@@ -224,6 +262,42 @@ extern "C" EMSCRIPTEN_KEEPALIVE int numerate_back() {
     e.key.state = SDL_RELEASED;
     SDL_PushEvent(&e);
     return 1;
+}
+
+// Text from the page's text box (an on-screen keyboard, an input method's composition): the
+// game's text input, as the keyboard's text comes, in events of whole characters.
+extern "C" EMSCRIPTEN_KEEPALIVE void numerate_type(const char* text) {
+    if (!page->engine || !text) return;
+    const std::string all = text;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    constexpr size_t room = sizeof e.text.text - 1;
+    for (size_t at = 0; at < all.size();) {
+        size_t n = std::min(room, all.size() - at);
+        // Back to the start of a character: a continuation byte is 10xxxxxx.
+        while (n < all.size() - at && n > 0 &&
+               (static_cast<unsigned char>(all[at + n]) & 0xC0) == 0x80)
+            --n;
+        if (n == 0) break;
+        std::memset(e.text.text, 0, sizeof e.text.text);
+        std::memcpy(e.text.text, all.data() + at, n);
+        SDL_PushEvent(&e);
+        at += n;
+    }
+}
+
+// A deletion in the page's text box (an on-screen keyboard's backspace): the Backspace key.
+extern "C" EMSCRIPTEN_KEEPALIVE void numerate_erase() {
+    if (!page->engine) return;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_BACKSPACE;
+    e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
 }
 
 int main() {

@@ -442,6 +442,54 @@ try {
   await new Promise((r) => setTimeout(r, 300));
   await page.waitForFunction('!Module.numerateSyncing', { timeout: 10000 });
 
+  // --- a name typed on a phone's on-screen keyboard: a tap on the name field focuses the page's
+  // hidden text box (which is what opens that keyboard); what the keyboard sends into it is the
+  // name, and leaving the view lets the box go ---
+  viewport = { width: 390, height: 844 };
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await new Promise((r) => setTimeout(r, 500));
+  const tap = async (objectPath) => { const c = await centreOf(objectPath); await page.touchscreen.tap(c.x, c.y); };
+  const entryFocused = () => page.evaluate(() => document.activeElement === document.getElementById('text-entry'));
+  const nameShown = async () => ((await probe('Canvas/Views/PlayerEdit/Name')).object || {}).text;
+  await tap('Canvas/Views/MenuMain/Player');
+  await until('who plays, on the phone', settled('Players'));
+  await tap('Canvas/Views/Players/Add');
+  await until('a new player, on the phone', settled('PlayerEdit'));
+  await tap('Canvas/Views/PlayerEdit/NameCaption');
+  check(!(await entryFocused()), 'phone: a tap beside the name field opens no keyboard');
+  await tap('Canvas/Views/PlayerEdit/Name');
+  check(await entryFocused(), 'phone: a tap on the name field focuses the text box the on-screen keyboard types into');
+  const keys = await page.createCDPSession();
+  const settle = () => new Promise((r) => setTimeout(r, 200));
+  // What the screen keyboard sends (text without key presses), what a physical key types while the
+  // box has the focus, an input method's composition, and a screen keyboard's deletion (a
+  // beforeinput without a Backspace key) besides the Backspace key.
+  const typing = [
+    { what: 'text the screen keyboard inserts', act: () => keys.send('Input.insertText', { text: 'Mia' }), name: 'Mia' },
+    { what: 'a key typed on a keyboard, once', act: () => page.keyboard.type('x'), name: 'Miax' },
+    { what: 'the Backspace key', act: () => page.keyboard.press('Backspace'), name: 'Mia' },
+    { what: 'a screen keyboard\'s deletion', act: () => page.evaluate(() => document.getElementById('text-entry').dispatchEvent(
+      new InputEvent('beforeinput', { inputType: 'deleteContentBackward', bubbles: true, cancelable: true }))), name: 'Mi' },
+    { what: 'a composition, taken whole when it ends', act: async () => {
+      await keys.send('Input.imeSetComposition', { text: 'o', selectionStart: 1, selectionEnd: 1 });
+      await settle();
+      await keys.send('Input.insertText', { text: 'ö' });
+    }, name: 'Miö' },
+  ];
+  for (const step of typing) {
+    await step.act();
+    await settle();
+    const shown = await nameShown();
+    check(shown === step.name, `phone: ${step.what} makes the name "${step.name}" ("${shown}")`);
+  }
+  check(await entryFocused(), 'phone: the text box keeps the focus while the name is typed');
+  await page.keyboard.press('Escape');
+  await until('who plays, after the phone\'s edit', settled('Players'));
+  check(!(await entryFocused()), 'phone: leaving the player edit lets the text box go (the keyboard closes)');
+  await keys.detach();
+  await page.keyboard.press('Escape');
+  await until('the main menu after the phone\'s edit', settled('MenuMain'));
+
   // --- other window shapes: a landscape laptop window by mouse, a phone by touch ---
   const shapes = [
     { name: 'landscape', width: 1280, height: 720, scale: 1, touch: false },
