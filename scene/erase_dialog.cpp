@@ -10,21 +10,6 @@
 
 namespace numerate::scene {
 
-namespace {
-
-// On the panel: hides its dialog when the panel is hidden.
-class CloseWithPanel : public platform::Component {
-public:
-    GameObject* dialog = nullptr;
-
-protected:
-    void OnDisable() override {
-        if (dialog) dialog->SetActive(false);
-    }
-};
-
-}  // namespace
-
 GameObject& MakeEraseQuestion(SceneRefs& refs, GameObject& panel, const EraseQuestion& q) {
     Scene& s = *refs.scene;
     GameObject& dialog = s.CreateObject(q.name, refs.overlays);
@@ -66,7 +51,7 @@ GameObject& MakeEraseQuestion(SceneRefs& refs, GameObject& panel, const EraseQue
                 .buttonsBottom = 50});
     dialog.SetActive(false);
 
-    panel.AddComponent<CloseWithPanel>().dialog = &dialog;
+    CloseWithPanel(panel, dialog);
     if (GameObject* button = panel.FindChild("Erase"))
         if (auto* b = button->GetComponent<platform::Button>())
             b->onClick.AddListener([self] { self->SetActive(true); });

@@ -73,21 +73,6 @@ std::string FileUrl(const std::string& path) {
     return url;
 }
 
-namespace {
-
-// On the panel: hides the dialog when the panel is hidden.
-class CloseReportWithPanel : public platform::Component {
-public:
-    GameObject* dialog = nullptr;
-
-protected:
-    void OnDisable() override {
-        if (dialog) dialog->SetActive(false);
-    }
-};
-
-}  // namespace
-
 std::string ReportWriter::FileName(int64_t localDay, const char* extension) {
     const history::CivilDate d = history::DateOfDay(localDay);
     char name[64];
@@ -244,7 +229,7 @@ void BuildReportButton(SceneRefs& refs, GameObject& panel) {
         }
     }
     if (built.buttons.size() == 2) writer.open = built.buttons[1];
-    panel.AddComponent<CloseReportWithPanel>().dialog = &dialog;
+    CloseWithPanel(panel, dialog);
 }
 
 }  // namespace numerate::scene

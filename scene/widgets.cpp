@@ -1,6 +1,7 @@
 // Building blocks of the scene's views.
 #include "scene/widgets.h"
 
+#include "engine/component.h"
 #include "engine/key_binding.h"
 #include "scene/fit_width.h"
 
@@ -151,6 +152,24 @@ TextLabel& MakeViewTitle(Scene& s, GameObject& panel, const ViewTitleDef& def) {
                               .size = {def.width, theme::kTopBarHeight}},
                       .fontSize = theme::kTitleSize,
                       .fitMin = def.fitMin});
+}
+
+namespace {
+
+class ClosesWithPanel : public platform::Component {
+public:
+    GameObject* dialog = nullptr;
+
+protected:
+    void OnDisable() override {
+        if (dialog) dialog->SetActive(false);
+    }
+};
+
+}  // namespace
+
+void CloseWithPanel(GameObject& panel, GameObject& dialog) {
+    panel.AddComponent<ClosesWithPanel>().dialog = &dialog;
 }
 
 Dialog MakeDialog(Scene& s, GameObject& root, const DialogDef& def) {

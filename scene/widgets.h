@@ -141,6 +141,9 @@ struct Dialog {
 };
 // Builds the dialog under `root`, which fills the canvas.
 Dialog MakeDialog(Scene& s, GameObject& root, const DialogDef& def);
+// Hides `dialog` whenever `panel` is hidden: a view change from elsewhere (a reload, the
+// phone's Back) would otherwise leave the panel's dialog open over the next view.
+void CloseWithPanel(GameObject& panel, GameObject& dialog);
 
 // Makes a label localized: it shows the value of `key` in the language in use, between
 // `before` and `after`, in that language's font. Keep the English text in the label: it
