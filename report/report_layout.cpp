@@ -161,21 +161,21 @@ void Legend(Page& page, float left, float y, float width, const Strings& t) {
     }
 }
 
-struct ChartSpec {
+struct ChartDef {
     std::string title;
     bool time = false;  // the median answer time, else the share of right answers
 };
 
-void Chart(Page& page, float top, float height, const ChartSpec& spec,
+void Chart(Page& page, float top, float height, const ChartDef& chart,
            const std::vector<history::SeriesPoint>& points, int32_t days, const Strings& t) {
     const float left = kMargin, width = Document::kA4Width - 2 * kMargin;
-    page.items.emplace_back(Label(spec.title, left, top + 11, 12, kInk, Align::Left, width));
+    page.items.emplace_back(Label(chart.title, left, top + 11, 12, kInk, Align::Left, width));
     const float plotLeft = left + 34, plotTop = top + 22, plotWidth = width - 34,
                 plotHeight = height - 40;
     page.items.emplace_back(FilledBox(plotLeft, plotTop, plotWidth, plotHeight, 4, kCard));
     // The axis: 0 to 100 % in quarters, or 0 s to a round number of seconds above the slowest.
     double top_ = 100, step = 25;
-    if (spec.time) {
+    if (chart.time) {
         double most = 0;
         for (const history::SeriesPoint& p : points)
             for (const auto& m : p.medianSeconds)
@@ -191,7 +191,7 @@ void Chart(Page& page, float top, float height, const ChartSpec& spec,
     for (double v = 0; v <= top_ + 1e-9; v += step) {
         const float y = yOf(v);
         page.items.emplace_back(Line{{{plotLeft, y}, {plotLeft + plotWidth, y}}, 0.5f, kRule});
-        page.items.emplace_back(Label(t.Decimal(v, spec.time && step < 1 ? 1 : 0), plotLeft - 4,
+        page.items.emplace_back(Label(t.Decimal(v, chart.time && step < 1 ? 1 : 0), plotLeft - 4,
                                       y + 3, 8, kSecondary, Align::Right, 30));
     }
     if (points.empty()) {
@@ -215,8 +215,8 @@ void Chart(Page& page, float top, float height, const ChartSpec& spec,
             run.points.clear();
         };
         for (size_t i = 0; i < n; ++i) {
-            const auto& v = spec.time ? points[i].medianSeconds[static_cast<size_t>(op)]
-                                      : points[i].accuracy[static_cast<size_t>(op)];
+            const auto& v = chart.time ? points[i].medianSeconds[static_cast<size_t>(op)]
+                                       : points[i].accuracy[static_cast<size_t>(op)];
             if (!v) {
                 flush();
                 continue;
