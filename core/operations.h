@@ -40,6 +40,8 @@ struct OperationInfo {
     // The left operand of the basic fact (x, y), x and y from 1 to 10: x + y and x × y ask
     // x, (x + y) - y and (x × y) ÷ y ask the number taken from.
     int32_t (*factLeft)(int32_t x, int32_t y);
+    const char* printSign;  // its sign as plain text, for the printed report: "×"
+    const char* title;      // its English name, shown when the key `name` is missing
 };
 
 // All four signs of the switches come from the icon font, so they share one weight and size.
@@ -47,20 +49,22 @@ struct OperationInfo {
 inline constexpr OperationInfo kOperationTable[] = {
     {kAddition, "add", &StatisticUnit::add, "addition", "Addition", "\uF067" /* plus */, "+", " + ",
      "Addition: correct answers", "Addition: average time",
-     [](int32_t l, int32_t r) { return l + r; }, [](int32_t x, int32_t) { return x; }},
+     [](int32_t l, int32_t r) { return l + r; }, [](int32_t x, int32_t) { return x; }, "+",
+     "Addition"},
     {kSubtraction, "sub", &StatisticUnit::sub, "substraction", "Substraction", "\uF068" /* minus */,
      "-", " - ", "Subtraction: correct answers", "Subtraction: average time",
-     [](int32_t l, int32_t r) { return l - r; }, [](int32_t x, int32_t y) { return x + y; }},
+     [](int32_t l, int32_t r) { return l - r; }, [](int32_t x, int32_t y) { return x + y; },
+     "\u2212", "Subtraction"},
     {kMultiplication, "mult", &StatisticUnit::mult, "multiplication", "Multiplication", "\uF00D",
      " <voffset=0.1em><size=50%>\uF00D</size></voffset> ",
      " <size=50%><voffset=0.3em>\uF00D</voffset></size> ", "Multiplication: correct answers",
      "Multiplication: average time", [](int32_t l, int32_t r) { return l * r; },
-     [](int32_t x, int32_t) { return x; }},
+     [](int32_t x, int32_t) { return x; }, "\u00D7", "Multiplication"},
     {kDivision, "div", &StatisticUnit::div, "division", "Division", "\uF529",
      " <voffset=0.1em><size=50%>\uF529</size></voffset> ", " <size=70%>\uF529</size> ",
      "Division: correct answers", "Division: average time",
      [](int32_t l, int32_t r) { return r != 0 ? l / r : 0; },
-     [](int32_t x, int32_t y) { return x * y; }},
+     [](int32_t x, int32_t y) { return x * y; }, "\u00F7", "Division"},
 };
 inline constexpr int32_t kOperationCount = static_cast<int32_t>(std::size(kOperationTable));
 

@@ -45,7 +45,7 @@ bool Fail(const Statement& s, std::string* error) {
 std::vector<SeriesPoint> BuildSeries(std::span<const TimedAnswer> answers, Grouping grouping,
                                      size_t length) {
     std::vector<SeriesPoint> points;
-    std::vector<std::array<std::vector<double>, 4>> times;
+    std::vector<std::array<std::vector<double>, core::kOperationCount>> times;
     std::unordered_map<int64_t, size_t> bySession;
     DayOf dayOf;
     for (const TimedAnswer& a : answers) {
@@ -80,7 +80,7 @@ std::vector<SeriesPoint> BuildSeries(std::span<const TimedAnswer> answers, Group
     }
     for (size_t i = 0; i < points.size(); ++i) {
         SeriesPoint& p = points[i];
-        for (size_t op = 0; op < 4; ++op) {
+        for (size_t op = 0; op < static_cast<size_t>(core::kOperationCount); ++op) {
             if (p.answered[op] < kMinAnswers) {
                 p.accuracy[op].reset();
             } else {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/operations.h"
 #include "history/history_store.h"
 #include "history/local_day.h"
 
@@ -37,11 +38,13 @@ enum class Grouping { Days, Sessions };
 
 // One point of the series: a day or a session.
 struct SeriesPoint {
-    int64_t key = 0;                                     // the local day, or the session's row
-    Millis start = 0;                                    // its first answer
-    std::array<int32_t, 4> answered{};                   // by operation id - 1
-    std::array<std::optional<double>, 4> accuracy;       // percent right; none: under kMinAnswers
-    std::array<std::optional<double>, 4> medianSeconds;  // none: under kMinAnswers answers given
+    int64_t key = 0;                                        // the local day, or the session's row
+    Millis start = 0;                                       // its first answer
+    std::array<int32_t, core::kOperationCount> answered{};  // by operation id - 1
+    std::array<std::optional<double>, core::kOperationCount>
+        accuracy;  // percent right; none: under kMinAnswers
+    std::array<std::optional<double>, core::kOperationCount>
+        medianSeconds;  // none: under kMinAnswers answers given
 };
 
 // The last `length` days (or sessions) that hold any answer, oldest first. Answers come in

@@ -70,14 +70,14 @@ bool ValidOperation(int32_t id) {
 }
 
 // The figures of every answer asked from `from` on, by operation, read row by row.
-bool FiguresFrom(sqlite3* db, Millis from, std::array<OperationFigures, 4>& out,
+bool FiguresFrom(sqlite3* db, Millis from, std::array<OperationFigures, core::kOperationCount>& out,
                  std::string* error) {
     Statement s(
         db,
         "SELECT operation, correct, given IS NOT NULL, seconds FROM answers WHERE asked_ms >= ?");
     if (!s.ok()) return Fail(s, error);
     s.Bind(1, from);
-    std::array<std::vector<double>, 4> times;
+    std::array<std::vector<double>, core::kOperationCount> times;
     while (s.Step()) {
         const int32_t op = static_cast<int32_t>(s.Int(0));
         if (!ValidOperation(op)) continue;
@@ -87,7 +87,7 @@ bool FiguresFrom(sqlite3* db, Millis from, std::array<OperationFigures, 4>& out,
         if (s.Int(2)) times[static_cast<size_t>(op - 1)].push_back(s.Real(3));
     }
     if (s.failed()) return Fail(s, error);
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(core::kOperationCount); ++i) {
         if (times[i].empty()) continue;
         out[i].medianSeconds = Median(times[i]);
         out[i].p90Seconds = Percentile90(times[i]);
@@ -96,7 +96,7 @@ bool FiguresFrom(sqlite3* db, Millis from, std::array<OperationFigures, 4>& out,
 }
 
 // All-time figures from the running totals and the counted answer times.
-bool FiguresOfAllTimeCounted(sqlite3* db, std::array<OperationFigures, 4>& out,
+bool FiguresOfAllTimeCounted(sqlite3* db, std::array<OperationFigures, core::kOperationCount>& out,
                              std::string* error) {
     Statement totals(db, "SELECT operation, answered, right_answers FROM answer_totals");
     Statement times(db, "SELECT operation, cs, n FROM answer_times ORDER BY operation, cs");
@@ -109,14 +109,14 @@ bool FiguresOfAllTimeCounted(sqlite3* db, std::array<OperationFigures, 4>& out,
         out[static_cast<size_t>(op - 1)].right = totals.Int(2);
     }
     if (totals.failed()) return Fail(totals, error);
-    std::array<CountedTimes, 4> counted;
+    std::array<CountedTimes, core::kOperationCount> counted;
     while (times.Step()) {
         const int32_t op = static_cast<int32_t>(times.Int(0));
         if (ValidOperation(op))
             counted[static_cast<size_t>(op - 1)].Add(times.Int(1), times.Int(2));
     }
     if (times.failed()) return Fail(times, error);
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(core::kOperationCount); ++i) {
         if (counted[i].total == 0) continue;
         out[i].medianSeconds = counted[i].Median();
         out[i].p90Seconds = counted[i].Percentile90();
@@ -126,7 +126,8 @@ bool FiguresOfAllTimeCounted(sqlite3* db, std::array<OperationFigures, 4>& out,
 
 // All-time figures from the running totals and the timing index (a history before the
 // counted times: the report commands read an older file as it is).
-bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, 4>& out, std::string* error) {
+bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, core::kOperationCount>& out,
+                      std::string* error) {
     if (HasCounts(db)) return FiguresOfAllTimeCounted(db, out, error);
     Statement totals(db, "SELECT operation, answered, right_answers, given FROM answer_totals");
     // The index is walked from the nearer end: the 90th percentile from the top.
@@ -141,7 +142,7 @@ bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, 4>& out, std::st
     if (!totals.ok()) return Fail(totals, error);
     if (!nth.ok()) return Fail(nth, error);
     if (!nthFromTop.ok()) return Fail(nthFromTop, error);
-    std::array<int64_t, 4> given{};
+    std::array<int64_t, core::kOperationCount> given{};
     while (totals.Step()) {
         const int32_t op = static_cast<int32_t>(totals.Int(0));
         if (!ValidOperation(op)) continue;

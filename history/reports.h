@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/operations.h"
 #include "history/history_store.h"
 #include "history/local_day.h"
 
@@ -35,9 +36,10 @@ struct OperationFigures {
 };
 
 struct Summary {
-    std::array<OperationFigures, 4> overall;   // by operation id - 1: all time, or since the date
-    std::array<OperationFigures, 4> lastWeek;  // the 7 days up to now
-    std::vector<std::pair<std::string, int64_t>> sessionsByKind;  // kind name, sessions; by name
+    std::array<OperationFigures, core::kOperationCount>
+        overall;  // by operation id - 1: all time, or since the date
+    std::array<OperationFigures, core::kOperationCount> lastWeek;  // the 7 days up to now
+    std::vector<std::pair<std::string, int64_t>> sessionsByKind;   // kind name, sessions; by name
     int32_t daysInARow = 0;  // local days with an answer, back from today (or yesterday)
 };
 

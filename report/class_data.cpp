@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/operations.h"
 #include "history/local_day.h"
 #include "history/reports.h"
 #include "platform/files.h"
@@ -209,7 +210,7 @@ std::optional<history::Millis> ParseIso(const std::string& t) {
 }
 
 int32_t OperationOf(const std::string& name) {
-    for (int32_t op = 1; op <= 4; ++op)
+    for (int32_t op = 1; op <= core::kOperationCount; ++op)
         if (name == history::OperationName(op)) return op;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/operations.h"
 #include "history/fluency.h"
 
 namespace numerate::report {
@@ -22,7 +23,8 @@ struct ChildHistory {
     std::string version;  // the game's version that wrote it; empty for an older export
     // Every basic-fact answer of each operation, by operation id - 1 and fact number, oldest
     // first.
-    std::array<std::array<std::vector<history::FactAnswer>, history::kFacts>, 4> answers;
+    std::array<std::array<std::vector<history::FactAnswer>, history::kFacts>, core::kOperationCount>
+        answers;
     int64_t answered = 0;  // every answer in the file, basic fact or not
 };
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/operations.h"
 #include "history/history_recorder.h"
 #include "history/local_day.h"
 #include "history/memory_model.h"
@@ -109,7 +110,7 @@ std::optional<ReportData> ReadReport(sqlite3* db, history::Millis now, int32_t d
         double recall;
     };
     std::vector<Candidate> candidates;
-    for (int32_t op = 1; op <= 4; ++op) {
+    for (int32_t op = 1; op <= core::kOperationCount; ++op) {
         std::optional<history::OperationFluency> f =
             history::ReadFluency(db, op, fluencySeconds, now, error);
         if (!f) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/operations.h"
 #include "core/palette.h"
 #include "history/local_day.h"
 #include "history/reports.h"
@@ -39,8 +40,7 @@ Rgb StateColor(history::FactState s) {
 }
 
 const char* Sign(int32_t op) {
-    static const char* const kSigns[] = {"+", "\u2212", "\u00D7", "\u00F7"};
-    return op >= 1 && op <= 4 ? kSigns[op - 1] : "?";
+    return core::IsOperation(op) ? core::Operation(op).printSign : "?";
 }
 
 std::string StateName(history::FactState s, const Strings& t) {
@@ -58,9 +58,8 @@ std::string StateName(history::FactState s, const Strings& t) {
 }
 
 std::string OperationTitle(int32_t op, const Strings& t) {
-    static const char* const kKeys[] = {"addition", "substraction", "multiplication", "division"};
-    static const char* const kEnglish[] = {"Addition", "Subtraction", "Multiplication", "Division"};
-    return op >= 1 && op <= 4 ? t.Get(kKeys[op - 1], kEnglish[op - 1]) : "";
+    if (!core::IsOperation(op)) return "";
+    return t.Get(core::Operation(op).name, core::Operation(op).title);
 }
 
 int64_t Result(int32_t op, int32_t x, int32_t y) {
