@@ -105,6 +105,13 @@ FontFile ResolveFont(FontRole role, const FontSearch& search) {
     return {"", 0, true};
 }
 
+std::vector<FontRole> FontRolesFrom(FontRole primary) {
+    std::vector<FontRole> roles{primary};
+    for (FontRole r : {FontRole::Interface, FontRole::Japanese, FontRole::Chinese})
+        if (r != primary) roles.push_back(r);
+    return roles;
+}
+
 FontRole FontRoleForTag(std::string_view tag) {
     const LanguageInfo* language = FindLanguage(tag);
     return language ? language->font : FontRole::Interface;

@@ -51,6 +51,9 @@ std::vector<FontFile> FontCandidates(FontRole role, const FontSearch& search);
 
 // The role whose font serves the labels of a language unit with this tag ("jp", "cn", ...).
 FontRole FontRoleForTag(std::string_view tag);
+// The text roles to draw a text in: `primary` first, then the others, whose fonts stand in
+// for the characters it lacks (a name in another script).
+std::vector<FontRole> FontRolesFrom(FontRole primary);
 
 const char* FontRoleName(FontRole role);
 

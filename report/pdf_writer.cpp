@@ -38,11 +38,7 @@ public:
             library_ = nullptr;
             return;
         }
-        std::vector<i18n::FontRole> roles{primary};
-        for (i18n::FontRole r :
-             {i18n::FontRole::Interface, i18n::FontRole::Japanese, i18n::FontRole::Chinese})
-            if (r != primary) roles.push_back(r);
-        for (i18n::FontRole role : roles) {
+        for (i18n::FontRole role : i18n::FontRolesFrom(primary)) {
             const i18n::FontFile file = i18n::ResolveFont(role);
             if (file.path.empty()) continue;
             FT_Face face = nullptr;
