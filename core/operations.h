@@ -5,11 +5,11 @@
 // this table or is sized by kOperationCount.
 //
 // A fifth operation touches:
-//   - its row here (names, glyph, signs, captions, its arithmetic and how a fact is asked),
+//   - its row here (names, glyph, signs, captions, its arithmetic, how a fact is asked and
+//     its line colour in the charts),
 //     and its id in core/operation_id.h;
 //   - its member in StatisticUnit (core/statistic_unit.h, which the save file names);
 //   - its problems in the generator's rules (drill/problem_draw.cpp);
-//   - its line colour in core/palette.h (kOperationLines, checked against this table);
 //   - its strings (stat_<name>_sums, stat_<name>_time, ...) in assets/strings/.
 #pragma once
 
@@ -42,6 +42,7 @@ struct OperationInfo {
     int32_t (*factLeft)(int32_t x, int32_t y);
     const char* printSign;  // its sign as plain text, for the printed report: "×"
     const char* title;      // its English name, shown when the key `name` is missing
+    palette::Swatch line;   // its line and legend in the charts, on the surface
 };
 
 // All four signs of the switches come from the icon font, so they share one weight and size.
@@ -50,21 +51,23 @@ inline constexpr OperationInfo kOperationTable[] = {
     {kAddition, "add", &StatisticUnit::add, "addition", "Addition", "\uF067" /* plus */, "+", " + ",
      "Addition: correct answers", "Addition: average time",
      [](int32_t l, int32_t r) { return l + r; }, [](int32_t x, int32_t) { return x; }, "+",
-     "Addition"},
+     "Addition", palette::Rgb(0x4F, 0x7C, 0xFF)},
     {kSubtraction, "sub", &StatisticUnit::sub, "substraction", "Substraction", "\uF068" /* minus */,
      "-", " - ", "Subtraction: correct answers", "Subtraction: average time",
      [](int32_t l, int32_t r) { return l - r; }, [](int32_t x, int32_t y) { return x + y; },
-     "\u2212", "Subtraction"},
+     "\u2212", "Subtraction", palette::Rgb(0xFF, 0x9F, 0x43)},
     {kMultiplication, "mult", &StatisticUnit::mult, "multiplication", "Multiplication", "\uF00D",
      " <voffset=0.1em><size=50%>\uF00D</size></voffset> ",
      " <size=50%><voffset=0.3em>\uF00D</voffset></size> ", "Multiplication: correct answers",
      "Multiplication: average time", [](int32_t l, int32_t r) { return l * r; },
-     [](int32_t x, int32_t) { return x; }, "\u00D7", "Multiplication"},
+     [](int32_t x, int32_t) { return x; }, "\u00D7", "Multiplication",
+     palette::Rgb(0xA5, 0x5E, 0xEA)},
     {kDivision, "div", &StatisticUnit::div, "division", "Division", "\uF529",
      " <voffset=0.1em><size=50%>\uF529</size></voffset> ", " <size=70%>\uF529</size> ",
      "Division: correct answers", "Division: average time",
      [](int32_t l, int32_t r) { return r != 0 ? l / r : 0; },
-     [](int32_t x, int32_t y) { return x * y; }, "\u00F7", "Division"},
+     [](int32_t x, int32_t y) { return x * y; }, "\u00F7", "Division",
+     palette::Rgb(0x1F, 0xB5, 0xC9)},
 };
 inline constexpr int32_t kOperationCount = static_cast<int32_t>(std::size(kOperationTable));
 
@@ -74,8 +77,6 @@ constexpr bool TableInIdOrder() {
     return true;
 }
 static_assert(TableInIdOrder(), "row i of the operation table is the operation of id i + 1");
-static_assert(std::size(palette::kOperationLines) == kOperationCount,
-              "every operation has its line colour");
 
 constexpr bool IsOperation(int32_t id) {
     return id >= 1 && id <= kOperationCount;

@@ -59,9 +59,7 @@ inline constexpr Swatch kAnswers[] = {
     Rgb(0x12, 0x7A, 0x92), Rgb(0xC9, 0x3D, 0x73), Rgb(0x1B, 0x7F, 0x50),
 };
 
-// The lines of the four operations in the charts, on the surface.
-inline constexpr Swatch kOperationLines[] = {Rgb(0x4F, 0x7C, 0xFF), Rgb(0xFF, 0x9F, 0x43),
-                                             Rgb(0xA5, 0x5E, 0xEA), Rgb(0x1F, 0xB5, 0xC9)};
+// The operations' chart lines are in their rows of the operation table (core/operations.h).
 
 // The fluency map's states. New facts are drawn as an outline in kNewOutline around the
 // background; the other three are filled, with kOnState text and a mark of their own.

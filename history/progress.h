@@ -28,7 +28,7 @@ constexpr int32_t kMinAnswers = 5;    // an operation's answers a point needs, o
 struct TimedAnswer {
     Millis asked = 0;
     int64_t session = 0;
-    int32_t operationId = 0;  // 1 .. 4
+    int32_t operationId = 0;  // 1 .. kOperationCount
     bool correct = false;
     bool given = false;  // false: the time ran out (it counts against the accuracy only)
     double seconds = 0;

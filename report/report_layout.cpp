@@ -206,8 +206,8 @@ void Chart(Page& page, float top, float height, const ChartDef& chart,
         return plotLeft + kInset +
                static_cast<float>(i) / static_cast<float>(n - 1) * (plotWidth - 2 * kInset);
     };
-    for (int op = 0; op < 4; ++op) {
-        const Rgb color = Of(pal::kOperationLines[op]);
+    for (int op = 0; op < core::kOperationCount; ++op) {
+        const Rgb color = Of(core::kOperationTable[op].line);
         Line run{{}, 1.6f, color};
         auto flush = [&] {
             if (run.points.size() > 1) page.items.emplace_back(run);
@@ -381,13 +381,13 @@ Document BuildReport(const ReportData& data, const Strings& t) {
     y += 262;
     // The operations' lines.
     float x = kMargin;
-    for (int32_t op = 1; op <= 4; ++op) {
-        page->items.emplace_back(
-            Line{{{x, y - 3}, {x + 16, y - 3}}, 1.6f, Of(pal::kOperationLines[op - 1])});
-        page->items.emplace_back(Disc{x + 8, y - 3, 2.2f, Of(pal::kOperationLines[op - 1])});
-        page->items.emplace_back(Label(std::string(Sign(op)) + " " + OperationTitle(op, t), x + 20,
-                                       y, 9, kInk, Align::Left, width / 4 - 24));
-        x += width / 4;
+    const float entry = width / static_cast<float>(core::kOperationCount);
+    for (const core::OperationInfo& op : core::kOperationTable) {
+        page->items.emplace_back(Line{{{x, y - 3}, {x + 16, y - 3}}, 1.6f, Of(op.line)});
+        page->items.emplace_back(Disc{x + 8, y - 3, 2.2f, Of(op.line)});
+        page->items.emplace_back(Label(std::string(Sign(op.id)) + " " + OperationTitle(op.id, t),
+                                       x + 20, y, 9, kInk, Align::Left, entry - 24));
+        x += entry;
     }
     return doc;
 }

@@ -58,7 +58,7 @@ public:
         return fluency_[static_cast<size_t>(operationId - 1)];
     }
 
-    void Refresh();  // reads the history for all four operations
+    void Refresh();  // reads the history for every operation
     void SelectOperation(int32_t operationId);
     void ShowDetail(int fact);
     void SetFluencySeconds(int seconds);  // the practice menu's setting: 2, 3, 5 or 10

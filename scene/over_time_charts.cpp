@@ -26,7 +26,7 @@ using platform::TextLabel;
 
 // An operation's colour, in its line and the legend (by id - 1).
 Color OperationColor(size_t index) {
-    return core::palette::kOperationLines[index].color();
+    return core::kOperationTable[index].line.color();
 }
 constexpr Color kGridColor = theme::kSwitchOff;  // #3A4260
 constexpr float kGridWidth = 2;

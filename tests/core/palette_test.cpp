@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/operations.h"
+
 namespace {
 
 using numerate::core::palette::Swatch;
@@ -163,8 +165,8 @@ TEST(Palette, TextAndMeaningfulShapesKeepTheirContrast) {
     };
     for (const Swatch& face : kAnswers)
         pairs.push_back({"an answer button's number and key", kText, face, kForText});
-    for (const Swatch& line : kOperationLines)
-        pairs.push_back({"a chart line on its card", line, kSurface, kForShapes});
+    for (const numerate::core::OperationInfo& op : numerate::core::kOperationTable)
+        pairs.push_back({"a chart line on its card", op.line, kSurface, kForShapes});
     for (const Pair& p : pairs)
         EXPECT_GE(Contrast(p.front, p.back), p.least)
             << p.what << ": " << p.front.code << " on " << p.back.code;
