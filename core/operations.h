@@ -1,8 +1,9 @@
 // The operations of the drills, one row each: every place that lists them (the statistic
 // record's members and the save file's field names, the menus' switches, the question and
 // result texts, the statistics rows and their string keys, the fluency map's tabs and
-// cells, the charts' lines and legend, the practice drill's facts, the range checks) reads
-// this table or is sized by kOperationCount.
+// cells, the charts' lines and legend, the practice drill's facts, the range checks, the
+// history's facts and exports, the printed report's maps) reads this table or is sized by
+// kOperationCount.
 //
 // A fifth operation touches:
 //   - its row here (names, glyph, signs, captions, its arithmetic, how a fact is asked and
@@ -42,6 +43,7 @@ struct OperationInfo {
     int32_t (*factLeft)(int32_t x, int32_t y);
     const char* printSign;  // its sign as plain text, for the printed report: "×"
     const char* title;      // its English name, shown when the key `name` is missing
+    const char* word;       // "subtraction", ...: its name in the history's exports and commands
     palette::Swatch line;   // its line and legend in the charts, on the surface
 };
 
@@ -51,22 +53,22 @@ inline constexpr OperationInfo kOperationTable[] = {
     {kAddition, "add", &StatisticUnit::add, "addition", "Addition", "\uF067" /* plus */, "+", " + ",
      "Addition: correct answers", "Addition: average time",
      [](int32_t l, int32_t r) { return l + r; }, [](int32_t x, int32_t) { return x; }, "+",
-     "Addition", palette::Rgb(0x4F, 0x7C, 0xFF)},
+     "Addition", "addition", palette::Rgb(0x4F, 0x7C, 0xFF)},
     {kSubtraction, "sub", &StatisticUnit::sub, "substraction", "Substraction", "\uF068" /* minus */,
      "-", " - ", "Subtraction: correct answers", "Subtraction: average time",
      [](int32_t l, int32_t r) { return l - r; }, [](int32_t x, int32_t y) { return x + y; },
-     "\u2212", "Subtraction", palette::Rgb(0xFF, 0x9F, 0x43)},
+     "\u2212", "Subtraction", "subtraction", palette::Rgb(0xFF, 0x9F, 0x43)},
     {kMultiplication, "mult", &StatisticUnit::mult, "multiplication", "Multiplication", "\uF00D",
      " <voffset=0.1em><size=50%>\uF00D</size></voffset> ",
      " <size=50%><voffset=0.3em>\uF00D</voffset></size> ", "Multiplication: correct answers",
      "Multiplication: average time", [](int32_t l, int32_t r) { return l * r; },
-     [](int32_t x, int32_t) { return x; }, "\u00D7", "Multiplication",
+     [](int32_t x, int32_t) { return x; }, "\u00D7", "Multiplication", "multiplication",
      palette::Rgb(0xA5, 0x5E, 0xEA)},
     {kDivision, "div", &StatisticUnit::div, "division", "Division", "\uF529",
      " <voffset=0.1em><size=50%>\uF529</size></voffset> ", " <size=70%>\uF529</size> ",
      "Division: correct answers", "Division: average time",
      [](int32_t l, int32_t r) { return r != 0 ? l / r : 0; },
-     [](int32_t x, int32_t y) { return x * y; }, "\u00F7", "Division",
+     [](int32_t x, int32_t y) { return x * y; }, "\u00F7", "Division", "division",
      palette::Rgb(0x1F, 0xB5, 0xC9)},
 };
 inline constexpr int32_t kOperationCount = static_cast<int32_t>(std::size(kOperationTable));
@@ -84,6 +86,12 @@ constexpr bool IsOperation(int32_t id) {
 // The row of an operation id; the id must be one (IsOperation).
 constexpr const OperationInfo& Operation(int32_t id) {
     return kOperationTable[id - 1];
+}
+
+// Whether its facts read as a table, row x and column y with the result in the cell (x + y,
+// x × y); the others ask the number taken from ((x + y) - y), which their cells show.
+inline bool ReadsAsTable(int32_t id) {
+    return IsOperation(id) && Operation(id).factLeft(2, 3) == 2;
 }
 
 // The string keys of its statistics rows.

@@ -49,7 +49,7 @@ std::vector<SeriesPoint> BuildSeries(std::span<const TimedAnswer> answers, Group
     std::unordered_map<int64_t, size_t> bySession;
     DayOf dayOf;
     for (const TimedAnswer& a : answers) {
-        if (a.operationId < core::kAddition || a.operationId > core::kDivision) continue;
+        if (!core::IsOperation(a.operationId)) continue;
         const int64_t key = grouping == Grouping::Days ? dayOf(a.asked) : a.session;
         size_t index;
         if (grouping == Grouping::Days) {

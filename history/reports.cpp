@@ -7,12 +7,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "history/progress.h"
 #include "history/statement.h"
 
@@ -66,7 +68,7 @@ struct CountedTimes {
 };
 
 bool ValidOperation(int32_t id) {
-    return id >= core::kAddition && id <= core::kDivision;
+    return core::IsOperation(id);
 }
 
 // The figures of every answer asked from `from` on, by operation, read row by row.
@@ -151,7 +153,7 @@ bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, core::kOperation
         given[static_cast<size_t>(op - 1)] = totals.Int(3);
     }
     if (totals.failed()) return Fail(totals, error);
-    for (int32_t op = core::kAddition; op <= core::kDivision; ++op) {
+    for (int32_t op = 1; op <= core::kOperationCount; ++op) {
         const int64_t n = given[static_cast<size_t>(op - 1)];
         if (n <= 0) continue;
         // The middle one (odd n) or the middle two (even n).
@@ -175,27 +177,16 @@ bool FiguresOfAllTime(sqlite3* db, std::array<OperationFigures, core::kOperation
 }  // namespace
 
 std::pair<int32_t, int32_t> FactOperands(int32_t operationId, int32_t x, int32_t y) {
-    switch (operationId) {
-        case core::kSubtraction:
-            return {x + y, y};
-        case core::kDivision:
-            return {x * y, y};
-        default:
-            return {x, y};
-    }
+    if (!core::IsOperation(operationId)) return {x, y};
+    return {core::Operation(operationId).factLeft(x, y), y};
 }
 
 std::optional<std::pair<int32_t, int32_t>> FactOf(int32_t operationId, int32_t left,
                                                   int32_t right) {
     if (right < 1 || right > 10) return std::nullopt;
-    int32_t x = left;
-    if (operationId == core::kSubtraction) x = left - right;
-    if (operationId == core::kDivision) {
-        if (left % right != 0) return std::nullopt;
-        x = left / right;
-    }
-    if (x < 1 || x > 10) return std::nullopt;
-    return std::make_pair(x, right);
+    for (int32_t x = 1; x <= 10; ++x)
+        if (FactOperands(operationId, x, right).first == left) return std::make_pair(x, right);
+    return std::nullopt;
 }
 
 double Median(std::vector<double>& v) {
@@ -315,10 +306,15 @@ std::optional<FactTable> Facts(sqlite3* db, int32_t operationId, std::string* er
         "SELECT left_operand, right_operand, correct, given IS NOT NULL, seconds FROM answers "
         "WHERE operation = ? AND left_operand BETWEEN ? AND ? AND right_operand BETWEEN 1 AND 10");
     if (!s.ok()) return Fail(s, error), std::nullopt;
-    const int64_t high = operationId == core::kSubtraction ? 20
-                         : operationId == core::kDivision  ? 100
-                                                           : 10;
-    s.Bind(1, operationId).Bind(2, operationId == core::kSubtraction ? 2 : 1).Bind(3, high);
+    // The left operands its facts ask, (x + y) - y from 2 to 20 and the like.
+    int32_t low = INT32_MAX, high = INT32_MIN;
+    for (int32_t x = 1; x <= 10; ++x)
+        for (int32_t y = 1; y <= 10; ++y) {
+            const int32_t left = FactOperands(operationId, x, y).first;
+            low = std::min(low, left);
+            high = std::max(high, left);
+        }
+    s.Bind(1, operationId).Bind(2, low).Bind(3, high);
     FactTable table{};
     std::array<std::array<std::vector<double>, 10>, 10> times;
     while (s.Step()) {
@@ -370,18 +366,7 @@ bool ForEachAnswer(sqlite3* db, std::optional<Millis> since,
 }
 
 const char* OperationName(int32_t operationId) {
-    switch (operationId) {
-        case core::kAddition:
-            return "addition";
-        case core::kSubtraction:
-            return "subtraction";
-        case core::kMultiplication:
-            return "multiplication";
-        case core::kDivision:
-            return "division";
-        default:
-            return "";
-    }
+    return core::IsOperation(operationId) ? core::Operation(operationId).word : "";
 }
 
 }  // namespace numerate::history

@@ -63,16 +63,9 @@ std::string OperationTitle(int32_t op, const Strings& t) {
 }
 
 int64_t Result(int32_t op, int32_t x, int32_t y) {
-    switch (op) {
-        case 1:
-            return x + y;
-        case 2:
-            return x;
-        case 3:
-            return int64_t{x} * y;
-        default:
-            return x;
-    }
+    if (!core::IsOperation(op)) return x;
+    const auto [left, right] = history::FactOperands(op, x, y);
+    return core::Operation(op).apply(left, right);
 }
 
 Box FilledBox(float x, float y, float w, float h, float radius, Rgb fill) {
@@ -110,7 +103,7 @@ void MapBlock(Document& doc, size_t pageIndex, const OperationReport& r, float l
     Page& page = doc.pages[pageIndex];
     constexpr float kHead = 16, kCell = 19, kGap = 2, kPitch = kCell + kGap;
     const int32_t op = r.operationId;
-    const bool table = op == 1 || op == 3;
+    const bool table = core::ReadsAsTable(op);
     const float width = kHead + kGap + 10 * kPitch - kGap;
     page.items.emplace_back(
         Label(OperationTitle(op, t), left, top + 11, 12, kInk, Align::Left, width - 70));

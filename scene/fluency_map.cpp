@@ -5,6 +5,7 @@
 
 #include "core/glyphs.h"
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "core/wired.h"
 #include "drill/game_controller.h"
 #include "history/history_recorder.h"
@@ -77,7 +78,7 @@ void FluencyMap::Refresh() {
     // judged again for the time now, without reading and fitting them anew.
     const auto mark = haveHistory ? recorder->ChangeMark() : std::nullopt;
     const bool unchanged = mark && mark == readMark_ && seconds == readSeconds_;
-    for (int32_t op = core::kAddition; op <= core::kDivision; ++op) {
+    for (int32_t op = 1; op <= core::kOperationCount; ++op) {
         std::optional<history::OperationFluency>& slot = fluency_[static_cast<size_t>(op - 1)];
         if (unchanged && slot) {
             history::Rejudge(*slot, seconds, now);
@@ -107,14 +108,14 @@ void FluencyMap::Refresh() {
 }
 
 void FluencyMap::SelectOperation(int32_t op) {
-    if (op < core::kAddition || op > core::kDivision) return;
+    if (!core::IsOperation(op)) return;
     operationId_ = op;
     Paint();
     ShowChoice();
 }
 
 void FluencyMap::Paint() {
-    for (int32_t op = core::kAddition; op <= core::kDivision; ++op) {
+    for (int32_t op = 1; op <= core::kOperationCount; ++op) {
         const size_t i = static_cast<size_t>(op - 1);
         const auto& f = fluency_[i];
         if (tabCaptions[i])
@@ -131,7 +132,7 @@ void FluencyMap::Paint() {
     // Subtraction and division would show the same result along a row, so their cells show
     // the number taken from, the column what is taken or divided by and the row the result:
     // "10 - 7" is the 10 in the column headed "- 7", in the row headed "= 3".
-    const bool table = operationId_ == core::kAddition || operationId_ == core::kMultiplication;
+    const bool table = core::ReadsAsTable(operationId_);
     for (int fact = 0; fact < history::kFacts; ++fact) {
         const int32_t x = fact / 10 + 1, y = fact % 10 + 1;
         const history::FactState state =
@@ -289,7 +290,7 @@ void FluencyMap::ShowChoice() {
         return;
     }
     // "7 × ?, ? × 8": each chosen row and column as the facts it holds.
-    const bool table = operationId_ == core::kAddition || operationId_ == core::kMultiplication;
+    const bool table = core::ReadsAsTable(operationId_);
     const std::string sign = std::string(" ") + Glyph(operationId_) + " ";
     std::string list;
     auto add = [&list](const std::string& item) { list += (list.empty() ? "" : ",  ") + item; };

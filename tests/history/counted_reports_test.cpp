@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "history/history_store.h"
 #include "history/reports.h"
 #include "tests/history/history_db.h"
@@ -112,6 +114,38 @@ void ExpectAgree(const std::string& path, double tolerance = 1e-9) {
         EXPECT_NEAR(*figures.medianSeconds, history::Median(all), tolerance);
         EXPECT_NEAR(*figures.p90Seconds, history::Percentile90(all), tolerance);
     }
+}
+
+// A question is read back as the basic fact it asks, or as none: the reports' tables and
+// the counts above rest on it for every operation.
+TEST(CountedReports, AQuestionIsReadAsTheBasicFactItAsks) {
+    struct Case {
+        int32_t op, left, right;
+        std::optional<std::pair<int32_t, int32_t>> fact;
+    };
+    using F = std::pair<int32_t, int32_t>;
+    const Case cases[] = {
+        {core::kAddition, 7, 8, F{7, 8}},         {core::kAddition, 11, 8, std::nullopt},
+        {core::kSubtraction, 15, 8, F{7, 8}},     {core::kSubtraction, 8, 8, std::nullopt},
+        {core::kSubtraction, 20, 10, F{10, 10}},  {core::kSubtraction, 21, 10, std::nullopt},
+        {core::kMultiplication, 10, 1, F{10, 1}}, {core::kMultiplication, 0, 5, std::nullopt},
+        {core::kDivision, 56, 8, F{7, 8}},        {core::kDivision, 57, 8, std::nullopt},
+        {core::kDivision, 100, 10, F{10, 10}},    {core::kDivision, 110, 11, std::nullopt},
+        {core::kDivision, 7, 0, std::nullopt},    {0, 7, 8, F{7, 8}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(history::FactOf(c.op, c.left, c.right), c.fact)
+            << c.op << ": " << c.left << ", " << c.right;
+    // Every fact of every operation, asked as the game asks it, is read as itself.
+    for (int32_t op = 1; op <= core::kOperationCount; ++op)
+        for (int32_t x = 1; x <= 10; ++x)
+            for (int32_t y = 1; y <= 10; ++y) {
+                const auto [left, right] = history::FactOperands(op, x, y);
+                EXPECT_EQ(history::FactOf(op, left, right), F(x, y))
+                    << op << ": " << x << ", " << y;
+            }
+    EXPECT_STREQ(history::OperationName(core::kSubtraction), "subtraction");
+    EXPECT_STREQ(history::OperationName(0), "");
 }
 
 TEST(CountedReports, AgreeWithTheRowsAfterInsertsDeletesAndTheMigration) {

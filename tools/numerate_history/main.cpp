@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "history/history_store.h"
 #include "history/progress.h"
 #include "history/reports.h"
@@ -150,7 +151,7 @@ std::string Seconds(const std::optional<double>& s, int decimals = 2) {
 void PrintFigures(const char* title, const std::array<history::OperationFigures, 4>& figures) {
     std::printf("%s\n", title);
     std::printf("  %-15s %9s %8s %8s %8s\n", "operation", "answered", "right", "median", "90th");
-    for (int32_t op = core::kAddition; op <= core::kDivision; ++op) {
+    for (int32_t op = 1; op <= core::kOperationCount; ++op) {
         const history::OperationFigures& f = figures[static_cast<size_t>(op - 1)];
         std::printf("  %-15s %9" PRId64 " %8s %8s %8s\n", history::OperationName(op), f.answered,
                     Percent(f.right, f.answered).c_str(), Seconds(f.medianSeconds).c_str(),
@@ -411,7 +412,7 @@ int Facts(sqlite3* db, const Options& o) {
         return Usage(
             "facts needs one operation: addition, subtraction, multiplication or division");
     int32_t op = 0;
-    for (int32_t id = core::kAddition; id <= core::kDivision; ++id)
+    for (int32_t id = 1; id <= core::kOperationCount; ++id)
         if (o.positional[0] == history::OperationName(id)) op = id;
     if (op == 0)
         return Usage("unknown operation: " + o.positional[0] +
