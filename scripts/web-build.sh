@@ -20,32 +20,8 @@ say() { echo "web-build: $*"; }
 # --- Debian packages -------------------------------------------------------------------
 "$here/setup.sh" "$here/web-packages.txt"
 
-# apt serves source packages only with a deb-src entry: one is added beside each Debian
-# entry of the deb822 source files (and of a one-line sources.list), in a file of its own.
-ensure_source_entry() {
-    if apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then return 0; fi
-    if [[ $(id -u) -ne 0 ]]; then
-        say "apt has no source-package entry; as root this script adds one. Run it as root, or add"
-        say "  'Types: deb deb-src' to the Debian entries of /etc/apt/sources.list.d/*.sources"
-        exit 1
-    fi
-    local out=/etc/apt/sources.list.d/numerate-deb-src.sources
-    : > "$out.new"
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [[ -f "$f" && "$f" != "$out" ]] || continue
-        awk -f "$here/web-deb-src.awk" "$f" >> "$out.new"
-    done
-    if [[ -f /etc/apt/sources.list ]]; then
-        sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list > /etc/apt/sources.list.d/numerate-deb-src.list
-    fi
-    mv "$out.new" "$out"
-    say "added apt source-package entries ($out)"
-    apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Retries=3 update -qq
-}
-
 # --- libraries from Debian's source packages, built once --------------------------------
-sources=(libsdl2 libsdl2-ttf freetype pugixml sqlite3 googletest)
-source_version() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1; }
+. "$here/cross-deps.sh"
 
 em_version="$(dpkg-query -W -f='${Version}' emscripten)"
 # The key of the cache: the compiler and the source versions; the versions apt knows are
@@ -53,28 +29,8 @@ em_version="$(dpkg-query -W -f='${Version}' emscripten)"
 cache_root="${NUMERATE_WEB_DEPS:-$HOME/.cache/numerate/web-deps}"
 mkdir -p "$cache_root"
 
-deps_key() {
-    local list="recipe $recipe, emscripten $em_version"
-    for s in "${sources[@]}"; do list="$list, $s $(source_version "$s")"; done
-    echo "$list" > "$cache_root/.versions"
-    echo "v1-$(sha256sum < "$cache_root/.versions" | cut -c1-12)"
-}
-
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"  # emscripten's optimizer needs acorn
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-
-# Runs one step of a library's build with its output kept back unless it fails.
-quietly() {
-    local log
-    log="$(mktemp)"
-    if ! "$@" >"$log" 2>&1; then
-        cat "$log" >&2
-        rm -f "$log"
-        say "failed: $*"
-        exit 1
-    fi
-    rm -f "$log"
-}
 
 build_deps() {
     local prefix="$1" work="$1.work"
@@ -137,26 +93,7 @@ build_deps() {
 # The recipe is this script's way of building them: a change to it builds them again.
 recipe="$(declare -f build_deps | sha256sum | cut -c1-12)"
 # A key recorded by an earlier run of this recipe and emscripten lets a repeat run skip apt.
-key_file="$cache_root/current-$recipe-em-$em_version"
-key=""
-if [[ -f "$key_file" ]]; then
-    key="$(cat "$key_file")"
-    [[ -f "$cache_root/$key/.complete" ]] || key=""
-fi
-if [[ -z "$key" ]]; then
-    ensure_source_entry
-    # One build of the libraries at a time (two clones of the tree may share the cache).
-    exec 8>"$cache_root/.lock"
-    flock 8
-    key="$(deps_key)"
-    if [[ ! -f "$cache_root/$key/.complete" ]]; then
-        say "building the libraries into $cache_root/$key (once)"
-        build_deps "$cache_root/$key"
-    fi
-    echo "$key" > "$key_file"
-    flock -u 8
-fi
-deps="$cache_root/$key"
+find_or_build_deps "$cache_root/current-$recipe-em-$em_version" "emscripten $em_version"
 mkdir -p build
 ln -sfn "$deps" build/web-deps
 

@@ -25,57 +25,14 @@ say() { echo "windows-build: $*"; }
 # --- Debian packages -------------------------------------------------------------------
 "$here/setup.sh" "$here/windows-packages.txt"
 
-# apt serves source packages only with a deb-src entry (the same entries as the browser build).
-ensure_source_entry() {
-    if apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then return 0; fi
-    if [[ $(id -u) -ne 0 ]]; then
-        say "apt has no source-package entry; as root this script adds one. Run it as root, or add"
-        say "  'Types: deb deb-src' to the Debian entries of /etc/apt/sources.list.d/*.sources"
-        exit 1
-    fi
-    local out=/etc/apt/sources.list.d/numerate-deb-src.sources
-    : > "$out.new"
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [[ -f "$f" && "$f" != "$out" ]] || continue
-        awk -f "$here/web-deb-src.awk" "$f" >> "$out.new"
-    done
-    if [[ -f /etc/apt/sources.list ]]; then
-        sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list > /etc/apt/sources.list.d/numerate-deb-src.list
-    fi
-    mv "$out.new" "$out"
-    say "added apt source-package entries ($out)"
-    apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Retries=3 update -qq
-}
-
 # --- libraries from Debian's source packages, built once --------------------------------
-sources=(libsdl2 libsdl2-ttf freetype pugixml sqlite3 googletest)
-source_version() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1; }
+. "$here/cross-deps.sh"
 
 gcc_version="$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
 cache_root="${NUMERATE_WINDOWS_DEPS:-$HOME/.cache/numerate/windows-deps}"
 mkdir -p "$cache_root"
 
-deps_key() {
-    local list="recipe $recipe, mingw-w64 $gcc_version"
-    for s in "${sources[@]}"; do list="$list, $s $(source_version "$s")"; done
-    echo "$list" > "$cache_root/.versions"
-    echo "v1-$(sha256sum < "$cache_root/.versions" | cut -c1-12)"
-}
-
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-
-# Runs one step of a library's build with its output kept back unless it fails.
-quietly() {
-    local log
-    log="$(mktemp)"
-    if ! "$@" >"$log" 2>&1; then
-        cat "$log" >&2
-        rm -f "$log"
-        say "failed: $*"
-        exit 1
-    fi
-    rm -f "$log"
-}
 
 # Every library is static: the programs carry all they run on (see cmake/mingw-w64.cmake).
 build_deps() {
@@ -143,25 +100,7 @@ build_deps() {
 # The recipe is this script's way of building them and the toolchain file: a change to either
 # builds them again.
 recipe="$({ declare -f build_deps; cat "$root/cmake/mingw-w64.cmake"; } | sha256sum | cut -c1-12)"
-key_file="$cache_root/current-$recipe-mingw-$gcc_version"
-key=""
-if [[ -f "$key_file" ]]; then
-    key="$(cat "$key_file")"
-    [[ -f "$cache_root/$key/.complete" ]] || key=""
-fi
-if [[ -z "$key" ]]; then
-    ensure_source_entry
-    exec 8>"$cache_root/.lock"
-    flock 8
-    key="$(deps_key)"
-    if [[ ! -f "$cache_root/$key/.complete" ]]; then
-        say "building the libraries into $cache_root/$key (once)"
-        build_deps "$cache_root/$key"
-    fi
-    echo "$key" > "$key_file"
-    flock -u 8
-fi
-deps="$cache_root/$key"
+find_or_build_deps "$cache_root/current-$recipe-mingw-$gcc_version" "mingw-w64 $gcc_version"
 mkdir -p build
 ln -sfn "$deps" build/windows-deps
 
