@@ -26,16 +26,20 @@ std::string SdlAudio::DriverOrder(const std::string& cardsFile) {
     return order;
 }
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(bool closeWhenQuiet) : closeWhenQuiet_(closeWhenQuiet) {
     // A driver the user names is used as named. (A browser page has the one of its own, and
     // on Windows SDL picks the system's.)
 #if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
     if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, DriverOrder().c_str());
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !Open()) {
         Log::Info(kSilent);
         return;
     }
+    available_ = true;
+}
+
+bool SdlAudio::Open() {
     SDL_AudioSpec want{}, have{};
     want.freq = kRate;
     want.format = AUDIO_F32SYS;
@@ -44,15 +48,32 @@ SdlAudio::SdlAudio() {
     want.callback = &SdlAudio::Callback;
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-        Log::Info(kSilent);
-        return;
-    }
+    if (device_ == 0) return false;
+    ++opened_;
     SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
+    if (closer_.joinable()) closer_.join();
     if (device_) SDL_CloseAudioDevice(device_);
+}
+
+void SdlAudio::Update(double now) {
+    if (!device_) return;
+    if (lastEnd_ == -std::numeric_limits<double>::infinity()) lastEnd_ = now;  // opened silent
+    if (!closeWhenQuiet_ || now < lastEnd_ + kQuietSeconds) return;
+    if (closer_.joinable()) closer_.join();  // long done: the device before was quiet as long
+    closer_ = std::thread([device = device_] { SDL_CloseAudioDevice(device); });
+    device_ = 0;
+}
+
+size_t SdlAudio::voicesPlaying() {
+    if (!device_) return 0;
+    SDL_LockAudioDevice(device_);
+    const size_t n = voices_.size();
+    SDL_UnlockAudioDevice(device_);
+    return n;
 }
 
 std::shared_ptr<const std::vector<float>> SdlAudio::Prepared(const AudioClip& clip) {
@@ -82,21 +103,22 @@ std::shared_ptr<const std::vector<float>> SdlAudio::Prepared(const AudioClip& cl
     return samples;
 }
 
-void SdlAudio::Play(const AudioClip& clip, float volume) {
-    if (!device_ || clip.samples.empty() || clip.sampleRate <= 0) return;
+void SdlAudio::Play(const AudioClip& clip, float volume, double now) {
+    if (!available_ || clip.samples.empty() || clip.sampleRate <= 0) return;
+    if (!device_) {
+        // The closed device's thread has ended (or ends now): its voices are its own no more.
+        if (closer_.joinable()) closer_.join();
+        voices_.clear();
+        if (!Open()) {  // the device went away meanwhile
+            available_ = false;
+            Log::Info(kSilent);
+            return;
+        }
+    }
     std::shared_ptr<const std::vector<float>> samples = Prepared(clip);
+    lastEnd_ = std::max(lastEnd_, now + static_cast<double>(samples->size()) / kRate);
     SDL_LockAudioDevice(device_);
     voices_.push_back({std::move(samples), 0, volume});
-    SDL_UnlockAudioDevice(device_);
-}
-
-void SdlAudio::SetVolume(float volume) {
-    if (!device_) {
-        volume_ = volume;
-        return;
-    }
-    SDL_LockAudioDevice(device_);
-    volume_ = volume;
     SDL_UnlockAudioDevice(device_);
 }
 
@@ -107,10 +129,11 @@ void SdlAudio::Callback(void* self, Uint8* stream, int len) {
 
 void SdlAudio::Mix(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * frames);
+    const float listener = volume_;
     for (Voice& v : voices_) {
         const std::vector<float>& s = *v.samples;
         const size_t n = std::min<size_t>(frames, s.size() - v.position);
-        for (size_t i = 0; i < n; ++i) out[i] += s[v.position + i] * v.volume * volume_;
+        for (size_t i = 0; i < n; ++i) out[i] += s[v.position + i] * v.volume * listener;
         v.position += n;
     }
     std::erase_if(voices_, [](const Voice& v) { return v.position >= v.samples->size(); });

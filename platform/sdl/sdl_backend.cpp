@@ -265,6 +265,7 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& e, InputState& input) {
 void SdlBackend::BeginFrame(InputState& input) {
     if (framesBegun_ < 2 && ++framesBegun_ == 2 && !audioLater_) OpenAudio();
     manualNow_ += fixedFrameTime_;
+    if (audio_) audio_->Update(Now());
     for (const SDL_Event& e : woken_) HandleEvent(e, input);
     woken_.clear();
     SDL_PumpEvents();
@@ -691,7 +692,7 @@ bool SdlBackend::CapturePng(const std::string& path, std::string* error) {
 
 void SdlBackend::PlayClip(const AudioClip& clip, float volume) {
     if (!audioLater_) OpenAudio();
-    if (audio_) audio_->Play(clip, volume);
+    if (audio_) audio_->Play(clip, volume, Now());
 }
 
 void SdlBackend::SetListenerVolume(float volume) {

@@ -315,6 +315,59 @@ TEST(SdlAudio, EachClipIsResampledOnceAndAgainWhenItChanges) {
     EXPECT_EQ(audio.preparedCount(), 1u);
 }
 
+// An open SDL device keeps its mixing thread waking for every buffer, paused or not: the
+// device closes once nothing has played for a while and opens again for the next clip, which
+// is mixed by the new device with the listener's volume of the moment. A page keeps its device.
+TEST(SdlAudio, TheDeviceClosesWhenQuietAndOpensAgainForTheNextClip) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const AudioClip clip{"tick", 22050, std::vector<float>(11025, 0.5f)};  // half a second
+    const double quiet = sdl::SdlAudio::kQuietSeconds;
+    struct Step {
+        const char* what;
+        double at;
+        bool play;
+        bool open;  // after the step
+    };
+    const Step desktop[] = {
+        {"opened, nothing played yet", 1, false, true},
+        {"quiet, not long enough", 1 + quiet - 0.01, false, true},
+        {"a clip just in time", 1 + quiet - 0.005, true, true},
+        {"the clip's end counts, not its start", 1 + 2 * quiet, false, true},
+        {"quiet long enough after the clip's end", 1 + quiet + 0.5 + quiet, false, false},
+        {"quieter still", 60, false, false},
+        {"the next clip opens it again", 61, true, true},
+        {"and it stays open while clips come", 61 + quiet - 0.1, true, true},
+        {"until they stop", 61 + 2 * quiet + 0.5, false, false},
+    };
+    {
+        sdl::SdlAudio audio(true);
+        ASSERT_TRUE(audio.available());
+        for (const Step& s : desktop) {
+            SCOPED_TRACE(s.what);
+            if (s.play) audio.Play(clip, 1, s.at);
+            audio.Update(s.at);
+            EXPECT_EQ(audio.deviceOpen(), s.open);
+            EXPECT_TRUE(audio.available()) << "a closed device is not a missing one";
+            if (s.play) {
+                EXPECT_GE(audio.voicesPlaying(), 1u) << "the clip is with the open device";
+            }
+        }
+        EXPECT_EQ(audio.devicesOpened(), 2);
+        // The volume set while the device was closed is the one the next device mixes with.
+        audio.SetVolume(0.25f);
+        audio.Play(clip, 1, 100);
+        EXPECT_TRUE(audio.deviceOpen());
+        EXPECT_EQ(audio.volume(), 0.25f);
+        EXPECT_EQ(audio.devicesOpened(), 3);
+    }
+    // SDL's dummy driver has one device: the one above is closed first.
+    sdl::SdlAudio page(false);
+    page.Update(0);
+    page.Update(1000);
+    EXPECT_TRUE(page.deviceOpen());
+    EXPECT_EQ(page.devicesOpened(), 1);
+}
+
 TEST(SdlAudio, TriesTheSoundServersFirstAndAlsaOnlyWithACard) {
     const std::string dir = ::testing::TempDir();
     struct Case {
@@ -427,4 +480,35 @@ TEST(SdlBackendAudio, TheDeviceOpensAfterTheFirstFrameWithTheVolumeSetBefore) {
             EXPECT_EQ(backend->audio()->volume(), 0.25f);
         }
     }
+}
+
+// Through the backend on its frame clock: the menu's silence closes the device, a button's
+// sound opens it again in the same frame, and the sound switch's volume holds throughout.
+TEST(SdlBackendAudio, TheDeviceClosesAtASilentViewAndOpensForTheNextSound) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    sdl::SdlOptions options{540, 960, true, true, false};
+    options.fixedFrameTime = 1.0 / 60;
+    auto backend = sdl::SdlBackend::Create(options, &error);
+    ASSERT_TRUE(backend) << error;
+    Engine engine(*backend);
+    engine.AddScene("Main", [](Scene& s) { s.CreateObject("empty"); });
+    engine.LoadScene(0);
+    backend->SetListenerVolume(0);  // the sound switched off
+    const int quietFrames = static_cast<int>(sdl::SdlAudio::kQuietSeconds * 60);
+    for (int i = 0; i < 2; ++i) engine.Step();
+    ASSERT_NE(backend->audio(), nullptr);
+    ASSERT_TRUE(backend->audio()->deviceOpen());
+    for (int i = 0; i < quietFrames + 2; ++i) engine.Step();
+    EXPECT_FALSE(backend->audio()->deviceOpen()) << "a silent view keeps no device open";
+    backend->SetListenerVolume(1);
+    const AudioClip click{"click", 44100, std::vector<float>(441, 0.5f)};
+    backend->PlayClip(click, 1);
+    EXPECT_TRUE(backend->audio()->deviceOpen());
+    EXPECT_EQ(backend->audio()->volume(), 1.0f);
+    for (int i = 0; i < quietFrames - 2; ++i) engine.Step();
+    EXPECT_TRUE(backend->audio()->deviceOpen()) << "closed before the quiet was long enough";
+    for (int i = 0; i < 4; ++i) engine.Step();
+    EXPECT_FALSE(backend->audio()->deviceOpen());
 }
