@@ -268,7 +268,11 @@ void SdlBackend::BeginFrame(InputState& input) {
     if (audio_) audio_->Update(Now());
     for (const SDL_Event& e : woken_) HandleEvent(e, input);
     woken_.clear();
-    SDL_PumpEvents();
+    // A wait that ran out read the display's connection as it began and then found nothing
+    // on it until its end: reading it again here would only cost the system calls (about a
+    // third of the loop's). What SDL queued meanwhile is taken below all the same.
+    if (!waitRanOut_) SDL_PumpEvents();
+    waitRanOut_ = false;
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         HandleEvent(e, input);
@@ -655,7 +659,10 @@ void SdlBackend::EndFrame(int targetFrameRate) {
     idle_ = 0;
     // The clock's own rounding may end a wait a little early: that is near enough.
     for (double left = due - RealNow(); left > 0.0002; left = due - RealNow()) {
-        if (!WaitForEvent(left)) break;
+        if (!WaitForEvent(left)) {
+            waitRanOut_ = true;
+            break;
+        }
         if (background || idle) {
             pacer_.Restart();  // the frame after the event is paced from now
             return;

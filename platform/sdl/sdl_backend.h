@@ -179,6 +179,7 @@ private:
     bool visible_ = true, focused_ = true;  // until the window says otherwise
     FramePacer pacer_;
     std::vector<SDL_Event> woken_;  // events a wait took from the queue, handled first
+    bool waitRanOut_ = false;       // the last wait ended at its time, with no event
     double presentedAt_ = -1;
     bool lastUnchanged_ = false;
     double idle_ = 0;
