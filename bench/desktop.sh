@@ -19,6 +19,9 @@
 #                                    of main)
 #   FLOOR=0                          leaves out the floor programs
 #   LATENCY_RUNS=0                   leaves out the key latency
+#   SOUND=0                          leaves out the idle runs at the menu with a sound device
+#                                    (SDL's dummy driver, whose mixing thread runs as a real
+#                                    device's does; the server here has none)
 # The tools it needs (Xvfb, xdotool, GNU time, tuxmath, the XTest headers) are installed with
 # apt-get when missing and the script runs as root; else it prints the line to run.
 set -euo pipefail
@@ -37,6 +40,7 @@ WINDOW_TIMEOUT_MS=10000                # a program that shows no window by then 
 TUXMATH_ARGS="${TUXMATH_ARGS---windowed}"
 BEFORE="${BEFORE:-}"
 FLOOR="${FLOOR:-1}"
+SOUND="${SOUND:-1}"
 
 numerate="$root/build/release/app/numerate"
 floor="$root/build/release/bench/numerate_bench_idle_floor"
@@ -154,7 +158,8 @@ start_app() {
         floor-shm) cmd=("$floor" shm) ;;
         *) read -r -a cmd <<<"$tuxmath $TUXMATH_ARGS" ;;
     esac
-    HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
+    # shellcheck disable=SC2086  # empty or one assignment
+    env $app_env HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
         "$gnu_time" -f '%U %S %M' -o "$work/time.out" "${cmd[@]}" >>"$work/$name.log" 2>&1 &
     app_pid=$!
 }
@@ -210,9 +215,12 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if
 # the spell (appended to $work/<case>.cpu) and its peak memory (to $work/<case>.rss).
 #   menu: at the main menu, focused; statistics: numerate's statistics view, where nothing
 #   moves; unfocused: numerate's main menu with the keyboard focus on the root window.
+app_env=""  # an environment assignment for the next program started, or nothing
 idle_run() {
     local prog="$1" case="$2" id child
+    [[ "$case" == sound ]] && app_env="SDL_AUDIODRIVER=dummy"
     start_app "$prog"
+    app_env=""
     id="$(wait_window "$(window_pattern "$prog")")"
     child="$(ps -o pid= --ppid "$app_pid" | tr -d ' ' || true)"
     if [[ -z "$id" || -z "$child" ]]; then stop_app; return 0; fi
@@ -255,7 +263,7 @@ for prog in numerate tuxmath; do
 done
 
 for p in numerate before tuxmath floor-empty floor-upload floor-shm; do
-    for c in menu statistics unfocused; do : >"$work/$p-$c.cpu"; : >"$work/$p-$c.rss"; done
+    for c in menu statistics unfocused sound; do : >"$work/$p-$c.cpu"; : >"$work/$p-$c.rss"; done
 done
 echo "desktop.sh: $IDLE_RUNS interleaved idle runs of each, $SETTLE_SECONDS s + $IDLE_SECONDS s" >&2
 for _ in $(seq "$IDLE_RUNS"); do
@@ -269,6 +277,10 @@ for _ in $(seq "$IDLE_RUNS"); do
     fi
     idle_run numerate statistics
     if [[ -n "$BEFORE" ]]; then idle_run before statistics; fi
+    if [[ "$SOUND" == 1 ]]; then
+        idle_run numerate sound
+        if [[ -n "$BEFORE" ]]; then idle_run before sound; fi
+    fi
 done
 # Key to screen: each program at its menu, LATENCY_PRESSES presses of Down and Up in turn; the
 # figures of every press (ms) go to $work/<prog>.latency, each run's median to .latmed.
@@ -321,6 +333,8 @@ before_menu="$(median <"$work/before-menu.cpu")"
 before_static="$(median <"$work/before-statistics.cpu")"
 before_unfocused="$(median <"$work/before-unfocused.cpu")"
 before_mb="$(median <"$work/before-menu.rss")"
+sound_cpu="$(median <"$work/numerate-sound.cpu")"
+before_sound="$(median <"$work/before-sound.cpu")"
 range() { sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { if (NR) printf "%g to %g", lo, hi; else print "n/a" }'; }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b == 0) print "n/a"; else printf "%.3f", a / b }'; }
@@ -337,12 +351,14 @@ printf '| %-34s | %10s | %10s |\n' "first drawn pixels (ms)" "${drawn_ms[numerat
 printf '| %-34s | %10s | %10s |\n' "CPU over ${IDLE_SECONDS} s idle at the menu (s)" "${idle_cpu[numerate]}" "${idle_cpu[tuxmath]}"
 printf '| %-34s | %10s | %10s |\n' "CPU, ${IDLE_SECONDS} s at statistics (s)" "${static_cpu}" "-"
 printf '| %-34s | %10s | %10s |\n' "CPU, ${IDLE_SECONDS} s unfocused menu (s)" "${unfocused_cpu}" "-"
+[[ "$SOUND" == 1 ]] && printf '| %-34s | %10s | %10s |\n' "CPU, ${IDLE_SECONDS} s menu, sound device (s)" "${sound_cpu}" "-"
 printf '| %-34s | %10s | %10s |\n' "peak memory, max RSS (MiB)" "${peak_mb[numerate]}" "${peak_mb[tuxmath]}"
 echo
 echo "Each idle run at the menu (s): numerate $(range <"$work/numerate-menu.cpu"), tuxmath $(range <"$work/tuxmath-menu.cpu")."
 if [[ -n "$BEFORE" ]]; then
     echo "BEFORE ($BEFORE), medians of the same runs: menu ${before_menu} s ($(range <"$work/before-menu.cpu")),"
     echo "  statistics ${before_static} s, unfocused ${before_unfocused} s, peak memory ${before_mb} MiB."
+    [[ "$SOUND" == 1 ]] && echo "  menu with a sound device ${before_sound} s ($(range <"$work/before-sound.cpu"); numerate $(range <"$work/numerate-sound.cpu"))."
 fi
 if [[ "$FLOOR" == 1 ]]; then
     echo "The floor of an SDL window at 60 frames a second on this server, same runs (s per ${IDLE_SECONDS} s):"
