@@ -33,7 +33,7 @@ void ProgressMarks::OnLateUpdate() {
     const int rows = (count + perRow - 1) / perRow;
     for (int i = 0; i < static_cast<int>(drill->Marks.size()); ++i) {
         platform::Image* mark = drill->Marks[static_cast<size_t>(i)];
-        if (!mark) continue;
+        if (!NUMERATE_WIRED(mark)) continue;
         mark->gameObject().SetActive(i < count);
         if (i >= count) continue;
         const int row = i / perRow;
@@ -49,12 +49,13 @@ void ProgressMarks::OnLateUpdate() {
 // ---- Time-limit bar ---------------------------------------------------------------------------
 
 void TimeLimitBar::OnLateUpdate() {
-    const float limit = drill ? drill->answerTimeLimit() : 0;
+    if (!NUMERATE_WIRED(drill && track && fill && fillImage)) return;
+    const float limit = drill->answerTimeLimit();
     // A practice drill has no time limit whatever the learn menu's setting: no bar.
-    const bool shown = drill && drill->isPlaying && !drill->gameMode && !drill->practice &&
+    const bool shown = drill->isPlaying && !drill->gameMode && !drill->practice &&
                        std::isfinite(limit) && limit > 0;
-    if (track && track->activeSelf() != shown) track->SetActive(shown);
-    if (!shown || !fill || !fillImage) return;
+    if (track->activeSelf() != shown) track->SetActive(shown);
+    if (!shown) return;
     // While a check shows its answer the limit stands still; a time out has already set the
     // clock back to zero for the next problem, so the bar keeps what it showed.
     if (!drill->checkPending()) fraction_ = std::clamp(1 - drill->answer_time / limit, 0.0f, 1.0f);
@@ -74,11 +75,11 @@ void AnswerFeedback::OnStart() {
 
 void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
     if (drill->gameMode) {
-        if (shown.right || !missed) return;
+        if (shown.right || !NUMERATE_WIRED(missed)) return;
         missed->SetText(shown.question + "<color=" + core::kColorGood + ">" +
                         platform::FormatInt(shown.result) + "</color>");
         missed->gameObject().SetActive(true);
-        if (missedGroup) missedGroup->alpha = 1;
+        if (NUMERATE_WIRED(missedGroup)) missedGroup->alpha = 1;
         missedAge_ = 0;
         return;
     }
@@ -89,7 +90,7 @@ void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
             slotChanged_ = true;
             drill->inputTxt->SetColor(shown.right ? good : bad);
         }
-        if (correction) {
+        if (NUMERATE_WIRED(correction)) {
             // The marks at about half the digits' size; the wrong answer's mark and a wide gap
             // keep "2" and "1" from reading as "21".
             const std::string rightMark = std::string("<size=55%>") + core::kGlyphRight + "</size>";
@@ -111,12 +112,12 @@ void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
             platform::GameObject* parent =
                 drill->answers[i] ? drill->answers[i]->gameObject().parent() : nullptr;
             platform::Image* face = parent ? parent->GetComponent<platform::Image>() : nullptr;
-            if (!face) continue;
+            if (!NUMERATE_WIRED(face)) continue;
             const int32_t value = drill->options[i];
             if (value != shown.result && value != shown.answer) continue;
             platform::Tweens::Kill(face);  // a colour still easing in from the last problem
             face->color = value == shown.result ? goodFace : badFace;
-            if (i < answerMarks.size() && answerMarks[i]) {
+            if (NUMERATE_WIRED(i < answerMarks.size() && answerMarks[i])) {
                 answerMarks[i]->SetText(value == shown.result ? core::kGlyphRight
                                                               : core::kGlyphWrong);
                 answerMarks[i]->gameObject().SetActive(true);
@@ -129,9 +130,9 @@ void AnswerFeedback::EndLearnFeedback() {
     learnShown_ = false;
     if (drill->inputTxt && slotChanged_) drill->inputTxt->SetColor(slotColor_);
     slotChanged_ = false;
-    if (correction) correction->gameObject().SetActive(false);
+    if (NUMERATE_WIRED(correction)) correction->gameObject().SetActive(false);
     for (platform::TextLabel* mark : answerMarks)
-        if (mark) mark->gameObject().SetActive(false);
+        if (NUMERATE_WIRED(mark)) mark->gameObject().SetActive(false);
 }
 
 void AnswerFeedback::OnLateUpdate() {
@@ -144,19 +145,19 @@ void AnswerFeedback::OnLateUpdate() {
         drill->inputTxt->SetColor(slotColor_);
         slotChanged_ = false;
         // The wrong answer is gone from the slot: its mark goes too, the right answer stays.
-        if (correction)
+        if (NUMERATE_WIRED(correction))
             correction->SetText(platform::FormatInt(drill->result_value) + " " +
                                 std::string("<size=55%>") + core::kGlyphRight + "</size>");
     }
     if (learnShown_ && !drill->checkPending() && !drill->correcting()) EndLearnFeedback();
-    if (missedAge_ >= 0 && missed) {
+    if (missedAge_ >= 0 && NUMERATE_WIRED(missed)) {
         // It waits behind the pause card with the drill, to be read after the resume.
         if (!drill->paused) missedAge_ += platform::Time::deltaTime();
         const float fadeFrom = kMissedShown - kMissedFade;
         if (missedAge_ >= kMissedShown || !drill->isPlaying) {
             missed->gameObject().SetActive(false);
             missedAge_ = -1;
-        } else if (missedGroup) {
+        } else if (NUMERATE_WIRED(missedGroup)) {
             missedGroup->alpha =
                 missedAge_ <= fadeFrom ? 1 : 1 - (missedAge_ - fadeFrom) / kMissedFade;
         }
@@ -169,7 +170,8 @@ void ResultLinesBounds::OnLateUpdate() {
     if (!NUMERATE_WIRED(content)) return;
     int shown = 0;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] && lines[i]->gameObject().activeSelf()) shown = static_cast<int>(i) + 1;
+        if (NUMERATE_WIRED(lines[i]) && lines[i]->gameObject().activeSelf())
+            shown = static_cast<int>(i) + 1;
     const float height = static_cast<float>(shown) * lineHeight + padding;
     if (content->sizeDelta.y != height) content->sizeDelta.y = height;
 }
@@ -177,9 +179,10 @@ void ResultLinesBounds::OnLateUpdate() {
 // ---- First-time check -------------------------------------------------------------------------
 
 void PracticeCheckBanner::OnLateUpdate() {
-    const bool shown = drill && drill->isPlaying && drill->practice && drill->practiceCheck();
-    if (banner && banner->activeSelf() != shown) banner->SetActive(shown);
-    if (skip && skip->activeSelf() != shown) skip->SetActive(shown);
+    if (!NUMERATE_WIRED(drill && banner && skip)) return;
+    const bool shown = drill->isPlaying && drill->practice && drill->practiceCheck();
+    if (banner->activeSelf() != shown) banner->SetActive(shown);
+    if (skip->activeSelf() != shown) skip->SetActive(shown);
 }
 
 // ---- Restart caption --------------------------------------------------------------------------
@@ -202,7 +205,7 @@ void BuildDrillDisplay(SceneRefs& refs, platform::GameObject& panel) {
     Scene& s = *refs.scene;
     GameController& gc = *refs.gameController;
 
-    if (gc.Counter) gc.Counter->AddComponent<ProgressMarks>().drill = &gc;
+    if (NUMERATE_WIRED(gc.Counter)) gc.Counter->AddComponent<ProgressMarks>().drill = &gc;
 
     // Under the answer line, as wide as a two-digit problem's line.
     platform::Image& track =

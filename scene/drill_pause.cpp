@@ -1,6 +1,7 @@
 // The pause of a running drill, its button in the top bar and its card.
 #include "scene/drill_pause.h"
 
+#include "core/wired.h"
 #include "drill/game_controller.h"
 #include "engine/input.h"
 #include "engine/label.h"
@@ -21,11 +22,12 @@ constexpr float kButtonX = -160 - 10 - 75;
 }  // namespace
 
 bool DrillPause::Running() const {
-    return drill && drill->isPlaying && menus && menus->currentView == core::View::Game;
+    return NUMERATE_WIRED(drill && menus) && drill->isPlaying &&
+           menus->currentView == core::View::Game;
 }
 
 bool DrillPause::paused() const {
-    return drill && drill->paused;
+    return NUMERATE_WIRED(drill) && drill->paused;
 }
 
 void DrillPause::Toggle() {
@@ -48,7 +50,7 @@ void DrillPause::Resume() {
 }
 
 void DrillPause::Leave() {
-    if (!menus) return;
+    if (!NUMERATE_WIRED(menus)) return;
     // The same path as the quit dialog's Leave: the dialog is open, the back step leaves.
     if (menus->QuitDialog && !menus->QuitDialog->activeSelf()) menus->QuitDialog->SetActive(true);
     menus->BackButton();
@@ -70,22 +72,21 @@ void DrillPause::OnUpdate() {
 
 void DrillPause::Apply() {
     const bool on = Running() && (byPlayer_ || byDialog_);
-    if (drill) drill->paused = on;
-    if (card && card->activeSelf() != on) card->SetActive(on);
+    if (!NUMERATE_WIRED(drill && card && buttons && buttonGlyph)) return;
+    drill->paused = on;
+    if (card->activeSelf() != on) card->SetActive(on);
     // Under the quit dialog one question is enough.
-    if (buttons && buttons->activeSelf() == byDialog_) buttons->SetActive(!byDialog_);
-    if (buttonGlyph) {
-        const char* glyph = on ? kPlayGlyph : kPauseGlyph;
-        if (buttonGlyph->text() != glyph) buttonGlyph->SetText(glyph);
-    }
+    if (buttons->activeSelf() == byDialog_) buttons->SetActive(!byDialog_);
+    const char* glyph = on ? kPlayGlyph : kPauseGlyph;
+    if (buttonGlyph->text() != glyph) buttonGlyph->SetText(glyph);
 }
 
 void PauseWhileShown::OnEnable() {
-    if (pause) pause->HoldForDialog(true);
+    if (NUMERATE_WIRED(pause)) pause->HoldForDialog(true);
 }
 
 void PauseWhileShown::OnDisable() {
-    if (pause) pause->HoldForDialog(false);
+    if (NUMERATE_WIRED(pause)) pause->HoldForDialog(false);
 }
 
 void BuildDrillPause(SceneRefs& refs, platform::GameObject& panel) {

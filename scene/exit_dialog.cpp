@@ -1,6 +1,7 @@
 // The exit question of the main menu: its button in the top bar's left corner (where other
 // views have their back button) and Escape ask "Quit Numerate?"; Quit ends the program,
 // Stay (or Escape again) closes the question.
+#include "core/wired.h"
 #include "engine/engine.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
@@ -40,7 +41,7 @@ void BuildExitDialog(SceneRefs& refs) {
 
     // On the main menu's panel, so it fades with it; the back button takes its place elsewhere.
     GameObject* mainMenu = refs.panel(core::View::MenuMain);
-    if (!mainMenu) return;
+    if (!NUMERATE_WIRED(mainMenu)) return;
     MakeButton(s, mainMenu,
                {.name = "Exit",
                 .caption = kPowerGlyph,

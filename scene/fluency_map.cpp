@@ -72,7 +72,7 @@ std::string FluencyMap::Text(const char* key, const char* english) const {
 
 void FluencyMap::Refresh() {
     const double seconds = history::FluencySeconds();
-    const bool haveHistory = recorder && recorder->HasHistory();
+    const bool haveHistory = NUMERATE_WIRED(recorder) && recorder->HasHistory();
     const history::Millis now = history::NowMillis();
     // Unchanged since the last read (the same answers, the same fluency time): the facts are
     // judged again for the time now, without reading and fitting them anew.
@@ -91,7 +91,7 @@ void FluencyMap::Refresh() {
         if (!slot) platform::Log::Warning("The practice history could not be read: " + error);
     }
     for (size_t i = 0; i < fluencyCaptions.size(); ++i) {
-        if (!fluencyCaptions[i]) continue;
+        if (!NUMERATE_WIRED(fluencyCaptions[i])) continue;
         std::string caption = Text("fluency_seconds", "{0} s");
         if (const size_t at = caption.find("{0}"); at != std::string::npos)
             caption.replace(at, 3, platform::FormatInt(kFluencyChoices[i]));
@@ -100,7 +100,7 @@ void FluencyMap::Refresh() {
     readMark_ = mark;
     readSeconds_ = seconds;
     for (size_t i = 0; i < fluencyToggles.size(); ++i)
-        if (fluencyToggles[i])
+        if (NUMERATE_WIRED(fluencyToggles[i]))
             fluencyToggles[i]->SetIsOnWithoutNotify(kFluencyChoices[i] ==
                                                     static_cast<int>(seconds));
     Paint();
@@ -118,14 +118,14 @@ void FluencyMap::Paint() {
     for (int32_t op = 1; op <= core::kOperationCount; ++op) {
         const size_t i = static_cast<size_t>(op - 1);
         const auto& f = fluency_[i];
-        if (tabCaptions[i])
+        if (NUMERATE_WIRED(tabCaptions[i]))
             tabCaptions[i]->SetText(std::string(Glyph(op)) + "  " +
                                     platform::FormatInt(f ? f->Score() : 0) +
                                     // Every fact of the operation fluent: a star of its own.
                                     (f && f->Score() == history::kFacts
                                          ? std::string("<size=70%>  ") + kGlyphStar + "</size>"
                                          : std::string()));
-        if (tabFaces[i]) tabFaces[i]->color = op == operationId_ ? tabOn : tabOff;
+        if (NUMERATE_WIRED(tabFaces[i])) tabFaces[i]->color = op == operationId_ ? tabOn : tabOff;
     }
     const auto& f = fluency_[static_cast<size_t>(operationId_ - 1)];
     // Addition and multiplication read as tables: row x, column y, the result in the cell.
@@ -137,7 +137,7 @@ void FluencyMap::Paint() {
         const int32_t x = fact / 10 + 1, y = fact % 10 + 1;
         const history::FactState state =
             f ? f->facts[static_cast<size_t>(fact)].state : history::FactState::New;
-        if (platform::Image* cell = cells[static_cast<size_t>(fact)]) {
+        if (platform::Image* cell = cells[static_cast<size_t>(fact)]; NUMERATE_WIRED(cell)) {
             cell->ringThickness = state == history::FactState::New ? kNewRing : 0;
             switch (state) {
                 case history::FactState::New:
@@ -156,39 +156,42 @@ void FluencyMap::Paint() {
         }
         const platform::Color textColor =
             state == history::FactState::New ? onNewColor : onStateColor;
-        if (platform::TextLabel* text = cellTexts[static_cast<size_t>(fact)]) {
+        if (platform::TextLabel* text = cellTexts[static_cast<size_t>(fact)];
+            NUMERATE_WIRED(text)) {
             text->SetText(
                 platform::FormatInt(table ? Result(operationId_, x, y)
                                           : history::FactOperands(operationId_, x, y).first));
             text->SetColor(textColor);
         }
-        if (platform::TextLabel* mark = cellMarks[static_cast<size_t>(fact)]) {
+        if (platform::TextLabel* mark = cellMarks[static_cast<size_t>(fact)];
+            NUMERATE_WIRED(mark)) {
             mark->SetText(StateMark(state));
             mark->SetColor(textColor);
         }
     }
     const std::string sign = Glyph(operationId_);
-    if (corner) corner->SetText(table ? sign : "");
+    if (NUMERATE_WIRED(corner)) corner->SetText(table ? sign : "");
     const int rows = Rows(), columns = Columns();
     for (size_t k = 0; k < 10; ++k) {
         const bool row = rows >> k & 1, column = columns >> k & 1;
-        if (rowFaces[k]) rowFaces[k]->color = row ? headOn : headOff;
-        if (columnFaces[k]) columnFaces[k]->color = column ? headOn : headOff;
-        if (rowHeads[k]) rowHeads[k]->SetColor(row ? headTextOn : headTextOff);
-        if (columnHeads[k]) columnHeads[k]->SetColor(column ? headTextOn : headTextOff);
+        if (NUMERATE_WIRED(rowFaces[k])) rowFaces[k]->color = row ? headOn : headOff;
+        if (NUMERATE_WIRED(columnFaces[k])) columnFaces[k]->color = column ? headOn : headOff;
+        if (NUMERATE_WIRED(rowHeads[k])) rowHeads[k]->SetColor(row ? headTextOn : headTextOff);
+        if (NUMERATE_WIRED(columnHeads[k]))
+            columnHeads[k]->SetColor(column ? headTextOn : headTextOff);
     }
     for (int32_t k = 1; k <= 10; ++k) {
-        if (rowHeads[static_cast<size_t>(k - 1)])
+        if (NUMERATE_WIRED(rowHeads[static_cast<size_t>(k - 1)]))
             rowHeads[static_cast<size_t>(k - 1)]->SetText(table ? platform::FormatInt(k)
                                                                 : "=" + platform::FormatInt(k));
-        if (columnHeads[static_cast<size_t>(k - 1)])
+        if (NUMERATE_WIRED(columnHeads[static_cast<size_t>(k - 1)]))
             columnHeads[static_cast<size_t>(k - 1)]->SetText(table ? platform::FormatInt(k)
                                                                    : sign + platform::FormatInt(k));
     }
 }
 
 void FluencyMap::ShowDetail(int fact) {
-    if (!detail || fact < 0 || fact >= history::kFacts) return;
+    if (!NUMERATE_WIRED(detail) || fact < 0 || fact >= history::kFacts) return;
     const int32_t x = fact / 10 + 1, y = fact % 10 + 1;
     const auto [left, right] = history::FactOperands(operationId_, x, y);
     std::string text = drill::GameController::QuestionText(left, operationId_, right) +
@@ -197,7 +200,7 @@ void FluencyMap::ShowDetail(int fact) {
     text +=
         "    " + StateName(f ? f->facts[static_cast<size_t>(fact)].state : history::FactState::New);
     std::optional<history::FactDetail> d;
-    if (recorder) {
+    if (NUMERATE_WIRED(recorder)) {
         std::string error;
         d = recorder->ReadFactDetail(operationId_, x, y, &error);
     }
@@ -316,7 +319,7 @@ void FluencyMap::Practise() {
 
 void FluencyMap::EraseHistory() {
     // The writer empties the file on its own thread; the map's reads wait for it.
-    if (recorder) recorder->EraseHistory();
+    if (NUMERATE_WIRED(recorder)) recorder->EraseHistory();
     Refresh();
 }
 

@@ -22,7 +22,7 @@ public:
 
 protected:
     void OnLateUpdate() override {
-        if (!button || !button->targetGraphic) return;
+        if (!NUMERATE_WIRED(button && button->targetGraphic)) return;
         button->targetGraphic->color = button->interactable ? theme::kSurface : theme::kAccent;
     }
 };

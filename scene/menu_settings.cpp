@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/operation_id.h"
+#include "core/operations.h"
 #include "core/view.h"
 #include "core/wired.h"
 #include "drill/game_controller.h"
@@ -20,22 +21,22 @@ using platform::Prefs;
 
 MenuSettings::Choices MenuSettings::Current() const {
     Choices c;
-    if (game) {
+    if (NUMERATE_WIRED(game)) {
         for (size_t i = 0; i < game->Operations.size(); ++i)
             if (game->Operations[i].enabled) c.operations |= 1 << i;
         c.range = game->currentRangeLevel;
         c.input = static_cast<int>(game->inputMode);
         c.typedGame = game->typedGame ? 1 : 0;
     }
-    if (timeLimit) c.timeLimit = static_cast<int>(std::lround(timeLimit->value()));
-    if (map) c.progress = map->operationId();
+    if (NUMERATE_WIRED(timeLimit)) c.timeLimit = static_cast<int>(std::lround(timeLimit->value()));
+    if (NUMERATE_WIRED(map)) c.progress = map->operationId();
     return c;
 }
 
 void MenuSettings::Restore() {
-    if (game && Prefs::HasKey(kOperationsPref)) {
+    if (NUMERATE_WIRED(game) && Prefs::HasKey(kOperationsPref)) {
         // Never none: a start button would stay disabled with nothing to switch back on.
-        const int mask = Prefs::GetInt(kOperationsPref) & 0xF;
+        const int mask = Prefs::GetInt(kOperationsPref) & ((1 << core::kOperationCount) - 1);
         if (mask != 0)
             for (size_t i = 0; i < game->Operations.size(); ++i)
                 if (game->Operations[i].enabled != ((mask >> i & 1) != 0))
@@ -53,13 +54,13 @@ void MenuSettings::Restore() {
             inputModes[static_cast<size_t>(input)])
             inputModes[static_cast<size_t>(input)]->SetIsOn(true);
     }
-    if (timeLimit && Prefs::HasKey(kTimeLimitPref))
+    if (NUMERATE_WIRED(timeLimit) && Prefs::HasKey(kTimeLimitPref))
         timeLimit->SetValue(static_cast<float>(Prefs::GetInt(kTimeLimitPref)));
     if (Prefs::HasKey(kTypedGamePref)) {
         platform::Toggle* chosen = Prefs::GetInt(kTypedGamePref) != 0 ? gameKeypad : gameButtons;
         if (chosen) chosen->SetIsOn(true);
     }
-    if (map && Prefs::HasKey(kProgressOperationPref))
+    if (NUMERATE_WIRED(map) && Prefs::HasKey(kProgressOperationPref))
         map->SelectOperation(Prefs::GetInt(kProgressOperationPref));
 }
 

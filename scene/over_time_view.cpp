@@ -1,5 +1,6 @@
 // The view over time: its title and the charts, read from the practice history each time
 // the view opens (never per frame).
+#include "core/wired.h"
 #include "history/history_recorder.h"
 #include "platform/log.h"
 #include "scene/over_time_charts.h"
@@ -25,9 +26,9 @@ protected:
         // that enable reads nothing, so the first frame never waits for the history.
         const bool atLoad = !loadedOnce_;
         loadedOnce_ = true;
-        if (!charts || atLoad) return;
+        if (!NUMERATE_WIRED(charts) || atLoad) return;
         history::Progress progress;
-        if (recorder && recorder->HasHistory()) {
+        if (NUMERATE_WIRED(recorder) && recorder->HasHistory()) {
             std::string error;
             if (auto read = recorder->ReadProgress(history::NowMillis(), &error))
                 progress = std::move(*read);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/glyphs.h"
+#include "core/wired.h"
 #include "drill/game_controller.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
@@ -243,7 +244,8 @@ public:
 
 protected:
     void OnUpdate() override {
-        if (!menus || menus->currentView != View::PlayerEdit || menus->inTransit) return;
+        if (!NUMERATE_WIRED(menus) || menus->currentView != View::PlayerEdit || menus->inTransit)
+            return;
         if (removeDialog && removeDialog->activeSelf()) return;
         const platform::InputState& input = platform::Input::state();
         bool changed = false;
@@ -276,7 +278,7 @@ protected:
     }
 
     void OnLateUpdate() override {
-        if (!nameTag || !menus) return;
+        if (!NUMERATE_WIRED(nameTag && menus)) return;
         const View v = menus->currentView;
         const bool practice = game && game->practice && (v == View::Game || v == View::Results);
         const bool shown = !tag_.empty() && (v == View::Statistics || v == View::Progress ||
@@ -311,7 +313,7 @@ public:
 
 protected:
     void OnEnable() override {
-        if (controller) controller->Refresh();
+        if (NUMERATE_WIRED(controller)) controller->Refresh();
     }
 };
 
@@ -515,7 +517,7 @@ void ForgetPlayerChoice() {
 void WirePlayers(SceneRefs& refs) {
     PlayersController* c = g_building;
     g_building = nullptr;
-    if (!c) return;
+    if (!NUMERATE_WIRED(c)) return;
     Scene& s = *refs.scene;
     c->game = refs.gameController;
     BuildRemoveQuestion(refs, *c);
@@ -542,7 +544,7 @@ void WirePlayers(SceneRefs& refs) {
         }
     // The name of the player under the view's title, at the top bar's lower edge, clear of
     // the buttons at its sides.
-    if (refs.chrome) {
+    if (NUMERATE_WIRED(refs.chrome)) {
         c->nameTag = &MakeLabel(s, refs.chrome,
                                 {.name = "PlayerName",
                                  .box = {.anchor = kTop,
@@ -557,7 +559,7 @@ void WirePlayers(SceneRefs& refs) {
     c->Refresh();
     // With more than one player, the game asks who plays before the main menu, once a run.
     if (c->active() && !g_chooserShown && Players::List(c->dataDirectory).size() > 1 &&
-        refs.menuController) {
+        NUMERATE_WIRED(refs.menuController)) {
         g_chooserShown = true;
         refs.menuController->startView = View::Players;
     }

@@ -29,7 +29,7 @@ float QuestionLine::ExtraWidth() const {
 }
 
 void QuestionLine::Fit() {
-    if (!question || !input) return;
+    if (!NUMERATE_WIRED(question && input)) return;
     fittedQuestion_ = question->text();
     fittedInputLength_ = input->text().size();
     question->SetFontSize(baseSize);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/wired.h"
 #include "history/history_recorder.h"
 #include "history/local_day.h"
 #include "i18n/language.h"
@@ -104,7 +105,7 @@ bool ReportWriter::Write() {
     std::string error;
     bool ok = false;
     bool downloaded = false;
-    if (!recorder || !recorder->HasHistory()) {
+    if (!NUMERATE_WIRED(recorder) || !recorder->HasHistory()) {
         error = "no practice history is open";
     } else {
         // Answers just given are part of the report.
@@ -145,15 +146,15 @@ bool ReportWriter::Write() {
         platform::Log::Warning("The report could not be written: " + error);
         path_.clear();
     }
-    if (title)
+    if (NUMERATE_WIRED(title))
         title->SetText(!ok ? Text("report_failed", "The report could not be written")
                        : downloaded
                            ? Text("report_downloaded", "The report page is in your downloads.")
                            : Text("report_written", "Report written to"));
-    if (where) where->SetText(ok ? path_ : error);
-    if (open) open->gameObject().SetActive(ok && !downloaded);
+    if (NUMERATE_WIRED(where)) where->SetText(ok ? path_ : error);
+    if (NUMERATE_WIRED(open)) open->gameObject().SetActive(ok && !downloaded);
     if (downloaded) path_.clear();  // nothing on the disk to open
-    if (dialog) dialog->SetActive(true);
+    if (NUMERATE_WIRED(dialog)) dialog->SetActive(true);
     return ok;
 }
 

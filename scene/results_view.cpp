@@ -2,6 +2,7 @@
 // top, the 40 result lines in a scrolling card, and the restart button.
 #include <string>
 
+#include "core/wired.h"
 #include "drill/game_controller.h"
 #include "engine/scroll_view.h"
 #include "i18n/multi_text.h"
@@ -104,7 +105,7 @@ void BuildResultsView(SceneRefs& refs) {
                     .key = "restart_learn",
                     .box = {.anchor = kBottom, .position = {0, 330}, .size = {960, 160}},
                     .onClick = [menus, &gc] {
-                        if (menus) menus->RestartButton();
+                        if (NUMERATE_WIRED(menus)) menus->RestartButton();
                         gc.Restart();
                     }});
     // After a practice drill that had nothing more to teach, the button starts a review.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/operations.h"
+#include "core/wired.h"
 #include "drill/game_controller.h"
 #include "engine/component.h"
 #include "scene/views.h"
@@ -216,7 +217,7 @@ void BuildStatisticsView(SceneRefs& refs) {
                                                     .size = {kCardWidth, theme::kTouchHeight}},
                                             .fitMin = 30,
                                             .onClick = [menus, &gc] {
-                                                if (menus) menus->RestartButton();
+                                                if (NUMERATE_WIRED(menus)) menus->RestartButton();
                                                 gc.StartTimedGameAgain();
                                             }});
     auto& offer = panel.AddComponent<ShowRestartAfterAGame>();
