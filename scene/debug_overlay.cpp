@@ -3,6 +3,7 @@
 // mode; the counter component starts disabled so it only runs while the overlay is up.
 #include <iterator>
 
+#include "core/wired.h"
 #include "scene/services_parts.h"
 #include "scene/widgets.h"
 #include "services/debug_controller.h"
@@ -90,7 +91,7 @@ void BuildDebugOverlay(SceneRefs& refs) {
         {"ClearStats", "Reset statistics", "debug_clear_stats", [&debug] { debug.D_ClearStats(); }},
         {"TesterOff", "Leave tester mode", "debug_tester_off",
          [service] {
-             if (service) service->SetTesterModeActive(false);
+             if (NUMERATE_WIRED(service)) service->SetTesterModeActive(false);
          }},
     };
     // A column under the title, from 130 below the panel's top edge.
@@ -120,7 +121,7 @@ void BuildDebugUnlock(SceneRefs& refs) {
     button.navigable = false;  // hidden: the keyboard's focus passes it by
     services::Service* service = refs.service;
     button.onClick.AddListener([service] {
-        if (service) service->DebugUnlockButton();
+        if (NUMERATE_WIRED(service)) service->DebugUnlockButton();
     });
 }
 

@@ -46,7 +46,7 @@ GameObject& MakeEraseQuestion(SceneRefs& refs, GameObject& panel, const EraseQue
                              .onClick =
                                  [self, erase] {
                                      self->SetActive(false);
-                                     if (erase) erase();
+                                     if (NUMERATE_WIRED(erase)) erase();
                                  }}},
                 .buttonsBottom = 50});
     dialog.SetActive(false);

@@ -1,5 +1,6 @@
 // Points the menu controller at the panels of every view, the back button, the footer and
 // the quit dialog.
+#include "core/wired.h"
 #include "engine/selectable.h"
 #include "platform/enum_names.h"
 #include "scene/views.h"
@@ -12,12 +13,12 @@ void WireMenus(SceneRefs& refs) {
     menus.Menus.clear();
     for (size_t i = 0; i < refs.panels.size(); ++i) {
         platform::GameObject* panel = refs.panels[i];
-        if (!panel) continue;
+        if (!NUMERATE_WIRED(panel)) continue;
         const auto view = static_cast<core::View>(i);
         menus.Menus.push_back({platform::EnumName(view), view, &panel->rect(), nullptr, false});
     }
-    menus.ButtonBack = refs.backButton ? &refs.backButton->rect() : nullptr;
-    menus.FooterButtons = refs.footer ? &refs.footer->rect() : nullptr;
+    menus.ButtonBack = NUMERATE_WIRED(refs.backButton) ? &refs.backButton->rect() : nullptr;
+    menus.FooterButtons = NUMERATE_WIRED(refs.footer) ? &refs.footer->rect() : nullptr;
     menus.QuitDialog = refs.quitDialog;
 
     // The restart buttons of the statistics and results views repair the history before the

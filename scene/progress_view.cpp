@@ -277,7 +277,7 @@ void BuildProgressView(SceneRefs& refs) {
                                              .face = theme::kSurface,
                                              .fitMin = 30,
                                              .onClick = [menus] {
-                                                 if (menus)
+                                                 if (NUMERATE_WIRED(menus))
                                                      menus->OpenView(core::View::OverTime, false);
                                              }});
     platform::Button& erase =

@@ -17,10 +17,10 @@ bool Under(const GameObject* o, const GameObject* root) {
 }
 
 void WireSoundSwitch(SceneRefs& refs) {
-    GameObject* button = refs.footer ? refs.footer->FindChild("Sound") : nullptr;
+    GameObject* button = NUMERATE_WIRED(refs.footer) ? refs.footer->FindChild("Sound") : nullptr;
     if (!NUMERATE_WIRED(button && refs.sound)) return;
     auto* control = button->GetComponent<platform::Button>();
-    if (!control) return;
+    if (!NUMERATE_WIRED(control)) return;
     Scene& s = *refs.scene;
     // The icon at the left of the button, the caption beside it.
     platform::TextLabel& icon =
@@ -44,7 +44,8 @@ void WireServices(SceneRefs& refs) {
     if (!NUMERATE_WIRED(refs.sound)) return;
     services::SoundController* sound = refs.sound;
     GameObject* gameView = refs.panel(core::View::Game);
-    GameObject* unlock = refs.overlays ? refs.overlays->FindChild("DebugUnlock") : nullptr;
+    GameObject* unlock =
+        NUMERATE_WIRED(refs.overlays) ? refs.overlays->FindChild("DebugUnlock") : nullptr;
     for (platform::Component* c : refs.scene->components()) {
         auto* button = dynamic_cast<platform::Button*>(c);
         if (!button || &button->gameObject() == unlock || Under(&button->gameObject(), gameView))
