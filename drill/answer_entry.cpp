@@ -37,11 +37,6 @@ void GameController::SetInputActive(bool isActive) {
 }
 
 void GameController::ChooseInputStyle() {
-    platform::Random& random = scene().random();
-    if (multTrain) {
-        SetInputActive(random.Value() > 0.5f);
-        return;
-    }
     switch (inputMode) {
         case InputMode::Manual:
             SetInputActive(true);
@@ -50,7 +45,7 @@ void GameController::ChooseInputStyle() {
             SetInputActive(false);
             break;
         case InputMode::Random:
-            SetInputActive(random.Value() > 0.5f);
+            SetInputActive(scene().random().Value() > 0.5f);
             break;
     }
 }
@@ -114,10 +109,7 @@ void GameController::StartCheck(int32_t answer_value) {
 
 platform::Routine GameController::CheckAnswer(int32_t answer_value, double actedAt) {
     if (!isPlaying) co_return;
-    if (gameMode) {
-        JudgeGameAnswer(answer_value, actedAt);
-        co_return;
-    }
+    if (kind_->JudgeAtOnce(*this, answer_value, actedAt)) co_return;
     // What the listeners hear of this answer is taken now: the pause below does not count.
     const float seconds = AnswerSeconds(actedAt);
     const bool typed = isInput;
@@ -141,7 +133,7 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value, double acted
     // The check belongs to its drill: one that ended or was replaced meanwhile is left alone.
     if (drill != drill_) co_return;
     checkPending_ = false;
-    if (!isPlaying || gameMode) co_return;
+    if (!isPlaying) co_return;
 
     const bool right = answer_value == result_value;
     if (currentProblem == problemCount) co_return;
@@ -153,8 +145,7 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value, double acted
                                   ? line.substr(kPendingLead.size(), line.size() - cut)
                                   : std::string();
         const std::string correct = platform::FormatInt(result_value);
-        const bool slow = practice && right && practiceSource &&
-                          seconds > practiceSource->PracticeFluencySeconds();
+        const bool slow = kind_->Slow(*this, right, seconds);
         practiceSlow_ = practiceSlow_ || slow;
         if (right) {
             line = std::string("<color=") + core::kColorGood + ">" + core::kGlyphCheck +
@@ -175,10 +166,7 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value, double acted
     } else {
         GotWrong();
     }
-    if (practice && !right) {
-        BeginCorrection();
-        co_return;
-    }
+    if (!right && kind_->HoldMiss(*this)) co_return;
     NextProblem();
 }
 
@@ -205,30 +193,6 @@ void GameController::TypedCorrection(int32_t value) {
     }
     correcting_ = false;
     NextProblem();
-}
-
-void GameController::JudgeGameAnswer(int32_t answer_value, double actedAt) {
-    const bool right = answer_value == result_value;
-    const float now = platform::Time::time();
-    const float sinceLast = now - lastTime;
-    const bool counted = right && sinceLast > 0.15f;
-    // A right answer faster than a human can read the problem counts as wrong, here as in
-    // the game's score.
-    // The game's own clock (answer_time) keeps the bar and the totals; the answer itself is
-    // timed from its problem's presentation to the player's key or touch.
-    RaiseAnswer(answer_value, counted, AnswerSeconds(actedAt), isInput, shownLeft_, shownRight_);
-    if (counted) {
-        GotRight();
-    } else {
-        GotWrong();
-    }
-    onAnswerShown.Invoke({answer_value, result_value, counted, question ? question->text() : ""});
-    if (core::IsOperation(currentOperationID)) {
-        TotalAnswerTime[currentOperationID] += answer_time;
-        CorrectSums[currentOperationID] += right ? 1.0f : 0.0f;
-    }
-    lastTime = now;
-    Generate();
 }
 
 }  // namespace numerate::drill

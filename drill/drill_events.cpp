@@ -37,23 +37,10 @@ float GameController::AnswerSeconds(double actedAt) {
     return static_cast<float>(std::max(0.0, actedAt - presented - (pausedFor_ - pausedAtShown_)));
 }
 
-core::DrillKind GameController::Kind() const {
-    if (gameMode) return core::DrillKind::TimedGame;
-    if (practice) return core::DrillKind::Practice;
-    return multTrain ? core::DrillKind::TableDrill : core::DrillKind::LearnDrill;
-}
-
 void GameController::RaiseStarted() {
     core::DrillStarted started;
-    started.kind = Kind();
-    if (practice) {
-        started.operations = 1u << (practiceOperation - 1);
-    } else {
-        for (int32_t id : available_operations)
-            if (core::IsOperation(id)) started.operations |= 1u << (id - 1);
-    }
-    started.rangeLevel =
-        gameMode && lastTimedGame_ ? lastTimedGame_->rangeLevel : currentRangeLevel;
+    started.kind = kind();
+    kind_->Describe(*this, started);
     drillOpen_ = true;
     onDrillStarted.Invoke(started);
 }
@@ -78,24 +65,9 @@ void GameController::RaiseEnded(bool completed) {
     if (!drillOpen_) return;
     drillOpen_ = false;
     core::DrillEnded ended;
-    ended.kind = Kind();
+    ended.kind = kind();
     ended.completed = completed;
-    if (gameMode) {
-        float problems = 0, right = 0;
-        for (int32_t id = 1; id <= core::kOperationCount; ++id) {
-            problems += TotalSums[id];
-            right += CorrectSums[id];
-        }
-        ended.problems = static_cast<int32_t>(problems);
-        ended.rightAnswers = static_cast<int32_t>(right);
-        ended.score = score;
-        ended.level = currentLevel;
-    } else {
-        ended.problems = currentProblem;
-        ended.rightAnswers = correctAnswers;
-        // The mark the results view shows: drills of 40 problems answered, not practice.
-        if (!practice && currentProblem >= 40) ended.markScore = MarkScoreFor(correctAnswers);
-    }
+    kind_->Describe(*this, ended);
     onDrillEnded.Invoke(ended);
 }
 

@@ -30,18 +30,7 @@ void GameController::SwitchOperationEnabled(const std::string& operation_name) {
 }
 
 void GameController::UpdateAvailableOperations() {
-    available_operations = {};
-    if (multTrain) {
-        available_operations = {3, 4};
-        return;
-    }
-    // A timed game draws from the operations it was started with.
-    if (gameMode && lastTimedGame_) {
-        available_operations = lastTimedGame_->operations;
-        return;
-    }
-    for (size_t i = 0; i < Operations.size(); ++i)
-        if (Operations[i].enabled) available_operations.push_back(static_cast<int32_t>(i) + 1);
+    available_operations = kind_->Operations(*this);
 }
 
 void GameController::SetRange(int32_t range) {

@@ -1,7 +1,8 @@
-// The drill controller: runs one timed game or learn drill at a time, makes its problems,
-// takes and checks the answers, keeps the menu choices and the last-game records. Its
-// sources are split by concern over drill/; the statistics and results views are written
-// through DrillScreens (stats/).
+// The drill controller: runs one drill at a time, of the kind it was started as (its Kind,
+// drill/drill_kind.h, does what differs between the kinds), makes its problems, takes and
+// checks the answers, keeps the menu choices and the last-game records. Its sources are split
+// by concern over drill/; the statistics and results views are written through DrillScreens
+// (stats/).
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@
 #include "core/running_drill.h"
 #include "core/statistic_unit.h"
 #include "core/view.h"
+#include "drill/drill_kind.h"
 #include "drill/drill_screens.h"
 #include "drill/problem_draw.h"
 #include "engine/component.h"
@@ -128,10 +130,13 @@ public:
 
     // ---- Drill state -------------------------------------------------------------------------
     bool isPlaying = false;
-    bool gameMode = false;          // true: timed game; false: learn drill
-    bool multTrain = false;         // the learn drill practises the multiplication table
-    bool practice = false;          // the learn drill is a practice drill of basic facts
-    int32_t practiceOperation = 3;  // the operation a practice drill asks
+    // The kind of the running (or last) drill; a learn drill before any has started.
+    const Kind& drillKind() const { return *kind_; }
+    core::DrillKind kind() const { return kind_->id(); }
+    bool IsPractice() const { return kind() == core::DrillKind::Practice; }
+    // Takes the kind as a start would, without starting (tests set a drill up by hand).
+    void SetKind(core::DrillKind id) { kind_ = &KindOf(id); }
+    int32_t practiceOperation = 3;                   // the operation a practice drill asks
     core::PracticeSource* practiceSource = nullptr;  // its problems (set by the scene)
     bool isInput = false;             // the problem on screen is typed, not answered by buttons
     bool isInputInteractable = true;  // the keypad accepts digits
@@ -203,7 +208,7 @@ public:
     void GotWrong();
     void LevelUp();
     void GameOver() override;
-    bool IsTimedGame() const override { return gameMode; }
+    bool IsTimedGame() const override { return kind() == core::DrillKind::TimedGame; }
     bool IsPlaying() const override { return isPlaying; }
 
     // ---- Problems (problem_generator.cpp) ----------------------------------------------------
@@ -293,6 +298,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The kinds run the drill's steps that differ between them (drill/drill_kind.h).
+    friend class Kind;
+    friend class TimedGame;
+    friend class LearnDrill;
+    friend class PracticeDrill;
+    const Kind* kind_ = &KindOf(core::DrillKind::LearnDrill);
+
     // markRecords false leaves the record marks off: nothing was played that could have set
     // a record.
     void FillStatistics(bool update, bool markRecords);
@@ -303,11 +315,10 @@ private:
     void ChooseInputStyle();
     void PrepareTypedAnswer();
     void FillAnswerButtons();
+    void DrawProblem();  // the next problem drawn from the drill's rules
     void StartCheck(int32_t answer_value);
-    void JudgeGameAnswer(int32_t answer_value, double actedAt);
     void PlayTick();
     // Practice drills (drill/practice.cpp).
-    void GeneratePractice();
     void ShowPracticeSummary();
     void BeginCorrection();
     void TypedCorrection(int32_t value);
@@ -316,7 +327,6 @@ private:
     void RestoreResultFonts();     // result lines a practice summary gave the language's font
     // The listeners' view of the drill (drill/drill_events.cpp).
     void NoteProblemShown(int32_t left, int32_t right);
-    core::DrillKind Kind() const;
     void RaiseStarted();
     void RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed, int32_t left,
                      int32_t right_operand);

@@ -1,6 +1,5 @@
-// Practice drills: a learn drill whose problems are basic facts chosen by the practice source
-// (the history's schedule), typed, without a time limit, and whose results end with the
-// facts that became fluent and those that slipped instead of a mark.
+// The controller's side of the practice drill (drill/practice_drill.cpp): its start, the
+// check left for ordinary practice, and the results' lines of what changed.
 #include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "core/operations.h"
@@ -12,13 +11,6 @@
 
 namespace numerate::drill {
 
-namespace {
-
-constexpr int32_t kPracticeProblems = 20;
-constexpr int32_t kReviewProblems = 10;
-
-}  // namespace
-
 void GameController::StartPractice(int32_t operationId) {
     StartPractice(operationId, core::PracticeFacts{}, false);
 }
@@ -26,45 +18,15 @@ void GameController::StartPractice(int32_t operationId) {
 void GameController::StartPractice(int32_t operationId, const core::PracticeFacts& facts,
                                    bool review) {
     RaiseEnded(false);
-    gameMode = false;
-    multTrain = false;
-    practice = true;
+    kind_ = &KindOf(core::DrillKind::Practice);
     practiceOperation = core::IsOperation(operationId) ? operationId : core::kMultiplication;
     practiceFacts_ = facts;
     practiceReview_ = review;
-    practiceExhausted_ = false;
-    correcting_ = false;
-    practiceSlow_ = false;
-    practiceCheck_ = false;
-    if (practiceSource) {
-        practiceSource->BeginPractice(practiceOperation, facts, review);
-        practiceCheck_ = practiceSource->PracticeIsCheck();
-    }
-    SetInputActive(true);
-    ClearResults();
-    currentProblem = 0;
-    problemCount = review ? kReviewProblems : kPracticeProblems;
-    firstPractice_.reset();
-    if (practiceSource) {
-        firstPractice_ = practiceSource->NextPracticeProblem();
-        if (!firstPractice_) {
-            // Nothing to ask at all: the results say so at once, and no session is kept.
-            practiceExhausted_ = true;
-            problemCount = 0;
-            RestoreResultFonts();
-            isPlaying = false;
-            GameOver();
-            return;
-        }
-    }
-    StartPlay();
-    if (slider) slider->gameObject().SetActive(false);
-    if (Counter) Counter->SetActive(true);
-    RaiseStarted();
+    kind_->Begin(*this);
 }
 
 void GameController::SkipPracticeCheck() {
-    if (!practice || !practiceCheck_ || !isPlaying) return;
+    if (!IsPractice() || !practiceCheck_ || !isPlaying) return;
     // The check's session ends as not completed: the next practice is an ordinary one.
     StartPractice(practiceOperation, practiceFacts_, false);
 }
@@ -72,45 +34,6 @@ void GameController::SkipPracticeCheck() {
 void GameController::RestoreResultFonts() {
     for (auto& [label, font] : practiceFonts_) label->SetFont(font);
     practiceFonts_.clear();
-}
-
-void GameController::GeneratePractice() {
-    currentOperationID = practiceOperation;
-    int32_t a = 0, b = 0;
-    if (practiceSource) {
-        auto next = firstPractice_ ? firstPractice_ : practiceSource->NextPracticeProblem();
-        firstPractice_.reset();
-        if (!next) {
-            // Nothing useful is left today: the drill ends with what it asked.
-            practiceExhausted_ = true;
-            problemCount = currentProblem;
-            if (drillOpen_) GameOver();
-            return;
-        }
-        std::tie(a, b) = *next;
-    } else {
-        // Without a schedule: a random fact of the operation.
-        platform::Random& random = scene().random();
-        const int32_t x = random.Range(1, 11), y = random.Range(1, 11);
-        a = core::Operation(currentOperationID).factLeft(x, y);
-        b = y;
-    }
-    answer_time = 0;
-    result_value = core::Operation(currentOperationID).apply(a, b);
-    options = {result_value};
-    previousExpressions.push_back(platform::FormatInt(a) + "_" +
-                                  platform::FormatInt(currentOperationID) + "_" +
-                                  platform::FormatInt(b));
-    NoteProblemShown(a, b);
-    if (question) {
-        question->SetText(QuestionText(a, currentOperationID, b));
-        FadeScaleAppear(*question);
-    }
-    if (inputTxt) FadeScaleAppear(*inputTxt);
-    LearnResults.push_back(
-        ResultText(platform::FormatInt(a), platform::FormatInt(b), currentOperationID));
-    SetInputActive(true);
-    PrepareTypedAnswer();
 }
 
 void GameController::ShowPracticeSummary() {

@@ -33,9 +33,7 @@ std::string GameController::QuestionText(int32_t left, int32_t operationId, int3
 
 ProblemRules GameController::DrawRules() {
     ProblemRules rules;
-    rules.kind = gameMode    ? core::DrillKind::TimedGame
-                 : multTrain ? core::DrillKind::TableDrill
-                             : core::DrillKind::LearnDrill;
+    rules.kind = kind();
     rules.operations = available_operations;
     rules.level = currentLevel;
     rules.rangeLevel = currentRangeLevel;
@@ -47,10 +45,10 @@ ProblemRules GameController::DrawRules() {
 
 void GameController::Generate() {
     if (!isPlaying) return;
-    if (practice) {
-        GeneratePractice();
-        return;
-    }
+    kind_->Generate(*this);
+}
+
+void GameController::DrawProblem() {
     if (available_operations.empty()) {
         // The menus keep the start buttons off without an operation; a drill started some
         // other way has nothing to draw.
@@ -80,13 +78,7 @@ void GameController::Generate() {
     }
     if (inputTxt) FadeScaleAppear(*inputTxt);
 
-    if (gameMode) {
-        SetInputActive(lastTimedGame_ && lastTimedGame_->typed);
-    } else {
-        LearnResults.push_back(
-            ResultText(platform::FormatInt(a), platform::FormatInt(b), currentOperationID));
-        ChooseInputStyle();
-    }
+    kind_->ProblemShown(*this, a, b);
 
     if (isInput) {
         PrepareTypedAnswer();

@@ -52,8 +52,8 @@ void TimeLimitBar::OnLateUpdate() {
     if (!NUMERATE_WIRED(drill && track && fill && fillImage)) return;
     const float limit = drill->answerTimeLimit();
     // A practice drill has no time limit whatever the learn menu's setting: no bar.
-    const bool shown = drill->isPlaying && !drill->gameMode && !drill->practice &&
-                       std::isfinite(limit) && limit > 0;
+    const bool shown =
+        drill->isPlaying && drill->drillKind().TimeLimited() && std::isfinite(limit) && limit > 0;
     if (track->activeSelf() != shown) track->SetActive(shown);
     if (!shown) return;
     // While a check shows its answer the limit stands still; a time out has already set the
@@ -74,7 +74,7 @@ void AnswerFeedback::OnStart() {
 }
 
 void AnswerFeedback::Show(const GameController::AnswerShown& shown) {
-    if (drill->gameMode) {
+    if (drill->IsTimedGame()) {
         if (shown.right || !NUMERATE_WIRED(missed)) return;
         missed->SetText(shown.question + "<color=" + core::kColorGood + ">" +
                         platform::FormatInt(shown.result) + "</color>");
@@ -180,7 +180,7 @@ void ResultLinesBounds::OnLateUpdate() {
 
 void PracticeCheckBanner::OnLateUpdate() {
     if (!NUMERATE_WIRED(drill && banner && skip)) return;
-    const bool shown = drill->isPlaying && drill->practice && drill->practiceCheck();
+    const bool shown = drill->isPlaying && drill->IsPractice() && drill->practiceCheck();
     if (banner->activeSelf() != shown) banner->SetActive(shown);
     if (skip->activeSelf() != shown) skip->SetActive(shown);
 }
@@ -190,9 +190,9 @@ void PracticeCheckBanner::OnLateUpdate() {
 void RestartCaption::OnEnable() {
     if (!NUMERATE_WIRED(drill && caption)) return;
     std::string key = "restart_learn";
-    if (drill->practice && drill->practiceCheck())
+    if (drill->IsPractice() && drill->practiceCheck())
         key = "practise";  // after the check, ordinary practice
-    else if (drill->practice && (drill->practiceExhausted() || drill->practiceReview()))
+    else if (drill->IsPractice() && (drill->practiceExhausted() || drill->practiceReview()))
         key = "practice_review";
     if (caption->text_key == key) return;
     caption->text_key = key;

@@ -280,7 +280,7 @@ protected:
     void OnLateUpdate() override {
         if (!NUMERATE_WIRED(nameTag && menus)) return;
         const View v = menus->currentView;
-        const bool practice = game && game->practice && (v == View::Game || v == View::Results);
+        const bool practice = game && game->IsPractice() && (v == View::Game || v == View::Results);
         const bool shown = !tag_.empty() && (v == View::Statistics || v == View::Progress ||
                                              v == View::OverTime || practice);
         if (nameTag->gameObject().activeSelf() != shown) nameTag->gameObject().SetActive(shown);

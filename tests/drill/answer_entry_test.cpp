@@ -73,7 +73,7 @@ TEST_F(KeyboardEntry, EnterStartsTheMenusDrillAndDigitKeysPressTheShownControls)
     gc().Operations[1].enabled = gc().Operations[2].enabled = gc().Operations[3].enabled = false;
     drive.Key(numerate::platform::Key::Enter);
     ASSERT_TRUE(gc().isPlaying);
-    EXPECT_FALSE(gc().gameMode);
+    EXPECT_FALSE(gc().IsTimedGame());
     Settle();
     drive.Key(numerate::platform::Key::Digit4);
     EXPECT_EQ(InputText(), "4?");
@@ -87,7 +87,7 @@ TEST_F(KeyboardEntry, EnterStartsTheMenusDrillAndDigitKeysPressTheShownControls)
     gc().QuitGame();
     Open(View::MenuGame);
     drive.Key(numerate::platform::Key::Enter);
-    ASSERT_TRUE(gc().gameMode);
+    ASSERT_TRUE(gc().IsTimedGame());
     Settle();
     Seconds(0.2f);
     const int right = RightButton();

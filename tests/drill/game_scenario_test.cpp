@@ -34,7 +34,7 @@ TEST_F(GameScenario, WithoutAnswersEndsTenSecondsAfterItsStartWithBestScoreThenG
     Open(View::MenuGame);
     Click("Canvas/Views/MenuGame/Start");  // the start frame drains its own 1/60 s
     ASSERT_TRUE(gc().isPlaying);
-    EXPECT_TRUE(gc().gameMode);
+    EXPECT_TRUE(gc().IsTimedGame());
     EXPECT_NEAR(Bar(), 1.0f, 0.002f);
     EXPECT_TRUE(gc().ScoreBlock->activeSelf());
     EXPECT_FALSE(gc().Counter->activeSelf());
@@ -214,7 +214,7 @@ TEST_F(GameScenario, RestartFromTheStatisticsStartsAFreshGame) {
     ASSERT_FALSE(gc().isPlaying);
     gc().Restart();
     EXPECT_TRUE(gc().isPlaying);
-    EXPECT_TRUE(gc().gameMode);
+    EXPECT_TRUE(gc().IsTimedGame());
     EXPECT_EQ(gc().score, 0);
     EXPECT_EQ(gc().scoreTxt->text(), "0");
     EXPECT_FLOAT_EQ(Bar(), 1.0f);

@@ -298,7 +298,7 @@ TEST_F(LearnScenario, TableDrillHasFortyProblemsOfBothOperationsEvenWithTheirSwi
     OnlyOperations({"Addition"});
     ChooseLevel(0);
     ClickAndSettle("Canvas/Views/MenuLearn/StartTable");
-    EXPECT_TRUE(gc().multTrain);
+    EXPECT_EQ(gc().kind(), numerate::core::DrillKind::TableDrill);
     EXPECT_EQ(gc().available_operations, (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(gc().problemCount, 40);
 }
@@ -352,7 +352,7 @@ TEST_F(LearnScenario, FortyProblemDrillEndsWithTheMarkAndRestartRunsItAgain) {
     Seconds(0.5f);
     ClickAndSettle("Canvas/Views/Results/Restart");
     EXPECT_TRUE(gc().isPlaying);
-    EXPECT_FALSE(gc().gameMode);
+    EXPECT_FALSE(gc().IsTimedGame());
     EXPECT_EQ(gc().currentProblem, 0);
     EXPECT_EQ(gc().correctAnswers, 0);
     EXPECT_TRUE(gc().Marks[3]->color == numerate::platform::Color(1, 1, 1, 1));
@@ -366,7 +366,7 @@ TEST_F(LearnScenario, RestartAfterATableDrillStartsAnotherTableDrill) {
     Seconds(0.5f);
     ClickAndSettle("Canvas/Views/Results/Restart");
     EXPECT_TRUE(gc().isPlaying);
-    EXPECT_TRUE(gc().multTrain);
+    EXPECT_EQ(gc().kind(), numerate::core::DrillKind::TableDrill);
     EXPECT_EQ(gc().available_operations, (std::vector<int32_t>{3, 4}));
 }
 

@@ -36,8 +36,10 @@ class GeneratorOptions : public DrillFixture, public ::testing::WithParamInterfa
 // Sets the controller up as a drill start would, without drawing a first problem.
 void Prepare(GameController& gc, Mode mode, int operation) {
     gc.isPlaying = true;
-    gc.gameMode = mode == Mode::Game;
-    gc.multTrain = mode == Mode::Table;
+    using numerate::core::DrillKind;
+    gc.SetKind(mode == Mode::Game    ? DrillKind::TimedGame
+               : mode == Mode::Table ? DrillKind::TableDrill
+                                     : DrillKind::LearnDrill);
     gc.currentLevel = 1;
     gc.currentRangeLevel = 2;
     gc.inputMode = GameController::InputMode::Test;

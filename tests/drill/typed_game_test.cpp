@@ -51,7 +51,7 @@ TEST_F(TypedGame, AGameTypedOnTheKeyboardEndsInStatisticsThatCountEveryProblemTy
     drive.Key(Key::Enter);
     Settle();
     ASSERT_TRUE(gc().isPlaying);
-    ASSERT_TRUE(gc().gameMode);
+    ASSERT_TRUE(gc().IsTimedGame());
     EXPECT_TRUE(gc().isInput);
     EXPECT_TRUE(gc().DigInput->activeInHierarchy());
     EXPECT_FALSE(gc().Answers->activeInHierarchy());

@@ -45,7 +45,7 @@ TEST(PracticeWindow, FromTheFluencyViewThroughATypedPracticeDrillToItsResults) {
         p.Click("Canvas/Views/Progress/Practise");
         WaitForView(p, View::Game);
         GameController& gc = *GameController::instance;
-        ASSERT_TRUE(gc.practice);
+        ASSERT_TRUE(gc.IsPractice());
         // The first practice of an operation is a check of what is known: skipped here.
         ASSERT_TRUE(gc.practiceCheck());
         p.Frames(30);

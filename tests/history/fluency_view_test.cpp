@@ -228,7 +228,7 @@ TEST_F(FluencyView, PractiseStartsAPracticeDrillOfTheChosenOperation) {
     Click(kView + "/Practise");
     Settle();
     EXPECT_EQ(ui::MenuController::Instance()->currentView, View::Game);
-    EXPECT_TRUE(gc().practice);
+    EXPECT_TRUE(gc().IsPractice());
     EXPECT_EQ(gc().currentOperationID, core::kDivision);
     EXPECT_EQ(gc().problemCount, 20);
 }

@@ -183,7 +183,7 @@ TEST_F(PracticeScene, ADrillAsksDueFactsThenNewOnesAndClosesTheLoopAfterAMiss) {
 
     // Try again starts another practice drill, not a learn drill.
     ClickAndSettle("Canvas/Views/Results/Restart");
-    EXPECT_TRUE(gc().practice);
+    EXPECT_TRUE(gc().IsPractice());
     EXPECT_TRUE(gc().isPlaying);
     EXPECT_EQ(gc().problemCount, 20);
 }
@@ -325,7 +325,7 @@ TEST_F(PracticeScene, APracticeDrillWaitsForItsAnswerAndALearnDrillAfterItIsALea
     gc().QuitGame();
     Open(View::MenuLearn);
     ClickAndSettle("Canvas/Views/MenuLearn/Start");
-    EXPECT_FALSE(gc().practice);
+    EXPECT_FALSE(gc().IsPractice());
     EXPECT_EQ(gc().problemCount, 40);
     WaitForHistory(scene());
     Db db(dataDir.File("history.sqlite3"));

@@ -46,7 +46,7 @@ protected:
                 last = gc().question->text();
                 ++shown;
             }
-            if (gc().gameMode && given >= answers) {
+            if (gc().IsTimedGame() && given >= answers) {
                 Seconds(1.0f);  // the bar drains: nothing more is answered
                 continue;
             }
@@ -110,7 +110,7 @@ TEST_F(ProblemsSeen, EveryDrillKindKeepsOneAnswerForEachProblemShown) {
         const int shown = Play(kind.answers);
         Seconds(0.5f);
         EXPECT_EQ(AnswersOfLastSession(), shown);
-        if (gc().gameMode) {
+        if (gc().IsTimedGame()) {
             // The statistics count the problem on screen when the bar ran out, as the
             // history does.
             float problems = 0;

@@ -43,14 +43,14 @@ protected:
         Press("Canvas/Views/MenuGame/Start");
         ASSERT_EQ(menus->currentView, View::Game);
         ASSERT_TRUE(game().isPlaying);
-        ASSERT_TRUE(game().gameMode);
+        ASSERT_TRUE(game().IsTimedGame());
     }
     void StartLearnDrill() {
         Press("Canvas/Views/MenuMain/Learn");
         Press("Canvas/Views/MenuLearn/Start");
         ASSERT_EQ(menus->currentView, View::Game);
         ASSERT_TRUE(game().isPlaying);
-        ASSERT_FALSE(game().gameMode);
+        ASSERT_FALSE(game().IsTimedGame());
     }
     size_t ReviewRequests() const {
         size_t n = 0;
@@ -201,7 +201,7 @@ TEST_F(DrillNavigation,
     Press("Canvas/Views/Statisctics/Restart");
     EXPECT_EQ(menus->currentView, View::Game);
     EXPECT_TRUE(game().isPlaying);
-    EXPECT_TRUE(game().gameMode);
+    EXPECT_TRUE(game().IsTimedGame());
     EXPECT_EQ(History(), (std::vector<View>{View::MenuMain, View::Game}));
     Press(kBack);
     Press(kLeave);
@@ -251,7 +251,7 @@ TEST_F(DrillNavigation, PlayAgainKeepsTheLastGamesChoicesAndLeavesTheMenusAsSet)
     Press("Canvas/Views/MenuMain/Statistics");
     Press("Canvas/Views/Statisctics/Restart");
     ASSERT_TRUE(gc.isPlaying);
-    ASSERT_TRUE(gc.gameMode);
+    ASSERT_TRUE(gc.IsTimedGame());
     EXPECT_EQ(gc.available_operations, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(startedRange, gameRange);
     EXPECT_TRUE(gc.Answers->activeInHierarchy());

@@ -455,7 +455,7 @@ TEST_F(KeyboardNavigation, TheMapIsOneStopWithArrowsByRowAndColumnAndPractiseIsN
     Press(Key::Enter);
     Seconds(0.35f);
     EXPECT_TRUE(numerate::drill::GameController::instance->isPlaying);
-    EXPECT_TRUE(numerate::drill::GameController::instance->practice);
+    EXPECT_TRUE(numerate::drill::GameController::instance->IsPractice());
 }
 
 // Back from a view, the ring returns to the control that opened it.
