@@ -124,14 +124,15 @@ public:
             if (platform::TextLabel* caption = CaptionOf(*rows[i].choose))
                 caption->SetText(std::string(kAnimals[p.look]) + "  " + DisplayName(p));
         }
-        if (add) add->gameObject().SetActive(active() && players_.size() < kMaxPlayers);
+        if (NUMERATE_WIRED(add))
+            add->gameObject().SetActive(active() && players_.size() < kMaxPlayers);
         RefreshBadge();
     }
 
     void RefreshBadge() {
-        if (!menuButton) return;
+        if (!NUMERATE_WIRED(menuButton && motionRow)) return;
         menuButton->gameObject().SetActive(active());
-        if (motionRow && active() && !narrowed_) {
+        if (active() && !narrowed_) {
             narrowed_ = true;
             const float room = theme::kTouchHeight + theme::kGap;
             motionRow->sizeDelta.x -= room;
@@ -148,7 +149,7 @@ public:
             caption->SetText(alone ? core::kGlyphUser : kAnimals[me->look]);
         tag_.clear();
         if (!alone) tag_ = std::string(kAnimals[me->look]) + " " + DisplayName(*me);
-        if (nameTag) nameTag->SetText(tag_);
+        if (NUMERATE_WIRED(nameTag)) nameTag->SetText(tag_);
     }
 
     void Choose(size_t i) {
@@ -246,7 +247,7 @@ protected:
     void OnUpdate() override {
         if (!NUMERATE_WIRED(menus) || menus->currentView != View::PlayerEdit || menus->inTransit)
             return;
-        if (removeDialog && removeDialog->activeSelf()) return;
+        if (NUMERATE_WIRED(removeDialog) && removeDialog->activeSelf()) return;
         const platform::InputState& input = platform::Input::state();
         bool changed = false;
         if (!input.text.empty()) {
