@@ -11,7 +11,7 @@ class GameObject;
 namespace numerate::scene {
 
 // Systems slot 4: the drill controller on its own object with the tick's audio source, and
-// its settings (ranges, colours, the four operations).
+// its settings (ranges, colours, the operations).
 void BuildDrillSystem(SceneRefs& refs);
 
 // The row of four operation switches of a menu; `which` 1 fills image1/checkmark1 of every

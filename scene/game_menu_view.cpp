@@ -1,4 +1,4 @@
-// The menu of the timed game: the four operation switches and the start button.
+// The menu of the timed game: the operations' switches and the start button.
 #include "drill/game_controller.h"
 #include "scene/drill_scene.h"
 #include "scene/views.h"
