@@ -268,10 +268,11 @@ void SdlBackend::BeginFrame(InputState& input) {
     if (audio_) audio_->Update(Now());
     for (const SDL_Event& e : woken_) HandleEvent(e, input);
     woken_.clear();
-    // A wait that ran out read the display's connection as it began and then found nothing
-    // on it until its end: reading it again here would only cost the system calls (about a
-    // third of the loop's). What SDL queued meanwhile is taken below all the same.
-    if (!waitRanOut_) SDL_PumpEvents();
+    // After a wait that ran out nothing came from the display (SDL's own wait read it as it
+    // began): reading it again would only cost the system calls. SDL reads it at least every
+    // kPumpEvery all the same, for what it does while it reads (the screen saver kept off, a
+    // focus change that settles). What SDL queued meanwhile is taken below.
+    if (!waitRanOut_ || RealNow() - pumpedAt_ >= kPumpEvery) Pump();
     waitRanOut_ = false;
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
@@ -632,13 +633,35 @@ bool IsPlayerAction(const SDL_Event& e) {
 }
 }  // namespace
 
-bool SdlBackend::WaitForEvent(double seconds) {
-    // Whole milliseconds, rounded up: a wait cut short by the rounding would end in a second
-    // sleep for the rest, one more wake-up a frame.
+void SdlBackend::Pump() {
+    SDL_PumpEvents();
+    pumpedAt_ = RealNow();
+}
+
+SdlBackend::Woken SdlBackend::WaitForEvent(double seconds) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(seconds * 1000))) != 1) return false;
-    woken_.push_back(e);
-    return true;
+    if (!present_) {
+        // Whole milliseconds, rounded up: a wait cut short by the rounding would end in a
+        // second sleep for the rest, one more wake-up a frame.
+        const int got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(seconds * 1000)));
+        pumpedAt_ = RealNow();
+        if (got != 1) return Woken::RanOut;
+        woken_.push_back(e);
+        return Woken::Events;
+    }
+    // On a local X server the loop sleeps on the server's connection itself, and SDL reads it
+    // only when something came: SDL's wait reads it (each time twice) three times around its
+    // sleep, 16 system calls a frame at the idle main menu with the frame's own. An event
+    // another thread posts is taken by the next frame's look at the queue.
+    const size_t before = woken_.size();
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        woken_.push_back(e);
+    if (woken_.size() > before) return Woken::Events;
+    if (!present_->WaitForServer(seconds)) return Woken::RanOut;
+    Pump();
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        woken_.push_back(e);
+    return woken_.size() > before ? Woken::Events : Woken::Nothing;
 }
 
 // Waits until the next frame is due on the high-resolution counter (a wait cut to whole
@@ -659,15 +682,19 @@ void SdlBackend::EndFrame(int targetFrameRate) {
     idle_ = 0;
     // The clock's own rounding may end a wait a little early: that is near enough.
     for (double left = due - RealNow(); left > 0.0002; left = due - RealNow()) {
-        if (!WaitForEvent(left)) {
+        const size_t before = woken_.size();
+        const Woken woken = WaitForEvent(left);
+        if (woken == Woken::RanOut) {
             waitRanOut_ = true;
             break;
         }
+        if (woken == Woken::Nothing) continue;  // the server's news made no event
         if (background || idle) {
             pacer_.Restart();  // the frame after the event is paced from now
             return;
         }
-        if (IsPlayerAction(woken_.back())) {
+        if (std::any_of(woken_.begin() + static_cast<std::ptrdiff_t>(before), woken_.end(),
+                        IsPlayerAction)) {
             pacer_.Hold();
             return;
         }

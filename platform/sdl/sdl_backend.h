@@ -127,8 +127,11 @@ private:
     double RealNow() const;
     // An event's own time (SDL's milliseconds) on the clock of Now, never later than now.
     double EventTime(Uint32 timestamp) const;
-    // Waits up to `seconds` for an event; true when one came (queued in woken_).
-    bool WaitForEvent(double seconds);
+    // Waits up to `seconds` for an event; what came is queued in woken_.
+    enum class Woken { RanOut, Events, Nothing };
+    Woken WaitForEvent(double seconds);
+    // SDL reads the display's events.
+    void Pump();
     void ClearForFullFrame(const DrawList& list);
     void RenderFrame(const DrawList& list);
     struct ItemState {
@@ -178,8 +181,10 @@ private:
     bool mouseDown_ = false;
     bool visible_ = true, focused_ = true;  // until the window says otherwise
     FramePacer pacer_;
-    std::vector<SDL_Event> woken_;  // events a wait took from the queue, handled first
-    bool waitRanOut_ = false;       // the last wait ended at its time, with no event
+    std::vector<SDL_Event> woken_;              // events a wait took from the queue, handled first
+    bool waitRanOut_ = false;                   // the last wait ended at its time, with no event
+    double pumpedAt_ = -1;                      // when SDL last read the display's events (RealNow)
+    static constexpr double kPumpEvery = 0.25;  // seconds
     double presentedAt_ = -1;
     bool lastUnchanged_ = false;
     double idle_ = 0;

@@ -8,9 +8,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace numerate::platform::sdl {
@@ -26,6 +29,7 @@ struct X11Present::State {
     bool attached = false;
     SDL_Surface* surface = nullptr;
     unsigned long lastPut = 0;  // request number of the last put not known to be read
+    unsigned long flushed = 0;  // the next request's number at the last flush
     Uint64 putAt = 0;           // when it was sent, on the performance counter
 };
 
@@ -161,8 +165,22 @@ void X11Present::Present(const SDL_Rect* rects, int count) {
                      static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
     }
     XFlush(s.display);
+    s.flushed = NextRequest(s.display);
     s.putAt = SDL_GetPerformanceCounter();
     ++presents_;
+}
+
+bool X11Present::WaitForServer(double seconds) {
+    State& s = *s_;
+    if (NextRequest(s.display) != s.flushed) {  // asked for since the last flush (or never sent)
+        XFlush(s.display);
+        s.flushed = NextRequest(s.display);
+    }
+    if (XEventsQueued(s.display, QueuedAlready) > 0) return true;
+    pollfd connection{ConnectionNumber(s.display), POLLIN, 0};
+    // Whole milliseconds, rounded up, as SDL's wait does: a wait cut short would need another.
+    const int ms = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000));
+    return poll(&connection, 1, ms) != 0;  // an error is a signal: SDL's handler has news
 }
 
 }  // namespace numerate::platform::sdl
@@ -182,6 +200,9 @@ SDL_Surface* X11Present::Resize(int, int) {
 }
 void X11Present::BeginDrawing() {}
 void X11Present::Present(const SDL_Rect*, int) {}
+bool X11Present::WaitForServer(double) {
+    return true;
+}
 }  // namespace numerate::platform::sdl
 
 #endif

@@ -31,6 +31,10 @@ public:
     static constexpr double kReadWithin = 0.005;  // seconds
     // Sends these rectangles of the buffer to the window.
     void Present(const SDL_Rect* rects, int count);
+    // Sleeps until the server sends something or `seconds` passed (or a signal came); true
+    // unless the time ran out with nothing read. At once when events read before wait in the
+    // client's queue. Whatever the frame asked of the server and did not send goes first.
+    bool WaitForServer(double seconds);
 
     // How often BeginDrawing had to wait for the server, and how many frames were sent.
     uint64_t waits() const { return waits_; }

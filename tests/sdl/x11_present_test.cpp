@@ -217,6 +217,49 @@ TEST_F(X11PresentTest, AFrameWaitsOnlyForAServerNotKnownToHaveReadTheLastOne) {
 
 // The window's icon reaches the window manager as _NET_WM_ICON, where task switchers that do
 // not match the desktop entry read it.
+// The loop's wait between frames sleeps on the server's connection: news from the server ends
+// it whether Xlib has read it already (an event in the client's queue: the connection itself
+// is quiet) or not, and a wait with nothing to come runs out. Were the wait to miss the news,
+// it would sleep its whole time and say it ran out.
+TEST_F(X11PresentTest, TheWaitBetweenFramesEndsForWhatTheServerSent) {
+    engine->AddScene("Main", [](Scene& s) { s.CreateObject("empty"); });
+    engine->LoadScene(0);
+    Settle();
+    auto present = sdl::X11Present::Create(backend->window());
+    ASSERT_TRUE(present);
+    Display* other = XOpenDisplay(server_.display().c_str());
+    ASSERT_TRUE(other);
+    auto send = [&] {  // another client's message to the window, through the server
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window;
+        e.xclient.message_type = XInternAtom(other, "NUMERATE_TEST", False);
+        e.xclient.format = 32;
+        XSendEvent(other, window, False, NoEventMask, &e);
+        XSync(other, False);
+    };
+    struct Case {
+        const char* what;
+        bool readAlready;  // Xlib took it off the connection before the wait
+    };
+    for (const Case c : {Case{"on the connection", false}, Case{"in Xlib's queue", true}}) {
+        SCOPED_TRACE(c.what);
+        send();
+        if (c.readAlready) {
+            XSync(display, False);
+            ASSERT_GT(XEventsQueued(display, QueuedAlready), 0);
+        }
+        EXPECT_TRUE(present->WaitForServer(60));
+        engine->Step();  // SDL takes the message (and passes over it)
+        XSync(display, False);
+        engine->Step();
+    }
+    XCloseDisplay(other);
+    // Nothing more comes: a wait of no time runs out at once.
+    for (int i = 0; i < 10 && present->WaitForServer(0); ++i) engine->Step();
+    EXPECT_FALSE(present->WaitForServer(0));
+}
+
 TEST(X11WindowIcon, TheIconIsTheWindowsNetWmIcon) {
     PrivateXServer server;
     if (server.display().empty()) GTEST_SKIP() << "no Xvfb to run an X server";
