@@ -11,6 +11,9 @@
 //     and its id in core/operation_id.h;
 //   - its member in StatisticUnit (core/statistic_unit.h, which the save file names);
 //   - its problems in the generator's rules (drill/problem_draw.cpp);
+//   - its basic facts in the history's counting triggers (history/schema.cpp, with a new
+//     schema version, for the triggers are kept in the history file); the counted reports'
+//     test holds them to factLeft for every row;
 //   - its strings (stat_<name>_sums, stat_<name>_time, ...) in assets/strings/.
 #pragma once
 

@@ -10,6 +10,7 @@
 
 #include "core/operation_id.h"
 #include "core/operations.h"
+#include "core/wired.h"
 #include "history/history_store.h"
 #include "history/reports.h"
 #include "tests/history/history_db.h"
@@ -34,12 +35,14 @@ void Fill(const std::string& path, int sessions, uint32_t seed) {
         const int64_t id = store->BeginSession({core::DrillKind::LearnDrill, 15, 0}, kNow, &e);
         for (int k = 0; k < 60; ++k) {
             core::AnswerChecked a;
-            a.operationId = 1 + static_cast<int32_t>(random() % 4);
+            a.operationId =
+                1 + static_cast<int32_t>(random() % static_cast<uint32_t>(core::kOperationCount));
             const int32_t x = 1 + static_cast<int32_t>(random() % 12);  // 11, 12: not basic
             const int32_t y = 1 + static_cast<int32_t>(random() % 10);
-            a.left = a.operationId == 2 ? x + y : a.operationId == 4 ? x * y : x;
+            // Asked as the game asks the fact (x, y): 7 + 8, 15 - 8, 7 × 8, 56 ÷ 8.
+            a.left = history::FactOperands(a.operationId, x, y).first;
             a.right = y;
-            a.result = a.operationId == 1 ? x + y : a.operationId == 3 ? x * y : x;
+            a.result = core::Operation(a.operationId).apply(a.left, a.right);
             a.correct = random() % 4 != 0;
             if (random() % 10 != 0) a.given = a.correct ? a.result : a.result + 1;
             a.seconds = static_cast<float>(0.5 + (random() % 6000) / 1000.0);
@@ -84,7 +87,7 @@ void ExpectAgree(const std::string& path, double tolerance = 1e-9) {
         EXPECT_EQ(kinds,
                   db.Rows("SELECT kind, count(*) FROM sessions GROUP BY kind ORDER BY kind"));
     }
-    for (int op = 1; op <= 4; ++op) {
+    for (int op = 1; op <= core::kOperationCount; ++op) {
         SCOPED_TRACE(op);
         const auto counted = history::Facts(db.handle(), op, &error);
         ASSERT_TRUE(counted) << error;
