@@ -118,8 +118,7 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value, double acted
     checkPending_ = true;
     const bool timedOut = answer_value == core::kMissingAnswer;
     if (inputTxt) inputTxt->SetText(timedOut ? "---" : platform::FormatInt(answer_value));
-    onAnswerShown.Invoke({answer_value, result_value, answer_value == result_value,
-                          question ? question->text() : ""});
+    ShowAnswer(answer_value, result_value, answer_value == result_value);
     const double pausedBefore = pausedFor_;
     co_await platform::WaitForSeconds(kLearnCheckPause);
     // The answer stays in sight for its whole pause: time the drill stood paused meanwhile
@@ -168,6 +167,10 @@ platform::Routine GameController::CheckAnswer(int32_t answer_value, double acted
     }
     if (!right && kind_->HoldMiss(*this)) co_return;
     NextProblem();
+}
+
+void GameController::ShowAnswer(int32_t answer, int32_t result, bool right) {
+    onAnswerShown.Invoke({answer, result, right, question ? question->text() : ""});
 }
 
 void GameController::NextProblem() {

@@ -2,7 +2,7 @@
 #include "drill/drill_kind.h"
 
 #include "core/operations.h"
-#include "drill/game_controller.h"
+#include "drill/drill_model.h"
 
 namespace numerate::drill {
 
@@ -26,34 +26,31 @@ const Kind& KindOf(core::DrillKind id) {
     return LearnDrillKind();
 }
 
-std::vector<int32_t> Kind::Operations(const GameController& gc) const {
-    std::vector<int32_t> ids;
-    for (size_t i = 0; i < gc.Operations.size(); ++i)
-        if (gc.Operations[i].enabled) ids.push_back(static_cast<int32_t>(i) + 1);
-    return ids;
+std::vector<int32_t> Kind::Operations(const DrillModel& gc) const {
+    return gc.MenuOperations();
 }
 
-void Kind::Generate(GameController& gc) const {
+void Kind::Generate(DrillModel& gc) const {
     gc.DrawProblem();
 }
 
-bool Kind::JudgeAtOnce(GameController&, int32_t, double) const {
+bool Kind::JudgeAtOnce(DrillModel&, int32_t, double) const {
     return false;
 }
 
-void Kind::LevelReached(GameController&) const {}
+void Kind::LevelReached(DrillModel&) const {}
 
-bool Kind::Slow(const GameController&, bool, float) const {
+bool Kind::Slow(const DrillModel&, bool, float) const {
     return false;
 }
 
-bool Kind::HoldMiss(GameController&) const {
+bool Kind::HoldMiss(DrillModel&) const {
     return false;
 }
 
-void Kind::Summarize(GameController&) const {}
+void Kind::Summarize(DrillModel&) const {}
 
-void Kind::Describe(const GameController& gc, core::DrillStarted& started) const {
+void Kind::Describe(const DrillModel& gc, core::DrillStarted& started) const {
     for (int32_t id : gc.available_operations)
         if (core::IsOperation(id)) started.operations |= 1u << (id - 1);
     started.rangeLevel = gc.currentRangeLevel;

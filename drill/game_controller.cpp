@@ -32,6 +32,10 @@ int32_t LevelThreshold(int32_t level) {
     }
 }
 
+constexpr platform::Color kMarkRight = core::palette::kGood.color();
+constexpr platform::Color kMarkWrong = core::palette::kRed.color();
+constexpr float kMarkWrongRing = 8;  // a wrong answer's mark is a ring, a right one a disc
+
 }  // namespace
 
 void GameController::OnStart() {
@@ -144,6 +148,40 @@ void GameController::LevelUp() {
 void GameController::GotWrong() {
     kind_->Wrong(*this);
     PlayWrong();
+}
+
+void GameController::ShowDrillParts(bool timed) {
+    if (ScoreBlock) ScoreBlock->SetActive(timed);
+    if (slider) {
+        slider->gameObject().SetActive(timed);
+        if (timed) slider->SetValue(1);
+    }
+    if (Counter) Counter->SetActive(!timed);
+}
+
+float GameController::Bar() const {
+    return slider ? slider->value() : 0.0f;
+}
+
+void GameController::SetBar(float value) {
+    if (slider) slider->SetValue(value);
+}
+
+void GameController::MarkProblem(int32_t index, bool right) {
+    if (index < 0 || index >= static_cast<int32_t>(Marks.size()) || !Marks[index]) return;
+    Marks[index]->color = right ? kMarkRight : kMarkWrong;
+    Marks[index]->ringThickness = right ? 0 : kMarkWrongRing;
+}
+
+void GameController::ShowResults() {
+    for (size_t i = 0; i < LearnResults.size() && i < LearnResultsTxts.size(); ++i) {
+        platform::TextLabel* label = LearnResultsTxts[i];
+        if (!label) continue;
+        label->gameObject().SetActive(true);
+        label->SetText(LearnResults[i]);
+    }
+    OpenView(core::View::Results);
+    if (resultsContent) resultsContent->anchoredPosition = {0, -1500};
 }
 
 void GameController::GameOver() {

@@ -23,6 +23,7 @@
 #include "core/statistic_unit.h"
 #include "core/view.h"
 #include "drill/drill_kind.h"
+#include "drill/drill_model.h"
 #include "drill/drill_screens.h"
 #include "drill/problem_draw.h"
 #include "engine/component.h"
@@ -41,7 +42,7 @@ class Effects;
 
 namespace numerate::drill {
 
-class GameController : public platform::Component, public core::RunningDrill {
+class GameController : public platform::Component, public core::RunningDrill, public DrillModel {
 public:
     // How learn problems are answered.
     enum class InputMode : int32_t { Random = 0, Manual = 1, Test = 2 };
@@ -84,12 +85,6 @@ public:
     platform::Color enabledColor;
     platform::Color disabledColor;
 
-    // Records of the running or last game: seconds spent, problems drawn, right answers.
-    // Made zeroed with the controller, so a learn drill before any game has records too.
-    core::StatisticUnit TotalAnswerTime;
-    core::StatisticUnit TotalSums;
-    core::StatisticUnit CorrectSums;
-
     // Statistics screen, last game.
     platform::TextLabel* lg_score = nullptr;
     platform::TextLabel* lg_level = nullptr;
@@ -129,49 +124,25 @@ public:
     static inline GameController* instance = nullptr;  // set at start-up, cleared with the scene
 
     // ---- Drill state -------------------------------------------------------------------------
-    bool isPlaying = false;
     // The kind of the running (or last) drill; a learn drill before any has started.
     const Kind& drillKind() const { return *kind_; }
     core::DrillKind kind() const { return kind_->id(); }
     bool IsPractice() const { return kind() == core::DrillKind::Practice; }
     // Takes the kind as a start would, without starting (tests set a drill up by hand).
     void SetKind(core::DrillKind id) { kind_ = &KindOf(id); }
-    int32_t practiceOperation = 3;                   // the operation a practice drill asks
-    core::PracticeSource* practiceSource = nullptr;  // its problems (set by the scene)
-    bool isInput = false;             // the problem on screen is typed, not answered by buttons
     bool isInputInteractable = true;  // the keypad accepts digits
     std::string inputEmptySymbol = "?";
-    int32_t currentLevel = 1;
-    int32_t score = 0;
-    int32_t currentOperationID = 0;
-    int32_t result_value = 0;
-    int32_t problemCount = 0;    // problems of the learn drill
-    int32_t currentProblem = 0;  // learn problem on screen = problems answered so far
-    int32_t correctAnswers = 0;
     int32_t digitsTyped = 0;
     int32_t answerDigitsCount = 0;
-    std::vector<int32_t> options;               // options of the problem on screen, button order
-    std::vector<int32_t> available_operations;  // operation ids the drill draws from
-    float timer = 1.0f;                         // seconds since the last tick sound
-    float lastTime = 0;                         // game time at the end of the previous game check
-    float answer_time = 0;                      // seconds spent on the problem on screen
-    std::vector<std::string> previousExpressions;  // keys "left_id_right" of the drill's problems
     std::string good_color_code = core::palette::kGood.code;
     std::string normal_color_code = core::palette::kMiddling.code;
     std::string bad_color_code = core::palette::kBad.code;
     ui::Effects* effects = nullptr;
-    std::vector<std::string> LearnResults;  // one result line per learn problem
     InputMode inputMode = InputMode::Random;
-    int32_t currentRangeLevel = 2;
     // The timed game is answered on the keypad, not by the four buttons: the game menu's
     // choice, kept for the run (not saved). Scoring, the bar and the levels stay the game's.
     bool typedGame = false;
-    // The choices a timed game was started with: its own, kept while the menus change.
-    struct TimedGameChoice {
-        std::vector<int32_t> operations;
-        int32_t rangeLevel = 0;
-        bool typed = false;
-    };
+    using TimedGameChoice = drill::TimedGameChoice;
     const std::optional<TimedGameChoice>& lastTimedGame() const { return lastTimedGame_; }
     // A paused drill stands still: the time bar, the time limit, the ticks and the answer
     // time stop, and answers wait. The game view's pause sets it; a drill starts unpaused.
@@ -184,14 +155,15 @@ public:
     // The timed game last played, with its own operations, range and input choice, whatever
     // the menus have shown since (a learn drill sets the same switches); the first game of a
     // run takes the menus' choices.
-    void StartTimedGameAgain();
-    void StartLearn(bool isMultTrain);
+    void StartTimedGameAgain() override;
+    void StartLearn(bool isMultTrain) override;
     // A practice drill of an operation's basic facts: typed, no time limit, up to 20
     // problems, the facts chosen by the practice source (drill/practice.cpp) from `facts`
     // (none: all 100). It ends early when nothing useful is left today; a review then asks
     // up to 10 facts already met. A miss shows the right answer until it is typed once.
     void StartPractice(int32_t operationId);
-    void StartPractice(int32_t operationId, const core::PracticeFacts& facts, bool review = false);
+    void StartPractice(int32_t operationId, const core::PracticeFacts& facts,
+                       bool review = false) override;
     // The practice drill ended because nothing useful was left to practise today.
     bool practiceExhausted() const { return practiceExhausted_; }
     bool practiceReview() const { return practiceReview_; }
@@ -203,23 +175,23 @@ public:
     void SkipPracticeCheck();
     void Restart();
     void QuitGame() override;
-    void StartPlay();
-    void GotRight();
-    void GotWrong();
+    void StartPlay() override;
+    void GotRight() override;
+    void GotWrong() override;
     void LevelUp();
     void GameOver() override;
     bool IsTimedGame() const override { return kind() == core::DrillKind::TimedGame; }
     bool IsPlaying() const override { return isPlaying; }
 
     // ---- Problems (problem_generator.cpp) ----------------------------------------------------
-    void Generate();
+    void Generate() override;
     static int32_t GetFontSize(const std::string& answer);
     // The question line of a problem: "7 + 5 = ", with the operator's glyph.
     static std::string QuestionText(int32_t left, int32_t operationId, int32_t right);
     void ChangeBackground();
 
     // ---- Answers (answer_entry.cpp) ----------------------------------------------------------
-    void SetInputActive(bool isActive);
+    void SetInputActive(bool isActive) override;
     void InputAnswerDigit(int32_t dig);
     void InputBackspace();
     void AnswerButtonAction(int32_t index);
@@ -258,9 +230,9 @@ public:
     // nothing, cannot be told (infinite), or (first_hide) there is no previous value.
     std::string DeltaSign(float previousValue, float newValue, const std::string& symbol,
                           int32_t round_to_digs, bool green_much, bool first_hide) const;
-    void ClearLGStatistics();
+    void ClearLGStatistics() override;
     void EraseStatistics();  // the erase control of the statistics view
-    void ShowStatistics(bool update);
+    void ShowStatistics(bool update) override;
     // The texts of the statistics and results views that come from the string table, again
     // in the language now in use.
     void RefreshLanguageTexts();
@@ -270,8 +242,8 @@ public:
     static constexpr std::string_view kPendingTail = " = ?";
     static std::string ResultText(const std::string& left, const std::string& right,
                                   int32_t oper_id);
-    void ClearResults();
-    void UpdateLearnStats();
+    void ClearResults() override;
+    void UpdateLearnStats() override;
     std::string GetLocalizedMark(int32_t markScore) const;
     // The mark score of a 40-problem drill with this many right answers.
     static int32_t MarkScoreFor(int32_t correctAnswers);
@@ -298,62 +270,63 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The kinds run the drill's steps that differ between them (drill/drill_kind.h).
-    friend class Kind;
-    friend class TimedGame;
-    friend class LearnDrill;
-    friend class PracticeDrill;
-    const Kind* kind_ = &KindOf(core::DrillKind::LearnDrill);
+    const Kind* kind_ = &KindOf(core::DrillKind::LearnDrill);  // asked at each step that differs
 
     // markRecords false leaves the record marks off: nothing was played that could have set
     // a record.
     void FillStatistics(bool update, bool markRecords);
-    void ShowStoppedSummary();  // a drill left early: how many were answered, how many right
+    void ShowStoppedSummary()
+        override;  // a drill left early: how many were answered, how many right
 
     // Problem generation helpers (problem_generator.cpp).
     ProblemRules DrawRules();  // the running drill's rules of the problem draw
-    void ChooseInputStyle();
-    void PrepareTypedAnswer();
+    void ChooseInputStyle() override;
+    void PrepareTypedAnswer() override;
     void FillAnswerButtons();
-    void DrawProblem();  // the next problem drawn from the drill's rules
-    void StartCheck(int32_t answer_value);
-    void PlayTick();
+    void DrawProblem() override;
+    // What the kinds' steps show (drill/drill_model.h).
+    std::vector<int32_t> MenuOperations() const override;
+    platform::Random& random() override;
+    void ShowQuestion(int32_t left, int32_t operationId, int32_t right) override;
+    void AddPendingLine(int32_t left, int32_t right) override;
+    void ShowAnswer(int32_t answer, int32_t result, bool right) override;
+    void ShowDrillParts(bool timed) override;
+    bool HasBar() const override { return slider != nullptr; }
+    float Bar() const override;
+    void SetBar(float value) override;
+    void MarkProblem(int32_t index, bool right) override;
+    void ShowResults() override;
+    void StartCheck(int32_t answer_value) override;
+    void PlayTick() override;
     // Practice drills (drill/practice.cpp).
-    void ShowPracticeSummary();
-    void BeginCorrection();
+    void ShowPracticeSummary() override;
+    void BeginCorrection() override;
     void TypedCorrection(int32_t value);
-    void NextProblem();            // after an answer: the next problem, or the drill's end
-    std::string SlowWord() const;  // "slow", in the language in use
-    void RestoreResultFonts();     // result lines a practice summary gave the language's font
+    void NextProblem();                  // after an answer: the next problem, or the drill's end
+    std::string SlowWord() const;        // "slow", in the language in use
+    void RestoreResultFonts() override;  // result lines a practice summary gave the language's font
     // The listeners' view of the drill (drill/drill_events.cpp).
-    void NoteProblemShown(int32_t left, int32_t right);
-    void RaiseStarted();
+    void NoteProblemShown(int32_t left, int32_t right) override;
+    void RaiseStarted() override;
     void RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed, int32_t left,
-                     int32_t right_operand);
-    void RaiseEnded(bool completed);
+                     int32_t right_operand) override;
+    void RaiseEnded(bool completed) override;
 
     // Calls into neighbouring components (drill/neighbours.cpp).
     void ConnectNeighbours();  // start-up: copies the shared effects component
-    void OpenView(core::View view);
+    void OpenView(core::View view) override;
     void HideQuitDialog();
     void PunchScale(platform::LabelBase& label);
     void FadeScaleAppear(platform::LabelBase& label);
     void PlayCorrect();
     void PlayWrong();
-    void PlayLevelUpSound();
-    void PlayBestScore();
-    void PlayGameOver();
-    int32_t StoredBestScore();
-    void CountGamePlayed();
+    void PlayLevelUpSound() override;
+    void PlayBestScore() override;
+    void PlayGameOver() override;
+    int32_t StoredBestScore() override;
+    void CountGamePlayed() override;
 
-    float _answerTimeLimit = std::numeric_limits<float>::infinity();
-
-    uint64_t drill_ = 0;         // number of the running (or last) drill; a check belongs to one
-    bool checkPending_ = false;  // a learn check is in its pause
-    bool gameCounted_ = false;   // the last game's end has been counted and folded
-    bool drillOpen_ = false;     // a start was raised and no end yet
-    int32_t shownLeft_ = 0;      // operands of the problem on screen, as shown
-    int32_t shownRight_ = 0;
+    uint64_t drill_ = 0;    // number of the running (or last) drill; a check belongs to one
     double shownAt_ = 0;    // game time the problem on screen appeared
     double pausedFor_ = 0;  // game time spent paused since the scene was built
     // The frame that first showed the problem, when it reached the display (below 0: not yet
@@ -363,17 +336,9 @@ private:
     double shownPresentedAt_ = -1;
     double pausedAtShown_ = 0;
     double ShownPresentedAt();
-    float AnswerSeconds(double actedAt);
-    std::optional<TimedGameChoice> lastTimedGame_;  // set by the first timed game of the run
+    float AnswerSeconds(double actedAt) override;
     void BeginTimedGame();
     std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;
-    core::PracticeFacts practiceFacts_;  // the set of the practice drill (none: all)
-    bool practiceReview_ = false;
-    bool practiceExhausted_ = false;
-    bool correcting_ = false;
-    bool practiceCheck_ = false;
-    std::optional<std::pair<int32_t, int32_t>> firstPractice_;  // drawn before the drill opens
-    bool practiceSlow_ = false;      // a practice answer was right but slower than the time
     uint64_t languageListener_ = 0;  // token of the language-changed listener, 0 when none
     PairLists pairLists_;            // the learn pairs of the ranges drawn from, made once
 };

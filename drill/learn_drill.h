@@ -11,20 +11,20 @@ namespace numerate::drill {
 class LearnDrill : public Kind {
 public:
     core::DrillKind id() const override { return core::DrillKind::LearnDrill; }
-    void Begin(GameController& gc) const override;
-    void Restart(GameController& gc) const override;
-    void ProblemShown(GameController& gc, int32_t left, int32_t right) const override;
-    void Update(GameController& gc, float dt) const override;
-    void Right(GameController& gc) const override;
-    void Wrong(GameController& gc) const override;
-    void Finish(GameController& gc) const override;
+    void Begin(DrillModel& gc) const override;
+    void Restart(DrillModel& gc) const override;
+    void ProblemShown(DrillModel& gc, int32_t left, int32_t right) const override;
+    void Update(DrillModel& gc, float dt) const override;
+    void Right(DrillModel& gc) const override;
+    void Wrong(DrillModel& gc) const override;
+    void Finish(DrillModel& gc) const override;
     bool TimeLimited() const override { return true; }
     using Kind::Describe;
-    void Describe(const GameController& gc, core::DrillEnded& ended) const override;
+    void Describe(const DrillModel& gc, core::DrillEnded& ended) const override;
 
 protected:
     // Whether the problem just drawn is typed or answered by the buttons.
-    virtual void ChooseInput(GameController& gc) const;
+    virtual void ChooseInput(DrillModel& gc) const;
 };
 
 }  // namespace numerate::drill

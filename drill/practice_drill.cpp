@@ -2,12 +2,12 @@
 // source (the history's schedule), typed, without a time limit; a miss waits until the right
 // answer is typed, and the results end with the facts that became fluent and those that
 // slipped instead of a mark.
+#include <tuple>
+
 #include "core/operation_id.h"
 #include "core/operations.h"
-#include "drill/game_controller.h"
+#include "drill/drill_model.h"
 #include "drill/learn_drill.h"
-#include "engine/random.h"
-#include "engine/scene.h"
 #include "platform/number_format.h"
 
 namespace numerate::drill {
@@ -23,7 +23,7 @@ class PracticeDrill final : public LearnDrill {
 public:
     core::DrillKind id() const override { return core::DrillKind::Practice; }
 
-    void Begin(GameController& gc) const override {
+    void Begin(DrillModel& gc) const override {
         const bool review = gc.practiceReview_;
         gc.practiceExhausted_ = false;
         gc.correcting_ = false;
@@ -51,19 +51,17 @@ public:
             }
         }
         gc.StartPlay();
-        if (gc.ScoreBlock) gc.ScoreBlock->SetActive(false);
-        if (gc.slider) gc.slider->gameObject().SetActive(false);
-        if (gc.Counter) gc.Counter->SetActive(true);
+        gc.ShowDrillParts(false);
         gc.RaiseStarted();
     }
 
-    void Restart(GameController& gc) const override {
+    void Restart(DrillModel& gc) const override {
         // After "nothing more to practise", again is a short mixed review.
         gc.StartPractice(gc.practiceOperation, gc.practiceFacts_,
                          !gc.practiceCheck_ && (gc.practiceReview_ || gc.practiceExhausted_));
     }
 
-    void Generate(GameController& gc) const override {
+    void Generate(DrillModel& gc) const override {
         gc.currentOperationID = gc.practiceOperation;
         int32_t a = 0, b = 0;
         if (gc.practiceSource) {
@@ -80,7 +78,7 @@ public:
             std::tie(a, b) = *next;
         } else {
             // Without a schedule: a random fact of the operation.
-            platform::Random& random = gc.scene().random();
+            platform::Random& random = gc.random();
             const int32_t x = random.Range(1, 11), y = random.Range(1, 11);
             a = core::Operation(gc.currentOperationID).factLeft(x, y);
             b = y;
@@ -92,39 +90,34 @@ public:
                                          platform::FormatInt(gc.currentOperationID) + "_" +
                                          platform::FormatInt(b));
         gc.NoteProblemShown(a, b);
-        if (gc.question) {
-            gc.question->SetText(GameController::QuestionText(a, gc.currentOperationID, b));
-            gc.FadeScaleAppear(*gc.question);
-        }
-        if (gc.inputTxt) gc.FadeScaleAppear(*gc.inputTxt);
-        gc.LearnResults.push_back(GameController::ResultText(
-            platform::FormatInt(a), platform::FormatInt(b), gc.currentOperationID));
+        gc.ShowQuestion(a, gc.currentOperationID, b);
+        gc.AddPendingLine(a, b);
         gc.SetInputActive(true);
         gc.PrepareTypedAnswer();
     }
 
     // No time limit, whatever the learn menu's setting.
-    void Update(GameController&, float) const override {}
+    void Update(DrillModel&, float) const override {}
     bool TimeLimited() const override { return false; }
 
     // Right, but after the fluency time: it comes back until it is quick.
-    bool Slow(const GameController& gc, bool right, float seconds) const override {
+    bool Slow(const DrillModel& gc, bool right, float seconds) const override {
         return right && gc.practiceSource && seconds > gc.practiceSource->PracticeFluencySeconds();
     }
 
-    bool HoldMiss(GameController& gc) const override {
+    bool HoldMiss(DrillModel& gc) const override {
         gc.BeginCorrection();
         return true;
     }
 
-    void Summarize(GameController& gc) const override { gc.ShowPracticeSummary(); }
+    void Summarize(DrillModel& gc) const override { gc.ShowPracticeSummary(); }
 
-    void Describe(const GameController& gc, core::DrillStarted& started) const override {
+    void Describe(const DrillModel& gc, core::DrillStarted& started) const override {
         started.operations = 1u << (gc.practiceOperation - 1);
         started.rangeLevel = gc.currentRangeLevel;
     }
     // No mark: a practice drill is not one of 40 problems.
-    void Describe(const GameController& gc, core::DrillEnded& ended) const override {
+    void Describe(const DrillModel& gc, core::DrillEnded& ended) const override {
         ended.problems = gc.currentProblem;
         ended.rightAnswers = gc.correctAnswers;
     }

@@ -31,6 +31,30 @@ std::string GameController::QuestionText(int32_t left, int32_t operationId, int3
            " = ";
 }
 
+std::vector<int32_t> GameController::MenuOperations() const {
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < Operations.size(); ++i)
+        if (Operations[i].enabled) ids.push_back(static_cast<int32_t>(i) + 1);
+    return ids;
+}
+
+platform::Random& GameController::random() {
+    return scene().random();
+}
+
+void GameController::ShowQuestion(int32_t left, int32_t operationId, int32_t right) {
+    if (question) {
+        question->SetText(QuestionText(left, operationId, right));
+        FadeScaleAppear(*question);
+    }
+    if (inputTxt) FadeScaleAppear(*inputTxt);
+}
+
+void GameController::AddPendingLine(int32_t left, int32_t right) {
+    LearnResults.push_back(
+        ResultText(platform::FormatInt(left), platform::FormatInt(right), currentOperationID));
+}
+
 ProblemRules GameController::DrawRules() {
     ProblemRules rules;
     rules.kind = kind();
@@ -72,11 +96,7 @@ void GameController::DrawProblem() {
     options = std::move(problem.options);
     result_value = problem.result;
 
-    if (question) {
-        question->SetText(QuestionText(a, currentOperationID, b));
-        FadeScaleAppear(*question);
-    }
-    if (inputTxt) FadeScaleAppear(*inputTxt);
+    ShowQuestion(a, currentOperationID, b);
 
     kind_->ProblemShown(*this, a, b);
 

@@ -4,57 +4,43 @@
 #include "core/operation_id.h"
 #include "core/operations.h"
 #include "drill/drill_kind.h"
-#include "drill/game_controller.h"
+#include "drill/drill_model.h"
 #include "engine/time.h"
-#include "platform/number_format.h"
 
 namespace numerate::drill {
-
-namespace {
-
-void SetBar(platform::Slider* slider, float value) {
-    if (slider) slider->SetValue(value);
-}
-
-}  // namespace
 
 class TimedGame final : public Kind {
 public:
     core::DrillKind id() const override { return core::DrillKind::TimedGame; }
 
-    void Begin(GameController& gc) const override {
+    void Begin(DrillModel& gc) const override {
         gc.SetInputActive(gc.lastTimedGame_->typed);
         // The game's records start before its first problem is drawn, so that problem counts
         // in them like every later one: a right first answer never shows as more right answers
         // than problems ("2/1 (200%)") in the statistics.
         gc.ClearLGStatistics();
         gc.StartPlay();
-        if (gc.ScoreBlock) gc.ScoreBlock->SetActive(true);
-        if (gc.slider) {
-            gc.slider->gameObject().SetActive(true);
-            gc.slider->SetValue(1);
-        }
-        if (gc.Counter) gc.Counter->SetActive(false);
+        gc.ShowDrillParts(true);
         gc.RaiseStarted();
     }
 
-    void Restart(GameController& gc) const override { gc.StartTimedGameAgain(); }
+    void Restart(DrillModel& gc) const override { gc.StartTimedGameAgain(); }
 
     // A timed game draws from the operations it was started with.
-    std::vector<int32_t> Operations(const GameController& gc) const override {
+    std::vector<int32_t> Operations(const DrillModel& gc) const override {
         if (gc.lastTimedGame_) return gc.lastTimedGame_->operations;
         return Kind::Operations(gc);
     }
 
-    void ProblemShown(GameController& gc, int32_t, int32_t) const override {
+    void ProblemShown(DrillModel& gc, int32_t, int32_t) const override {
         gc.SetInputActive(gc.lastTimedGame_ && gc.lastTimedGame_->typed);
     }
 
-    void Update(GameController& gc, float dt) const override {
+    void Update(DrillModel& gc, float dt) const override {
         gc.answer_time += dt;
-        const float bar = gc.slider ? gc.slider->value() - dt / 10.0f : 0.0f;
-        SetBar(gc.slider, bar);
-        const float shown = gc.slider ? gc.slider->value() : bar;
+        const float bar = gc.HasBar() ? gc.Bar() - dt / 10.0f : 0.0f;
+        gc.SetBar(bar);
+        const float shown = gc.HasBar() ? gc.Bar() : bar;
         if (shown <= 0) gc.GameOver();
         gc.timer += dt;
         if (gc.timer > shown + 0.06f) {
@@ -63,7 +49,7 @@ public:
         }
     }
 
-    bool JudgeAtOnce(GameController& gc, int32_t answer_value, double actedAt) const override {
+    bool JudgeAtOnce(DrillModel& gc, int32_t answer_value, double actedAt) const override {
         const bool right = answer_value == gc.result_value;
         const float now = platform::Time::time();
         const float sinceLast = now - gc.lastTime;
@@ -79,8 +65,7 @@ public:
         } else {
             gc.GotWrong();
         }
-        gc.onAnswerShown.Invoke(
-            {answer_value, gc.result_value, counted, gc.question ? gc.question->text() : ""});
+        gc.ShowAnswer(answer_value, gc.result_value, counted);
         if (core::IsOperation(gc.currentOperationID)) {
             gc.TotalAnswerTime[gc.currentOperationID] += gc.answer_time;
             gc.CorrectSums[gc.currentOperationID] += right ? 1.0f : 0.0f;
@@ -90,20 +75,20 @@ public:
         return true;
     }
 
-    void Right(GameController& gc) const override {
+    void Right(DrillModel& gc) const override {
         // The refill is one amount added to the bar; adding its parts one by one would land a
         // rounding step away from it.
         const float refill = 0.17f - 0.007f * static_cast<float>(gc.currentLevel - 1);
-        if (gc.slider) SetBar(gc.slider, gc.slider->value() + refill);
+        if (gc.HasBar()) gc.SetBar(gc.Bar() + refill);
     }
 
-    void Wrong(GameController& gc) const override {
-        if (gc.slider) SetBar(gc.slider, gc.slider->value() - 0.075f);
+    void Wrong(DrillModel& gc) const override {
+        if (gc.HasBar()) gc.SetBar(gc.Bar() - 0.075f);
     }
 
-    void LevelReached(GameController& gc) const override { gc.PlayLevelUpSound(); }
+    void LevelReached(DrillModel& gc) const override { gc.PlayLevelUpSound(); }
 
-    void Finish(GameController& gc) const override {
+    void Finish(DrillModel& gc) const override {
         // A second call for the same game shows its end again but counts and folds nothing:
         // the game is in the saved totals once.
         if (!gc.gameCounted_) {
@@ -124,12 +109,12 @@ public:
         gc.OpenView(core::View::Statistics);
     }
 
-    void Describe(const GameController& gc, core::DrillStarted& started) const override {
+    void Describe(const DrillModel& gc, core::DrillStarted& started) const override {
         Kind::Describe(gc, started);
         if (gc.lastTimedGame_) started.rangeLevel = gc.lastTimedGame_->rangeLevel;
     }
 
-    void Describe(const GameController& gc, core::DrillEnded& ended) const override {
+    void Describe(const DrillModel& gc, core::DrillEnded& ended) const override {
         float problems = 0, right = 0;
         for (int32_t id = 1; id <= core::kOperationCount; ++id) {
             problems += gc.TotalSums[id];
