@@ -247,7 +247,7 @@ AttemptResult TryOpen(const std::string& path, OpenMode mode, const OpenOptions&
     // The header read through the log against the header of the file alone: a log that
     // carries another database's first page is not this file's.
     if (!readFileAlone && KindOf(path + "-wal") == FileKind::Regular) {
-        const uint32_t own = HeaderIdOf(path);
+        const uint32_t own = HeaderIdOf(db);
         if (own != 0 && own != r.id) {
             sqlite3_close(db);
             r.outcome = Attempt::ForeignLog;
@@ -773,19 +773,19 @@ int SchemaVersionOf(const std::string& path) {
     return version.value_or(-1);
 }
 
-uint32_t HeaderIdOf(const std::string& path) {
+uint32_t HeaderIdOf(sqlite3* db) {
+    // Read through the connection's own descriptor. Opening and closing another one on the
+    // file would drop every POSIX lock this process holds on it: the shared lock of every
+    // connection here, so another program closing its connection would find itself the last
+    // one, copy the log into the file and delete it, and this program's later commits would
+    // go to a log nobody else reads.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return 0;
     unsigned char header[100];
-#ifdef _WIN32  // no named pipes to block an open
-    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    const std::streamsize n = in.gcount();
-#else
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return 0;
-    const ssize_t n = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
-#endif
-    if (n != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+    if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
+        std::memcmp(header, "SQLite format 3", 16) != 0)
         return 0;
     return static_cast<uint32_t>(header[68]) << 24 | static_cast<uint32_t>(header[69]) << 16 |
            static_cast<uint32_t>(header[70]) << 8 | header[71];

@@ -123,8 +123,8 @@ private:
 // The schema version a database file holds, or -1 when it cannot be read (tests, the tool).
 int SchemaVersionOf(const std::string& path);
 
-// The id in the header of the file itself, leaving any log aside; 0 when it has none (a
-// history older than the id) or it cannot be read.
-uint32_t HeaderIdOf(const std::string& path);
+// The id in the header of the connection's database file itself, leaving any log aside; 0
+// when it has none (a history older than the id) or it cannot be read.
+uint32_t HeaderIdOf(sqlite3* db);
 
 }  // namespace numerate::history

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -503,6 +504,129 @@ TEST_F(HistoryStoreTest, TwoProcessesWritingAtOnceBothKeepEveryRow) {
     EXPECT_EQ(
         db.Rows("SELECT left_operand, count(*) FROM answers GROUP BY left_operand ORDER BY 1"),
         (std::vector<std::vector<std::string>>{{"1", "500"}, {"2", "500"}}));
+}
+
+// A child process that runs one step per command byte from the parent and answers each with
+// '+' when it succeeded; it exits on 'q' (a later child holds this pipe's ends too).
+class Program {
+public:
+    explicit Program(const std::function<bool(char)>& step) {
+        if (pipe(commands_) != 0 || pipe(answers_) != 0) ADD_FAILURE() << "pipe";
+        pid_ = Child([&] {
+            close(commands_[1]);
+            close(answers_[0]);
+            char c;
+            while (read(commands_[0], &c, 1) == 1 && c != 'q') {
+                const char answer = step(c) ? '+' : '-';
+                if (write(answers_[1], &answer, 1) != 1) return false;
+            }
+            return true;
+        });
+        close(commands_[0]);
+        close(answers_[1]);
+    }
+    bool Do(char command) {
+        char answer = 0;
+        return write(commands_[1], &command, 1) == 1 && read(answers_[0], &answer, 1) == 1 &&
+               answer == '+';
+    }
+    int Finish() {
+        if (pid_ < 0) return -1;
+        const bool told = write(commands_[1], "q", 1) == 1;
+        close(commands_[1]);
+        close(answers_[0]);
+        const int code = ExitCode(pid_);
+        pid_ = -1;
+        return told ? code : -1;
+    }
+    ~Program() { Finish(); }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+private:
+    int commands_[2] = {-1, -1};
+    int answers_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// A program that opens the history beside another program's connection must keep its share
+// of the file. Should it lose it, the other program, closing first, takes itself for the last
+// one: it copies the log into the file and deletes it, and every later commit of this program
+// goes to a log no other connection reads (and is lost when a third one writes meanwhile).
+TEST_F(HistoryStoreTest, ACommitAfterAnotherProgramClosedIsSeenByEveryConnection) {
+    struct Case {
+        const char* what;
+        // In turn: who runs the step ('G' the game, 'O' the other program) and its command.
+        std::vector<std::pair<char, char>> steps;
+        int sessions;  // the sessions written in all
+    };
+    // Commands: o open a writer, w write a session, r open a reader beside the writer, s a
+    // plain SQLite connection that reads, c close everything.
+    const Case cases[] = {
+        {"a second writer opening while the first has the file",
+         {{'O', 'o'}, {'O', 'w'}, {'G', 'o'}, {'G', 'w'}, {'O', 'c'}, {'G', 'w'}},
+         3},
+        {"the views' reader opening beside the game's writer",
+         {{'G', 'o'}, {'G', 'w'}, {'O', 's'}, {'G', 'r'}, {'O', 'c'}, {'G', 'w'}},
+         2},
+        {"the first writer back, writing while the second still has the file",
+         {{'O', 'o'},
+          {'O', 'w'},
+          {'G', 'o'},
+          {'G', 'w'},
+          {'O', 'c'},
+          {'G', 'w'},
+          {'O', 'o'},
+          {'O', 'w'}},
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        fs::remove(path + "-wal");
+        fs::remove(path + "-shm");
+        std::unique_ptr<HistoryStore> writer, reader;
+        std::unique_ptr<Db> plain;
+        auto step = [&](char command) {
+            switch (command) {
+                case 'o':
+                    writer = HistoryStore::Open(path, OpenMode::Game).store;
+                    return writer != nullptr;
+                case 'r':
+                    reader = HistoryStore::Open(path, OpenMode::Reader).store;
+                    return reader != nullptr;
+                case 's':
+                    plain = std::make_unique<Db>(path);
+                    return plain->Text("SELECT count(*) FROM sessions") != "";
+                case 'w':
+                    return writer && WriteOne(*writer);
+                case 'c':
+                    reader.reset();
+                    writer.reset();
+                    plain.reset();
+                    return true;
+            }
+            return false;
+        };
+        Program game(step), other(step);
+        for (const auto& [who, command] : c.steps)
+            ASSERT_TRUE((who == 'G' ? game : other).Do(command)) << who << " " << command;
+        const std::vector<std::vector<std::string>> all = {
+            {std::to_string(c.sessions), std::to_string(c.sessions)}};
+        const std::string count =
+            "SELECT (SELECT count(*) FROM sessions), (SELECT count(*) FROM answers)";
+        {
+            Db db(path);  // the game still has the file open
+            EXPECT_EQ(db.Rows(count), all);
+        }
+        EXPECT_TRUE(game.Do('c'));
+        EXPECT_TRUE(other.Do('c'));
+        EXPECT_EQ(game.Finish(), 0);
+        EXPECT_EQ(other.Finish(), 0);
+        Db db(path);
+        EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(db.Rows(count), all);
+    }
 }
 
 TEST_F(HistoryStoreTest, AWriterKilledInABurstLosesNoAnswerWhoseWriteReturned) {
