@@ -349,7 +349,7 @@ ClassData JudgeClass(const std::vector<ChildHistory>& children, int32_t operatio
     ClassData out;
     out.operationId = operationId;
     out.now = now;
-    const bool byRow = operationId == 1 || operationId == 3;
+    const bool byRow = core::ReadsAsTable(operationId);
     std::array<MissedFact, history::kFacts> missed{};
     for (int fact = 0; fact < history::kFacts; ++fact) {
         missed[static_cast<size_t>(fact)].x = fact / 10 + 1;

@@ -18,7 +18,7 @@ std::vector<int32_t> WorkingOn(int32_t operationId,
                                const std::array<history::FactState, history::kFacts>& states) {
     // Addition and multiplication read by rows (7 + ?, 7 x ?); subtraction and division by
     // what is taken or divided by, the map's columns.
-    const bool byRow = operationId == 1 || operationId == 3;
+    const bool byRow = core::ReadsAsTable(operationId);
     std::array<int32_t, 10> open{};
     for (int fact = 0; fact < history::kFacts; ++fact) {
         const history::FactState s = states[static_cast<size_t>(fact)];

@@ -393,7 +393,7 @@ Document BuildClassReport(const ClassData& data, const Strings& t) {
     doc.title = t.Get("class_title", "Class report");
     const float width = doc.width - 2 * kMargin;
     const int32_t op = data.operationId;
-    const bool byRow = op == 1 || op == 3;
+    const bool byRow = core::ReadsAsTable(op);
     constexpr float kRowHeight = 20, kNameWidth = 170, kTotalWidth = 70;
     const float column = (width - kNameWidth - kTotalWidth) / 10;
     const float tableTop = 100;

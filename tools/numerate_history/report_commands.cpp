@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/operations.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
 #include "history/reports.h"
@@ -79,7 +80,7 @@ std::string Parse(const std::vector<std::string>& args, size_t from, bool classS
             auto v = take("an operation");
             if (!v) return "--operation needs addition, subtraction, multiplication or division";
             o.operationId = 0;
-            for (int32_t op = 1; op <= 4; ++op)
+            for (int32_t op = 1; op <= core::kOperationCount; ++op)
                 if (*v == history::OperationName(op)) o.operationId = op;
             if (o.operationId == 0)
                 return "unknown operation: " + *v +

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/language_code.h"
+#include "core/operations.h"
 #include "drill/game_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -469,13 +470,10 @@ private:
                 const int count = kind == 0 ? (d % 9 == 5 ? 12 : 40) : 24;
                 for (int i = 0; i < count; ++i) {
                     core::AnswerChecked a;
-                    a.operationId = 1 + i % 4;
+                    a.operationId = 1 + i % core::kOperationCount;
                     a.left = 2 + i % 8;
                     a.right = 1 + i % 9;
-                    a.result = a.operationId == 1   ? a.left + a.right
-                               : a.operationId == 2 ? a.left - a.right
-                               : a.operationId == 3 ? a.left * a.right
-                                                    : a.left / a.right;
+                    a.result = core::Operation(a.operationId).apply(a.left, a.right);
                     const double skill = 0.55 + 0.35 * progress - 0.05 * (a.operationId - 1);
                     a.correct = std::uniform_real_distribution<double>(0, 1)(draw) < skill;
                     a.given = a.correct ? a.result : a.result + 1;
