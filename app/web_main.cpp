@@ -15,7 +15,6 @@
 #include <string>
 
 #include "core/view.h"
-#include "drill/game_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/label.h"
@@ -33,6 +32,7 @@
 #include "report/report_download.h"
 #include "scene/browser_page.h"
 #include "scene/main_scene.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 using namespace numerate;

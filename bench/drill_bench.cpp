@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "drill/game_controller.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/tween.h"
@@ -16,6 +15,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "scene/main_scene.h"
+#include "ui/game_controller.h"
 
 using namespace numerate;
 using drill::GameController;

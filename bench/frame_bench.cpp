@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "core/view.h"
-#include "drill/game_controller.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -34,6 +33,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "scene/main_scene.h"
 #include "tests/support/counting_allocator.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 // Under callgrind (--collect-atstart=no), NUMERATE_BENCH_COUNTED=N counts the first N frames

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "drill/game_controller.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "history/fluency.h"
@@ -32,6 +31,7 @@
 #include "report/report_layout.h"
 #include "scene/fluency_map.h"
 #include "scene/main_scene.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 using namespace numerate;

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "drill/game_controller.h"
 #include "engine/component.h"
 #include "platform/math.h"
+#include "ui/game_controller.h"
 
 namespace numerate::platform {
 class CanvasGroup;

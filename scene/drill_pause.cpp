@@ -2,11 +2,11 @@
 #include "scene/drill_pause.h"
 
 #include "core/wired.h"
-#include "drill/game_controller.h"
 #include "engine/input.h"
 #include "engine/label.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 namespace numerate::scene {

@@ -5,11 +5,11 @@
 
 #include "core/glyphs.h"
 #include "core/operations.h"
-#include "drill/game_controller.h"
 #include "engine/audio.h"
 #include "scene/widgets.h"
 #include "services/sound_bank.h"
 #include "stats/statistics_screens.h"
+#include "ui/game_controller.h"
 
 namespace numerate::scene {
 

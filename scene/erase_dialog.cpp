@@ -3,10 +3,10 @@
 // panel goes away (a view change from elsewhere can leave it open). The statistics view has
 // one for the statistics, the fluency view one for the practice history.
 #include "core/wired.h"
-#include "drill/game_controller.h"
 #include "engine/component.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/game_controller.h"
 
 namespace numerate::scene {
 

@@ -7,7 +7,6 @@
 #include "core/operation_id.h"
 #include "core/operations.h"
 #include "core/wired.h"
-#include "drill/game_controller.h"
 #include "history/history_recorder.h"
 #include "history/local_day.h"
 #include "history/reports.h"
@@ -15,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/number_format.h"
 #include "platform/prefs.h"
+#include "ui/game_controller.h"
 
 namespace numerate::scene {
 

@@ -1,8 +1,8 @@
 // The menu of the timed game: the operations' switches and the start button.
-#include "drill/game_controller.h"
 #include "scene/drill_scene.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/game_controller.h"
 
 namespace numerate::scene {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "drill/game_controller.h"
 #include "engine/input.h"
 #include "engine/key_binding.h"
 #include "engine/rect_transform.h"
@@ -15,6 +14,7 @@
 #include "scene/question_line.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/game_controller.h"
 
 namespace numerate::scene {
 

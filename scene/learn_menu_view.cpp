@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "drill/game_controller.h"
 #include "scene/drill_scene.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/game_controller.h"
 
 namespace numerate::scene {
 

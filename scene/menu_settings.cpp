@@ -8,12 +8,12 @@
 #include "core/operations.h"
 #include "core/view.h"
 #include "core/wired.h"
-#include "drill/game_controller.h"
 #include "engine/selectable.h"
 #include "platform/prefs.h"
 #include "scene/fluency_map.h"
 #include "scene/scene_refs.h"
 #include "scene/views.h"
+#include "ui/game_controller.h"
 
 namespace numerate::scene {
 

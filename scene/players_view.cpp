@@ -9,7 +9,6 @@
 
 #include "core/glyphs.h"
 #include "core/wired.h"
-#include "drill/game_controller.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/focus.h"
@@ -22,6 +21,7 @@
 #include "scene/language_assets.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 namespace numerate::scene {

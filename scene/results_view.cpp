@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/wired.h"
-#include "drill/game_controller.h"
 #include "engine/scroll_view.h"
 #include "i18n/multi_text.h"
 #include "scene/drill_display.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 namespace numerate::scene {

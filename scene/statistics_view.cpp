@@ -6,10 +6,10 @@
 
 #include "core/operations.h"
 #include "core/wired.h"
-#include "drill/game_controller.h"
 #include "engine/component.h"
 #include "scene/views.h"
 #include "scene/widgets.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 namespace numerate::scene {

@@ -6,7 +6,6 @@
 //   start-up: Language selects the language; the menu controller opens the main menu; the
 //   drill controller publishes its instance; the sound switch is applied; Service turns
 //   tester mode on; the review handle and the app-services check start.
-#include "drill/game_controller.h"
 #include "history/history_recorder.h"
 #include "persist/data_controller.h"
 #include "platform/app_paths.h"
@@ -22,6 +21,7 @@
 #include "services/sound_controller.h"
 #include "services/take_screenshot.h"
 #include "ui/effects.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 namespace numerate::scene {

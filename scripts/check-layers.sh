@@ -26,10 +26,10 @@ core               3
 persist            4
 history            4
 i18n               5
-services           6
-report             6
-ui                 7
-drill              8
+drill              6
+services           7
+report             7
+ui                 8
 stats              9
 scene             10
 app               11

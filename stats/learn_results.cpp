@@ -5,12 +5,12 @@
 
 #include "core/glyphs.h"
 #include "core/operations.h"
-#include "drill/game_controller.h"
 #include "drill/mark_scale.h"
 #include "engine/tweens.h"
 #include "i18n/language.h"
 #include "platform/number_format.h"
 #include "stats/statistics_screens.h"
+#include "ui/game_controller.h"
 
 namespace numerate::stats {
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/glyphs.h"
-#include "drill/game_controller.h"
 #include "i18n/language.h"
 #include "persist/data_controller.h"
 #include "platform/number_format.h"
 #include "stats/statistics_screens.h"
 #include "stats/time_text.h"
+#include "ui/game_controller.h"
 
 namespace numerate::stats {
 

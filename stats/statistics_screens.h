@@ -5,7 +5,7 @@
 #pragma once
 
 #include "drill/drill_screens.h"
-#include "drill/game_controller.h"
+#include "ui/game_controller.h"
 
 namespace numerate::stats {
 

@@ -5,8 +5,8 @@
 #include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "core/operations.h"
-#include "drill/game_controller.h"
 #include "engine/time.h"
+#include "ui/game_controller.h"
 
 namespace numerate::drill {
 

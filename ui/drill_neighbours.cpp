@@ -1,10 +1,10 @@
 // The drill controller's calls into its neighbours: view navigation, effects, sounds, the
 // and the save store, gathered here so each call site is one line. Every call
 // tolerates a missing neighbour (a scene built without it, as some tests build).
-#include "drill/game_controller.h"
 #include "persist/data_controller.h"
 #include "services/sound_controller.h"
 #include "ui/effects.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 namespace numerate::drill {

@@ -3,11 +3,11 @@
 #include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "core/operations.h"
-#include "drill/game_controller.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "i18n/language.h"
 #include "platform/number_format.h"
+#include "ui/game_controller.h"
 
 namespace numerate::drill {
 

@@ -7,7 +7,6 @@
 #include "core/glyphs.h"
 #include "core/operation_id.h"
 #include "core/operations.h"
-#include "drill/game_controller.h"
 #include "drill/problem_draw.h"
 #include "drill/shuffle.h"
 #include "engine/random.h"
@@ -15,6 +14,7 @@
 #include "engine/tweens.h"
 #include "platform/log.h"
 #include "platform/number_format.h"
+#include "ui/game_controller.h"
 
 namespace numerate::drill {
 

@@ -8,11 +8,11 @@
 
 #include "core/glyphs.h"
 #include "core/operations.h"
-#include "drill/game_controller.h"
 #include "drill/mark_scale.h"
 #include "i18n/language.h"
 #include "persist/data_controller.h"
 #include "platform/number_format.h"
+#include "ui/game_controller.h"
 
 namespace numerate::drill {
 

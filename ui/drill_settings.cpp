@@ -2,9 +2,9 @@
 // the learn time limit. The scene keeps them in the preferences (scene/menu_settings.cpp).
 #include <limits>
 
-#include "drill/game_controller.h"
 #include "engine/tweens.h"
 #include "platform/number_format.h"
+#include "ui/game_controller.h"
 
 namespace numerate::drill {
 

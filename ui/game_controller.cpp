@@ -1,6 +1,6 @@
 // The drill lifecycle: starting a game or a learn drill, the per-frame time bar and time
 // limit, what right and wrong answers do to score, level, bar and marks, and the end.
-#include "drill/game_controller.h"
+#include "ui/game_controller.h"
 
 #include <algorithm>
 #include <limits>

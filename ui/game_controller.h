@@ -1,8 +1,9 @@
 // The drill controller: runs one drill at a time, of the kind it was started as (its Kind,
 // drill/drill_kind.h, does what differs between the kinds), makes its problems, takes and
-// checks the answers, keeps the menu choices and the last-game records. Its sources are split
-// by concern over drill/; the statistics and results views are written through DrillScreens
-// (stats/).
+// checks the answers, keeps the menu choices and the last-game records. It implements the
+// drill model (drill/drill_model.h) on the game view's widgets. Its sources are split by
+// concern over ui/drill_*.cpp; the statistics and results views are written through
+// DrillScreens (stats/).
 #pragma once
 
 #include <array>
@@ -149,7 +150,7 @@ public:
     bool paused = false;
     std::vector<RangeSet> RangeLevels;
 
-    // ---- Drill lifecycle (game_controller.cpp) ------------------------------------------------
+    // ---- Drill lifecycle (ui/game_controller.cpp) ---------------------------------------------
     // A timed game with the menus' choices, which it keeps for playing it again.
     void StartGame();
     // The timed game last played, with its own operations, range and input choice, whatever
@@ -158,7 +159,7 @@ public:
     void StartTimedGameAgain() override;
     void StartLearn(bool isMultTrain) override;
     // A practice drill of an operation's basic facts: typed, no time limit, up to 20
-    // problems, the facts chosen by the practice source (drill/practice.cpp) from `facts`
+    // problems, the facts chosen by the practice source (drill/practice_drill.cpp) from `facts`
     // (none: all 100). It ends early when nothing useful is left today; a review then asks
     // up to 10 facts already met. A miss shows the right answer until it is typed once.
     void StartPractice(int32_t operationId);
@@ -183,14 +184,15 @@ public:
     bool IsTimedGame() const override { return kind() == core::DrillKind::TimedGame; }
     bool IsPlaying() const override { return isPlaying; }
 
-    // ---- Problems (problem_generator.cpp) ----------------------------------------------------
+    // ---- Problems (ui/drill_problems.cpp) ------------------------------------------------------
     void Generate() override;
     static int32_t GetFontSize(const std::string& answer);
     // The question line of a problem: "7 + 5 = ", with the operator's glyph.
     static std::string QuestionText(int32_t left, int32_t operationId, int32_t right);
     void ChangeBackground();
 
-    // ---- Answers (answer_entry.cpp) ----------------------------------------------------------
+    // ---- Answers (ui/drill_answers.cpp)
+    // ----------------------------------------------------------
     void SetInputActive(bool isActive) override;
     void InputAnswerDigit(int32_t dig);
     void InputBackspace();
@@ -210,7 +212,7 @@ public:
     void AnswerTimeSliderChange(float value);
     float answerTimeLimit() const { return _answerTimeLimit; }  // +infinity: no limit
 
-    // ---- Statistics and results (statistic_records.cpp) ----------------------------------------
+    // ---- Statistics and results (ui/drill_records.cpp) ------------------------------------------
     // The views they are shown in, made by the scene (stats/statistics_screens.h); without
     // them the records and results are kept all the same.
     std::unique_ptr<DrillScreens> screens;
@@ -237,7 +239,7 @@ public:
     // in the language now in use.
     void RefreshLanguageTexts();
     // A pending result line is kPendingLead + the problem + kPendingTail; the check cuts
-    // the problem out of it to write the judged line (drill/answer_entry.cpp).
+    // the problem out of it to write the judged line (ui/drill_answers.cpp).
     static constexpr std::string_view kPendingLead = "<space=1.6em>";
     static constexpr std::string_view kPendingTail = " = ?";
     static std::string ResultText(const std::string& left, const std::string& right,
@@ -278,7 +280,7 @@ private:
     void ShowStoppedSummary()
         override;  // a drill left early: how many were answered, how many right
 
-    // Problem generation helpers (problem_generator.cpp).
+    // Problem generation helpers (ui/drill_problems.cpp).
     ProblemRules DrawRules();  // the running drill's rules of the problem draw
     void ChooseInputStyle() override;
     void PrepareTypedAnswer() override;
@@ -298,21 +300,21 @@ private:
     void ShowResults() override;
     void StartCheck(int32_t answer_value) override;
     void PlayTick() override;
-    // Practice drills (drill/practice.cpp).
+    // Practice drills (ui/drill_practice.cpp).
     void ShowPracticeSummary() override;
     void BeginCorrection() override;
     void TypedCorrection(int32_t value);
     void NextProblem();                  // after an answer: the next problem, or the drill's end
     std::string SlowWord() const;        // "slow", in the language in use
     void RestoreResultFonts() override;  // result lines a practice summary gave the language's font
-    // The listeners' view of the drill (drill/drill_events.cpp).
+    // The listeners' view of the drill (ui/drill_events.cpp).
     void NoteProblemShown(int32_t left, int32_t right) override;
     void RaiseStarted() override;
     void RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed, int32_t left,
                      int32_t right_operand) override;
     void RaiseEnded(bool completed) override;
 
-    // Calls into neighbouring components (drill/neighbours.cpp).
+    // Calls into neighbouring components (ui/drill_neighbours.cpp).
     void ConnectNeighbours();  // start-up: copies the shared effects component
     void OpenView(core::View view) override;
     void HideQuitDialog();

@@ -1,12 +1,12 @@
 // The drill controller without a scene and without the statistics layer (this program links
-// the drill library alone): its records, results and marks are kept all the same, and the
-// views it would write to are simply not there.
+// the widgets' library, which holds it, and what is below): its records, results and marks are kept
+// all the same, and the views it would write to are simply not there.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/operation_id.h"
-#include "drill/game_controller.h"
+#include "ui/game_controller.h"
 
 using numerate::drill::GameController;
 

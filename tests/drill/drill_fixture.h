@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/view.h"
-#include "drill/game_controller.h"
 #include "engine/canvas.h"
 #include "engine/random.h"
 #include "tests/support/scene_fixture.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 namespace numerate::testing {

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "core/view.h"
-#include "drill/game_controller.h"
 #include "engine/game_object.h"
 #include "engine/key_binding.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
 #include "tests/e2e/players.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 using numerate::core::View;

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "core/view.h"
-#include "drill/game_controller.h"
 #include "engine/canvas.h"
 #include "engine/focus.h"
 #include "scene/theme.h"
 #include "tests/e2e/players.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 using numerate::core::View;

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/view.h"
-#include "drill/game_controller.h"
 #include "engine/image.h"
 #include "scene/theme.h"
 #include "tests/e2e/players.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 using numerate::core::View;

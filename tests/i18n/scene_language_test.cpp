@@ -9,7 +9,6 @@
 #include <sstream>
 #include <vector>
 
-#include "drill/game_controller.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/selectable.h"
@@ -21,6 +20,7 @@
 #include "scene/theme.h"
 #include "tests/i18n/locale_guard.h"
 #include "tests/support/scene_fixture.h"
+#include "ui/game_controller.h"
 
 using namespace numerate;
 using numerate::testing::SceneFixture;

@@ -3,10 +3,10 @@
 // typed into the slot.
 #include <gtest/gtest.h>
 
-#include "drill/game_controller.h"
 #include "engine/label.h"
 #include "engine/rect_transform.h"
 #include "tests/support/scene_fixture.h"
+#include "ui/game_controller.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "core/glyphs.h"
 #include "core/view.h"
-#include "drill/game_controller.h"
 #include "engine/audio.h"
 #include "engine/canvas_group.h"
 #include "engine/engine.h"
@@ -26,6 +25,7 @@
 #include "services/sound_controller.h"
 #include "tests/support/scene_fixture.h"
 #include "ui/effects.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 using numerate::core::View;

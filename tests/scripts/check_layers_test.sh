@@ -31,12 +31,12 @@ copy() {  # a copy of the layer folders only: the sources are all the check read
 
 # file|line appended|what
 cases='
-drill/neighbours.cpp|#include "scene/views.h"|drill including scene
-ui/menu_controller.cpp|#include "drill/game_controller.h"|ui including drill
+drill/learn_drill.cpp|#include "scene/views.h"|drill including scene
+drill/problem_draw.cpp|#include "ui/game_controller.h"|drill including ui
 persist/data_controller.cpp|  #  include "i18n/language.h"|persist including i18n, written loosely
 persist/data_controller.cpp|#include "history/history_store.h"|persist including history, a folder of its own layer
-drill/practice.cpp|#include <scene/fluency_map.h>|drill including scene in angle brackets
-drill/practice.cpp|#include "../scene/fluency_map.h"|drill including scene by a path relative to the source
+drill/practice_drill.cpp|#include <scene/fluency_map.h>|drill including scene in angle brackets
+drill/practice_drill.cpp|#include "../scene/fluency_map.h"|drill including scene by a path relative to the source
 platform/sdl/sdl_audio.cpp|#include "../../scene/fluency_map.h"|a backend including scene two folders up
 platform/files.cpp|#include "platform/sdl/sdl_backend.h"|generic platform code including the SDL backend
 platform/log.cpp|#include "sdl/sdl_backend.h"|generic platform code including the SDL backend beside it

@@ -1,10 +1,10 @@
 // Tester mode in the real scene: the unlock series on the hidden control, the overlay and
 // its frame-rate counter, and the developer actions.
-#include "drill/game_controller.h"
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "platform/prefs.h"
 #include "tests/services/services_fixture.h"
+#include "ui/game_controller.h"
 
 using numerate::platform::PlainLabel;
 using numerate::platform::Prefs;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "drill/game_controller.h"
 #include "engine/label.h"
 #include "engine/rect_transform.h"
 #include "i18n/language.h"
@@ -13,6 +12,7 @@
 #include "persist/data_controller.h"
 #include "scene/fit_width.h"
 #include "tests/support/scene_fixture.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 namespace {

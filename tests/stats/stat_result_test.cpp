@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "drill/game_controller.h"
 #include "stats/time_text.h"
+#include "ui/game_controller.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/view.h"
-#include "drill/game_controller.h"
 #include "engine/input.h"
 #include "engine/selectable.h"
 #include "persist/data_controller.h"
 #include "tests/support/scene_fixture.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 using numerate::core::View;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/view.h"
-#include "drill/game_controller.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -20,6 +19,7 @@
 #include "platform/draw_list.h"
 #include "services/rate_app_controller.h"
 #include "tests/support/scene_fixture.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 #include "ui/multitable.h"
 

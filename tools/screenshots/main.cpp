@@ -15,7 +15,6 @@
 
 #include "core/language_code.h"
 #include "core/operations.h"
-#include "drill/game_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/headless_driver.h"
@@ -46,6 +45,7 @@
 #include "services/debug_controller.h"
 #include "services/rate_app_controller.h"
 #include "services/service.h"
+#include "ui/game_controller.h"
 #include "ui/menu_controller.h"
 
 using namespace numerate;
