@@ -6,8 +6,11 @@
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/font_faces.h"
@@ -245,4 +248,82 @@ TEST_F(GlyphCache, GlyphsOfTwoFontsAtOneSizeStayApartAndNeverStandInForEachOther
     EXPECT_EQ(standIn.mask, inter);
     EXPECT_EQ(atlas.GetMoving(kInter, 0, 41, U'A').mask, inter) << "a scaled label likewise";
     EXPECT_EQ(atlas.fontCount(), 2u);
+}
+
+// A face opened through FontFaces reads its file from memory (a small font, read once) or
+// through a bounded cache of blocks (a CJK collection of 20 MiB): the same glyphs as SDL_ttf
+// reading the file itself, at every size, in both faces of a collection at once. Anything but
+// a regular file is no font, and is not opened at all (a named pipe would block the open).
+TEST_F(GlyphCache, FontFilesReadFromMemoryOrABlockCacheDrawTheSameGlyphs) {
+    const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    ASSERT_LE(std::filesystem::file_size(kInter), FontFaces::kWholeFileBytes);
+    ASSERT_GT(std::filesystem::file_size(kCjk), FontFaces::kWholeFileBytes);
+    struct Case {
+        const char* path;
+        int face;
+        const char32_t* text;
+    };
+    const Case cases[] = {{kInter, 0, U"Wg7\u00e9%Qj"},
+                          {kCjk, 0, U"\u65e5\u672c\u8a9eAb9"},
+                          {kCjk, 1, U"\u4e2d\u6587\u7e41\uac00"}};
+    FontFaces faces;
+    auto pixels = [](SDL_Surface* s) {
+        std::vector<uint8_t> out;
+        if (!s) return out;
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+            out.insert(out.end(), row, row + s->w * 4);
+        }
+        SDL_UnlockSurface(s);
+        out.push_back(static_cast<uint8_t>(s->w));
+        SDL_FreeSurface(s);
+        return out;
+    };
+    const SDL_Color white{255, 255, 255, 255};
+    for (const Case& c : cases)
+        for (int size : {9, 24, 61, 140}) {
+            TTF_Font* own = TTF_OpenFontIndex(c.path, size, c.face);
+            ASSERT_NE(own, nullptr) << c.path;
+            TTF_SetFontHinting(own, TTF_HINTING_LIGHT);
+            for (const char32_t* cp = c.text; *cp; ++cp) {
+                SCOPED_TRACE(std::string(c.path) + " face " + std::to_string(c.face) + " size " +
+                             std::to_string(size) + " U+" + std::to_string(uint32_t(*cp)));
+                TTF_Font* shared = faces.At(c.path, c.face, size);
+                ASSERT_NE(shared, nullptr);
+                const std::vector<uint8_t> want =
+                    pixels(TTF_RenderGlyph32_Blended(own, *cp, white));
+                ASSERT_GT(want.size(), 1u);
+                EXPECT_EQ(pixels(TTF_RenderGlyph32_Blended(shared, *cp, white)), want);
+            }
+            TTF_CloseFont(own);
+        }
+    EXPECT_EQ(faces.count(), 3u);
+    // The small file once; the large one a block at a time, each kept while it is in use.
+    const size_t reads = faces.fileReads();
+    EXPECT_GT(reads, 1u);
+    EXPECT_LT(reads, 400u);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(faces.At(kCjk, 0, 24), nullptr);
+    EXPECT_EQ(faces.fileReads(), reads) << "a face set to a size it had reads nothing";
+
+    char pattern[] = "/tmp/numerate-font-faces-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, fifo = dir + "/font.ttf", folder = dir + "/folder.ttf",
+                      empty = dir + "/empty.ttf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    {
+        FILE* f = std::fopen(empty.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    for (const std::string& path : {fifo, folder, empty}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(faces.At(path, 0, 20), nullptr);
+        EXPECT_EQ(faces.At(path, 0, 20), nullptr) << "tried once";
+    }
+    GlyphAtlas atlas(renderer, false, &faces);
+    EXPECT_FALSE(atlas.Get(fifo, 0, 30, U'A').ink());
+    EXPECT_EQ(faces.count(), 3u);
+    std::filesystem::remove_all(dir);
 }
