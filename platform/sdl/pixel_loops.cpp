@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -175,8 +176,22 @@ void BlendMask(PixelBuffer& px, PixelClip clip, int x, int y, const Mask& mask, 
     }
 }
 
+namespace {
+// The texel and weight of one column of an upright quad (the same on every row).
+struct QuadColumn {
+    int x, tx;
+    uint32_t fx;
+    bool inside;  // tx and tx + 1 both on the mask
+};
+}  // namespace
+
 void BlendMaskQuad(PixelBuffer& px, PixelClip clip, const float q[4][2], const Mask& mask,
                    const Rgba colours[4]) {
+    BlendMaskQuadAs(px, clip, q, mask, colours, false);
+}
+
+void BlendMaskQuadAs(PixelBuffer& px, PixelClip clip, const float q[4][2], const Mask& mask,
+                     const Rgba colours[4], bool eachPixel) {
     clip = Meet(clip, px);
     if (clip.Empty() || mask.width <= 0 || mask.height <= 0) return;
     // P = top-left + u * (top-right - top-left) + v * (bottom-left - top-left), u, v in 0 ... 1.
@@ -209,28 +224,73 @@ void BlendMaskQuad(PixelBuffer& px, PixelClip clip, const float q[4][2], const M
                    ? 0u
                    : data[static_cast<std::ptrdiff_t>(ty) * mw + tx];
     };
+    // The columns whose sample can fall on the mask (-1 < s < size on both axes), found from a
+    // row's line; the test per pixel below stays exact at their ends.
+    auto limit = [&](float s0, float ds, float size, int& from, int& to) {
+        if (std::abs(ds) < 1e-9f) {
+            if (s0 <= -1 || s0 >= size) to = from;
+            return;
+        }
+        float t0 = (-1 - s0) / ds, t1 = (size - s0) / ds;
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > static_cast<float>(x1 - x0)) t0 = static_cast<float>(x1 - x0);
+        if (t1 < 0) t1 = 0;
+        from = std::max(from, x0 + static_cast<int>(std::floor(t0)));
+        to = std::min(to, x0 + static_cast<int>(std::ceil(t1)) + 1);
+    };
+    if (!eachPixel && oneColour && vx == 0 && uy == 0) {
+        // Upright (a glyph in a scale animation, drawn from another size): the samples along a
+        // row are the same on every row, and a row has one sample height, so the columns'
+        // texels and weights are worked out once. The same arithmetic as pixel by pixel below
+        // (dy * vx and uy * dx are zeros), so the same pixels to the bit.
+        thread_local std::vector<QuadColumn> columns;
+        columns.clear();
+        const float dx = x0 + 0.5f - ox, dy0 = y0 + 0.5f - oy;
+        const float sx0 = (dx * vy - dy0 * vx) / det * mw - 0.5f;
+        int from = x0, to = x1;
+        limit(sx0, dsx, static_cast<float>(mw), from, to);
+        float sx = sx0 + dsx * (from - x0);
+        for (int x = from; x < to; ++x, sx += dsx) {
+            if (sx <= -1 || sx >= mw) continue;
+            const int tx = static_cast<int>(sx + 1) - 1;
+            columns.push_back(
+                {x, tx, static_cast<uint32_t>((sx - tx) * 256.0f + 0.5f), tx >= 0 && tx + 1 < mw});
+        }
+        const uint32_t alpha = colours[0].a;
+        for (int y = y0; y < y1 && !columns.empty(); ++y) {
+            const float dy = y + 0.5f - oy;
+            const float sy = (ux * dy - uy * dx) / det * mh - 0.5f;
+            if (sy <= -1 || sy >= mh) continue;
+            uint32_t* row = Row(px, y);
+            const int ty = static_cast<int>(sy + 1) - 1;
+            const uint32_t fy = static_cast<uint32_t>((sy - ty) * 256.0f + 0.5f);
+            const bool rowInside = ty >= 0 && ty + 1 < mh;
+            const uint8_t* t0 = data + static_cast<std::ptrdiff_t>(ty) * mw;
+            for (const QuadColumn& c : columns) {
+                uint32_t t00, t10, t01, t11;
+                if (rowInside && c.inside) {
+                    const uint8_t* t = t0 + c.tx;
+                    t00 = t[0], t10 = t[1], t01 = t[mw], t11 = t[mw + 1];
+                } else {
+                    t00 = texel(c.tx, ty), t10 = texel(c.tx + 1, ty);
+                    t01 = texel(c.tx, ty + 1), t11 = texel(c.tx + 1, ty + 1);
+                }
+                const uint32_t top = t00 * (256 - c.fx) + t10 * c.fx,
+                               bottom = t01 * (256 - c.fx) + t11 * c.fx;
+                const uint32_t cover = (top * (256 - fy) + bottom * fy + 32768) >> 16;
+                if (cover != 0) Put(with, row[c.x], Div255(cover * alpha));
+            }
+        }
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = Row(px, y);
         const float dx = x0 + 0.5f - ox, dy = y + 0.5f - oy;
         const float u = (dx * vy - dy * vx) / det, v = (ux * dy - uy * dx) / det;
         const float sx0 = u * mw - 0.5f, sy0 = v * mh - 0.5f;
-        // The columns whose sample can fall on the mask (-1 < s < size on both axes), found
-        // from the row's line; the test per pixel below stays exact at their ends.
         int from = x0, to = x1;
-        auto limit = [&](float s0, float ds, float size) {
-            if (std::abs(ds) < 1e-9f) {
-                if (s0 <= -1 || s0 >= size) to = from;
-                return;
-            }
-            float t0 = (-1 - s0) / ds, t1 = (size - s0) / ds;
-            if (t0 > t1) std::swap(t0, t1);
-            if (t0 > static_cast<float>(x1 - x0)) t0 = static_cast<float>(x1 - x0);
-            if (t1 < 0) t1 = 0;
-            from = std::max(from, x0 + static_cast<int>(std::floor(t0)));
-            to = std::min(to, x0 + static_cast<int>(std::ceil(t1)) + 1);
-        };
-        limit(sx0, dsx, static_cast<float>(mw));
-        limit(sy0, dsy, static_cast<float>(mh));
+        limit(sx0, dsx, static_cast<float>(mw), from, to);
+        limit(sy0, dsy, static_cast<float>(mh), from, to);
         float sx = sx0 + dsx * (from - x0), sy = sy0 + dsy * (from - x0);
         for (int x = from; x < to; ++x, sx += dsx, sy += dsy) {
             if (sx <= -1 || sy <= -1 || sx >= mw || sy >= mh) continue;

@@ -45,6 +45,10 @@ void BlendMask(PixelBuffer& px, PixelClip clip, int x, int y, const Mask& mask, 
 // sampled bilinearly; the corners' colours are interpolated across it.
 void BlendMaskQuad(PixelBuffer& px, PixelClip clip, const float quad[4][2], const Mask& mask,
                    const Rgba colours[4]);
+// The same, with `eachPixel` every pixel's sample worked out on its own as for a tilted quad,
+// never by the upright quad's columns (which must give the same pixels; for tests).
+void BlendMaskQuadAs(PixelBuffer& px, PixelClip clip, const float quad[4][2], const Mask& mask,
+                     const Rgba colours[4], bool eachPixel);
 // A rectangle of corner radius `radius` (pixels) with edges anti-aliased by their pixel
 // coverage; with ring > 0 only a band of that width inside its edge.
 void FillRoundedRect(PixelBuffer& px, PixelClip clip, float x, float y, float w, float h,

@@ -225,6 +225,55 @@ TEST_P(PixelLoops, AQuadOfTheMasksOwnBoxIsThePlainCopy) {
     EXPECT_LE(worst, 2) << where;
 }
 
+// An upright quad (a glyph drawn from another size in a scale animation) has its columns'
+// samples worked out once for all its rows: the same pixels, to the bit, as every pixel sampled
+// on its own, scaled up and down, at fractional places, mirrored, partly off the mask's edge
+// rows, clipped and translucent.
+TEST_P(PixelLoops, AnUprightQuadIsThePictureOfEveryPixelSampledOnItsOwn) {
+    std::vector<uint8_t> ramp(23 * 17);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<uint8_t>(i % 6 == 0 ? 0 : i % 11 == 0 ? 255 : (i * 41) & 255);
+    const Mask mask{ramp.data(), 23, 17};
+    struct Box {
+        float x, y, w, h;  // a negative size mirrors the mask along that axis
+    };
+    const Box boxes[] = {{30, 40, 23, 17},
+                         {30.3f, 40.7f, 23, 17},
+                         {12.5f, 8.25f, 41.3f, 29.9f},
+                         {70.9f, 20.1f, 11.6f, 8.4f},
+                         {100, 60, -35.2f, 21},
+                         {40, 90, 19.7f, -15.5f},
+                         {-10.4f, -6.2f, 60, 44},
+                         {150, 110, 40, 30},
+                         {5, 5, 1.5f, 1.2f}};
+    for (const PixelClip& clip : kClips)
+        for (const Rgba& colour : kColours)
+            for (const Box& b : boxes) {
+                const float quad[4][2] = {
+                    {b.x, b.y + b.h}, {b.x, b.y}, {b.x + b.w, b.y}, {b.x + b.w, b.y + b.h}};
+                const Rgba colours[4] = {colour, colour, colour, colour};
+                Target upright(GetParam()), each(GetParam());
+                PixelBuffer a = upright.Buffer(), e = each.Buffer();
+                BlendMaskQuad(a, clip, quad, mask, colours);
+                BlendMaskQuadAs(e, clip, quad, mask, colours, true);
+                const Target untouched(GetParam());
+                const PixelBuffer u = untouched.Buffer();
+                int differ = 0, drawn = 0;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const uint32_t pa = a.pixels[y * a.pitch + x];
+                        differ += pa != e.pixels[y * e.pitch + x];
+                        drawn += pa != u.pixels[y * u.pitch + x];
+                    }
+                EXPECT_EQ(differ, 0) << "box " << b.x << "," << b.y << " " << b.w << "x" << b.h
+                                     << ", alpha " << int(colour.a) << ", clip " << clip.x0;
+                if (colour.a > 1 && b.x > 0 && b.x + b.w < 131 && b.y > 17 && b.y + b.h < 90 &&
+                    b.w > 5) {
+                    EXPECT_GT(drawn, 0) << "box " << b.x << "," << b.y;
+                }
+            }
+}
+
 // A solid mask mapped onto a tilted, scaled parallelogram (the jitter titles' letters, a
 // glyph in a scale animation) fills every pixel well inside it and touches none well outside,
 // at every angle, mirrored, and clipped.
