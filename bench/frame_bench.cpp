@@ -382,7 +382,9 @@ void Percentiles(benchmark::State& state, std::vector<double>& frames, const std
 
 // NUMERATE_BENCH_SLOWEST=N: the tour also prints its N slowest frames (thread CPU time) with
 // the press they followed, the frame's number after it, the glyphs made for drawing in it and
-// whether it was drawn in full, to find what makes them slow.
+// whether it was drawn in full, to find what makes them slow. Under callgrind
+// (--collect-atstart=no), NUMERATE_BENCH_TOUR_FRAME=P:F counts frame F after press P of the
+// first tour alone (P:F-G frames F to G).
 struct TourFrame {
     double cpuMs;
     std::string after;
@@ -397,7 +399,14 @@ void BM_TransitionTour(benchmark::State& state) {
     const size_t slowest = slowestEnv ? static_cast<size_t>(std::atoi(slowestEnv)) : 0;
     std::vector<TourFrame> tour;
     std::string after = "start";
+    int countPress = -1, countFrom = 0, countTo = -1;
+    if (const char* at = std::getenv("NUMERATE_BENCH_TOUR_FRAME")) {
+        if (std::sscanf(at, "%d:%d-%d", &countPress, &countFrom, &countTo) == 2)
+            countTo = countFrom;
+    }
+    bool firstTour = true;
     for (auto _ : state) {
+        int presses = 0;
         state.PauseTiming();
         auto rig = std::make_unique<Rig>();
         if (!rig->ok()) {
@@ -411,7 +420,11 @@ void BM_TransitionTour(benchmark::State& state) {
                 const int partial = rig->sdl->framesPartial(), drawn = rig->sdl->framesDrawn();
                 const auto t0 = std::chrono::steady_clock::now();
                 const double c0 = ThreadCpuMs();
+                const bool counted =
+                    firstTour && presses == countPress && i >= countFrom && i <= countTo;
+                if (counted) NUMERATE_COUNT_TOGGLE();
                 rig->engine->Step();
+                if (counted) NUMERATE_COUNT_TOGGLE();
                 cpu.push_back(ThreadCpuMs() - c0);
                 if (slowest)
                     tour.push_back(
@@ -429,7 +442,7 @@ void BM_TransitionTour(benchmark::State& state) {
                     if (each->name() == path && each->activeInHierarchy()) o = each.get();
             platform::Selectable* control = o ? o->GetComponent<platform::Selectable>() : nullptr;
             if (control) platform::Canvas::Click(*control);
-            after = std::string(path);
+            after = "press " + std::to_string(++presses) + " " + std::string(path);
             timed(45);  // the transition and a little after
         };
         const std::string_view back = "Canvas/Chrome/TopBar/BackSlot/Back";
@@ -450,6 +463,7 @@ void BM_TransitionTour(benchmark::State& state) {
         timed(60);
         state.PauseTiming();
         rig.reset();
+        firstTour = false;
         state.ResumeTiming();
     }
     state.counters["frames"] = static_cast<double>(frames.size());
