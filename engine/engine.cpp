@@ -78,16 +78,25 @@ void Engine::LoadNow(int buildIndex) {
     if (onSceneLoaded_) onSceneLoaded_(*scene_);
     scene_->Load();
     aheadNext_ = 0;
+    aheadPass_ = 0;
     aheadChanges_ = 0;  // a new walk
     aheadPending_ = nullptr;
     aheadLabels_.clear();
     aheadScanned_ = 0;
 }
 
+void Engine::SetGlyphsAheadScales(std::vector<float> scales) {
+    if (scales.empty() || scales.front() != 1.0f) scales.insert(scales.begin(), 1.0f);
+    if (scales == aheadScales_) return;
+    aheadScales_ = std::move(scales);
+    aheadPass_ = std::min(aheadPass_, aheadScales_.size() - 1);
+}
+
 // The labels of views not shown yet get their glyphs made between frames, a few a frame as
 // the backend's budget allows, so a view's first frame finds them made. A walk goes over the
-// scene's labels once, a bounded stretch of its components a frame; a new walk begins only
-// after some label's text, font or size changed.
+// scene's labels once for each of the scales, a bounded stretch of its components a frame;
+// the sizes at rest come first. A new walk begins only after some label's text, font or size
+// changed, from the sizes at rest again.
 void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart) {
     if (!scene_ || !backend_.RendersGlyphsAhead()) return;
     // Only in a frame that was cheap so far, and only while it stays so.
@@ -98,8 +107,15 @@ void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart
     const auto end = std::min(start + kMostAhead, frameStart + kFrameBudget);
     if (timed && start >= end) return;
     const std::vector<Component*>& components = scene_->components();
+    // A label changed while the walk was past its sizes at rest: those come first again.
+    if (aheadPass_ > 0 && aheadChanges_ != LabelBase::changes()) aheadNext_ = components.size();
     if (aheadNext_ >= components.size()) {
-        if (aheadChanges_ == LabelBase::changes()) return;
+        if (aheadChanges_ != LabelBase::changes())
+            aheadPass_ = 0;  // what changed is made at its size at rest first
+        else if (aheadPass_ + 1 < aheadScales_.size())
+            ++aheadPass_;
+        else
+            return;
         aheadNext_ = 0;
     }
     if (aheadNext_ == 0) aheadChanges_ = LabelBase::changes();
@@ -115,11 +131,13 @@ void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart
          at != aheadLabels_.end() && *at < limit; ++at) {
         aheadNext_ = *at;
         auto* label = static_cast<LabelBase*>(components[aheadNext_]);
-        if (label->glyphsAhead()) continue;
+        // Made at this scale already; or changed since the walk's pass at rest went by, and
+        // made at its size at rest first, in the next walk.
+        if (label->glyphsAheadPasses() != static_cast<int>(aheadPass_)) continue;
         if (timed && std::chrono::steady_clock::now() > end) return;
-        // At the size it has at rest, a scale of 1: a view not shown yet may wait scaled down
-        // for its opening animation.
-        constexpr float scale = 1.0f;
+        // At the size it has at rest, a scale of 1, in the first pass (a view not shown yet
+        // may wait scaled down for its opening animation), then at the other scales.
+        const float scale = aheadScales_[aheadPass_];
         const bool pending = label == aheadPending_ && aheadPendingChanges_ == LabelBase::changes();
         const TextInfo& layout = pending ? *aheadPendingLayout_ : label->LayoutAhead(*aheadLayout_);
         aheadPending_ = nullptr;
@@ -129,7 +147,7 @@ void Engine::PrepareGlyphsAhead(std::chrono::steady_clock::time_point frameStart
             aheadPendingChanges_ = LabelBase::changes();
             return;
         }
-        label->SetGlyphsAhead();
+        label->SetGlyphsAheadPasses(static_cast<int>(aheadPass_) + 1);
     }
     aheadNext_ = limit;
 }

@@ -81,6 +81,14 @@ public:
     double PresentedAt(uint64_t frame) const;
     static constexpr size_t kPresentedKept = 16;
 
+    // The scales at which the labels' glyphs are made ahead (see PrepareGlyphsAhead), each
+    // in a pass over every label once the pass before is done; the first is 1, a label's size
+    // at rest, the others what a view passes through in its animations: a view that shrinks
+    // to half its size as it closes, below the sizes at rest can stand in for (twice the
+    // size drawn), finds the glyphs of its half size made.
+    void SetGlyphsAheadScales(std::vector<float> scales);
+    const std::vector<float>& glyphsAheadScales() const { return aheadScales_; }
+
     Canvas& canvas() { return *canvas_; }
     const DrawList& lastDrawList() const { return *drawList_; }
 
@@ -119,7 +127,10 @@ private:
     std::vector<Capture> captures_;  // asked for in this frame, taken after its draw
     std::unique_ptr<DrawList> drawList_;
     std::unique_ptr<Canvas> canvas_;
-    // The walk over the scene's labels whose glyphs the backend makes ahead.
+    // The walk over the scene's labels whose glyphs the backend makes ahead: one pass over
+    // them for each scale, in order.
+    std::vector<float> aheadScales_{1.0f};
+    size_t aheadPass_ = 0;
     size_t aheadNext_ = 0;  // next component to visit
     // The places of the scene's labels among its components (which it only ever appends),
     // found once each, so the walk looks at labels alone and not at every component.

@@ -58,9 +58,12 @@ public:
     // the label changes): its own when it is current, else made in `scratch`. For rendering
     // the glyphs of labels that are not shown yet ahead of time.
     const TextInfo& LayoutAhead(TextInfo& scratch) const;
-    // Whether the glyphs of the label's present text were made ahead; cleared by any change.
-    bool glyphsAhead() const { return glyphsAhead_; }
-    void SetGlyphsAhead() { glyphsAhead_ = true; }
+    // Whether the glyphs of the label's present text were made ahead at its size at rest;
+    // cleared by any change.
+    bool glyphsAhead() const { return glyphsAheadPasses_ > 0; }
+    // How many of the walk's scales (Engine::SetGlyphsAheadScales) they were made at so far.
+    int glyphsAheadPasses() const { return glyphsAheadPasses_; }
+    void SetGlyphsAheadPasses(int passes) { glyphsAheadPasses_ = passes; }
     // Counts the changes of every label that clear glyphsAhead(), so a walk over the labels
     // is needed only when it moved.
     static uint64_t changes() { return changes_; }
@@ -77,7 +80,7 @@ protected:
 private:
     void Changed() {
         dirty_ = true;
-        glyphsAhead_ = false;
+        glyphsAheadPasses_ = 0;
         ++changes_;
     }
     TextStyle Style() const;
@@ -94,7 +97,7 @@ private:
     TextInfo info_;
     static inline uint64_t geometryVersions_ = 0;
     uint64_t geometryVersion_ = ++geometryVersions_;
-    bool glyphsAhead_ = false;
+    int glyphsAheadPasses_ = 0;
     static inline uint64_t changes_ = 1;
 };
 

@@ -3,6 +3,7 @@
 
 #include "core/running_drill.h"
 #include "engine/ease.h"
+#include "engine/engine.h"
 #include "engine/tweens.h"
 #include "platform/enum_names.h"
 #include "platform/log.h"
@@ -27,6 +28,12 @@ void MenuController::OnStart() {
 
 void MenuController::PrepareMenus() {
     const float s = menu_scale_out_value;
+    // A view that closes shrinks to this scale, past it for a moment (its ease overshoots),
+    // where the glyphs of its size at rest are too large to be drawn from: their glyphs at
+    // this scale are made ahead too, after those at rest.
+    if (platform::Engine* engine = platform::Engine::Current();
+        engine && !platform::Motion::Reduced())
+        engine->SetGlyphsAheadScales({1.0f, s});
     for (MenuItem& item : Menus) {
         if (!item.rect) continue;
         item.canvasGroup = item.rect->GetComponent<platform::CanvasGroup>();

@@ -219,11 +219,20 @@ const AtlasGlyph& GlyphAtlas::GetMoving(const std::string& fontPath, int faceInd
     return stand->second;
 }
 
-bool GlyphAtlas::Prepare(const std::string& fontPath, int faceIndex, int pixelSize, char32_t cp) {
+bool GlyphAtlas::Prepare(const std::string& fontPath, int faceIndex, int pixelSize, char32_t cp,
+                         bool atRest) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     const uint32_t font = FontNumber(fontPath, faceIndex);
     const uint64_t key = MakeKey(font, cp, pixelSize);
     if (RecentSlot(key).key == key || glyphs_.find(key) != glyphs_.end()) return true;
+    if (!atRest) {
+        if (aheadMovingThisFrame_ >= kAheadGlyphsPerFrame) return false;
+        ++aheadMovingThisFrame_;
+        AtlasGlyph& g = glyphs_[key];
+        g.lastUse = 0;
+        Render(font, pixelSize, cp, g);
+        return true;
+    }
     if (aheadThisFrame_ >= kAheadGlyphsPerFrame ||
         newThisFrame_ - aheadThisFrame_ >= kNewGlyphsPerFrame / 2)
         return false;
@@ -244,6 +253,7 @@ void GlyphAtlas::EndFrame() {
     ++frame_;
     newThisFrame_ = 0;
     aheadThisFrame_ = 0;
+    aheadMovingThisFrame_ = 0;
     standIns_ = 0;
     // Texture pages cannot give back a glyph's place: with pages, the whole atlas goes when
     // the masks outgrow the budget; without, the least recently used glyphs go until a

@@ -63,8 +63,11 @@ public:
     const AtlasGlyph& GetMoving(const std::string& fontPath, int faceIndex, int pixelSize,
                                 char32_t codePoint);
     // Makes the glyph ahead of its first use, if this frame's budget allows (or it is made
-    // already); false when it does not. Its last use stays as it was.
-    bool Prepare(const std::string& fontPath, int faceIndex, int pixelSize, char32_t codePoint);
+    // already); false when it does not. Its last use stays as it was. A glyph at a size a
+    // label shows only in an animation (`atRest` false) has a budget of its own, of as many,
+    // which leaves the next frame's budget for drawing as it was.
+    bool Prepare(const std::string& fontPath, int faceIndex, int pixelSize, char32_t codePoint,
+                 bool atRest = true);
     // The canvas's area in pixels: the budget grows with it, as every glyph does, so a window
     // of twice the size does not make its glyphs again each time a view opens.
     void SetCanvasPixels(double pixels);
@@ -127,6 +130,7 @@ private:
     uint64_t frame_ = 1;
     int newThisFrame_ = 0;
     int aheadThisFrame_ = 0;
+    int aheadMovingThisFrame_ = 0;
     int standIns_ = 0;
     uint64_t madeForDrawing_ = 0;
     AtlasGlyph none_;

@@ -285,7 +285,8 @@ bool SdlRenderer::PrepareText(const TextInfo& info, float scale) {
         for (const QuadGlyph& g : mesh.glyphs) {
             const int px = static_cast<int>(
                 std::lround(g.pixelSize * scale_ * scale));  // as AddText rounds it
-            if (px >= 1 && !atlas_.Prepare(mesh.font->path, mesh.font->faceIndex, px, g.codePoint))
+            if (px >= 1 && !atlas_.Prepare(mesh.font->path, mesh.font->faceIndex, px, g.codePoint,
+                                           scale == 1.0f))
                 return false;
         }
     }

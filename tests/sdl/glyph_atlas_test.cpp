@@ -146,6 +146,30 @@ TEST_F(GlyphCache, GlyphsMadeAheadAreFewAFrameAndLeaveRoomForTheFramesOwn) {
     EXPECT_TRUE(atlas.Prepare(kInter, 0, 40, U'Z'));
 }
 
+// Glyphs made ahead at a size only an animation shows (a closing view's half size) have a
+// budget of their own, of as many a frame: they neither wait for those at rest nor take the
+// room of the glyphs the frame draws.
+TEST_F(GlyphCache, GlyphsMadeAheadForAnAnimationHaveABudgetOfTheirOwn) {
+    GlyphAtlas atlas(renderer, false);
+    int atRest = 0, moving = 0;
+    for (char32_t c = U'A'; c <= U'Z'; ++c) {
+        atRest += atlas.Prepare(kInter, 0, 40, c) ? 1 : 0;
+        moving += atlas.Prepare(kInter, 0, 20, c, false) ? 1 : 0;
+    }
+    EXPECT_EQ(atRest, GlyphAtlas::kAheadGlyphsPerFrame);
+    EXPECT_EQ(moving, GlyphAtlas::kAheadGlyphsPerFrame);
+    atlas.EndFrame();
+    for (char32_t c = U'A'; c <= U'Z'; ++c) atlas.Prepare(kInter, 0, 20, c, false);
+    EXPECT_EQ(atlas.glyphCount(), size_t(3 * GlyphAtlas::kAheadGlyphsPerFrame))
+        << "the next frame's budget, after the glyphs made already";
+    // The frame's own drawing still makes its full budget at its own sizes.
+    for (char32_t c = U'a'; c < U'a' + GlyphAtlas::kNewGlyphsPerFrame; ++c)
+        EXPECT_EQ(atlas.Get(kInter, 0, 41, c).pixelSize, 41);
+    EXPECT_EQ(atlas.standInsThisFrame(), 0);
+    EXPECT_EQ(atlas.GetMoving(kInter, 0, 20, U'B').pixelSize, 20) << "made ahead";
+    EXPECT_EQ(atlas.madeForDrawing(), uint64_t(GlyphAtlas::kNewGlyphsPerFrame));
+}
+
 TEST_F(GlyphCache,
        AScaledLabelBorrowsALargerSizeOrAFewPixelsSmallerAndAGlyphOverTheBudgetIsCounted) {
     GlyphAtlas atlas(renderer, false);

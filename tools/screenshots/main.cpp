@@ -77,8 +77,11 @@ public:
     // By count alone: a frame's glyphs then do not depend on how busy the machine is, and
     // neither do the frames waited for them, so two runs give the same pictures.
     bool TimesGlyphsAhead() const override { return false; }
+    // At the sizes at rest only, which the pictures show: glyphs made for the views' scale
+    // animations would change how many frames a picture waits for its own, and with them the
+    // game's clock (a drifting expression in one of the pictures).
     bool PrepareText(const platform::TextInfo& text, float scale) override {
-        return sdl_.PrepareText(text, scale);
+        return scale != 1.0f || sdl_.PrepareText(text, scale);
     }
     platform::FontMetrics* fontMetrics() override { return sdl_.fontMetrics(); }
 
