@@ -69,6 +69,16 @@ struct DrillState {
     bool practiceCheck_ = false;
     std::optional<std::pair<int32_t, int32_t>> firstPractice_;  // drawn before the drill opens
     bool practiceSlow_ = false;  // a practice answer was right but slower than the time
+
+    // The problem on screen's clock.
+    double shownAt_ = 0;    // game time the problem on screen appeared
+    double pausedFor_ = 0;  // game time spent paused since the scene was built
+    // The frame that first showed the problem, when it reached the display (below 0: not yet
+    // known), and pausedFor_ then: an answer's time runs from that presentation to the
+    // player's key or touch, less the pauses between.
+    uint64_t shownFrame_ = 0;
+    double shownPresentedAt_ = -1;
+    double pausedAtShown_ = 0;
 };
 
 class DrillModel : public DrillState {
@@ -85,14 +95,12 @@ public:
     virtual void GotWrong() = 0;
     virtual void GameOver() = 0;
     virtual void StartCheck(int32_t answer_value) = 0;  // the learn check of an answer
-    virtual float AnswerSeconds(double actedAt) = 0;    // the answer's time, from its action
     // The operations switched on in the menus, by id.
     virtual std::vector<int32_t> MenuOperations() const = 0;
     virtual platform::Random& random() = 0;
 
     // ---- The problem on screen -----------------------------------------------------------------
     virtual void DrawProblem() = 0;  // the next problem drawn from the drill's rules
-    virtual void NoteProblemShown(int32_t left, int32_t right) = 0;
     virtual void ShowQuestion(int32_t left, int32_t operationId, int32_t right) = 0;
     virtual void AddPendingLine(int32_t left, int32_t right) = 0;  // its result line, pending
     virtual void SetInputActive(bool isActive) = 0;  // typed on the keypad, or by the buttons
@@ -133,6 +141,20 @@ public:
     virtual void RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed,
                              int32_t left, int32_t right_operand) = 0;
     virtual void RaiseEnded(bool completed) = 0;
+
+    // ---- Score and level (drill/scoring.cpp)
+    // ----------------------------------------------------- A right answer's points, ten a level;
+    // true when the score has reached the next level.
+    bool AddPoints();
+
+    // ---- The answer's time (drill/answer_timing.cpp) -------------------------------------------
+    // The problem on screen was set now, with these operands as shown.
+    void NoteProblemShown(int32_t left, int32_t right);
+    // When the frame that showed it reached the display, once known (below 0: not yet).
+    double ShownPresentedAt();
+    // The answer's seconds, from the problem's presentation to `actedAt`, the time of the
+    // player's key or touch (below 0: not known).
+    float AnswerSeconds(double actedAt);
 
 protected:
     ~DrillModel() = default;

@@ -10,33 +10,6 @@
 
 namespace numerate::drill {
 
-void GameController::NoteProblemShown(int32_t left, int32_t right) {
-    shownLeft_ = left;
-    shownRight_ = right;
-    shownAt_ = platform::Time::timeAsDouble();
-    shownFrame_ = platform::Time::frameCount();
-    shownPresentedAt_ = -1;
-    pausedAtShown_ = pausedFor_;
-}
-
-double GameController::ShownPresentedAt() {
-    if (shownPresentedAt_ < 0) shownPresentedAt_ = platform::Time::PresentedAt(shownFrame_);
-    return shownPresentedAt_;
-}
-
-// From the problem's presentation to the event of the answer, on the backend's clock, so
-// neither the wait for the next frame nor the frame's own work counts. Where either end is
-// not known (the frame is too far back to look up), the frame clock's measure stands in.
-float GameController::AnswerSeconds(double actedAt) {
-    const double presented = ShownPresentedAt();
-    if (presented < 0 || actedAt < 0)
-        return static_cast<float>(platform::Time::timeAsDouble() - shownAt_);
-    // An answer given in the frame that set its problem, before that frame was drawn, came
-    // before the problem could be seen: no time at all.
-    if (platform::Time::frameCount() == shownFrame_) return 0.0f;
-    return static_cast<float>(std::max(0.0, actedAt - presented - (pausedFor_ - pausedAtShown_)));
-}
-
 void GameController::RaiseStarted() {
     core::DrillStarted started;
     started.kind = kind();

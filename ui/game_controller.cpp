@@ -18,20 +18,6 @@ namespace numerate::drill {
 
 namespace {
 
-// The score at which a level is left for the next one.
-int32_t LevelThreshold(int32_t level) {
-    switch (level) {
-        case 1:
-            return 50;
-        case 2:
-            return 300;
-        case 3:
-            return 500;
-        default:
-            return level * (level - 2) * 100;
-    }
-}
-
 constexpr platform::Color kMarkRight = core::palette::kGood.color();
 constexpr platform::Color kMarkWrong = core::palette::kRed.color();
 constexpr float kMarkWrongRing = 8;  // a wrong answer's mark is a ring, a right one a disc
@@ -127,12 +113,12 @@ void GameController::PlayTick() {
 
 void GameController::GotRight() {
     kind_->Right(*this);
-    score += 10 * currentLevel;
+    const bool levelReached = AddPoints();
     if (scoreTxt) {
         scoreTxt->SetText(platform::FormatInt(score));
         PunchScale(*scoreTxt);
     }
-    if (score >= LevelThreshold(currentLevel)) LevelUp();
+    if (levelReached) LevelUp();
     PlayCorrect();
 }
 

@@ -308,7 +308,6 @@ private:
     std::string SlowWord() const;        // "slow", in the language in use
     void RestoreResultFonts() override;  // result lines a practice summary gave the language's font
     // The listeners' view of the drill (ui/drill_events.cpp).
-    void NoteProblemShown(int32_t left, int32_t right) override;
     void RaiseStarted() override;
     void RaiseAnswer(int32_t answer_value, bool right, float seconds, bool typed, int32_t left,
                      int32_t right_operand) override;
@@ -328,17 +327,7 @@ private:
     int32_t StoredBestScore() override;
     void CountGamePlayed() override;
 
-    uint64_t drill_ = 0;    // number of the running (or last) drill; a check belongs to one
-    double shownAt_ = 0;    // game time the problem on screen appeared
-    double pausedFor_ = 0;  // game time spent paused since the scene was built
-    // The frame that first showed the problem, when it reached the display (below 0: not yet
-    // known), and pausedFor_ then: an answer's time runs from that presentation to the
-    // player's key or touch, less the pauses between.
-    uint64_t shownFrame_ = 0;
-    double shownPresentedAt_ = -1;
-    double pausedAtShown_ = 0;
-    double ShownPresentedAt();
-    float AnswerSeconds(double actedAt) override;
+    uint64_t drill_ = 0;  // number of the running (or last) drill; a check belongs to one
     void BeginTimedGame();
     std::vector<std::pair<platform::TextLabel*, const platform::FontAsset*>> practiceFonts_;
     uint64_t languageListener_ = 0;  // token of the language-changed listener, 0 when none

@@ -34,11 +34,9 @@ public:
     void GotWrong() override {}
     void GameOver() override { steps.push_back("over"); }
     void StartCheck(int32_t) override { steps.push_back("check"); }
-    float AnswerSeconds(double) override { return 0; }
     std::vector<int32_t> MenuOperations() const override { return menus; }
     numerate::platform::Random& random() override { return rng; }
     void DrawProblem() override {}
-    void NoteProblemShown(int32_t, int32_t) override {}
     void ShowQuestion(int32_t, int32_t, int32_t) override {}
     void AddPendingLine(int32_t, int32_t) override {}
     void SetInputActive(bool) override {}
@@ -185,6 +183,24 @@ TEST(DrillKinds, APracticeMissWaitsForItsCorrectionAndALearnMissMovesOn) {
     EXPECT_TRUE(drill.steps.empty());
     EXPECT_TRUE(KindOf(DrillKind::Practice).HoldMiss(drill));
     EXPECT_EQ(drill.steps, std::vector<std::string>{"correct"});
+}
+
+TEST(DrillScore, ARightAnswerIsWorthTenPointsALevelAndALevelEndsAtItsThreshold) {
+    struct Case {
+        int32_t level;
+        int32_t before;
+        bool reached;
+    };
+    // Level 1 ends at 50, 2 at 300, 3 at 500, then at level x (level - 2) x 100.
+    for (const Case& c : {Case{1, 30, false}, Case{1, 40, true}, Case{2, 270, false},
+                          Case{2, 280, true}, Case{3, 460, false}, Case{3, 470, true},
+                          Case{4, 750, false}, Case{4, 760, true}, Case{6, 2340, true}}) {
+        FakeDrill drill;
+        drill.currentLevel = c.level;
+        drill.score = c.before;
+        EXPECT_EQ(drill.AddPoints(), c.reached) << c.level << " " << c.before;
+        EXPECT_EQ(drill.score, c.before + 10 * c.level);
+    }
 }
 
 }  // namespace
