@@ -5,6 +5,7 @@
 
 #include "core/glyphs.h"
 #include "core/operations.h"
+#include "core/wired.h"
 #include "drill/mark_scale.h"
 #include "engine/tweens.h"
 #include "i18n/language.h"
@@ -18,12 +19,12 @@ void StatisticsScreens::ClearResults() {
     learnStopped_ = false;
     UpdateLearnStats();
     for (platform::TextLabel* label : gc_.LearnResultsTxts) {
-        if (!label) continue;
+        if (!NUMERATE_WIRED(label)) continue;
         label->SetText("");
         label->gameObject().SetActive(false);
     }
     for (platform::Image* mark : gc_.Marks) {
-        if (!mark) continue;
+        if (!NUMERATE_WIRED(mark)) continue;
         mark->color = platform::Color{1, 1, 1, 1};
         mark->ringThickness = 0;
     }
@@ -34,7 +35,7 @@ void StatisticsScreens::ShowLearnSummary() {
         ShowStoppedSummary();
         return;
     }
-    if (gc_.LearnStats)
+    if (NUMERATE_WIRED(gc_.LearnStats))
         gc_.LearnStats->SetText((i18n::Language::instance
                                      ? i18n::Language::instance->GetString("results").value_or("")
                                      : "") +
@@ -44,7 +45,7 @@ void StatisticsScreens::ShowLearnSummary() {
 
 void StatisticsScreens::ShowStoppedSummary() {
     learnStopped_ = true;
-    if (!gc_.LearnStats) return;
+    if (!NUMERATE_WIRED(gc_.LearnStats)) return;
     std::string text = "Stopped after {asked} of {count}: {right} right";
     if (i18n::Language::instance)
         text = i18n::Language::instance->GetString("results_stopped").value_or(text);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/glyphs.h"
+#include "core/wired.h"
 #include "i18n/language.h"
 #include "persist/data_controller.h"
 #include "platform/number_format.h"
@@ -42,7 +43,7 @@ std::string TableString(const std::string& key) {
 }
 
 void Write(platform::TextLabel* label, std::string text) {
-    if (label) label->SetText(std::move(text));
+    if (NUMERATE_WIRED(label)) label->SetText(std::move(text));
 }
 
 // The record mark after a best value: green, an up arrow, left open.
@@ -58,7 +59,7 @@ void StatisticsScreens::RefreshLanguageTexts() {
 }
 
 void StatisticsScreens::ShowGamesPlayed() {
-    if (!gc_.t_games_played) return;
+    if (!NUMERATE_WIRED(gc_.t_games_played)) return;
     persist::DataController* store = persist::DataController::Instance();
     gc_.t_games_played->SetText(TableString("games_played") + ":" +
                                 platform::FormatInt(store ? store->games_played : 0));
