@@ -24,6 +24,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 // clang-format on
 
 extern char** environ;
@@ -258,6 +259,58 @@ TEST_F(X11PresentTest, TheWaitBetweenFramesEndsForWhatTheServerSent) {
     // Nothing more comes: a wait of no time runs out at once.
     for (int i = 0; i < 10 && present->WaitForServer(0); ++i) engine->Step();
     EXPECT_FALSE(present->WaitForServer(0));
+}
+
+// A paced loop waiting for its next frame (here a minute away, as when nothing moves) is woken
+// by a key the moment the server sends it, whether Xlib has read it already or not, and the
+// next frame has the key. Missed, the wait would sleep its whole minute.
+TEST_F(X11PresentTest, AKeyEndsTheWaitForTheNextFrameAtOnce) {
+    engine.reset();
+    backend.reset();
+    std::string error;
+    backend = sdl::SdlBackend::Create({540, 960, false, true, true}, &error);  // shown, paced
+    ASSERT_TRUE(backend) << error;
+    ASSERT_TRUE(backend->x11Present());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(backend->window(), &info));
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    InputState input;
+    for (int i = 0; i < 3; ++i) {  // the window's own events (shown, exposed, focus) taken
+        XSync(display, False);
+        input = {};
+        backend->BeginFrame(input);
+    }
+    Display* other = XOpenDisplay(server_.display().c_str());
+    ASSERT_TRUE(other);
+    struct Case {
+        const char* what;
+        bool readAlready;  // Xlib took it off the connection before the wait
+    };
+    for (const Case c : {Case{"on the connection", false}, Case{"in Xlib's queue", true}}) {
+        SCOPED_TRACE(c.what);
+        XEvent e{};
+        e.xkey.type = KeyPress;
+        e.xkey.display = other;
+        e.xkey.window = window;
+        e.xkey.root = DefaultRootWindow(other);
+        e.xkey.same_screen = True;
+        e.xkey.keycode = XKeysymToKeycode(other, XK_Down);
+        XSendEvent(other, window, True, KeyPressMask, &e);
+        e.xkey.type = KeyRelease;
+        XSendEvent(other, window, True, KeyReleaseMask, &e);
+        XSync(other, False);
+        if (c.readAlready) XSync(display, False);
+        backend->SetIdle(60);
+        const double before = backend->Now();
+        backend->EndFrame(60);
+        EXPECT_LT(backend->Now() - before, 30) << "the wait ran its whole time";
+        input = {};
+        backend->BeginFrame(input);
+        EXPECT_TRUE(input.keyDown[static_cast<int>(Key::Down)]);
+    }
+    XCloseDisplay(other);
 }
 
 TEST(X11WindowIcon, TheIconIsTheWindowsNetWmIcon) {
