@@ -129,6 +129,10 @@ public:
         RefreshBadge();
     }
 
+    // The players as the last Refresh read them.
+    size_t PlayerCount() const { return players_.size(); }
+
+    // The menu's player button and the top bar's name, from the list Refresh has just read.
     void RefreshBadge() {
         if (!NUMERATE_WIRED(menuButton && motionRow)) return;
         menuButton->gameObject().SetActive(active());
@@ -138,12 +142,11 @@ public:
             motionRow->sizeDelta.x -= room;
             motionRow->anchoredPosition.x -= room / 2;
         }
-        const std::vector<Player> players = List();
-        const auto me = std::find_if(players.begin(), players.end(),
+        const auto me = std::find_if(players_.begin(), players_.end(),
                                      [&](const Player& p) { return p.id == currentId; });
         // Alone on the device the button is a quiet outline of a person; with others it
         // wears the player's badge.
-        const bool alone = players.size() <= 1 || me == players.end();
+        const bool alone = players_.size() <= 1 || me == players_.end();
         menuButton->targetGraphic->color = alone ? theme::kSurface : kLookColors[me->look];
         if (platform::TextLabel* caption = CaptionOf(*menuButton))
             caption->SetText(alone ? core::kGlyphUser : kAnimals[me->look]);
@@ -495,7 +498,6 @@ void BuildRemoveQuestion(SceneRefs& refs, PlayersController& c) {
 }  // namespace
 
 void BuildPlayersViews(SceneRefs& refs) {
-    Scene& s = *refs.scene;
     PlayersController& c = refs.systems->AddComponent<PlayersController>();
     g_building = &c;
     c.dataDirectory = platform::PersistentDataPath();
@@ -508,7 +510,6 @@ void BuildPlayersViews(SceneRefs& refs) {
         c.namesFont = assets->namesFont;
     BuildChooser(refs, c);
     BuildEditor(refs, c);
-    (void)s;
 }
 
 void ForgetPlayerChoice() {
@@ -559,7 +560,7 @@ void WirePlayers(SceneRefs& refs) {
     }
     c->Refresh();
     // With more than one player, the game asks who plays before the main menu, once a run.
-    if (c->active() && !g_chooserShown && Players::List(c->dataDirectory).size() > 1 &&
+    if (c->active() && !g_chooserShown && c->PlayerCount() > 1 &&
         NUMERATE_WIRED(refs.menuController)) {
         g_chooserShown = true;
         refs.menuController->startView = View::Players;
