@@ -112,27 +112,6 @@ std::optional<Millis> ParseDate(const std::string& text) {
     return history::LocalDayStart(*day);
 }
 
-// The latest time taken as now: the year 9999.
-constexpr Millis kLatestNow = 253'402'300'799'000;
-
-// NUMERATE_HISTORY_NOW, when it is a time from 1970 to 9999; nullopt with a reason else.
-std::optional<Millis> Now(std::string* problem) {
-    if (const char* fixed = std::getenv("NUMERATE_HISTORY_NOW")) {
-        char* end = nullptr;
-        errno = 0;
-        const long long v = std::strtoll(fixed, &end, 10);
-        if (errno != 0 || !end || *end != '\0' || end == fixed || v < 0 || v > kLatestNow) {
-            *problem = std::string(
-                           "NUMERATE_HISTORY_NOW is not a time in milliseconds from 1970 "
-                           "to 9999: ") +
-                       fixed;
-            return std::nullopt;
-        }
-        return v;
-    }
-    return history::NowMillis();
-}
-
 std::string Percent(int64_t right, int64_t answered) {
     if (answered == 0) return "-";
     char out[32];
@@ -391,7 +370,7 @@ int Export(sqlite3* db, const Options& o) {
 int Summary(sqlite3* db, const Options& o) {
     if (!o.positional.empty()) return Usage("summary takes no argument: " + o.positional[0]);
     std::string error;
-    const std::optional<Millis> now = Now(&error);
+    const std::optional<Millis> now = tools::Now(&error);
     if (!now) return Usage(error);
     std::optional<history::Summary> s = history::Summarize(db, o.since, *now, &error);
     if (!s) return Unreadable("cannot read the history: " + error);
@@ -487,7 +466,7 @@ std::string ParseChartOptions(const std::vector<std::string>& args, size_t from,
 
 int Chart(sqlite3* db, const Options& o) {
     std::string error;
-    const std::optional<Millis> nowOrNot = Now(&error);
+    const std::optional<Millis> nowOrNot = tools::Now(&error);
     if (!nowOrNot) return Usage(error);
     const Millis now = *nowOrNot;
     const auto progress = history::ReadProgress(db, now, &error, o.days);

@@ -22,6 +22,9 @@ namespace numerate::tools {
 
 namespace {
 
+// The latest time taken as now: the year 9999.
+constexpr history::Millis kLatestNow = 253'402'300'799'000;
+
 struct ReportOptions {
     std::string out;
     std::string player;
@@ -121,12 +124,22 @@ std::optional<report::Strings> StringsFor(const std::string& tag, std::string* e
     return report::Strings::Load(chosen, error);
 }
 
+int Write(const report::Document& doc, const std::string& out) {
+    std::string error;
+    if (!report::WritePdf(doc, out, &error)) return Problem(1, error);
+    std::printf("Wrote %s (%zu %s).\n", out.c_str(), doc.pages.size(),
+                doc.pages.size() == 1 ? "page" : "pages");
+    return 0;
+}
+
+}  // namespace
+
 std::optional<history::Millis> Now(std::string* problem) {
     if (const char* fixed = std::getenv("NUMERATE_HISTORY_NOW")) {
         char* end = nullptr;
         errno = 0;
         const long long v = std::strtoll(fixed, &end, 10);
-        if (errno != 0 || *end != '\0' || end == fixed || v < 0 || v > 253'402'300'799'000) {
+        if (errno != 0 || !end || *end != '\0' || end == fixed || v < 0 || v > kLatestNow) {
             *problem = std::string(
                            "NUMERATE_HISTORY_NOW is not a time in milliseconds from 1970 "
                            "to 9999: ") +
@@ -137,16 +150,6 @@ std::optional<history::Millis> Now(std::string* problem) {
     }
     return history::NowMillis();
 }
-
-int Write(const report::Document& doc, const std::string& out) {
-    std::string error;
-    if (!report::WritePdf(doc, out, &error)) return Problem(1, error);
-    std::printf("Wrote %s (%zu %s).\n", out.c_str(), doc.pages.size(),
-                doc.pages.size() == 1 ? "page" : "pages");
-    return 0;
-}
-
-}  // namespace
 
 std::string ReportUsageProblem(const std::vector<std::string>& args, size_t from) {
     ReportOptions o;

@@ -2,6 +2,7 @@
 // button writes it) and `class` (one PDF of the exports of several children).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 struct sqlite3;
 
 namespace numerate::tools {
+
+// The time taken as now, in UTC milliseconds: NUMERATE_HISTORY_NOW when it is a time from
+// 1970 to 9999, else the clock; nullopt with the reason in `problem` when it is set but not
+// such a time.
+std::optional<int64_t> Now(std::string* problem);
 
 // Each parses its arguments (from `from` on) and returns the command's exit status: 0 done,
 // 1 the file could not be written, 2 bad usage or an input that cannot be read.
