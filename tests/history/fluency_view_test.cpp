@@ -16,6 +16,7 @@
 #include "scene/theme.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_db.h"
+#include "tests/history/history_seed.h"
 #include "tests/history/history_wait.h"
 
 namespace numerate::testing {
@@ -32,9 +33,7 @@ class FluencyView : public DrillFixture {
 protected:
     void SetUp() override {
         history::HistoryRecorder::ResetRunLog();
-        history::SetClock([] {
-            return kBase + static_cast<Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5);
-        });
+        FollowGameClock(kBase);
         DrillFixture::SetUp();
     }
     void TearDown() override { history::SetClock({}); }
@@ -48,17 +47,8 @@ protected:
         std::string e;
         const int64_t id =
             store->BeginSession({core::DrillKind::TimedGame, 15, 0}, kBase - 86'400'000, &e);
-        const auto [left, right] = history::FactOperands(op, x, y);
         for (int i = 0; i < (fluent ? 3 : 1); ++i) {
-            core::AnswerChecked a;
-            a.operationId = op;
-            a.left = left;
-            a.right = right;
-            a.result = op == 1 ? x + y : op == 3 ? x * y : x;
-            a.correct = fluent;
-            a.given = fluent ? a.result : a.result + 1;
-            a.seconds = fluent ? 1.0f : 2.5f;
-            a.typed = true;
+            const core::AnswerChecked a = FactAnswer(op, x, y, fluent, fluent ? 1.0f : 2.5f);
             ASSERT_TRUE(store->AddAnswer(id, a, kBase - (3 - i) * 86'400'000, &e)) << e;
         }
     }

@@ -15,6 +15,7 @@
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/faulty_vfs.h"
 #include "tests/history/history_db.h"
+#include "tests/history/history_seed.h"
 #include "tests/history/history_wait.h"
 
 namespace numerate::testing {
@@ -34,10 +35,7 @@ protected:
         BeforeStart();
         history::HistoryRecorder::ResetRunLog();
         // The wall clock follows the headless game clock, so times are exact.
-        history::SetClock([] {
-            return kBase +
-                   static_cast<history::Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5);
-        });
+        FollowGameClock(kBase);
         DrillFixture::SetUp();
     }
     void TearDown() override { history::SetClock({}); }

@@ -23,6 +23,7 @@
 #include "scene/theme.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_db.h"
+#include "tests/history/history_seed.h"
 #include "tests/history/history_wait.h"
 #include "ui/menu_controller.h"
 
@@ -40,9 +41,7 @@ class PracticeScene : public DrillFixture {
 protected:
     void SetUp() override {
         history::HistoryRecorder::ResetRunLog();
-        history::SetClock([] {
-            return kBase + static_cast<Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5);
-        });
+        FollowGameClock(kBase);
         DrillFixture::SetUp();
     }
     void TearDown() override { history::SetClock({}); }

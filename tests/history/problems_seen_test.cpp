@@ -13,6 +13,7 @@
 #include "history/history_store.h"
 #include "tests/drill/drill_fixture.h"
 #include "tests/history/history_db.h"
+#include "tests/history/history_seed.h"
 #include "tests/history/history_wait.h"
 #include "ui/menu_controller.h"
 
@@ -27,10 +28,7 @@ class ProblemsSeen : public DrillFixture {
 protected:
     void SetUp() override {
         history::HistoryRecorder::ResetRunLog();
-        history::SetClock([] {
-            return kBase +
-                   static_cast<history::Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5);
-        });
+        FollowGameClock(kBase);
         DrillFixture::SetUp();
     }
     void TearDown() override { history::SetClock({}); }

@@ -26,6 +26,7 @@
 #include "scene/report_dialog.h"
 #include "scene/theme.h"
 #include "tests/drill/drill_fixture.h"
+#include "tests/history/history_seed.h"
 #include "tests/history/history_wait.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -103,9 +104,7 @@ class ReportPages : public DrillFixture {
 protected:
     void SetUp() override {
         history::HistoryRecorder::ResetRunLog();
-        history::SetClock([] {
-            return kBase + static_cast<Millis>(platform::Time::timeAsDouble() * 1000.0 + 0.5);
-        });
+        FollowGameClock(kBase);
         DrillFixture::SetUp();
     }
     void TearDown() override { history::SetClock({}); }
@@ -119,17 +118,8 @@ protected:
         std::string e;
         const int64_t id =
             store->BeginSession({core::DrillKind::TimedGame, 15, 0}, answers.front().first, &e);
-        const auto [left, right] = history::FactOperands(op, x, y);
         for (const auto& [at, right_] : answers) {
-            core::AnswerChecked a;
-            a.operationId = op;
-            a.left = left;
-            a.right = right;
-            a.result = op == 1 ? x + y : op == 3 ? x * y : x;
-            a.correct = right_;
-            a.given = right_ ? a.result : a.result + 1;
-            a.seconds = right_ ? 1.0f : 2.5f;
-            a.typed = true;
+            const core::AnswerChecked a = FactAnswer(op, x, y, right_, right_ ? 1.0f : 2.5f);
             ASSERT_TRUE(store->AddAnswer(id, a, at, &e)) << e;
         }
     }

@@ -11,6 +11,7 @@
 #include "report/class_data.h"
 #include "report/report_data.h"
 #include "report/report_layout.h"
+#include "tests/history/history_seed.h"
 #include "tests/support/temp_dir.h"
 
 namespace numerate::testing {
@@ -148,19 +149,10 @@ protected:
                  float seconds = 1.5f, bool oneSession = false) {
         std::string e;
         int64_t id = 0;
-        const auto [left, right] = history::FactOperands(op, x, y);
         for (Millis t : at) {
             if (id == 0 || !oneSession)
                 id = opened->BeginSession({core::DrillKind::LearnDrill, 15, 1}, t, &e);
-            core::AnswerChecked a;
-            a.operationId = op;
-            a.left = left;
-            a.right = right;
-            a.result = op == 1 ? x + y : op == 3 ? x * y : x;
-            a.correct = correct;
-            a.given = correct ? a.result : a.result + 1;
-            a.seconds = seconds;
-            a.typed = true;
+            const core::AnswerChecked a = FactAnswer(op, x, y, correct, seconds);
             ASSERT_TRUE(opened->AddAnswer(id, a, t, &e)) << e;
         }
     }
