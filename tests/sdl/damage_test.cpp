@@ -5,79 +5,19 @@
 // remembered hash and bounds must match the ones worked out afresh.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/canvas.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/scene.h"
 #include "engine/selectable.h"
-#include "platform/app_paths.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/sdl/sdl_backend.h"
-#include "scene/main_scene.h"
+#include "tests/sdl/sdl_scene_fixture.h"
 
 using namespace numerate;
 
 namespace {
 
-class Damage : public ::testing::Test {
+class Damage : public numerate::testing::SdlSceneFixture {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        platform::Log::SetEcho(false);
-        char pattern[] = "/tmp/numerate-damage-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        platform::SetPersistentDataPath(dir);
-        platform::Prefs::Reload();
-        platform::sdl::SdlOptions options;
-        options.hidden = true;
-        options.pace = false;
-        options.fixedFrameTime = 1.0 / 60;
-        options.checkTextFacts = true;
-        std::string error;
-        sdl = platform::sdl::SdlBackend::Create(options, &error);
-        ASSERT_TRUE(sdl) << error;
-        engine = std::make_unique<platform::Engine>(*sdl);
-        engine->SetSceneSeed(4242);
-        engine->AddScene(scene::kMainSceneName, scene::BuildMainScene);
-        engine->LoadScene(0);
-    }
-    void TearDown() override {
-        engine.reset();
-        sdl.reset();
-        platform::SetPersistentDataPath("");
-        platform::Prefs::Reload();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step();
-    }
-    platform::Selectable* Control(std::string_view path) {
-        const size_t slash = path.find('/');
-        for (const auto& each : engine->scene()->objects())
-            if (!each->parent() && each->name() == path.substr(0, slash))
-                if (platform::GameObject* o = each->FindChild(path.substr(slash + 1)))
-                    return o->GetComponent<platform::Selectable>();
-        return nullptr;
-    }
-    void Click(std::string_view path) {
-        platform::Selectable* control = Control(path);
-        ASSERT_TRUE(control) << path;
-        ASSERT_TRUE(platform::Canvas::Click(*control)) << path;
-    }
-
-    std::string dir;
-    std::unique_ptr<platform::sdl::SdlBackend> sdl;
-    std::unique_ptr<platform::Engine> engine;
+    Damage() : SdlSceneFixture(/*checkTextFacts=*/true) {}
 };
 
 TEST_F(Damage, ARememberedTextHashIsAlwaysTheOneWorkedOutAfresh) {

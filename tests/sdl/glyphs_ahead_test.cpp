@@ -3,73 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <cstdint>
 #include <string>
-#include <string_view>
 
-#include "engine/canvas.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/component.h"
 #include "engine/label.h"
-#include "engine/scene.h"
-#include "engine/selectable.h"
-#include "platform/app_paths.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
 #include "platform/sdl/glyph_atlas.h"
-#include "platform/sdl/sdl_backend.h"
-#include "scene/main_scene.h"
+#include "tests/sdl/sdl_scene_fixture.h"
 
 using namespace numerate;
 
 namespace {
 
-class GlyphsAhead : public ::testing::Test {
+class GlyphsAhead : public numerate::testing::SdlSceneFixture {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        platform::Log::SetEcho(false);
-        char pattern[] = "/tmp/numerate-glyphs-ahead-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        platform::SetPersistentDataPath(dir);
-        platform::Prefs::Reload();
-        platform::sdl::SdlOptions options;
-        options.hidden = true;
-        options.pace = false;
-        options.fixedFrameTime = 1.0 / 60;
-        std::string error;
-        sdl = platform::sdl::SdlBackend::Create(options, &error);
-        ASSERT_TRUE(sdl) << error;
-        engine = std::make_unique<platform::Engine>(*sdl);
-        engine->SetSceneSeed(4242);
-        engine->AddScene(scene::kMainSceneName, scene::BuildMainScene);
-        engine->LoadScene(0);
-    }
-    void TearDown() override {
-        engine.reset();
-        sdl.reset();
-        platform::SetPersistentDataPath("");
-        platform::Prefs::Reload();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step();
-    }
-    void Click(std::string_view path) {
-        platform::GameObject* o = nullptr;
-        const size_t slash = path.find('/');
-        for (const auto& each : engine->scene()->objects())
-            if (!each->parent() && each->name() == path.substr(0, slash))
-                o = each->FindChild(path.substr(slash + 1));
-        platform::Selectable* control = o ? o->GetComponent<platform::Selectable>() : nullptr;
-        ASSERT_TRUE(control) << path;
-        ASSERT_TRUE(platform::Canvas::Click(*control)) << path;
-    }
     // Labels of the scene, shown or not, whose glyphs are not made ahead yet.
     int LabelsLeft() {
         int left = 0;
@@ -79,10 +26,6 @@ protected:
                 ++left;
         return left;
     }
-
-    std::string dir;
-    std::unique_ptr<platform::sdl::SdlBackend> sdl;
-    std::unique_ptr<platform::Engine> engine;
 };
 
 TEST_F(GlyphsAhead, AfterTheMainMenuRanAWhileAViewsFirstFrameMakesAtMostAFewGlyphs) {
