@@ -303,45 +303,4 @@ bool WritePdf(const Document& doc, const std::string& path, std::string* error) 
     return true;
 }
 
-bool RenderPage(const Document& doc, size_t index, float pixelsPerPoint, int* width, int* height,
-                std::vector<uint8_t>* rgba, std::string* error) {
-    if (index >= doc.pages.size()) {
-        *error = "no page " + std::to_string(index + 1);
-        return false;
-    }
-    const int w = static_cast<int>(std::lround(doc.width * pixelsPerPoint));
-    const int h = static_cast<int>(std::lround(doc.height * pixelsPerPoint));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        *error = cairo_status_to_string(cairo_surface_status(surface));
-        cairo_surface_destroy(surface);
-        return false;
-    }
-    Fonts fonts(doc.font);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_scale(cr, pixelsPerPoint, pixelsPerPoint);
-    DrawPage(cr, fonts, doc.pages[index]);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    rgba->resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t px;
-            std::memcpy(&px, data + static_cast<ptrdiff_t>(y) * stride + x * 4, 4);
-            uint8_t* out = rgba->data() + (static_cast<size_t>(y) * w + x) * 4;
-            out[0] = static_cast<uint8_t>(px >> 16);
-            out[1] = static_cast<uint8_t>(px >> 8);
-            out[2] = static_cast<uint8_t>(px);
-            out[3] = 255;
-        }
-    cairo_surface_destroy(surface);
-    *width = w;
-    *height = h;
-    return true;
-}
-
 }  // namespace numerate::report

@@ -19,8 +19,4 @@ bool CanWritePdf();
 // folder, a FIFO or a device at the path is refused. False with *error when anything fails.
 bool WritePdf(const Document& doc, const std::string& path, std::string* error);
 
-// Page `index` drawn on white at `pixelsPerPoint`, as 8-bit RGBA rows.
-bool RenderPage(const Document& doc, size_t index, float pixelsPerPoint, int* width, int* height,
-                std::vector<uint8_t>* rgba, std::string* error);
-
 }  // namespace numerate::report

@@ -12,10 +12,4 @@ bool WritePdf(const Document&, const std::string& path, std::string* error) {
     return false;
 }
 
-bool RenderPage(const Document&, size_t, float, int*, int*, std::vector<uint8_t>*,
-                std::string* error) {
-    *error = "this build draws no report pages";
-    return false;
-}
-
 }  // namespace numerate::report
