@@ -143,8 +143,6 @@ public:
     // The timed game is answered on the keypad, not by the four buttons: the game menu's
     // choice, kept for the run (not saved). Scoring, the bar and the levels stay the game's.
     bool typedGame = false;
-    using TimedGameChoice = drill::TimedGameChoice;
-    const std::optional<TimedGameChoice>& lastTimedGame() const { return lastTimedGame_; }
     // A paused drill stands still: the time bar, the time limit, the ticks and the answer
     // time stop, and answers wait. The game view's pause sets it; a drill starts unpaused.
     bool paused = false;
