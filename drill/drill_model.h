@@ -142,9 +142,8 @@ public:
                              int32_t left, int32_t right_operand) = 0;
     virtual void RaiseEnded(bool completed) = 0;
 
-    // ---- Score and level (drill/scoring.cpp)
-    // ----------------------------------------------------- A right answer's points, ten a level;
-    // true when the score has reached the next level.
+    // ---- Score and level (drill/scoring.cpp) --------------------------------------------------
+    // A right answer's points, ten a level; true when the score has reached the next level.
     bool AddPoints();
 
     // ---- The answer's time (drill/answer_timing.cpp) -------------------------------------------

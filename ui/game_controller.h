@@ -189,8 +189,7 @@ public:
     static std::string QuestionText(int32_t left, int32_t operationId, int32_t right);
     void ChangeBackground();
 
-    // ---- Answers (ui/drill_answers.cpp)
-    // ----------------------------------------------------------
+    // ---- Answers (ui/drill_answers.cpp) ---------------------------------------------------------
     void SetInputActive(bool isActive) override;
     void InputAnswerDigit(int32_t dig);
     void InputBackspace();
@@ -275,8 +274,8 @@ private:
     // markRecords false leaves the record marks off: nothing was played that could have set
     // a record.
     void FillStatistics(bool update, bool markRecords);
-    void ShowStoppedSummary()
-        override;  // a drill left early: how many were answered, how many right
+    // A drill left early: how many were answered, how many right.
+    void ShowStoppedSummary() override;
 
     // Problem generation helpers (ui/drill_problems.cpp).
     ProblemRules DrawRules();  // the running drill's rules of the problem draw
